@@ -18,6 +18,7 @@ struct Error : std::runtime_error {
 constexpr long kErrOverflow = 6;
 constexpr long kErrTypeMismatch = 13;
 constexpr long kErrInvalidCall = 5;
+constexpr long kErrSubscript = 9;
 // E_FAIL as the data layer reports a general failure (the one that is retried).
 constexpr long kErrGeneralFailure = -2147467259L;
 
@@ -38,6 +39,17 @@ struct ErrObject {
     }
     explicit operator bool() const { return Number != 0; }
 };
+
+// Throws one of the runtime's own errors with its standard description.
+[[noreturn]] inline void ThrowRuntimeError(long number) {
+    switch (number) {
+    case kErrInvalidCall: throw Error(number, "Invalid procedure call or argument");
+    case kErrOverflow: throw Error(number, "Overflow");
+    case kErrSubscript: throw Error(number, "Subscript out of range");
+    case kErrTypeMismatch: throw Error(number, "Type mismatch");
+    default: throw Error(number, "Application-defined or object-defined error");
+    }
+}
 
 // The process-wide error object.
 inline ErrObject Err;
