@@ -1,0 +1,192 @@
+#include "paylib/des.h"
+
+#include <cstring>
+
+namespace ztb::des {
+
+namespace {
+
+// Tables of FIPS 46-3. Entries are bit positions, 1 = the most significant bit of the
+// input.
+constexpr unsigned char kInitialPermutation[64] = {
+    58, 50, 42, 34, 26, 18, 10, 2, 60, 52, 44, 36, 28, 20, 12, 4,
+    62, 54, 46, 38, 30, 22, 14, 6, 64, 56, 48, 40, 32, 24, 16, 8,
+    57, 49, 41, 33, 25, 17, 9,  1, 59, 51, 43, 35, 27, 19, 11, 3,
+    61, 53, 45, 37, 29, 21, 13, 5, 63, 55, 47, 39, 31, 23, 15, 7};
+
+constexpr unsigned char kFinalPermutation[64] = {
+    40, 8, 48, 16, 56, 24, 64, 32, 39, 7, 47, 15, 55, 23, 63, 31,
+    38, 6, 46, 14, 54, 22, 62, 30, 37, 5, 45, 13, 53, 21, 61, 29,
+    36, 4, 44, 12, 52, 20, 60, 28, 35, 3, 43, 11, 51, 19, 59, 27,
+    34, 2, 42, 10, 50, 18, 58, 26, 33, 1, 41, 9,  49, 17, 57, 25};
+
+constexpr unsigned char kExpansion[48] = {
+    32, 1,  2,  3,  4,  5,  4,  5,  6,  7,  8,  9,  8,  9,  10, 11,
+    12, 13, 12, 13, 14, 15, 16, 17, 16, 17, 18, 19, 20, 21, 20, 21,
+    22, 23, 24, 25, 24, 25, 26, 27, 28, 29, 28, 29, 30, 31, 32, 1};
+
+constexpr unsigned char kPermutation[32] = {
+    16, 7, 20, 21, 29, 12, 28, 17, 1,  15, 23, 26, 5,  18, 31, 10,
+    2,  8, 24, 14, 32, 27, 3,  9,  19, 13, 30, 6,  22, 11, 4,  25};
+
+constexpr unsigned char kPermutedChoice1[56] = {
+    57, 49, 41, 33, 25, 17, 9,  1,  58, 50, 42, 34, 26, 18,
+    10, 2,  59, 51, 43, 35, 27, 19, 11, 3,  60, 52, 44, 36,
+    63, 55, 47, 39, 31, 23, 15, 7,  62, 54, 46, 38, 30, 22,
+    14, 6,  61, 53, 45, 37, 29, 21, 13, 5,  28, 20, 12, 4};
+
+constexpr unsigned char kPermutedChoice2[48] = {
+    14, 17, 11, 24, 1,  5,  3,  28, 15, 6,  21, 10,
+    23, 19, 12, 4,  26, 8,  16, 7,  27, 20, 13, 2,
+    41, 52, 31, 37, 47, 55, 30, 40, 51, 45, 33, 48,
+    44, 49, 39, 56, 34, 53, 46, 42, 50, 36, 29, 32};
+
+constexpr unsigned char kShifts[16] = {1, 1, 2, 2, 2, 2, 2, 2, 1, 2, 2, 2, 2, 2, 2, 1};
+
+constexpr unsigned char kSBoxes[8][64] = {
+    {14, 4,  13, 1, 2,  15, 11, 8,  3,  10, 6,  12, 5,  9,  0, 7,
+     0,  15, 7,  4, 14, 2,  13, 1,  10, 6,  12, 11, 9,  5,  3, 8,
+     4,  1,  14, 8, 13, 6,  2,  11, 15, 12, 9,  7,  3,  10, 5, 0,
+     15, 12, 8,  2, 4,  9,  1,  7,  5,  11, 3,  14, 10, 0,  6, 13},
+    {15, 1,  8,  14, 6,  11, 3,  4,  9,  7, 2,  13, 12, 0, 5,  10,
+     3,  13, 4,  7,  15, 2,  8,  14, 12, 0, 1,  10, 6,  9, 11, 5,
+     0,  14, 7,  11, 10, 4,  13, 1,  5,  8, 12, 6,  9,  3, 2,  15,
+     13, 8,  10, 1,  3,  15, 4,  2,  11, 6, 7,  12, 0,  5, 14, 9},
+    {10, 0,  9,  14, 6, 3,  15, 5,  1,  13, 12, 7,  11, 4,  2,  8,
+     13, 7,  0,  9,  3, 4,  6,  10, 2,  8,  5,  14, 12, 11, 15, 1,
+     13, 6,  4,  9,  8, 15, 3,  0,  11, 1,  2,  12, 5,  10, 14, 7,
+     1,  10, 13, 0,  6, 9,  8,  7,  4,  15, 14, 3,  11, 5,  2,  12},
+    {7,  13, 14, 3, 0,  6,  9,  10, 1,  2, 8, 5,  11, 12, 4,  15,
+     13, 8,  11, 5, 6,  15, 0,  3,  4,  7, 2, 12, 1,  10, 14, 9,
+     10, 6,  9,  0, 12, 11, 7,  13, 15, 1, 3, 14, 5,  2,  8,  4,
+     3,  15, 0,  6, 10, 1,  13, 8,  9,  4, 5, 11, 12, 7,  2,  14},
+    {2,  12, 4,  1,  7,  10, 11, 6,  8,  5,  3,  15, 13, 0, 14, 9,
+     14, 11, 2,  12, 4,  7,  13, 1,  5,  0,  15, 10, 3,  9, 8,  6,
+     4,  2,  1,  11, 10, 13, 7,  8,  15, 9,  12, 5,  6,  3, 0,  14,
+     11, 8,  12, 7,  1,  14, 2,  13, 6,  15, 0,  9,  10, 4, 5,  3},
+    {12, 1,  10, 15, 9, 2,  6,  8,  0,  13, 3,  4,  14, 7,  5,  11,
+     10, 15, 4,  2,  7, 12, 9,  5,  6,  1,  13, 14, 0,  11, 3,  8,
+     9,  14, 15, 5,  2, 8,  12, 3,  7,  0,  4,  10, 1,  13, 11, 6,
+     4,  3,  2,  12, 9, 5,  15, 10, 11, 14, 1,  7,  6,  0,  8,  13},
+    {4,  11, 2,  14, 15, 0, 8,  13, 3,  12, 9, 7,  5,  10, 6, 1,
+     13, 0,  11, 7,  4,  9, 1,  10, 14, 3,  5, 12, 2,  15, 8, 6,
+     1,  4,  11, 13, 12, 3, 7,  14, 10, 15, 6, 8,  0,  5,  9, 2,
+     6,  11, 13, 8,  1,  4, 10, 7,  9,  5,  0, 15, 14, 2,  3, 12},
+    {13, 2,  8,  4, 6,  15, 11, 1,  10, 9,  3,  14, 5,  0,  12, 7,
+     1,  15, 13, 8, 10, 3,  7,  4,  12, 5,  6,  11, 0,  14, 9,  2,
+     7,  11, 4,  1, 9,  12, 14, 2,  0,  6,  10, 13, 15, 3,  5,  8,
+     2,  1,  14, 7, 4,  10, 8,  13, 15, 12, 9,  0,  3,  5,  6,  11}};
+
+// Picks bits of an input_bits-wide value by the 1-based positions of the table.
+template <std::size_t N>
+uint64_t Permute(uint64_t input, int input_bits, const unsigned char (&table)[N]) {
+    uint64_t output = 0;
+    for (unsigned char position : table) {
+        output = (output << 1) | ((input >> (input_bits - position)) & 1u);
+    }
+    return output;
+}
+
+uint32_t Rotate28(uint32_t half, int count) {
+    return ((half << count) | (half >> (28 - count))) & 0x0FFFFFFFu;
+}
+
+uint32_t Feistel(uint32_t right, uint64_t subkey) {
+    const uint64_t mixed = Permute(right, 32, kExpansion) ^ subkey;
+    uint32_t substituted = 0;
+    for (int box = 0; box < 8; ++box) {
+        const unsigned six = static_cast<unsigned>((mixed >> (42 - 6 * box)) & 0x3F);
+        const unsigned row = ((six & 0x20) >> 4) | (six & 0x01);
+        const unsigned column = (six >> 1) & 0x0F;
+        substituted = (substituted << 4) | kSBoxes[box][row * 16 + column];
+    }
+    return static_cast<uint32_t>(Permute(substituted, 32, kPermutation));
+}
+
+uint64_t Crypt(const KeySchedule& schedule, uint64_t block, bool decrypt) {
+    const uint64_t permuted = Permute(block, 64, kInitialPermutation);
+    uint32_t left = static_cast<uint32_t>(permuted >> 32);
+    uint32_t right = static_cast<uint32_t>(permuted);
+    for (int round = 0; round < 16; ++round) {
+        const uint64_t subkey = schedule.subkeys[decrypt ? 15 - round : round];
+        const uint32_t next = left ^ Feistel(right, subkey);
+        left = right;
+        right = next;
+    }
+    // The halves are swapped once more before the final permutation.
+    const uint64_t preoutput = (static_cast<uint64_t>(right) << 32) | left;
+    return Permute(preoutput, 64, kFinalPermutation);
+}
+
+unsigned HexValue(char c) {
+    const int value = static_cast<unsigned char>(c) > '9' ? static_cast<unsigned char>(c) - 7
+                                                          : static_cast<unsigned char>(c);
+    return static_cast<unsigned>(value) & 0x0Fu;
+}
+
+}  // namespace
+
+KeySchedule MakeKeySchedule(uint64_t key) {
+    KeySchedule schedule{};
+    const uint64_t chosen = Permute(key, 64, kPermutedChoice1);
+    uint32_t c = static_cast<uint32_t>(chosen >> 28) & 0x0FFFFFFFu;
+    uint32_t d = static_cast<uint32_t>(chosen) & 0x0FFFFFFFu;
+    for (int round = 0; round < 16; ++round) {
+        c = Rotate28(c, kShifts[round]);
+        d = Rotate28(d, kShifts[round]);
+        const uint64_t joined = (static_cast<uint64_t>(c) << 28) | d;
+        schedule.subkeys[round] = Permute(joined, 56, kPermutedChoice2);
+    }
+    return schedule;
+}
+
+uint64_t Encrypt(const KeySchedule& schedule, uint64_t block) { return Crypt(schedule, block, false); }
+uint64_t Decrypt(const KeySchedule& schedule, uint64_t block) { return Crypt(schedule, block, true); }
+
+uint64_t TripleEncrypt(uint64_t key1, uint64_t key2, uint64_t block) {
+    const KeySchedule first = MakeKeySchedule(key1);
+    return Encrypt(first, Decrypt(MakeKeySchedule(key2), Encrypt(first, block)));
+}
+
+uint64_t TripleDecrypt(uint64_t key1, uint64_t key2, uint64_t block) {
+    const KeySchedule first = MakeKeySchedule(key1);
+    return Decrypt(first, Encrypt(MakeKeySchedule(key2), Decrypt(first, block)));
+}
+
+uint64_t LoadBlock(const unsigned char* bytes) {
+    uint64_t block = 0;
+    for (int i = 0; i < 8; ++i) block = (block << 8) | bytes[i];
+    return block;
+}
+
+void StoreBlock(uint64_t block, unsigned char* bytes) {
+    for (int i = 7; i >= 0; --i) {
+        bytes[i] = static_cast<unsigned char>(block);
+        block >>= 8;
+    }
+}
+
+uint64_t ReadHexBlock(const char* text) {
+    uint64_t block = 0;
+    for (int i = 0; i < 16; ++i) block = (block << 4) | HexValue(text[i]);
+    return block;
+}
+
+void WriteHexBlock(uint64_t block, char* text) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    for (int i = 15; i >= 0; --i) {
+        text[i] = kDigits[block & 0x0F];
+        block >>= 4;
+    }
+}
+
+bool IsUpperHex16(const char* text) {
+    if (text == nullptr) return false;
+    for (int i = 0; i < 16; ++i) {
+        const char c = text[i];
+        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'))) return false;  // stops at the zero
+    }
+    return text[16] == '\0';
+}
+
+}  // namespace ztb::des

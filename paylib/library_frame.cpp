@@ -1,0 +1,254 @@
+#include "paylib/library_frame.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "paylib/ztbdll.h"
+
+namespace ztb {
+
+int HostSocket = kInvalidSocket;
+unsigned char RxBuffer[kRxBufferSize] = {};
+int32_t RxLength = 0;
+int32_t DesKeyMode = 1;
+int32_t DesDataMode = 1;
+char TraceBuffer[kTraceBufferSize] = {};
+
+namespace {
+
+constexpr std::chrono::milliseconds kStandardHostWait{30000};
+constexpr std::chrono::milliseconds kStandardRetryPause{500};
+constexpr int kConnectWaitMs = 1000;
+
+std::chrono::milliseconds g_host_wait = kStandardHostWait;
+std::chrono::milliseconds g_retry_pause = kStandardRetryPause;
+
+bool TraceEnabled() {
+    const char* value = std::getenv("ZTB_TRACE");
+    return value != nullptr && std::strcmp(value, "1") == 0;
+}
+
+// The dotted address as the socket layer wants it; false for anything that is not an
+// IPv4 address text (no name lookup is made).
+bool MakeAddress(const char* host, int32_t port, sockaddr_in& address) {
+    std::memset(&address, 0, sizeof address);
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(static_cast<uint32_t>(port) & 0xFFFFu));
+    return host != nullptr && inet_aton(host, &address.sin_addr) != 0;
+}
+
+int NewStreamSocket() { return ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0); }
+
+bool ConnectOnce(int socket, const sockaddr_in& address) {
+    for (;;) {
+        if (::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
+            return true;
+        if (errno != EINTR) return false;
+    }
+}
+
+int SendAll(int& socket, const void* data, std::size_t length) {
+    if (length == 0) {
+        CloseSocket(socket);
+        return 0;
+    }
+    ssize_t sent;
+    do {
+        sent = ::send(socket, data, length, MSG_NOSIGNAL);
+    } while (sent < 0 && errno == EINTR);
+    if (sent < 0 || static_cast<std::size_t>(sent) != length) {
+        CloseSocket(socket);
+        return 0;
+    }
+    return 1;
+}
+
+}  // namespace
+
+std::chrono::milliseconds HostWait() { return g_host_wait; }
+std::chrono::milliseconds RetryPause() { return g_retry_pause; }
+
+void DebugTrace(const char* format, ...) {
+    if (!TraceEnabled()) return;
+    va_list args;
+    va_start(args, format);
+    // vsnprintf never writes past the buffer: an over-long line is cut.
+    std::vsnprintf(TraceBuffer, sizeof TraceBuffer, format, args);
+    va_end(args);
+    std::fputs(TraceBuffer, stderr);
+    std::fflush(stderr);
+}
+
+int SocketStartup() {
+    // POSIX sockets need no start-up; the step stays so that every exchange has the
+    // same shape (and the same "Socket Start Error" path).
+    HostSocket = kInvalidSocket;
+    return 1;
+}
+
+void SocketCleanup() {}
+
+void CloseSocket(int& socket) {
+    if (socket != kInvalidSocket) {
+        ::close(socket);
+        socket = kInvalidSocket;
+    }
+}
+
+int ConnectHost(const char* host, int32_t port) {
+    sockaddr_in address;
+    const bool valid = MakeAddress(host, port, address);
+    HostSocket = NewStreamSocket();
+    if (HostSocket < 0) {
+        HostSocket = kInvalidSocket;
+        return 0;
+    }
+    if (valid && ConnectOnce(HostSocket, address)) return 1;
+    // Second attempt. A socket whose connect failed is in an unspecified state on
+    // POSIX, so the attempt is made on a fresh socket.
+    CloseSocket(HostSocket);
+    HostSocket = NewStreamSocket();
+    if (HostSocket < 0) {
+        HostSocket = kInvalidSocket;
+        return 0;
+    }
+    if (valid && ConnectOnce(HostSocket, address)) return 1;
+    CloseSocket(HostSocket);
+    return 0;
+}
+
+int ConnectHostNb(const char* host, int32_t port) {
+    sockaddr_in address;
+    const bool valid = MakeAddress(host, port, address);
+    HostSocket = NewStreamSocket();
+    if (HostSocket < 0) {
+        HostSocket = kInvalidSocket;
+        return 0;
+    }
+    const int flags = ::fcntl(HostSocket, F_GETFL, 0);
+    if (flags < 0 || ::fcntl(HostSocket, F_SETFL, flags | O_NONBLOCK) < 0) {
+        DebugTrace("Error: Don't Make Non-Blocking Socket\n");
+        CloseSocket(HostSocket);
+        return 0;
+    }
+    if (!valid) {
+        DebugTrace("(%s)(%d)connection fail(%d)\n", __FILE_NAME__, __LINE__, EADDRNOTAVAIL);
+        CloseSocket(HostSocket);
+        return 0;
+    }
+    if (::connect(HostSocket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
+        return 1;
+    if (errno != EINPROGRESS && errno != EINTR) {
+        DebugTrace("(%s)(%d)connection fail(%d)\n", __FILE_NAME__, __LINE__, errno);
+        CloseSocket(HostSocket);
+        return 0;
+    }
+    // The connection is being made: it is made when the socket turns writable without
+    // a pending error. (A refused connect also wakes the wait, so SO_ERROR decides.)
+    // Whether the host speaks is left to the frame reader's own wait.
+    pollfd watch{HostSocket, POLLOUT, 0};
+    int ready;
+    const Deadline deadline = Clock::now() + std::chrono::milliseconds(kConnectWaitMs);
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        ready = ::poll(&watch, 1, static_cast<int>(std::max<long long>(0, left.count())));
+        if (ready >= 0 || errno != EINTR) break;
+    }
+    int error = ETIMEDOUT;
+    if (ready > 0) {
+        socklen_t size = sizeof error;
+        if (::getsockopt(HostSocket, SOL_SOCKET, SO_ERROR, &error, &size) != 0) error = errno;
+    }
+    if (error != 0) {
+        DebugTrace("(%s)(%d)connection fail(%d)\n", __FILE_NAME__, __LINE__, error);
+        CloseSocket(HostSocket);
+        return 0;
+    }
+    return 1;
+}
+
+int SendString(int& socket, const char* text) {
+    return SendAll(socket, text, text == nullptr ? 0 : std::strlen(text));
+}
+
+int SendBlock(int& socket, const void* data, std::size_t length) {
+    return SendAll(socket, data, length);
+}
+
+void CopyReply(char* reply, const void* data, std::size_t length) {
+    if (reply != nullptr && length > 0) std::memcpy(reply, data, length);
+}
+
+int32_t EndExchangeWithError(char* reply, std::string_view text) {
+    CloseSocket(HostSocket);
+    SocketCleanup();
+    CopyReplyText(reply, text);
+    return 0;
+}
+
+int32_t EndExchangeWithFrame(char* reply) {
+    CloseSocket(HostSocket);
+    SocketCleanup();
+    CopyReply(reply, RxBuffer, static_cast<std::size_t>(RxLength));
+    return 1;
+}
+
+}  // namespace ztb
+
+using namespace ztb;
+
+// Library load: the DES modes start at 1 (above); nothing else needs initialising and
+// nothing is freed at unload.
+
+ZTB_EXPORT int32_t GetTimeVal(char* output, int32_t kind) {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const time_t seconds = now.tv_sec;
+    tm local{};
+    ::localtime_r(&seconds, &local);
+    // year, month, day, hour, minute, second, the seconds count as 20 digits, the
+    // milliseconds as 3 digits: 37 characters.
+    char stamp[64];
+    std::snprintf(stamp, sizeof stamp, "%.4d%.2d%.2d%.2d%.2d%.2d%.20llu%.3u", local.tm_year + 1900,
+                  local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
+                  static_cast<unsigned long long>(seconds),
+                  static_cast<unsigned>(now.tv_nsec / 1000000));
+    struct Part {
+        int offset;
+        int length;
+    };
+    static constexpr Part kParts[] = {
+        {4, 4},    // 0: MMDD
+        {8, 6},    // 1: hhmmss
+        {31, 6},   // 2: last three digits of the seconds count, then the milliseconds
+        {0, 4},    // 3: YYYY
+        {0, 6},    // 4: YYYYMM
+        {4, 10},   // 5: MMDDhhmmss
+    };
+    if (kind >= 0 && kind < static_cast<int32_t>(std::size(kParts)) && output != nullptr) {
+        std::memcpy(output, stamp + kParts[kind].offset, static_cast<std::size_t>(kParts[kind].length));
+    }
+    return 1;
+}
+
+ZTB_EXPORT void ZTB_TestSetTimeouts(int32_t host_wait_ms, int32_t retry_pause_ms) {
+    // Only ever shortens: anything else gives the standard waits back.
+    g_host_wait = host_wait_ms > 0 && std::chrono::milliseconds(host_wait_ms) < kStandardHostWait
+                      ? std::chrono::milliseconds(host_wait_ms)
+                      : kStandardHostWait;
+    g_retry_pause = retry_pause_ms > 0 && std::chrono::milliseconds(retry_pause_ms) < kStandardRetryPause
+                        ? std::chrono::milliseconds(retry_pause_ms)
+                        : kStandardRetryPause;
+}

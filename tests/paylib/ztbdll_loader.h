@@ -1,0 +1,35 @@
+// Loads the built libZTBDLL.so with dlopen and binds exports by name, as the till and
+// the library's other callers do. ZTBDLL_PATH comes from the build
+// ($<TARGET_FILE:ZTBDLL>).
+#pragma once
+
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include "paylib/ztbdll.h"
+
+namespace ztbtest {
+
+inline void* Library() {
+    static void* const handle = dlopen(ZTBDLL_PATH, RTLD_NOW | RTLD_LOCAL);
+    return handle;
+}
+
+// The export `name`, with the type of its declaration in ztbdll.h; fails the test
+// (and answers nullptr) when the library or the export is missing.
+template <class Function>
+Function Bind(const char* name) {
+    void* handle = Library();
+    if (handle == nullptr) {
+        ADD_FAILURE() << "cannot load " << ZTBDLL_PATH << ": " << dlerror();
+        return nullptr;
+    }
+    void* symbol = dlsym(handle, name);
+    if (symbol == nullptr) ADD_FAILURE() << "export missing: " << name;
+    return reinterpret_cast<Function>(symbol);
+}
+
+}  // namespace ztbtest
+
+// ZTB_BIND(DataProcess) gives the export DataProcess of the loaded library.
+#define ZTB_BIND(name) ::ztbtest::Bind<decltype(&::name)>(#name)
