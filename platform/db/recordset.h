@@ -1,0 +1,92 @@
+#pragma once
+// Forward-only recordset: the rows of one query, read from the first row to
+// the last, fields by name (any letter case) or by position.
+//
+//   db::Recordset rs = cmd.Execute();
+//   while (!rs.Eof()) {
+//       std::string id = rs["User_ID"].Text();
+//       double amount = rs[1].NumberOrZero();
+//       rs.MoveNext();
+//   }
+//
+// A Recordset is a reference like the runtime's object variables: copies
+// share the rows and the current position. A default-constructed one is
+// closed. Reading a field before the first or after the last row is error
+// 3021; an unknown field name or position is error 3265; any use of a closed
+// recordset is error 3704.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/db/value.h"
+
+namespace db {
+
+enum ObjectState : int { adStateClosed = 0, adStateOpen = 1 };
+
+struct Column {
+    std::string name;
+    DataType type = adVarChar;
+};
+
+// The whole answer of a query, as a backend hands it over.
+struct ResultSet {
+    std::vector<Column> columns;
+    std::vector<std::vector<Value>> rows;  // each row holds one value per column
+};
+
+namespace detail {
+struct RecordsetData;
+}
+
+// One field of the current row. Name and type can be read at any position;
+// the value only on a current row.
+class Field {
+public:
+    const std::string& Name() const;
+    DataType Type() const;
+    bool IsTextType() const { return db::IsTextType(Type()); }
+    bool IsNumberType() const { return db::IsNumberType(Type()); }
+
+    const db::Value& Value() const;
+    bool IsNull() const { return Value().IsNull(); }
+    std::string Text() const { return Value().Text(); }
+    std::string TextOrEmpty() const { return Value().TextOrEmpty(); }
+    double Number() const { return Value().Number(); }
+    double NumberOrZero() const { return Value().NumberOrZero(); }
+
+private:
+    friend class Recordset;
+    Field(std::shared_ptr<const detail::RecordsetData> d, int index) : d_(std::move(d)), index_(index) {}
+    std::shared_ptr<const detail::RecordsetData> d_;
+    int index_;
+};
+
+class Recordset {
+public:
+    Recordset() = default;                 // closed
+    explicit Recordset(ResultSet rows);    // open, on the first row (or at EOF when empty)
+
+    ObjectState State() const;
+    bool IsOpen() const { return State() == adStateOpen; }
+    // End of rows: no current row after the last one (and at once when empty).
+    bool Eof() const;
+    // Before the first row: only when there are no rows at all.
+    bool Bof() const;
+    void MoveNext();
+    void Close();
+
+    int FieldCount() const;
+    Field Fields(int index) const;
+    Field Fields(std::string_view name) const;
+    Field operator[](int index) const { return Fields(index); }
+    Field operator[](std::string_view name) const { return Fields(name); }
+    Field operator[](const char* name) const { return Fields(std::string_view(name)); }
+
+private:
+    std::shared_ptr<detail::RecordsetData> d_;
+    detail::RecordsetData& Opened() const;
+};
+
+}  // namespace db

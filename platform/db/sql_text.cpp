@@ -1,0 +1,15 @@
+#include "platform/db/sql_text.h"
+
+namespace db {
+
+std::string SqlText(std::string_view value) {
+    std::string out;
+    out.reserve(value.size() + 8);
+    for (char c : value) {
+        out += c;
+        if (c == '\'') out += '\'';
+    }
+    return out;
+}
+
+}  // namespace db

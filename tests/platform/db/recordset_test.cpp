@@ -1,0 +1,95 @@
+#include "platform/db/recordset.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/db/error.h"
+
+namespace {
+
+long ErrorOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const vb::Error& e) {
+        return e.number;
+    }
+    return 0;
+}
+
+db::Recordset TwoUsers() {
+    db::ResultSet r;
+    r.columns = {{"User_ID", db::adVarChar}, {"User_Level", db::adInteger}, {"PosVer", db::adVarChar}};
+    r.rows = {{"u1", 1, " 3 "}, {"u2", db::Null, db::Null}};
+    return db::Recordset(std::move(r));
+}
+
+TEST(DbRecordset, WalksForwardReadingFieldsByNameInAnyCaseAndByPosition) {
+    db::Recordset rs = TwoUsers();
+    ASSERT_TRUE(rs.IsOpen());
+    EXPECT_FALSE(rs.Bof());
+    EXPECT_EQ(rs.FieldCount(), 3);
+    ASSERT_FALSE(rs.Eof());
+    EXPECT_EQ(rs["User_ID"].Text(), "u1");
+    EXPECT_EQ(rs["user_id"].Text(), "u1");
+    EXPECT_EQ(rs["USER_LEVEL"].Number(), 1);
+    EXPECT_EQ(rs[0].Text(), "u1");
+    EXPECT_EQ(rs.Fields(2).Text(), " 3 ");  // values come as stored, blanks included
+    EXPECT_EQ(rs[1].Name(), "User_Level");
+    EXPECT_TRUE(rs[1].IsNumberType());
+    EXPECT_TRUE(rs["PosVer"].IsTextType());
+
+    rs.MoveNext();
+    ASSERT_FALSE(rs.Eof());
+    EXPECT_EQ(rs["User_ID"].Text(), "u2");
+    EXPECT_TRUE(rs["User_Level"].IsNull());
+    EXPECT_EQ(rs["PosVer"].TextOrEmpty(), "");
+    EXPECT_EQ(ErrorOf([&] { (void)rs["PosVer"].Text(); }), db::kErrInvalidUseOfNull);
+
+    rs.MoveNext();
+    EXPECT_TRUE(rs.Eof());
+    EXPECT_EQ(rs[0].Name(), "User_ID");  // names stay readable at the end
+}
+
+TEST(DbRecordset, MisuseRaisesTheDataLayerNumbers) {
+    db::Recordset rs = TwoUsers();
+    EXPECT_EQ(ErrorOf([&] { (void)rs["NoSuchColumn"]; }), db::kErrItemNotFound);
+    EXPECT_EQ(ErrorOf([&] { (void)rs[3]; }), db::kErrItemNotFound);
+    EXPECT_EQ(ErrorOf([&] { (void)rs[-1]; }), db::kErrItemNotFound);
+    rs.MoveNext();
+    rs.MoveNext();
+    EXPECT_EQ(ErrorOf([&] { (void)rs[0].Value(); }), db::kErrNoCurrentRecord);
+    EXPECT_EQ(ErrorOf([&] { rs.MoveNext(); }), db::kErrNoCurrentRecord);
+    rs.Close();
+    EXPECT_EQ(rs.State(), db::adStateClosed);
+    EXPECT_EQ(ErrorOf([&] { (void)rs.Eof(); }), db::kErrObjectClosed);
+    EXPECT_EQ(ErrorOf([&] { rs.Close(); }), db::kErrObjectClosed);
+
+    db::Recordset never;
+    EXPECT_EQ(never.State(), db::adStateClosed);
+    EXPECT_EQ(ErrorOf([&] { (void)never[0]; }), db::kErrObjectClosed);
+}
+
+TEST(DbRecordset, EmptyAnswerIsAtBothEnds) {
+    db::ResultSet r;
+    r.columns = {{"n", db::adInteger}};
+    db::Recordset rs(std::move(r));
+    EXPECT_TRUE(rs.Eof());
+    EXPECT_TRUE(rs.Bof());
+    EXPECT_EQ(rs.FieldCount(), 1);
+    EXPECT_EQ(ErrorOf([&] { (void)rs[0].Value(); }), db::kErrNoCurrentRecord);
+}
+
+TEST(DbRecordset, CopiesShareThePosition) {
+    db::Recordset a = TwoUsers();
+    db::Recordset b = a;
+    b.MoveNext();
+    EXPECT_EQ(a["User_ID"].Text(), "u2");
+    db::Field f = a["User_ID"];  // a field reads the row that is current when it is read
+    a.MoveNext();
+    EXPECT_TRUE(b.Eof());
+    EXPECT_EQ(ErrorOf([&] { (void)f.Text(); }), db::kErrNoCurrentRecord);
+    a = TwoUsers();  // replacing one handle leaves the other alone
+    EXPECT_TRUE(b.Eof());
+    EXPECT_EQ(a["User_ID"].Text(), "u1");
+}
+
+}  // namespace
