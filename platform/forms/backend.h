@@ -1,0 +1,99 @@
+#pragma once
+// The backend of the form runtime. The core holds every property and fires
+// every event; a backend shows the forms somewhere (real windows, or nowhere
+// for tests). The core tells it what changed; it reads the new state back
+// from the core, and it feeds the user's input back through forms::user
+// (input.h), which fires the same events a test driver fires.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/forms/types.h"
+
+namespace forms {
+
+class Spread;
+
+// What changed on a form or control.
+enum class Prop {
+    Caption, Text, Geometry, Visible, Enabled, Font, ForeColor, BackColor, Tag,
+    Value, List, ListIndex, Locked, MaxLength, Alignment, PasswordChar, BorderStyle,
+    Appearance, Style, ControlBox, TopMost, WindowState, KeyPreview, Tabs, SelectedTab,
+    ZOrder, MousePointer, Drawing, Container, TabStop, TabIndex, Selection, Format,
+    MultiLine, AutoRedraw,
+};
+
+// What changed in a grid. Cell: (col,row); Row: row; Column: col; Sheet: the
+// sheet-wide look; Size: MaxRows/MaxCols or rows moved; Active: the active
+// cell; Selection: the selected rows.
+enum class GridPart { Cell, Row, Column, Sheet, Size, Active, Selection };
+
+// A message box as the code asked for it.
+struct MsgBoxRequest {
+    std::string prompt;
+    int buttons = 0;        // vbOKOnly .. vbRetryCancel (low 4 bits of the flags)
+    int icon = 0;           // vbCritical, vbQuestion, vbExclamation, vbInformation or 0
+    int defaultButton = 0;  // 0, vbDefaultButton2, vbDefaultButton3
+    std::string title;      // the title shown: the program's title when the code gave none
+    int flags = 0;          // the whole flags argument
+};
+
+struct FileFilter {
+    std::string description;
+    std::string pattern;  // e.g. "*.xls"; several patterns separated by ";"
+};
+
+struct SaveFileRequest {
+    std::string fileName;     // proposed file name (may be empty)
+    std::string initialDir;
+    std::string title;        // dialog title
+    std::string defaultExt;   // e.g. "xls" or "*.xls"
+    std::vector<FileFilter> filters;
+    int filterIndex = 1;      // 1-based
+    bool overwritePrompt = false;
+    Form* owner = nullptr;
+};
+
+struct ScreenSize {
+    int widthPixels = 1920;
+    int heightPixels = 1080;
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    // ---- mirror: the core reports; the backend reads the state back ----
+    virtual void FormLoaded(Form&) {}
+    virtual void FormUnloaded(Form&) {}
+    virtual void FormShown(Form&, bool /*modal*/) {}
+    virtual void FormHidden(Form&) {}
+    virtual void FormActivated(Form&) {}
+    virtual void FormChanged(Form&, Prop) {}
+    virtual void ControlChanged(Control&, Prop) {}
+    virtual void GridChanged(Spread&, GridPart, int /*col*/, int /*row*/) {}
+    virtual void FocusChanged(Form&, Control*) {}
+    // Refresh: repaint now.
+    virtual void Repaint(Form&, Control*) {}
+    virtual void ScreenPointerChanged(int) {}
+    virtual void ClipboardChanged(const std::string&) {}
+
+    // ---- services ----
+    // Runs a nested event loop (or, headless, the test's driver) for a form
+    // shown modally; returns once the form is unloaded or hidden.
+    virtual void RunModal(Form&) = 0;
+    // Shows a message box and answers vbOK .. vbNo.
+    virtual int ShowMsgBox(const MsgBoxRequest&) = 0;
+    // Shows the save-file dialog; the chosen path, or nothing when cancelled.
+    virtual std::optional<std::string> ShowSaveFile(const SaveFileRequest&) = 0;
+    // Handles pending window events (DoEvents).
+    virtual void ProcessEvents() {}
+    // A key was queued with PostKey; the backend arranges for
+    // forms::user::DrainPosted() to run once the current handler returned.
+    virtual void InputPosted() {}
+    virtual ScreenSize Screen() const { return {}; }
+    // End of the program (the End statement).
+    virtual void ProgramEnding(int /*code*/) {}
+};
+
+}  // namespace forms

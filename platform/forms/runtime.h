@@ -1,0 +1,155 @@
+#pragma once
+// The process-wide state of the form runtime: the backend, the forms, the
+// active form and the stack of modal forms, keys posted for later, the
+// clipboard, the screen and the program title.
+#include <deque>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/forms/backend.h"
+#include "platform/forms/types.h"
+
+namespace forms {
+
+// A message box, modal form or dialog that nobody expected (headless), or a
+// test driver acting on a form that cannot take the action. Carries the text.
+struct UnexpectedUi : std::logic_error {
+    using std::logic_error::logic_error;
+};
+
+// Thrown by End(): unwinds every handler up to the program's main loop.
+struct ProgramEnded {
+    int code = 0;
+};
+
+struct FrameMetrics {
+    // Non-client area of a form, in twips, by BorderStyle 0..5.
+    double side[6] = {0, 45, 60, 45, 45, 60};
+    double caption[6] = {0, 345, 345, 345, 270, 270};
+};
+
+class Runtime {
+public:
+    static Runtime& Get();
+
+    Backend& backend();
+    void SetBackend(std::unique_ptr<Backend> b);
+
+    // All forms that exist (loaded or not), in the order they were created.
+    const std::vector<Form*>& AllForms() const { return forms_; }
+    std::vector<Form*> LoadedForms() const;
+    Form* FindForm(const std::string& name) const;
+
+    Form* ActiveForm() const { return active_; }
+    Form* TopModal() const { return modal_.empty() ? nullptr : modal_.back(); }
+    bool InModalStack(const Form* f) const;
+
+    // Posted input (PostKey), handled after the current handler returned.
+    struct PostedKey {
+        int keyCode;
+        int shift;
+    };
+    std::deque<PostedKey>& Posted() { return posted_; }
+
+    std::string clipboard;
+    int screenPointer = 0;
+    std::string appTitle = "Moriq_POS";
+    FrameMetrics frame;
+
+    // Unloads every form without events, resets them to their design,
+    // empties the queues and the clipboard. For tests.
+    void ResetForTests();
+    // Unloads every form without events (End).
+    void DropAllForms();
+
+    // ---- used by Form and the input layer ----
+    void Register(Form* f);
+    void Unregister(Form* f);
+    void Activate(Form* f);
+    void ActivateNext(Form* except);
+    void PushModal(Form* f) { modal_.push_back(f); }
+    void PopModal(Form* f);
+    void Touch(Form* f);
+    void FormGone(Form* f);
+    Control*& Capture() { return capture_; }
+    int& InputDepth() { return inputDepth_; }
+    int AddEventSource(std::function<void()> poll);
+    void RemoveEventSource(int id);
+    void PollEventSources();
+
+private:
+    Runtime() = default;
+    std::unique_ptr<Backend> backend_;
+    std::vector<Form*> forms_;
+    Form* active_ = nullptr;
+    std::vector<Form*> modal_;
+    std::vector<Form*> history_;  // activation order, most recent last
+    std::deque<PostedKey> posted_;
+    Control* capture_ = nullptr;
+    int inputDepth_ = 0;
+    struct Source {
+        int id;
+        std::function<void()> poll;
+    };
+    std::vector<Source> sources_;
+    int lastSource_ = 0;
+};
+
+// Installs a backend (the runtime owns it). Without one the runtime uses a
+// strict headless backend.
+void SetBackend(std::unique_ptr<Backend> backend);
+
+// Handles pending events: posted keys, event sources (serial ports...) and
+// the backend's own window events. Answers the number of loaded forms.
+int DoEvents();
+
+// Queues a key stroke for the focused control of the active form (as the
+// system's SendKeys does); it is handled after the current handler returns,
+// or at the next DoEvents.
+void PostKey(int keyCode, int shift = 0);
+
+// A function that DoEvents calls to let a device raise its events (the
+// serial-port control's receive event). Answers an id for removal.
+int AddEventSource(std::function<void()> poll);
+void RemoveEventSource(int id);
+
+// Reports an action the runtime or a test cannot carry out (an unexpected
+// box, a click on a disabled control): recorded by the headless backend,
+// thrown as UnexpectedUi.
+[[noreturn]] void FailUnexpected(const std::string& text);
+
+// Ends the program at once: no form gets its unload events.
+[[noreturn]] void End(int code = 0);
+
+// The program's title (App.Title), shown by message boxes without a title.
+const std::string& AppTitle();
+void SetAppTitle(std::string title);
+
+// The Forms collection: every loaded form.
+std::vector<Form*> Forms();
+
+class ClipboardObject {
+public:
+    void Clear();
+    void SetText(const std::string& text);
+    std::string GetText() const;
+};
+inline ClipboardObject Clipboard;
+
+class ScreenObject {
+public:
+    double Width() const;   // twips
+    double Height() const;  // twips
+    int TwipsPerPixelX() const { return kTwipsPerPixel; }
+    int TwipsPerPixelY() const { return kTwipsPerPixel; }
+    int MousePointer() const;
+    void SetMousePointer(int pointer);
+    Form* ActiveForm() const;
+    Control* ActiveControl() const;
+};
+inline ScreenObject Screen;
+
+}  // namespace forms

@@ -1,0 +1,340 @@
+#pragma once
+// The spread grid (FarPoint Spread as the system uses it).
+//
+// Rows and columns by number: row 0 holds the column headers and column 0 the
+// row headers; data cells are rows 1..MaxRows, columns 1..MaxCols. Every cell
+// has a text (what it shows) and a hidden value of its own (CellTag).
+//
+// Two ways to reach a cell, as in the original control:
+//  - the cursor: SetRow/SetCol, then Text(), SetText(v), SetLock(...). Row or
+//    Col -1 means every row or column, so SetRow(-1); SetCol(3); SetLock(true)
+//    locks column 3 (also rows added later);
+//  - direct calls: GetText(col, row), SetText(col, row, v) and the like.
+// Cell looks (lock, colours, font, cell type) are kept per cell, row, column
+// and sheet; the setting made last wins.
+//
+// InsertRows/DeleteRows move rows but, like the original control, leave
+// MaxRows alone: the caller raises or lowers it.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/forms/control.h"
+
+namespace forms {
+
+enum class CellType { Edit = 1, Number = 2, Percent = 3, StaticText = 5 };
+
+// OperationMode.
+constexpr int OperationModeNormal = 0;
+constexpr int OperationModeReadOnly = 1;
+constexpr int OperationModeRow = 2;
+constexpr int OperationModeSingle = 3;
+constexpr int OperationModeMulti = 4;
+constexpr int OperationModeExtended = 5;
+
+// ColMerge.
+constexpr int MergeNone = 0;
+constexpr int MergeAlways = 1;
+constexpr int MergeRestricted = 2;  // only where the column to the left is merged
+
+// ScrollBars.
+constexpr int ScrollBarsNone = 0;
+constexpr int ScrollBarsHorizontal = 1;
+constexpr int ScrollBarsVertical = 2;
+constexpr int ScrollBarsBoth = 3;
+
+// TypeHAlign.
+constexpr int TypeHAlignLeft = 0;
+constexpr int TypeHAlignRight = 1;
+constexpr int TypeHAlignCenter = 2;
+
+// The look of one cell after every level was consulted.
+struct CellStyle {
+    bool lock = false;
+    Color fore = vbBlack;
+    Color back = vbWhite;
+    forms::Font font;
+    CellType type = CellType::Edit;
+    int maxEditLen = 60;
+    double floatMin = -999999999999999.0;
+    double floatMax = 999999999999999.0;
+    int decimals = 2;
+    bool separator = false;
+    int hAlign = TypeHAlignLeft;
+};
+
+class Spread : public Control {
+public:
+    Spread(Form* owner, std::string name, Geometry g, const Design& d = {});
+    ~Spread() override;
+
+    // ---- size ----
+    int MaxRows() const { return static_cast<int>(rows_.size()) - 1; }
+    // Rows past the new count are dropped; 0 empties the grid.
+    void SetMaxRows(int n);
+    int MaxCols() const { return static_cast<int>(cols_.size()) - 1; }
+    void SetMaxCols(int n);
+    int ColHeaderRows() const { return 1; }
+    // The last row / column holding data (text or value in a data cell).
+    int DataRowCnt() const;
+    int DataColCnt() const;
+
+    // ---- the cursor ----
+    int Row() const { return row_; }
+    void SetRow(int row) { row_ = row; }
+    int Col() const { return col_; }
+    void SetCol(int col) { col_ = col; }
+
+    // ---- cell data ----
+    std::string Text() const { return GetText(col_, row_); }
+    void SetText(const std::string& text);
+    std::string GetText(int col, int row) const;
+    void SetText(int col, int row, const std::string& text);
+    // The value without formatting: a number cell answers "1234.5" where its
+    // text shows "1,234.50".
+    std::string Value() const { return GetValue(col_, row_); }
+    void SetValue(const std::string& v) { SetText(v); }
+    std::string GetValue(int col, int row) const;
+    void SetValue(int col, int row, const std::string& v) { SetText(col, row, v); }
+    // Number cells written and read as numbers (0 for an empty cell).
+    double GetNumber(int col, int row) const;
+    void SetNumber(int col, int row, double v);
+    // The hidden value of a cell.
+    std::string CellTag() const { return GetCellTag(col_, row_); }
+    void SetCellTag(const std::string& tag);
+    std::string GetCellTag(int col, int row) const;
+    void SetCellTag(int col, int row, const std::string& tag);
+
+    // ---- cell looks, at the cursor (Row/Col, -1 = all) ----
+    bool Lock() const { return Resolved(col_, row_).lock; }
+    void SetLock(bool on);
+    Color CellForeColor() const { return Resolved(col_, row_).fore; }
+    void SetCellForeColor(Color c);
+    Color CellBackColor() const { return Resolved(col_, row_).back; }
+    void SetCellBackColor(Color c);
+    std::string FontName() const { return Resolved(col_, row_).font.Name; }
+    void SetFontName(const std::string& name);
+    double FontSize() const { return Resolved(col_, row_).font.Size; }
+    void SetFontSize(double size);
+    bool FontBold() const { return Resolved(col_, row_).font.Bold; }
+    void SetFontBold(bool on);
+    bool FontItalic() const { return Resolved(col_, row_).font.Italic; }
+    void SetFontItalic(bool on);
+    bool FontUnderline() const { return Resolved(col_, row_).font.Underline; }
+    void SetFontUnderline(bool on);
+    forms::CellType CellType() const { return Resolved(col_, row_).type; }
+    void SetCellType(forms::CellType t);
+    void SetTypeMaxEditLen(int n);
+    void SetTypeFloatMin(double v);
+    void SetTypeFloatMax(double v);
+    void SetTypeFloatDecimalPlaces(int n);
+    void SetTypeFloatSeparator(bool on);
+    void SetTypeHAlign(int a);
+    // The look of one cell.
+    CellStyle Resolved(int col, int row) const;
+    // Locking through direct arguments.
+    void SetCellLock(int col, int row, bool on);
+
+    // ---- columns and rows ----
+    bool ColHidden(int col) const;
+    void SetColHidden(int col, bool hidden);
+    bool RowHidden(int row) const;
+    void SetRowHidden(int row, bool hidden);
+    // Widths in the grid's character units; -1 sets every column.
+    double ColWidth(int col) const;
+    void SetColWidth(int col, double width);
+    // Heights in the grid's row-height units; -1 sets every row.
+    double RowHeight(int row) const;
+    void SetRowHeight(int row, double height);
+    // The width column `col` needs for its longest text (character units).
+    double MaxTextColWidth(int col) const;
+    int ColMerge(int col) const;
+    void SetColMerge(int col, int mode);
+    // The rows merged with (col,row) for display: first and last row.
+    std::pair<int, int> MergedRows(int col, int row) const;
+    // Sets the texts of row 0 from column 1 on.
+    void SetColHeaders(const std::vector<std::string>& headers);
+
+    // Inserts n empty rows before `row`; rows pushed past MaxRows are lost.
+    void InsertRows(int row, int n);
+    // Removes n rows from `row`; the rows below move up, empty rows fill the end.
+    void DeleteRows(int row, int n);
+
+    // ---- active cell and selection ----
+    // The active cell; 0 when the grid has no row (or no column).
+    int ActiveRow() const;
+    int ActiveCol() const;
+    // Makes (col,row) the active cell; LeaveCell fires and may cancel.
+    void SetActiveCell(int col, int row);
+    int OperationMode() const { return sheet_.operationMode; }
+    void SetOperationMode(int mode);
+    bool IsRowSelected(int row) const;
+    void SetRowSelected(int row, bool on);
+    int SelectedRowCount() const;
+    std::vector<int> SelectedRows() const;
+    void ClearSelection();
+
+    // ---- the sheet ----
+    int ScrollBars() const { return sheet_.scrollBars; }
+    void SetScrollBars(int sb);
+    // Scroll bars only when the content needs them.
+    bool ScrollBarExtMode() const { return sheet_.scrollBarExtMode; }
+    void SetScrollBarExtMode(bool on);
+    Color GridColor() const { return sheet_.gridColor; }
+    void SetGridColor(Color c);
+    // The area beyond the last row and column.
+    Color GrayAreaBackColor() const { return sheet_.grayArea; }
+    void SetGrayAreaBackColor(Color c);
+    // Header background, dark edge and text.
+    Color ShadowColor() const { return sheet_.shadowColor; }
+    void SetShadowColor(Color c);
+    Color ShadowDark() const { return sheet_.shadowDark; }
+    void SetShadowDark(Color c);
+    Color ShadowText() const { return sheet_.shadowText; }
+    void SetShadowText(Color c);
+    // A selected block stays marked when the grid loses the focus.
+    bool RetainSelBlock() const { return sheet_.retainSelBlock; }
+    void SetRetainSelBlock(bool on);
+    bool DisplayRowHeaders() const { return sheet_.rowHeaders; }
+    void SetDisplayRowHeaders(bool on);
+    bool DisplayColHeaders() const { return sheet_.colHeaders; }
+    void SetDisplayColHeaders(bool on);
+
+    // Column width units to twips and back (for backends).
+    static double ColWidthToTwips(double width) { return width * 120.0; }
+    static double RowHeightToTwips(double height) { return height * 15.0; }
+
+    // ---- events ----
+    Event<int, int> Click;        // Col, Row
+    Event<int, int> DblClick;     // Col, Row
+    Event<int, int> Change;       // Col, Row: the user changed a cell
+    Event<int, int, int, int, bool&> LeaveCell;  // Col, Row, NewCol, NewRow, Cancel
+
+    // ---- user input (forms::user and backends) ----
+    void UserClickCell(int col, int row, int shift);
+    void UserDblClickCell(int col, int row);
+    // Types a whole new text into a cell (as the user does it): the cell
+    // becomes active; Change fires when the text changed.
+    void UserEditCell(int col, int row, const std::string& text);
+    bool Editing() const { return edit_.active; }
+    // The text being typed into the active cell.
+    std::string EditText() const;
+    bool CanEdit(int col, int row) const;
+
+    void SaveDesign() override;
+    void RestoreDesign() override;
+    void DefaultKeyDown(int keyCode, int shift) override;
+    void DefaultKeyPress(int keyAscii) override;
+    void FocusLeaving() override;
+    // A click on the grid as a whole clicks its active cell.
+    void UserClick() override;
+
+    // A style slot: a value and the moment it was set.
+    template <class T>
+    struct Slot {
+        T v{};
+        std::uint64_t seq = 0;
+    };
+    struct StyleSet {
+        Slot<bool> lock;
+        Slot<Color> fore, back;
+        Slot<std::string> fontName;
+        Slot<double> fontSize;
+        Slot<bool> bold, italic, underline;
+        Slot<forms::CellType> type;
+        Slot<int> maxEditLen;
+        Slot<double> floatMin, floatMax;
+        Slot<int> decimals;
+        Slot<bool> separator;
+        Slot<int> hAlign;
+    };
+
+private:
+    struct Cell {
+        std::string raw;  // text, or the number as plain digits for a number cell
+        std::string tag;
+        std::unique_ptr<StyleSet> style;
+        bool explicitText = false;  // a header cell given its own text
+        Cell() = default;
+        Cell(const Cell& o)
+            : raw(o.raw), tag(o.tag), style(o.style ? std::make_unique<StyleSet>(*o.style) : nullptr),
+              explicitText(o.explicitText) {}
+        Cell& operator=(const Cell& o) {
+            raw = o.raw;
+            tag = o.tag;
+            explicitText = o.explicitText;
+            style = o.style ? std::make_unique<StyleSet>(*o.style) : nullptr;
+            return *this;
+        }
+        Cell(Cell&&) = default;
+        Cell& operator=(Cell&&) = default;
+    };
+    struct RowInfo {
+        StyleSet style;
+        double height = -1;  // -1 = the default
+        bool hidden = false;
+        bool selected = false;
+        std::vector<Cell> cells;  // 0..MaxCols
+    };
+    struct ColInfo {
+        StyleSet style;
+        double width = 9;
+        bool hidden = false;
+        int merge = MergeNone;
+    };
+    struct Sheet {
+        StyleSet style;
+        double defaultRowHeight = 12;
+        int operationMode = OperationModeNormal;
+        int scrollBars = ScrollBarsBoth;
+        bool scrollBarExtMode = false;
+        Color gridColor = RGB(192, 192, 192);
+        Color grayArea = RGB(128, 128, 128);
+        Color shadowColor = vbButtonFace;
+        Color shadowDark = vbButtonShadow;
+        Color shadowText = vbButtonText;
+        bool retainSelBlock = false;
+        bool rowHeaders = true, colHeaders = true;
+    };
+    struct Data {
+        Sheet sheet;
+        std::vector<ColInfo> cols;
+        std::vector<RowInfo> rows;
+        int activeCol = 1, activeRow = 1;
+    };
+    struct EditState {
+        bool active = false;
+        int col = 0, row = 0;
+        std::u32string buffer;
+    };
+
+    template <class T, class F>
+    void SetStyle(Slot<T> StyleSet::*slot, const T& value, F notify);
+    template <class T>
+    void SetStyleAtCursor(Slot<T> StyleSet::*slot, const T& value);
+    bool InRange(int col, int row) const;
+    Cell* CellAt(int col, int row);
+    const Cell* CellAt(int col, int row) const;
+    std::string Display(const Cell& c, const CellStyle& st, int col, int row) const;
+    void Store(int col, int row, const std::string& text);
+    void Notify(GridPart part, int col = 0, int row = 0);
+    void ResizeRows(int n);
+    void CommitEdit();
+    void CancelEdit();
+    void MoveActive(int col, int row, int shift);
+    static std::string ColumnLetters(int col);
+
+    Data data_, design_;
+    Sheet& sheet_;
+    std::vector<ColInfo>& cols_;
+    std::vector<RowInfo>& rows_;
+    std::uint64_t seq_ = 0;
+    int row_ = 1, col_ = 1;
+    int anchorRow_ = 0;
+    EditState edit_;
+};
+
+}  // namespace forms

@@ -1,0 +1,223 @@
+#pragma once
+// Basic types of the form runtime: colours, fonts, constants, multicast events
+// and the design description a form gives each of its controls.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace forms {
+
+class Control;
+class Form;
+
+// ---------------------------------------------------------------------------
+// Colours: 0x00BBGGRR; a value with the high bit set names a system colour.
+using Color = std::uint32_t;
+
+constexpr Color RGB(int r, int g, int b) {
+    return static_cast<Color>((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16));
+}
+
+constexpr Color vbBlack = 0x000000;
+constexpr Color vbRed = 0x0000FF;
+constexpr Color vbGreen = 0x00FF00;
+constexpr Color vbYellow = 0x00FFFF;
+constexpr Color vbBlue = 0xFF0000;
+constexpr Color vbMagenta = 0xFF00FF;
+constexpr Color vbCyan = 0xFFFF00;
+constexpr Color vbWhite = 0xFFFFFF;
+
+constexpr Color vbScrollBars = 0x80000000;
+constexpr Color vbDesktop = 0x80000001;
+constexpr Color vbWindowBackground = 0x80000005;
+constexpr Color vbWindowText = 0x80000008;
+constexpr Color vbApplicationWorkspace = 0x8000000C;
+constexpr Color vbHighlight = 0x8000000D;
+constexpr Color vbHighlightText = 0x8000000E;
+constexpr Color vbButtonFace = 0x8000000F;
+constexpr Color vbButtonShadow = 0x80000010;
+constexpr Color vbGrayText = 0x80000011;
+constexpr Color vbButtonText = 0x80000012;
+
+constexpr bool IsSystemColor(Color c) { return (c & 0x80000000u) != 0; }
+
+// ---------------------------------------------------------------------------
+struct Font {
+    std::string Name = "굴림";
+    double Size = 9;
+    bool Bold = false;
+    bool Italic = false;
+    bool Underline = false;
+    bool Strikethrough = false;
+    bool operator==(const Font&) const = default;
+};
+
+// ---------------------------------------------------------------------------
+// Constants of the runtime.
+constexpr int vbModeless = 0;
+constexpr int vbModal = 1;
+
+// QueryUnload reasons.
+constexpr int vbFormControlMenu = 0;  // the user closed the window
+constexpr int vbFormCode = 1;         // Unload from code
+constexpr int vbAppWindows = 2;
+constexpr int vbAppTaskManager = 3;
+
+// CheckBox values.
+constexpr int vbUnchecked = 0;
+constexpr int vbChecked = 1;
+constexpr int vbGrayed = 2;
+
+// Alignment of text boxes and labels.
+constexpr int vbLeftJustify = 0;
+constexpr int vbRightJustify = 1;
+constexpr int vbCenter = 2;
+
+// Form BorderStyle.
+constexpr int vbBSNone = 0;
+constexpr int vbFixedSingle = 1;
+constexpr int vbSizable = 2;
+constexpr int vbFixedDialog = 3;
+constexpr int vbFixedToolWindow = 4;
+constexpr int vbSizableToolWindow = 5;
+
+// WindowState.
+constexpr int vbNormal = 0;
+constexpr int vbMinimized = 1;
+constexpr int vbMaximized = 2;
+
+// StartUpPosition.
+constexpr int vbStartUpManual = 0;
+constexpr int vbStartUpOwner = 1;
+constexpr int vbStartUpScreen = 2;
+
+// MousePointer.
+constexpr int vbDefault = 0;
+constexpr int vbArrow = 1;
+constexpr int vbCrosshair = 2;
+constexpr int vbIbeam = 3;
+constexpr int vbSizePointer = 5;
+constexpr int vbSizeNESW = 6;
+constexpr int vbSizeNS = 7;
+constexpr int vbSizeNWSE = 8;
+constexpr int vbSizeWE = 9;
+constexpr int vbUpArrow = 10;
+constexpr int vbHourglass = 11;
+constexpr int vbNoDrop = 12;
+
+// ComboBox Style.
+constexpr int vbComboDropdown = 0;
+constexpr int vbComboSimple = 1;
+constexpr int vbComboDropdownList = 2;
+
+// ZOrder positions.
+constexpr int vbBringToFront = 0;
+constexpr int vbSendToBack = 1;
+
+// Mouse buttons.
+constexpr int vbLeftButton = 1;
+constexpr int vbRightButton = 2;
+constexpr int vbMiddleButton = 4;
+
+// Twips per pixel of the screen the runtime reports.
+constexpr int kTwipsPerPixel = 15;
+
+// ---------------------------------------------------------------------------
+// A multicast event. Handlers run in the order they were added; a handler may
+// add or remove handlers while the event fires (the change applies to the
+// next firing).
+template <class... Args>
+class Event {
+public:
+    using Handler = std::function<void(Args...)>;
+
+    int Add(Handler h) {
+        handlers_.push_back({++lastId_, std::move(h)});
+        return lastId_;
+    }
+    int operator+=(Handler h) { return Add(std::move(h)); }
+    void Remove(int id) {
+        std::erase_if(handlers_, [id](const Entry& e) { return e.id == id; });
+    }
+    void Clear() { handlers_.clear(); }
+    bool Empty() const { return handlers_.empty(); }
+    size_t Count() const { return handlers_.size(); }
+
+    void operator()(Args... args) const {
+        auto copy = handlers_;
+        for (auto& e : copy) e.fn(args...);
+    }
+
+private:
+    struct Entry {
+        int id;
+        Handler fn;
+    };
+    std::vector<Entry> handlers_;
+    int lastId_ = 0;
+};
+
+// ---------------------------------------------------------------------------
+// Position and size in twips. For a Line control the four numbers are
+// X1, Y1, X2, Y2.
+struct Geometry {
+    double Left = 0, Top = 0, Width = 0, Height = 0;
+};
+
+// The design of a control or form as the screen declares it: every field not
+// given keeps the runtime's default. Written fluently:
+//   D().Caption("확 인").Font(kBold).In(PicCal).Tag("S")
+class Design {
+public:
+    std::optional<std::string> caption, text, tag, passwordChar, format;
+    std::optional<forms::Font> font;
+    std::optional<Color> fore, back;
+    std::optional<int> alignment, maxLength, value, style, borderStyle, appearance, mousePointer;
+    std::optional<int> startUpPosition, windowState;
+    std::optional<double> left, top, width, height;
+    std::vector<std::string> items;
+    Control* container = nullptr;
+    bool hidden = false, disabled = false, noTabStop = false, locked = false, multiLine = false;
+    bool noControlBox = false, noMinButton = false, noMaxButton = false, keyPreview = false;
+    bool autoRedraw = false, topMost = false;
+
+    Design& Caption(std::string s) { caption = std::move(s); return *this; }
+    Design& Text(std::string s) { text = std::move(s); return *this; }
+    Design& Tag(std::string s) { tag = std::move(s); return *this; }
+    Design& Font(forms::Font f) { font = std::move(f); return *this; }
+    Design& Fore(Color c) { fore = c; return *this; }
+    Design& Back(Color c) { back = c; return *this; }
+    Design& Hidden() { hidden = true; return *this; }
+    Design& Disabled() { disabled = true; return *this; }
+    Design& NoTabStop() { noTabStop = true; return *this; }
+    Design& In(Control& c) { container = &c; return *this; }
+    Design& Align(int a) { alignment = a; return *this; }
+    Design& MaxLength(int n) { maxLength = n; return *this; }
+    Design& Password(std::string ch) { passwordChar = std::move(ch); return *this; }
+    Design& Locked() { locked = true; return *this; }
+    Design& MultiLine() { multiLine = true; return *this; }
+    Design& Value(int v) { value = v; return *this; }
+    Design& Style(int s) { style = s; return *this; }
+    Design& Border(int b) { borderStyle = b; return *this; }
+    Design& Appearance(int a) { appearance = a; return *this; }
+    Design& Pointer(int p) { mousePointer = p; return *this; }
+    Design& Items(std::vector<std::string> v) { items = std::move(v); return *this; }
+    Design& Format(std::string f) { format = std::move(f); return *this; }
+    Design& AutoRedraw() { autoRedraw = true; return *this; }
+    // Form-level design.
+    Design& Pos(double l, double t) { left = l; top = t; return *this; }
+    Design& Size(double w, double h) { width = w; height = h; return *this; }
+    Design& NoControlBox() { noControlBox = true; return *this; }
+    Design& NoMinButton() { noMinButton = true; return *this; }
+    Design& NoMaxButton() { noMaxButton = true; return *this; }
+    Design& KeyPreview() { keyPreview = true; return *this; }
+    Design& StartUp(int p) { startUpPosition = p; return *this; }
+    Design& TopMost() { topMost = true; return *this; }
+};
+
+using D = Design;
+
+}  // namespace forms

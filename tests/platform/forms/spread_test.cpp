@@ -1,0 +1,401 @@
+// The spread grid: rows and columns, text and hidden values, cell types and
+// looks, merging, the active cell, selection, row insertion and deletion,
+// editing by the user and its events.
+#include <gtest/gtest.h>
+
+#include "platform/forms/forms.h"
+#include "platform/forms/headless.h"
+#include "platform/forms/input.h"
+
+using namespace forms;
+
+namespace {
+
+class Sheet : public Form {
+public:
+    Sheet() : Form("Sheet", D().Caption("grid")) {
+        sps.SetMaxCols(4);
+        sps.SetColHeaders({"상품코드", "상품명", "수량", "금액"});
+        sps.SetRow(-1);
+        sps.SetCol(3);
+        sps.SetCellType(CellType::Number);
+        sps.SetTypeFloatDecimalPlaces(0);
+        sps.SetTypeFloatMin(-999);
+        sps.SetTypeFloatMax(999);
+        sps.SetCol(4);
+        sps.SetCellType(CellType::Number);
+        sps.SetTypeFloatDecimalPlaces(2);
+        sps.SetTypeFloatSeparator(true);
+        sps.Click += [this](int c, int r) { Rec("Click", c, r); };
+        sps.DblClick += [this](int c, int r) { Rec("DblClick", c, r); };
+        sps.Change += [this](int c, int r) { Rec("Change", c, r); };
+        sps.LeaveCell += [this](int c, int r, int nc, int nr, bool& cancel) {
+            Rec("LeaveCell", c, r, nc, nr);
+            cancel = refuseLeave;
+        };
+    }
+    Spread sps{this, "sps", {0, 0, 8000, 4000}};
+    TextBox Txt{this, "Txt", {0, 4100, 2000, 300}};
+
+    void Rec(const char* e, int c, int r, int nc = -9, int nr = -9) {
+        std::string s = std::string(e) + " " + std::to_string(c) + "," + std::to_string(r);
+        if (nc != -9) s += "->" + std::to_string(nc) + "," + std::to_string(nr);
+        log.push_back(s);
+    }
+    std::vector<std::string> log;
+    bool refuseLeave = false;
+};
+
+class SpreadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ui = &headless::Install();
+        f = std::make_unique<Sheet>();
+        f->Show();
+    }
+    void Fill(int rows) {
+        g().SetMaxRows(rows);
+        for (int r = 1; r <= rows; ++r) {
+            g().SetText(1, r, "G" + std::to_string(r));
+            g().SetText(2, r, "name" + std::to_string(r));
+            g().SetText(3, r, std::to_string(r));
+        }
+        f->log.clear();
+    }
+    Spread& g() { return f->sps; }
+    headless::Headless* ui = nullptr;
+    std::unique_ptr<Sheet> f;
+};
+
+TEST_F(SpreadTest, HeadersRowsAndColumns) {
+    EXPECT_EQ(g().MaxCols(), 4);
+    EXPECT_EQ(g().MaxRows(), 0);
+    EXPECT_EQ(g().GetText(2, 0), "상품명");
+    g().SetMaxCols(5);
+    EXPECT_EQ(g().GetText(5, 0), "E");  // a column without a header of its own
+    g().SetMaxRows(3);
+    EXPECT_EQ(g().GetText(0, 2), "2");  // row headers number the rows
+    g().SetText(0, 2, "*");
+    EXPECT_EQ(g().GetText(0, 2), "*");
+    // Writing outside the grid does nothing; reading answers "".
+    g().SetText(1, 4, "x");
+    EXPECT_EQ(g().GetText(1, 4), "");
+    EXPECT_EQ(g().MaxRows(), 3);
+    // Setting MaxRows 0 empties it; the header row stays.
+    g().SetText(1, 1, "data");
+    g().SetMaxRows(0);
+    g().SetMaxRows(1);
+    EXPECT_EQ(g().GetText(1, 1), "");
+    EXPECT_EQ(g().GetText(1, 0), "상품코드");
+    EXPECT_EQ(g().ColHeaderRows(), 1);
+}
+
+TEST_F(SpreadTest, LastRowWithDataDiffersFromTheRowCount) {
+    g().SetMaxRows(10);
+    EXPECT_EQ(g().DataRowCnt(), 0);
+    g().SetText(2, 4, "x");
+    g().SetCellTag(0, 7, "I");  // a hidden value is not data
+    g().SetText(0, 8, "*");     // nor is a row header
+    EXPECT_EQ(g().DataRowCnt(), 4);
+    EXPECT_EQ(g().DataColCnt(), 2);
+    EXPECT_EQ(g().MaxRows(), 10);
+}
+
+TEST_F(SpreadTest, TextAndHiddenValueThroughTheCursorAndDirectly) {
+    g().SetMaxRows(2);
+    g().SetRow(2);
+    g().SetCol(1);
+    g().SetText("8801234567890");
+    g().SetCellTag("II");
+    EXPECT_EQ(g().GetText(1, 2), "8801234567890");
+    EXPECT_EQ(g().GetCellTag(1, 2), "II");
+    g().SetCellTag(0, 1, "UU");
+    g().SetRow(1);
+    g().SetCol(0);
+    EXPECT_EQ(g().CellTag(), "UU");
+    EXPECT_EQ(g().Text(), "1");
+}
+
+TEST_F(SpreadTest, NumberCellsFormatAndRefuseWhatIsNoNumber) {
+    g().SetMaxRows(1);
+    struct Case {
+        int col;
+        std::string in, text, value;
+    };
+    for (const auto& c : std::vector<Case>{
+             {4, "1234567.891", "1,234,567.89", "1234567.89"},
+             {4, "-1,500", "-1,500.00", "-1500"},
+             {4, "500.5", "500.50", "500.5"},
+             {4, "", "", ""},
+             {4, "12abc", "", ""},
+             {4, "0x10", "", ""},
+             {4, "1e3", "", ""},
+             {4, "-.5", "-0.50", "-0.5"},
+             {3, "12", "12", "12"},
+             {3, "2.5", "3", "3"},      // no decimals
+             {3, "1000", "", ""},       // beyond the maximum of the column
+             {3, "-999", "-999", "-999"},
+             {1, "007", "007", "007"},  // a text cell keeps what it is given
+         }) {
+        g().SetText(c.col, 1, c.in);
+        EXPECT_EQ(g().GetText(c.col, 1), c.text) << c.in;
+        EXPECT_EQ(g().GetValue(c.col, 1), c.value) << c.in;
+    }
+    g().SetNumber(4, 1, 1001.0 * 0.5);
+    EXPECT_EQ(g().GetText(4, 1), "500.50");
+    EXPECT_DOUBLE_EQ(g().GetNumber(4, 1), 500.5);
+    // A percent cell.
+    g().SetRow(1);
+    g().SetCol(2);
+    g().SetCellType(CellType::Percent);
+    g().SetTypeFloatDecimalPlaces(0);
+    g().SetText(2, 1, "15");
+    EXPECT_EQ(g().GetText(2, 1), "15%");
+    g().SetText(2, 1, "20%");
+    EXPECT_EQ(g().GetValue(2, 1), "20");
+}
+
+TEST_F(SpreadTest, ColumnSettingsReachRowsAddedLaterAndTheLastSettingWins) {
+    g().SetRow(-1);
+    g().SetCol(2);
+    g().SetLock(true);
+    g().SetCellForeColor(vbRed);
+    g().SetMaxRows(3);  // rows added after the column was locked
+    EXPECT_TRUE(g().Resolved(2, 3).lock);
+    EXPECT_EQ(g().Resolved(2, 3).fore, vbRed);
+    EXPECT_FALSE(g().Resolved(1, 3).lock);
+    // A cell setting after the column's wins for that cell...
+    g().SetRow(2);
+    g().SetCol(2);
+    g().SetLock(false);
+    EXPECT_FALSE(g().Resolved(2, 2).lock);
+    // ...and a row setting made later wins over both.
+    g().SetRow(2);
+    g().SetCol(-1);
+    g().SetLock(true);
+    g().SetCellBackColor(RGB(223, 242, 252));
+    EXPECT_TRUE(g().Resolved(2, 2).lock);
+    EXPECT_EQ(g().Resolved(4, 2).back, RGB(223, 242, 252));
+    // The sheet's font reaches every cell, the headers too.
+    g().SetRow(-1);
+    g().SetCol(-1);
+    g().SetFontName("돋움");
+    EXPECT_EQ(g().Resolved(3, 1).font.Name, "돋움");
+    EXPECT_EQ(g().Resolved(3, 0).font.Name, "돋움");
+    // Per-cell font.
+    g().SetRow(1);
+    g().SetCol(1);
+    g().SetFontBold(true);
+    g().SetFontUnderline(true);
+    g().SetFontSize(11);
+    EXPECT_TRUE(g().FontBold());
+    EXPECT_TRUE(g().Resolved(1, 1).font.Underline);
+    EXPECT_EQ(g().Resolved(1, 1).font.Size, 11);
+    EXPECT_FALSE(g().Resolved(1, 2).font.Bold);
+}
+
+TEST_F(SpreadTest, HeaderColoursComeFromTheSheetsShadowColours) {
+    g().SetMaxRows(1);
+    g().SetShadowColor(RGB(223, 242, 252));
+    g().SetShadowDark(RGB(211, 214, 222));
+    g().SetShadowText(0x800000);
+    g().SetGridColor(RGB(211, 214, 222));
+    g().SetGrayAreaBackColor(0xFDF6F2);
+    g().SetRetainSelBlock(true);
+    g().SetScrollBarExtMode(true);
+    // A sheet-wide colour does not paint the headers.
+    g().SetRow(-1);
+    g().SetCol(-1);
+    g().SetCellForeColor(vbBlue);
+    EXPECT_EQ(g().Resolved(1, 0).fore, 0x800000u);
+    EXPECT_EQ(g().Resolved(0, 1).back, RGB(223, 242, 252));
+    EXPECT_EQ(g().Resolved(1, 1).fore, vbBlue);
+    g().SetRow(0);
+    g().SetCol(2);
+    g().SetFontUnderline(true);
+    EXPECT_TRUE(g().Resolved(2, 0).font.Underline);
+    EXPECT_EQ(g().ShadowDark(), RGB(211, 214, 222));
+    EXPECT_EQ(g().GridColor(), RGB(211, 214, 222));
+    EXPECT_EQ(g().GrayAreaBackColor(), 0xFDF6F2u);
+    EXPECT_TRUE(g().RetainSelBlock());
+    EXPECT_TRUE(g().ScrollBarExtMode());
+}
+
+TEST_F(SpreadTest, WidthsHeightsAndHiddenColumns) {
+    g().SetColWidth(1, 16.62);
+    EXPECT_DOUBLE_EQ(g().ColWidth(1), 16.62);
+    g().SetColHidden(4, true);
+    EXPECT_TRUE(g().ColHidden(4));
+    EXPECT_FALSE(g().ColHidden(3));
+    g().SetMaxRows(3);
+    g().SetRowHeight(-1, 23.8);
+    g().SetRowHeight(2, 25);
+    EXPECT_DOUBLE_EQ(g().RowHeight(1), 23.8);
+    EXPECT_DOUBLE_EQ(g().RowHeight(2), 25);
+    g().SetRowHeight(0, 27.4);
+    EXPECT_DOUBLE_EQ(g().RowHeight(0), 27.4);
+    g().SetText(2, 3, "상품명이긴것");  // 6 Korean characters: 12 units
+    EXPECT_DOUBLE_EQ(g().MaxTextColWidth(2), 12);
+}
+
+TEST_F(SpreadTest, EqualAdjacentCellsMerge) {
+    g().SetMaxRows(6);
+    const char* brand[] = {"", "A", "A", "A", "B", "B", "C"};
+    const char* item[] = {"", "x", "x", "y", "y", "y", "y"};
+    for (int r = 1; r <= 6; ++r) {
+        g().SetText(1, r, brand[r]);
+        g().SetText(2, r, item[r]);
+    }
+    EXPECT_EQ(g().MergedRows(1, 2), std::make_pair(2, 2));  // no merge setting yet
+    g().SetColMerge(1, MergeAlways);
+    g().SetColMerge(2, MergeRestricted);
+    EXPECT_EQ(g().MergedRows(1, 2), std::make_pair(1, 3));
+    EXPECT_EQ(g().MergedRows(1, 6), std::make_pair(6, 6));
+    // Column 2 merges only inside column 1's merged cells: rows 4 and 5 have
+    // the same item but row 3 belongs to brand A and rows 4..5 to B.
+    EXPECT_EQ(g().MergedRows(2, 1), std::make_pair(1, 2));
+    EXPECT_EQ(g().MergedRows(2, 3), std::make_pair(3, 3));
+    EXPECT_EQ(g().MergedRows(2, 4), std::make_pair(4, 5));
+    EXPECT_EQ(g().MergedRows(2, 6), std::make_pair(6, 6));
+    EXPECT_EQ(g().ColMerge(2), MergeRestricted);
+}
+
+TEST_F(SpreadTest, ActiveCellAndLeaveCell) {
+    EXPECT_EQ(g().ActiveRow(), 0);  // no rows: no active row
+    Fill(3);
+    EXPECT_EQ(g().ActiveRow(), 1);
+    EXPECT_EQ(g().ActiveCol(), 1);
+    g().SetActiveCell(2, 3);
+    EXPECT_EQ(f->log, (std::vector<std::string>{"LeaveCell 1,1->2,3"}));
+    EXPECT_EQ(g().ActiveRow(), 3);
+    g().SetActiveCell(9, 9);  // outside: ignored
+    EXPECT_EQ(g().ActiveCol(), 2);
+    f->refuseLeave = true;
+    user::ClickCell(g(), 1, 1);
+    EXPECT_EQ(g().ActiveRow(), 3);
+    EXPECT_EQ(f->log.back(), "LeaveCell 2,3->1,1");  // no Click after a refused move
+    f->refuseLeave = false;
+    // Removing rows below the active cell moves it up.
+    g().SetMaxRows(2);
+    EXPECT_EQ(g().ActiveRow(), 2);
+}
+
+TEST_F(SpreadTest, ClicksAndDoubleClicksCarryTheCell) {
+    Fill(3);
+    user::ClickCell(g(), 2, 2);
+    user::DblClickCell(g(), 3, 2);
+    user::ClickCell(g(), 2, 0);  // a header
+    EXPECT_EQ(f->log, (std::vector<std::string>{"LeaveCell 1,1->2,2", "Click 2,2", "LeaveCell 2,2->3,2", "Click 3,2",
+                                                "DblClick 3,2", "Click 2,0"}));
+    EXPECT_EQ(f->ActiveControl(), &g());
+}
+
+TEST_F(SpreadTest, SelectionModes) {
+    Fill(6);
+    g().SetOperationMode(OperationModeExtended);
+    user::ClickCell(g(), 1, 2);
+    user::ClickCell(g(), 1, 4, vbShiftMask);
+    EXPECT_EQ(g().SelectedRows(), (std::vector<int>{2, 3, 4}));
+    user::ClickCell(g(), 1, 6, vbCtrlMask);
+    user::ClickCell(g(), 1, 3, vbCtrlMask);
+    EXPECT_EQ(g().SelectedRows(), (std::vector<int>{2, 4, 6}));
+    EXPECT_TRUE(g().IsRowSelected(6));
+    EXPECT_FALSE(g().IsRowSelected(3));
+    user::ClickCell(g(), 1, 5);
+    EXPECT_EQ(g().SelectedRows(), (std::vector<int>{5}));
+    // Shift and the arrow keys extend from the anchor.
+    user::Press(vbKeyDown, vbShiftMask);
+    EXPECT_EQ(g().SelectedRows(), (std::vector<int>{5, 6}));
+
+    g().SetOperationMode(OperationModeMulti);
+    g().ClearSelection();
+    user::ClickCell(g(), 1, 1);
+    user::ClickCell(g(), 1, 3);
+    user::ClickCell(g(), 1, 1);
+    EXPECT_EQ(g().SelectedRows(), (std::vector<int>{3}));
+
+    g().SetOperationMode(OperationModeSingle);
+    user::ClickCell(g(), 1, 2);
+    EXPECT_EQ(g().SelectedRows(), (std::vector<int>{2}));
+    EXPECT_EQ(g().SelectedRowCount(), 1);
+    g().SetRowSelected(4, true);
+    EXPECT_TRUE(g().IsRowSelected(4));
+}
+
+TEST_F(SpreadTest, InsertAndDeleteRowsKeepTheRowCount) {
+    Fill(4);
+    g().SetCellTag(0, 3, "D");
+    g().SetRowSelected(3, true);
+    g().DeleteRows(3, 1);
+    EXPECT_EQ(g().MaxRows(), 4);  // the caller lowers it
+    EXPECT_EQ(g().GetText(1, 3), "G4");
+    EXPECT_EQ(g().GetCellTag(0, 3), "");
+    EXPECT_EQ(g().GetText(1, 4), "");
+    EXPECT_FALSE(g().IsRowSelected(3));
+    EXPECT_EQ(g().DataRowCnt(), 3);
+    g().SetMaxRows(3);
+
+    g().SetMaxRows(4);
+    g().InsertRows(2, 1);
+    EXPECT_EQ(g().GetText(1, 1), "G1");
+    EXPECT_EQ(g().GetText(1, 2), "");
+    EXPECT_EQ(g().GetText(1, 3), "G2");
+    EXPECT_EQ(g().GetText(1, 4), "G4");
+    g().InsertRows(1, 1);  // the last row falls off
+    EXPECT_EQ(g().GetText(1, 4), "G2");
+    g().DeleteRows(9, 1);  // outside: nothing
+    EXPECT_EQ(g().MaxRows(), 4);
+}
+
+TEST_F(SpreadTest, UserEditingFiresChangeAndRespectsLocksAndTypes) {
+    Fill(2);
+    g().SetCellLock(1, 1, true);
+    user::ClickCell(g(), 2, 1);
+    user::Type("새이름");
+    EXPECT_TRUE(g().Editing());
+    EXPECT_EQ(g().EditText(), "새이름");
+    EXPECT_EQ(g().GetText(2, 1), "name1");  // not yet committed
+    user::Press(vbKeyReturn);
+    EXPECT_EQ(g().GetText(2, 1), "새이름");
+    EXPECT_EQ(f->log.back(), "Change 2,1");
+    // Number cells take digits only; moving away commits.
+    user::ClickCell(g(), 3, 2);
+    user::Type("4x2");
+    user::Press(vbKeyUp);
+    EXPECT_EQ(g().GetText(3, 2), "42");
+    // A locked cell is not edited.
+    user::ClickCell(g(), 1, 1);
+    f->log.clear();
+    user::Type("zz");
+    EXPECT_EQ(g().GetText(1, 1), "G1");
+    EXPECT_TRUE(f->log.empty());
+    EXPECT_THROW(user::EditCell(g(), 1, 1, "x"), UnexpectedUi);
+    user::EditCell(g(), 2, 2, "name2");  // same text: no Change
+    user::EditCell(g(), 2, 2, "other");
+    EXPECT_EQ(f->log.back(), "Change 2,2");
+    // Escape drops an edit; losing the focus commits one.
+    user::ClickCell(g(), 2, 1);
+    user::Type("x");
+    user::Press(vbKeyEscape);
+    EXPECT_EQ(g().GetText(2, 1), "새이름");
+    user::Type("y");
+    user::Click(f->Txt);
+    EXPECT_EQ(g().GetText(2, 1), "y");
+    // Only the normal mode edits cells.
+    g().SetOperationMode(OperationModeReadOnly);
+    EXPECT_FALSE(g().CanEdit(2, 1));
+}
+
+TEST_F(SpreadTest, TheGridReturnsToItsDesignWhenTheFormUnloads) {
+    Fill(3);
+    g().SetColHidden(2, true);
+    g().SetOperationMode(OperationModeMulti);
+    f->Unload();
+    EXPECT_EQ(g().MaxRows(), 0);
+    EXPECT_FALSE(g().ColHidden(2));
+    EXPECT_EQ(g().OperationMode(), OperationModeNormal);
+    EXPECT_EQ(g().GetText(2, 0), "상품명");
+    EXPECT_EQ(g().Resolved(4, 1).decimals, 2);
+}
+
+}  // namespace
