@@ -88,16 +88,26 @@ ReadResult ReadUnbounded(ByteSource& source, Deadline deadline, EndRule ends) {
     return ReadResult::Ok;
 }
 
+// The receive loop of the counted readers. With CountBy::Attempts every receive
+// attempt counts, a retry included, and the frame may come out shorter than `count`;
+// with CountBy::Bytes the loop runs until `count` bytes are stored, and a connection
+// closed before that fails the frame.
+enum class CountBy { Attempts, Bytes };
+
 template <class Convert>
-ReadResult ReadCounted(ByteSource& source, int32_t count, Deadline deadline, Convert convert) {
+ReadResult ReadCounted(ByteSource& source, int32_t count, Deadline deadline, CountBy count_by,
+                       Convert convert) {
     if (count <= 0) {
         source.Close();
         return ReadResult::Failed;
     }
     unsigned char frame[kRxBufferSize];
     std::size_t length = 0;
-    const int32_t attempts = std::min<int32_t>(count, static_cast<int32_t>(kRxBufferSize));
-    for (int32_t attempt = 0; attempt < attempts; ++attempt) {
+    const int32_t wanted = std::min<int32_t>(count, static_cast<int32_t>(kRxBufferSize));
+    const auto more = [&](int32_t attempts) {
+        return count_by == CountBy::Bytes ? length < static_cast<std::size_t>(wanted) : attempts < wanted;
+    };
+    for (int32_t attempt = 0; more(attempt); ++attempt) {
         if (Clock::now() >= deadline) {
             source.Close();
             return ReadResult::TimedOut;
@@ -123,7 +133,7 @@ ReadResult ReadCounted(ByteSource& source, int32_t count, Deadline deadline, Con
         }
         if (closed) break;
     }
-    if (length == 0) {
+    if (length == 0 || (count_by == CountBy::Bytes && length < static_cast<std::size_t>(wanted))) {
         source.Close();
         return ReadResult::Failed;
     }
@@ -189,11 +199,16 @@ ReadResult RecvFramedCrc(ByteSource& source, Deadline deadline) {
 }
 
 ReadResult RecvCount(ByteSource& source, int32_t count, Deadline deadline) {
-    return ReadCounted(source, count, deadline, [](unsigned char byte) { return byte; });
+    return ReadCounted(source, count, deadline, CountBy::Attempts, [](unsigned char byte) { return byte; });
 }
 
 ReadResult RecvEbcdicCount(ByteSource& source, int32_t count, Deadline deadline) {
-    return ReadCounted(source, count, deadline, [](unsigned char byte) { return EbcdicToAscii(byte); });
+    return ReadCounted(source, count, deadline, CountBy::Attempts,
+                       [](unsigned char byte) { return EbcdicToAscii(byte); });
+}
+
+ReadResult RecvExact(ByteSource& source, int32_t count, Deadline deadline) {
+    return ReadCounted(source, count, deadline, CountBy::Bytes, [](unsigned char byte) { return byte; });
 }
 
 bool WaitForHostData(ByteSource& source) {

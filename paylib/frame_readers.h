@@ -69,6 +69,10 @@ ReadResult RecvFramedCrc(ByteSource& source, Deadline deadline);
 ReadResult RecvCount(ByteSource& source, int32_t count, Deadline deadline);
 // The same, each byte converted from EBCDIC to ASCII before it is stored.
 ReadResult RecvEbcdicCount(ByteSource& source, int32_t count, Deadline deadline);
+// Exactly `count` bytes (1..1025), however many receives they take: a frame split
+// across segments is waited for until the deadline; a connection closed before the
+// last byte fails the frame.
+ReadResult RecvExact(ByteSource& source, int32_t count, Deadline deadline);
 
 // One wait for host data: at most HostWait() for the source to turn readable (data or
 // close). False when nothing came.

@@ -179,6 +179,33 @@ int ConnectHostNb(const char* host, int32_t port) {
     return 1;
 }
 
+int ConnectHostOnce(const char* host, int32_t port) {
+    sockaddr_in address;
+    const bool valid = MakeAddress(host, port, address);
+    HostSocket = NewStreamSocket();
+    if (HostSocket < 0) {
+        HostSocket = kInvalidSocket;
+        return 0;
+    }
+    if (valid && ConnectOnce(HostSocket, address)) return 1;
+    CloseSocket(HostSocket);
+    return 0;
+}
+
+int StartExchangeNb(const char* host, int32_t port, char* reply) {
+    if (!SocketStartup()) {
+        CopyReplyText(reply, kSocketStartError);
+        return 0;
+    }
+    if (!ConnectHostNb(host, port)) {
+        HostSocket = kInvalidSocket;
+        SocketCleanup();
+        CopyReplyText(reply, kOpenSocketError);
+        return 0;
+    }
+    return 1;
+}
+
 int SendString(int& socket, const char* text) {
     return SendAll(socket, text, text == nullptr ? 0 : std::strlen(text));
 }
@@ -196,6 +223,12 @@ int32_t EndExchangeWithError(char* reply, std::string_view text) {
     SocketCleanup();
     CopyReplyText(reply, text);
     return 0;
+}
+
+int32_t EndExchangeWithReply() {
+    CloseSocket(HostSocket);
+    SocketCleanup();
+    return 1;
 }
 
 int32_t EndExchangeWithFrame(char* reply) {

@@ -83,12 +83,20 @@ int ConnectHost(const char* host, int32_t port);
 // Non-blocking connect of HostSocket, at most one second; the socket stays
 // non-blocking. 1, or 0 with HostSocket closed.
 int ConnectHostNb(const char* host, int32_t port);
+// Blocking connect of HostSocket, one attempt (the socket under TLS). 1, or 0 with
+// HostSocket closed.
+int ConnectHostOnce(const char* host, int32_t port);
 
 // Sends the zero-terminated text without its zero, in one send call. 1 when every
 // byte was accepted; an empty text or a short send closes the socket and gives 0.
 int SendString(int& socket, const char* text);
 // The same for a block of the given length, zero bytes included.
 int SendBlock(int& socket, const void* data, std::size_t length);
+
+// Start of the exchanges that connect without blocking: start the socket layer and
+// connect (ConnectHostNb). 1; or 0 with "Socket Start Error" or "Open Socket Error"
+// copied, HostSocket invalid and the socket layer stopped.
+int StartExchangeNb(const char* host, int32_t port, char* reply);
 
 // ---- Replies -------------------------------------------------------------------------
 
@@ -103,5 +111,8 @@ inline void CopyReplyText(char* reply, std::string_view text) {
 // and answer 1.
 int32_t EndExchangeWithError(char* reply, std::string_view text);
 int32_t EndExchangeWithFrame(char* reply);
+// The same for an exchange that has already put its reply into the caller's buffer:
+// close HostSocket, stop the socket layer, answer 1.
+int32_t EndExchangeWithReply();
 
 }  // namespace ztb

@@ -38,7 +38,8 @@ ZTB_EXPORT int32_t ZTBDataProcess(const char* host, int32_t port, const char* re
 ZTB_EXPORT int32_t wDataProcess(const char* host, int32_t port, const char* request, char* reply);
 ZTB_EXPORT int32_t NCDataProcess(const char* host, int32_t port, const char* request, char* reply);
 
-// TLS host exchanges.
+// TLS host exchanges. The host must present a certificate; it is not verified (any
+// certificate is accepted, as the card hosts of this protocol expect).
 ZTB_EXPORT int32_t SSL_DataProcess(const char* host, int32_t port, const char* request, char* reply);
 ZTB_EXPORT int32_t SSL_ZTBDataProcess(const char* host, int32_t port, const char* request,
                                       char* reply);

@@ -1,5 +1,5 @@
-// The library as its callers see it: the exported names, the time stamps, the exports
-// of families not built in yet, and the trace.
+// The library as its callers see it: the exported names, the time stamps and the
+// trace.
 
 #include <cctype>
 #include <cstdio>
@@ -8,7 +8,6 @@
 #include <memory>
 #include <set>
 #include <string>
-#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -115,26 +114,6 @@ TEST(LibraryFrame, GetTimeValGivesThePartsOfTheTimeStamp) {
         std::memset(output, '#', sizeof output);
         EXPECT_EQ(get_time_val(output, kind), 1);
         EXPECT_EQ(std::string(output, sizeof output), std::string(sizeof output, '#'));
-    }
-}
-
-TEST(LibraryFrame, FamiliesNotBuiltYetAnswerNotSupported) {
-    using Exchange = decltype(&ZTBDataProcess);
-    using FileExchange = decltype(&EDISendDataProcess);
-    std::vector<Exchange> exchanges = {ZTB_BIND(ZTBDataProcess), ZTB_BIND(wDataProcess),
-                                       ZTB_BIND(NCDataProcess), ZTB_BIND(SSL_DataProcess),
-                                       ZTB_BIND(SSL_ZTBDataProcess), ZTB_BIND(SSL_ZTBDataProcPos)};
-    for (Exchange exchange : exchanges) {
-        ASSERT_NE(exchange, nullptr);
-        std::string reply(40, ' ');
-        EXPECT_EQ(exchange("127.0.0.1", 1, "\x02R\x03", reply.data()), 0);
-        EXPECT_EQ(reply, "Not Supported" + std::string(27, ' '));
-    }
-    for (FileExchange exchange : {ZTB_BIND(EDISendDataProcess), ZTB_BIND(EDIRecvDataProcess)}) {
-        ASSERT_NE(exchange, nullptr);
-        std::string reply(40, ' ');
-        EXPECT_EQ(exchange("127.0.0.1", 1, "HEADER0001", "/nonexistent", "E0000000000", reply.data()), 0);
-        EXPECT_EQ(reply, "Not Supported" + std::string(27, ' '));
     }
 }
 

@@ -1,13 +1,20 @@
 // A card host on loopback for the exchange tests: listens on 127.0.0.1 (port 0), takes
 // one connection and runs a script on it (expect these bytes, send those, stall,
-// close), recording every byte it receives.
+// close), recording every byte it receives. Given a TLS server context, it speaks TLS
+// on the connection (the script's bytes are then the plaintext). Also the LRC and the
+// caller's reply buffer the exchange tests share.
 #pragma once
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <openssl/evp.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -38,9 +45,13 @@ public:
         bool accepted = false;    // a connection came
         std::string received;     // every byte the host received
         bool peer_closed = false; // the library closed its end
+        bool tls_accepted = false; // the TLS handshake completed (TLS hosts only)
     };
 
-    explicit ScriptedHost(std::vector<HostStep> script) : script_(std::move(script)) {
+    // `tls`: a server context to speak TLS with (see MakeTlsServerContext); null for
+    // plain TCP. The context must outlive the host.
+    explicit ScriptedHost(std::vector<HostStep> script, SSL_CTX* tls = nullptr)
+        : script_(std::move(script)), tls_(tls) {
         listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in address{};
         address.sin_family = AF_INET;
@@ -80,8 +91,10 @@ public:
 private:
     static constexpr int kLimitMs = 5000;
 
-    // Waits for the connection to be readable; false on time-out.
-    static bool Readable(int fd, int ms) {
+    // Waits for the connection to be readable (or for TLS bytes already decrypted);
+    // false on time-out.
+    bool Readable(int fd, int ms) {
+        if (ssl_ != nullptr && SSL_pending(ssl_) > 0) return true;
         pollfd watch{fd, POLLIN, 0};
         return ::poll(&watch, 1, ms) > 0;
     }
@@ -89,7 +102,8 @@ private:
     // Reads what is there; false when the peer closed (or failed).
     bool ReadSome(int fd) {
         char buffer[4096];
-        const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
+        const ssize_t got = ssl_ != nullptr ? SSL_read(ssl_, buffer, sizeof buffer)
+                                            : ::recv(fd, buffer, sizeof buffer, 0);
         if (got <= 0) {
             outcome_.peer_closed = true;
             return false;
@@ -98,20 +112,49 @@ private:
         return true;
     }
 
+    // Ends the connection (and its TLS session).
+    void Disconnect(int connection) {
+        if (ssl_ != nullptr) SSL_free(ssl_);
+        ssl_ = nullptr;
+        ::close(connection);
+    }
+
     void Run() {
+        // A write to a library that has gone must not end the test process.
+        sigset_t pipe_only;
+        sigemptyset(&pipe_only);
+        sigaddset(&pipe_only, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipe_only, nullptr);
+
         pollfd watch[2] = {{listener_, POLLIN, 0}, {stop_, POLLIN, 0}};
         if (::poll(watch, 2, kLimitMs) <= 0 || (watch[0].revents & POLLIN) == 0) return;
         const int connection = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
         if (connection < 0) return;
         outcome_.accepted = true;
+        if (tls_ != nullptr) {
+            // The handshake never waits longer than the script's own limit.
+            const timeval limit{kLimitMs / 1000, 0};
+            ::setsockopt(connection, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+            ssl_ = SSL_new(tls_);
+            SSL_set_fd(ssl_, connection);
+            if (SSL_accept(ssl_) != 1) {
+                Disconnect(connection);
+                return;
+            }
+            outcome_.tls_accepted = true;
+        }
         bool open = true;
         for (const HostStep& step : script_) {
             if (step.kind == HostStep::Close) {
-                ::close(connection);
+                Disconnect(connection);
                 return;
             }
             if (step.kind == HostStep::Send) {
-                (void)!::send(connection, step.bytes.data(), step.bytes.size(), MSG_NOSIGNAL);
+                if (ssl_ != nullptr) {
+                    (void)SSL_write(ssl_, step.bytes.data(), static_cast<int>(step.bytes.size()));
+                } else {
+                    (void)!::send(connection, step.bytes.data(), step.bytes.size(), MSG_NOSIGNAL);
+                }
             } else if (step.kind == HostStep::Expect) {
                 const std::size_t want = outcome_.received.size() + step.bytes.size();
                 const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLimitMs);
@@ -130,15 +173,83 @@ private:
         while (open && std::chrono::steady_clock::now() < until) {
             if (Readable(connection, 100)) open = ReadSome(connection);
         }
-        ::close(connection);
+        Disconnect(connection);
     }
 
     std::vector<HostStep> script_;
+    SSL_CTX* tls_ = nullptr;
+    SSL* ssl_ = nullptr;
     int listener_ = -1;
     int stop_ = -1;
     int32_t port_ = 0;
     Outcome outcome_;
     std::thread thread_;
+};
+
+// A TLS server context for ScriptedHost, with a certificate and key made here and now
+// (no key file anywhere): an EC P-256 key and a certificate for "/O=Moriq Test/CN=Test
+// Card Host" that claims an issuer "/CN=Untrusted Test CA" it was never signed by,
+// valid now or (expired) only in the past. Nobody could verify it.
+inline SSL_CTX* MakeTlsServerContext(bool expired = false) {
+    EVP_PKEY* key = EVP_EC_gen("P-256");
+    X509* certificate = X509_new();
+    if (key == nullptr || certificate == nullptr) return nullptr;
+    X509_set_version(certificate, 2);
+    ASN1_INTEGER_set(X509_get_serialNumber(certificate), 7);
+    constexpr long kDay = 24L * 3600;
+    X509_gmtime_adj(X509_getm_notBefore(certificate), -30 * kDay);
+    X509_gmtime_adj(X509_getm_notAfter(certificate), expired ? -kDay : 30 * kDay);
+    X509_NAME* subject = X509_get_subject_name(certificate);
+    X509_NAME_add_entry_by_txt(subject, "O", MBSTRING_ASC,
+                               reinterpret_cast<const unsigned char*>("Moriq Test"), -1, -1, 0);
+    X509_NAME_add_entry_by_txt(subject, "CN", MBSTRING_ASC,
+                               reinterpret_cast<const unsigned char*>("Test Card Host"), -1, -1, 0);
+    X509_NAME* issuer = X509_NAME_new();
+    X509_NAME_add_entry_by_txt(issuer, "CN", MBSTRING_ASC,
+                               reinterpret_cast<const unsigned char*>("Untrusted Test CA"), -1, -1, 0);
+    X509_set_issuer_name(certificate, issuer);
+    X509_NAME_free(issuer);
+    X509_set_pubkey(certificate, key);
+    X509_sign(certificate, key, EVP_sha256());
+    SSL_CTX* context = SSL_CTX_new(TLS_server_method());
+    if (context != nullptr &&
+        (SSL_CTX_use_certificate(context, certificate) != 1 || SSL_CTX_use_PrivateKey(context, key) != 1)) {
+        SSL_CTX_free(context);
+        context = nullptr;
+    }
+    X509_free(certificate);
+    EVP_PKEY_free(key);
+    return context;
+}
+
+// The LRC byte of the bytes (their exclusive or, OR 0x20), as a one-byte string.
+inline std::string Lrc(const std::string& bytes) {
+    unsigned char lrc = 0;
+    for (unsigned char c : bytes) lrc ^= c;
+    return std::string(1, static_cast<char>(lrc | 0x20));
+}
+
+// The request of the framed exchanges as it goes out: the request, then the LRC over
+// all of it but its first byte.
+inline std::string WithLrc(const std::string& request) {
+    return request + Lrc(request.empty() ? request : request.substr(1));
+}
+
+// The caller's reply buffer, filled as the till fills it; `Reply(n)` is what the
+// library copied into its first n bytes, `Untouched(n)` tells whether the rest still
+// holds the filler.
+struct ReplyBuffer {
+    static constexpr std::size_t kRoom = 1100;
+    static constexpr char kFiller = 'x';
+    std::vector<char> bytes = std::vector<char>(kRoom, kFiller);
+    char* data() { return bytes.data(); }
+    std::string Reply(std::size_t n) const { return std::string(bytes.data(), n); }
+    bool Untouched(std::size_t from) const {
+        for (std::size_t i = from; i < bytes.size(); ++i) {
+            if (bytes[i] != kFiller) return false;
+        }
+        return true;
+    }
 };
 
 // A loopback port on which nothing listens: a connect to it is refused. The port

@@ -16,45 +16,18 @@ namespace {
 
 using ztbtest::Close;
 using ztbtest::Expect;
+using ztbtest::Lrc;
 using ztbtest::RefusingPort;
+using ztbtest::ReplyBuffer;
 using ztbtest::ScriptedHost;
 using ztbtest::Send;
 using ztbtest::Stall;
+using ztbtest::WithLrc;
 
 using Exchange = decltype(&DataProcess);
 
 constexpr int kHostWaitMs = 300;
 constexpr int kRetryPauseMs = 20;
-constexpr std::size_t kReplyRoom = 1100;
-constexpr char kFiller = 'x';
-
-std::string Lrc(const std::string& bytes) {
-    unsigned char lrc = 0;
-    for (unsigned char c : bytes) lrc ^= c;
-    return std::string(1, static_cast<char>(lrc | 0x20));
-}
-
-// The request of the framed exchanges as it goes out: the request, then the LRC over
-// all of it but its first byte.
-std::string WithLrc(const std::string& request) {
-    return request + Lrc(request.empty() ? request : request.substr(1));
-}
-
-// The caller's reply buffer, filled as the till fills it; `Reply(n)` is what the
-// library copied into its first n bytes, `Untouched(n)` tells whether the rest still
-// holds the filler.
-struct ReplyBuffer {
-    std::vector<char> bytes = std::vector<char>(kReplyRoom, kFiller);
-    char* data() { return bytes.data(); }
-    std::string Reply(std::size_t n) const { return std::string(bytes.data(), n); }
-    bool Untouched(std::size_t from) const {
-        for (std::size_t i = from; i < bytes.size(); ++i) {
-            if (bytes[i] != kFiller) return false;
-        }
-        return true;
-    }
-};
-
 class PlainExchange : public ::testing::Test {
 protected:
     void SetUp() override {
