@@ -1,0 +1,280 @@
+#include "pos/foundation/code_find.h"
+
+#include <algorithm>
+
+#include "platform/db/sql_text.h"
+#include "platform/forms/keys.h"
+#include "platform/forms/msgbox.h"
+#include "platform/forms/runtime.h"
+#include "platform/vb/error.h"
+#include "platform/vb/numbers.h"
+#include "platform/vb/strings.h"
+#include "pos/foundation/database.h"
+#include "pos/foundation/globals.h"
+
+using vb::InStr;
+using vb::Trim;
+using vb::UCase;
+
+namespace {
+
+// Result columns of these types are shown as text; every other column as a
+// whole number with thousands separators.
+bool IsTextColumn(db::DataType type) {
+    return type == db::adChar || type == db::adVarChar || type == db::adVarWChar;
+}
+
+constexpr double kRowHeight = 24;
+constexpr double kMinColWidth = 7;
+constexpr double kMaxColWidth = 22;
+constexpr double kTwipsPerColUnit = 121;
+constexpr double kMinGridWidth = 3160;
+constexpr double kMinDialogWidth = 4400;
+constexpr double kGridInset = 150;
+constexpr double kExtraTwipsPerChar = 510;
+constexpr double kOffScreenTop = -100000;
+
+}  // namespace
+
+Frm_Comm_CodeFind::Frm_Comm_CodeFind()
+    : Form("Frm_Comm_CodeFind", D().Size(4440, 7020).NoControlBox().NoMaxButton()) {
+    sps.SetMaxCols(kGridCols);
+    sps.SetMaxRows(0);
+    sps.SetColWidth(0, 4);
+
+    Handle(txtSearch.KeyDown, &Frm_Comm_CodeFind::txtSearch_KeyDown);
+    Handle(sps.KeyDown, &Frm_Comm_CodeFind::sps_KeyDown);
+    Handle(sps.DblClick, &Frm_Comm_CodeFind::sps_DblClick);
+    Handle(BtnOK.Click, &Frm_Comm_CodeFind::BtnOK_Click);
+    Handle(btnClose.Click, &Frm_Comm_CodeFind::btnClose_Click);
+    Handle(btnExtra.Click, &Frm_Comm_CodeFind::btnExtra_Click);
+}
+
+void Frm_Comm_CodeFind::Form_Load() {
+    SetKeyPreview(true);
+    bActivated = false;
+    sCloseMode = "cancel";
+    SetTop(kOffScreenTop);  // placed by the first activation
+
+    // Options: the list index of an option is its place among the non-blank ones.
+    arrColumn.clear();
+    arrKind.clear();
+    cboSearch.Clear();
+    for (const std::string& entry : vb::Split(arrOption, "|")) {
+        if (Trim(entry).empty()) continue;
+        const std::vector<std::string> field = vb::Split(entry, ";");
+        auto part = [&](size_t i) { return i < field.size() ? field[i] : std::string(); };
+        cboSearch.AddItem(part(0));
+        arrColumn.push_back(part(1));
+        arrKind.push_back(part(2));
+    }
+    if (cboSearch.ListCount() > 0) {
+        int pos = OptionPos;
+        if (pos < 0 || pos > cboSearch.ListCount() - 1) pos = 0;
+        cboSearch.SetListIndex(pos);
+    }
+
+    const std::vector<std::string> headers = vb::Split(arrHeader, ",");
+    iHeaderCnt = static_cast<int>(headers.size());
+    for (int k = 0; k < iHeaderCnt && k < sps.MaxCols(); ++k)
+        sps.SetText(k + 1, 0, Trim(headers[static_cast<size_t>(k)]));
+    for (int col = iHeaderCnt + 1; col <= sps.MaxCols(); ++col) sps.SetColHidden(col, true);
+
+    txtSearch.SetText(OptionStr);
+    QueryMake();
+    DataSelect();
+}
+
+void Frm_Comm_CodeFind::QueryMake() {
+    const std::string text = Trim(vb::Replace(txtSearch.Text(), "[", "[[]"));
+    const std::string value = db::SqlText(text);
+    const int option = cboSearch.ListIndex();
+    const std::string column =
+        option >= 0 && option < static_cast<int>(arrColumn.size()) ? arrColumn[static_cast<size_t>(option)] : "";
+
+    std::string q = sQry + " where " + sWhere + " ";
+    if (!Trim(sWhere).empty()) q += " and ";
+    if (InStr(UCase(sQry), "COMM_GOODS") > 0) {
+        // Goods: the text anywhere in the column or in the maker's name.
+        q += "(" + column + " like '" + "%" + value + "%' " + "or " + "G_JeaJoChe like '%" + value + "%' " + ") ";
+    } else {
+        q += "(" + column + " like '" + value + "%'" + ") ";
+    }
+    q += " order by " + column;
+    sQryText = q;
+}
+
+void Frm_Comm_CodeFind::DataSelect() {
+    const bool manage = InStr(arrOption, "우편번호") > 0;
+    db::Connection& conn = manage ? G_AdoManage : G_AdoMain;
+    try {
+        if (manage) {
+            if (!G_AdoManage.IsOpen()) G_AdoManage.Open(G_ConnManage);
+            ManageDbSelect(sQryText, 100);
+        } else {
+            if (!G_AdoMain.IsOpen()) G_AdoMain.Open(G_ConnMain);
+            if (!DbSelect(sQryText, 100)) throw vb::Error(vb::Err.Number, vb::Err.Description);
+        }
+
+        sps.SetMaxRows(0);
+        iColCnt = G_AdoRs.FieldCount();
+        if (iColCnt > sps.MaxCols()) {
+            const int first = sps.MaxCols() + 1;
+            sps.SetMaxCols(iColCnt);
+            for (int col = std::max(first, iHeaderCnt + 1); col <= iColCnt; ++col) sps.SetColHidden(col, true);
+        }
+        while (!G_AdoRs.Eof()) {
+            const int row = sps.MaxRows() + 1;
+            sps.SetMaxRows(row);
+            sps.SetRowHeight(row, kRowHeight);
+            bool representative = false;
+            for (int i = 0; i < iColCnt; ++i) {
+                const db::Field field = G_AdoRs[i];
+                const int col = i + 1;
+                sps.SetRow(row);
+                sps.SetCol(col);
+                if (IsTextColumn(field.Type())) {
+                    sps.SetText(field.Text());
+                } else {
+                    sps.SetCellType(forms::CellType::Number);
+                    sps.SetTypeFloatDecimalPlaces(0);
+                    sps.SetTypeFloatSeparator(true);
+                    sps.SetNumber(col, row, vb::Val(field.Text()));
+                }
+                sps.SetLock(true);
+                if (UCase(field.Name()) == "DAIPYO_YN" && UCase(field.Text()) == "Y") representative = true;
+            }
+            if (representative) {
+                sps.SetRow(row);
+                for (int col = 1; col <= 3; ++col) {
+                    sps.SetCol(col);
+                    sps.SetFontBold(true);
+                    sps.SetFontUnderline(true);
+                }
+            }
+            G_AdoRs.MoveNext();
+        }
+        if (conn.IsOpen()) conn.Close();
+        GridSize();
+    } catch (const vb::Error& e) {
+        try {
+            if (conn.IsOpen()) conn.Close();
+        } catch (const vb::Error&) {
+        }
+        vb::Err.Clear();
+        forms::MsgBox(e.description, forms::vbOKOnly);
+    }
+}
+
+void Frm_Comm_CodeFind::GridSize() {
+    double total = 0;
+    for (int col = 1; col <= iHeaderCnt && col <= sps.MaxCols(); ++col) {
+        const double width = std::clamp(sps.MaxTextColWidth(col) + 1, kMinColWidth, kMaxColWidth);
+        sps.SetColWidth(col, width);
+        total = vb::Round(total + width);
+    }
+    total = vb::Round(total + sps.ColWidth(0));
+
+    double gridWidth = std::max(total * kTwipsPerColUnit + 400, kMinGridWidth);
+    gridWidth = std::min(gridWidth, forms::Screen.Width() - Left() - 200);
+    double width = gridWidth + kGridInset;
+    if (width < kMinDialogWidth) {
+        width = kMinDialogWidth;
+        gridWidth = kMinDialogWidth;
+    }
+    sps.SetWidth(gridWidth);
+    SetWidth(width);
+}
+
+void Frm_Comm_CodeFind::Form_Activate() {
+    if (bActivated) return;
+    const std::string caption = Exta_Btn_Caption;
+    Exta_Btn_Caption.clear();
+
+    if (sps.MaxRows() == 1) {
+        // The only row is the answer: close before the dialog is ever seen.
+        BtnOK_Click();
+        return;
+    }
+    if (sps.MaxRows() > 0)
+        sps.SetFocus();
+    else
+        txtSearch.SetFocus();
+    if (!Trim(caption).empty()) {
+        btnExtra.SetCaption(caption);
+        btnExtra.SetWidth(kExtraTwipsPerChar * static_cast<double>(vb::Len(caption)));
+        btnExtra.SetVisible(true);
+    }
+    CenterOnScreen();
+    lWidth = Width();
+    lHeight = Height();
+    bActivated = true;
+}
+
+void Frm_Comm_CodeFind::Form_Resize() {
+    if (!bActivated || WindowState() != forms::vbNormal) return;
+    // The dialog can be widened, never narrowed, and keeps its height.
+    if (Width() < lWidth) SetWidth(lWidth);
+    if (Height() != lHeight) SetHeight(lHeight);
+    sps.SetWidth(Width() - kGridInset);
+}
+
+void Frm_Comm_CodeFind::Form_Unload(int& /*Cancel*/) {
+    if (sCloseMode == "ok") {
+        G_ReturnValue = "";
+        if (sps.MaxRows() > 0) {
+            const int row = sps.ActiveRow();
+            for (int col = 1; col <= iColCnt; ++col) G_ReturnValue += sps.GetText(col, row) + ";";
+        }
+    } else if (sCloseMode == "extra") {
+        G_ReturnValue = "extra";
+    } else {
+        G_ReturnValue = "";
+    }
+}
+
+void Frm_Comm_CodeFind::Form_KeyDown(int& KeyCode, int /*Shift*/) {
+    if (KeyCode == forms::vbKeyEscape) {
+        KeyCode = 0;
+        btnClose_Click();
+    }
+}
+
+void Frm_Comm_CodeFind::txtSearch_KeyDown(int& KeyCode, int /*Shift*/) {
+    if (KeyCode != forms::vbKeyReturn) return;
+    QueryMake();
+    DataSelect();
+    if (!IsLoaded()) return;
+    if (sps.MaxRows() == 0) {
+        txtSearch.SetText("");
+        txtSearch.SetFocus();
+    } else {
+        sps.SetActiveCell(1, 1);
+        sps.SetFocus();
+    }
+}
+
+void Frm_Comm_CodeFind::sps_KeyDown(int& KeyCode, int /*Shift*/) {
+    if (KeyCode == forms::vbKeyReturn) BtnOK_Click();
+}
+
+void Frm_Comm_CodeFind::sps_DblClick(int Col, int Row) {
+    if (Row < 1) return;  // the header row
+    if (Col < 1) sps.SetActiveCell(1, Row);  // the row's header picks the row too
+    BtnOK_Click();
+}
+
+void Frm_Comm_CodeFind::BtnOK_Click() {
+    sCloseMode = "ok";
+    Unload();
+}
+
+void Frm_Comm_CodeFind::btnClose_Click() {
+    sCloseMode = "cancel";
+    Unload();
+}
+
+void Frm_Comm_CodeFind::btnExtra_Click() {
+    sCloseMode = "extra";
+    Unload();
+}

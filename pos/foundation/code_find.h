@@ -1,0 +1,99 @@
+#pragma once
+// Frm_Comm_CodeFind: the program's one generic lookup dialog.
+//
+// A caller describes the search in the public fields, sets the title, shows
+// the dialog modally and reads the answer from G_ReturnValue:
+//
+//   auto& f = forms::Instance<Frm_Comm_CodeFind>();
+//   f.sQry = "select ChangGo_Code, ChangGo_Name from Comm_ChangGo ";
+//   f.sWhere = "Admin_Code = '" + db::SqlText(G_AdminCode) + "'";
+//   f.arrOption = "코드;ChangGo_Code;S|창고명;ChangGo_Name;S";
+//   f.arrHeader = "코드,창고명";
+//   f.OptionPos = 1;
+//   f.OptionStr = typed;
+//   f.SetCaption("창고");
+//   f.Show(forms::vbModal);
+//   // G_ReturnValue: "" nothing chosen, "extra" the extra button, else every
+//   // cell of the chosen row (hidden columns too) each followed by ";".
+//
+// The dialog searches once when it loads and again on Enter in its search box.
+// The query is sQry + " where " + sWhere (+ " and ") + a condition on the
+// column of the chosen option: a goods lookup (sQry naming COMM_GOODS) finds
+// the text anywhere in that column or in the maker column G_JeaJoChe, any other
+// lookup finds the column starting with it; then " order by " + the column.
+// The search text goes into the statement with its apostrophes doubled and
+// "[" written "[[]" (matched literally); "%" and "_" keep their pattern meaning.
+// Options that mention "우편번호" search the management database, all others
+// the company database.
+//
+// When the first search finds exactly one row, that row is answered at once
+// and the dialog closes without being seen.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/forms/controls.h"
+#include "platform/forms/form.h"
+#include "platform/forms/spread.h"
+
+class Frm_Comm_CodeFind : public forms::Form {
+public:
+    Frm_Comm_CodeFind();
+
+    // ---- set by the caller before the dialog loads; kept between uses ----
+    std::string sQry;       // SELECT list and FROM part, without WHERE and ORDER BY
+    std::string sWhere;     // condition without the word WHERE; may be empty
+    std::string arrOption;  // "caption;column;kind|caption;column;kind|..."
+    std::string arrHeader;  // column headers separated by ","
+    std::int16_t OptionPos = 0;  // option selected at start (beyond the last: option 0)
+    std::string OptionStr;       // search text at start
+    // Caption of the extra button for the next opening only ("" = none).
+    std::string Exta_Btn_Caption;
+
+    // ---- controls ----
+    forms::ComboBox cboSearch{this, "cboSearch", {60, 60, 1455, 405},
+                              D().Style(forms::vbComboDropdownList).Font(kSearchFont)};
+    forms::TextBox txtSearch{this, "txtSearch", {1560, 60, 2700, 405}, D().Font(kSearchFont)};
+    forms::Spread sps{this, "sps", {15, 540, 4290, 5520}};
+    // The extra button grows to the right (510 twips per caption character),
+    // up to the OK button for a caption of four characters.
+    forms::CommandButton btnExtra{this, "btnExtra", {60, 6135, 1200, 390}, D().Hidden().Font(kSearchFont)};
+    forms::CommandButton BtnOK{this, "BtnOK", {2130, 6135, 1050, 390}, D().Caption("확  인")};
+    forms::CommandButton btnClose{this, "btnClose", {3210, 6135, 1050, 390}, D().Caption("닫  기")};
+
+    // ---- events ----
+    void Form_Load() override;
+    void Form_Activate() override;
+    void Form_Resize() override;
+    void Form_Unload(int& Cancel) override;
+    void Form_KeyDown(int& KeyCode, int Shift) override;
+    void txtSearch_KeyDown(int& KeyCode, int Shift);
+    void sps_KeyDown(int& KeyCode, int Shift);
+    void sps_DblClick(int Col, int Row);
+    void BtnOK_Click();
+    void btnClose_Click();
+    void btnExtra_Click();
+
+    // The statement of the last search.
+    const std::string& LastQuery() const { return sQryText; }
+
+    // Grid columns ready for the widest lookup; columns after the headed ones
+    // stay hidden.
+    static constexpr int kGridCols = 30;
+
+private:
+    static inline const forms::Font kSearchFont{"돋움", 14.25, true};
+
+    void QueryMake();
+    void DataSelect();
+    void GridSize();
+
+    std::vector<std::string> arrColumn;  // searched column of each listed option
+    std::vector<std::string> arrKind;    // kind of each listed option ("S")
+    int iHeaderCnt = 0;
+    int iColCnt = 0;  // result columns of the last search
+    std::string sQryText;
+    std::string sCloseMode;  // "ok", "cancel" or "extra"
+    bool bActivated = false;
+    double lWidth = 0, lHeight = 0;  // size at the first activation
+};

@@ -1,0 +1,581 @@
+#include "pos/foundation/splitters.h"
+
+#include <algorithm>
+
+#include "platform/vb/error.h"
+#include "platform/vb/numbers.h"
+
+namespace {
+
+// One pixel at 15 twips per pixel: the gaps and frame lines of the layout.
+constexpr double kPixel = 15;
+constexpr float kThinBar = 75;    // negative border style: a plain bar
+constexpr float kFramedBar = 90;  // border style 0 or more: a bar with an etched frame
+constexpr float kDefaultLimit = 600;
+constexpr forms::Color kShadow = forms::vbApplicationWorkspace;
+constexpr forms::Color kWhite = forms::vbWhite;
+
+// Part of the layout: visible, or hidden by the layout itself (tagged).
+bool IsShown(const forms::Control* c) { return c->Visible() || !c->Tag().empty(); }
+
+bool IsShown(const forms::Form* f) { return f->Visible() || !f->Tag().empty(); }
+
+// Moves a pane into its place; a pane that gets no positive size (or does not
+// take the height) is hidden and tagged "x" until a later layout has room.
+void PlacePane(forms::Control* pane, double x, double y, double width, double height) {
+    if (width > 0 && height > 0) {
+        pane->Move(x, y, width, height);
+        if (pane->Height() == height) {
+            if (!pane->Tag().empty()) {
+                pane->SetTag("");
+                pane->SetVisible(true);
+            }
+            return;
+        }
+    }
+    pane->SetTag("x");
+    pane->SetVisible(false);
+}
+
+// Places a strip above a pane (its height stays); answers whether it was placed.
+bool PlaceTopControl(bool ownerShown, forms::Control* control, double x, double y, double width) {
+    if (!control) return false;
+    if (width > 0 && ownerShown) {
+        control->Move(x, y, width, control->Height());
+        if (!control->Visible()) control->SetVisible(true);
+        return true;
+    }
+    control->SetVisible(false);
+    return false;
+}
+
+// Moves a control into the container when it sits elsewhere on the same form.
+// Labels and lines have no window of their own and stay where they are; a
+// control that cannot be moved stays too.
+void Reparent(const SplitContainer& container, forms::Control* c) {
+    if (!c || c->Kind() == forms::ControlKind::Label || c->Kind() == forms::ControlKind::Line) return;
+    try {
+        if (forms::Form* form = container.AsForm()) {
+            if (&c->Parent() == form && c->Container() != nullptr) c->SetContainer(nullptr);
+        } else if (forms::Control* pic = container.AsControl()) {
+            if (&c->Parent() == &pic->Parent() && c->Container() != pic) c->SetContainer(pic);
+        }
+    } catch (const vb::Error&) {
+    }
+}
+
+forms::Surface* SurfaceOf(forms::Form* form, forms::PictureBox* pic) {
+    if (form) return form;
+    return pic;
+}
+
+bool Minimized(const forms::Form* form) { return form && form->WindowState() == forms::vbMinimized; }
+
+// Steps 2 and 3 of Initialize shared by both classes: the container's
+// AutoRedraw off and the container kept as a form or a picture box.
+template <class OnLayout, class OnPaint>
+void AttachContainer(const SplitContainer& container, forms::Form*& xForm, forms::PictureBox*& xPic,
+                     split_detail::Links& links, OnLayout layout, OnPaint paint) {
+    xForm = nullptr;
+    xPic = nullptr;
+    if (forms::Form* form = container.AsForm()) {
+        form->SetAutoRedraw(false);
+        xForm = form;
+        links.AttachForm(*form, layout, paint);
+        return;
+    }
+    auto* pic = container.AsControl()->As<forms::PictureBox>();
+    if (!pic) throw vb::Error(1, kSplitContainerError);
+    pic->SetAutoRedraw(false);
+    xPic = pic;
+    pic->ZOrder(forms::vbBringToFront);
+    links.AttachPicture(*pic, layout, paint);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+void split_detail::Links::Detach() {
+    if (form_) {
+        form_->GotFocus.Remove(formGotFocus_);
+        form_->Resize.Remove(formResize_);
+        form_->Paint.Remove(formPaint_);
+        form_ = nullptr;
+    }
+    if (pic_) {
+        pic_->Resize.Remove(picResize_);
+        pic_->Paint.Remove(picPaint_);
+        pic_ = nullptr;
+    }
+    if (bar_) {
+        bar_->MouseDown.Remove(barDown_);
+        bar_->MouseMove.Remove(barMove_);
+        bar_->MouseUp.Remove(barUp_);
+        bar_->Paint.Remove(barPaint_);
+        bar_ = nullptr;
+    }
+}
+
+void DrawEtchedFrame(forms::Surface& target, double X, double Y, double Width, double Height) {
+    const double w = Width <= 0 ? target.ScaleWidth() : Width;
+    const double h = Height <= 0 ? target.ScaleHeight() : Height;
+    target.Cls();
+    target.Line(X, Y, X + w - 30, Y, kShadow);
+    target.Line(X + 15, Y + 15, X + w - 30, Y + 15, kWhite);
+    target.Line(X + w - 30, Y, X + w - 30, Y + h - 15, kShadow);
+    target.Line(X + w - 15, Y, X + w - 15, Y + h, kWhite);
+    target.Line(X, Y + h - 30, X + w - 30, Y + h - 30, kShadow);
+    target.Line(X, Y + h - 15, X + w - 15, Y + h - 15, kWhite);
+    target.Line(X, Y + 15, X, Y + h - 30, kShadow);
+    target.Line(X + 15, Y + 15, X + 15, Y + h - 30, kWhite);
+}
+
+// ---------------------------------------------------------------------------
+// CSplitHorizontal
+
+CSplitHorizontal::~CSplitHorizontal() { Clear(); }
+
+void CSplitHorizontal::Clear() {
+    mLinks.Detach();
+    xContainerForm = nullptr;
+    xContainerPic = nullptr;
+    xPicSplit = nullptr;
+    mContainer = nullptr;
+    mLeftCtrl = nullptr;
+    mRightCtrl = nullptr;
+    mTopCtrls.clear();
+    mLeft = mTop = mRight = mBottom = 0;
+    mLeftLimit = mRightLimit = kDefaultLimit;
+    mDragOffset = -1;
+    mBorderStyle = -1;
+}
+
+void CSplitHorizontal::Initialize(SplitContainer pContainer, forms::PictureBox* pxPicSplit,
+                                  forms::Control* pLeftCtrl, forms::Control* pRightCtrl,
+                                  std::int16_t iSplitBorderStyle, forms::Color iNormalColor,
+                                  forms::Color iActiveColor) {
+    if (pContainer.Missing() || !pxPicSplit || !pLeftCtrl || !pRightCtrl) return;
+    mLinks.Detach();
+    mContainer = pContainer;
+    try {
+        AttachContainer(pContainer, xContainerForm, xContainerPic, mLinks, [this] { Relayout(); },
+                        [this] { Container_Paint(); });
+    } catch (const vb::Error&) {
+        xPicSplit = nullptr;
+        mLeftCtrl = mRightCtrl = nullptr;
+        throw;
+    }
+
+    mBorderStyle = iSplitBorderStyle;
+    mThickness = mBorderStyle < 0 ? kThinBar : kFramedBar;
+    mNormalColor = iNormalColor;
+    mActiveColor = iActiveColor;
+
+    xPicSplit = pxPicSplit;
+    xPicSplit->SetAppearance(0);
+    xPicSplit->SetBackColor(mNormalColor);
+    xPicSplit->SetBorderStyle(0);
+    xPicSplit->SetMousePointer(forms::vbSizeWE);
+    xPicSplit->SetTop(mTop);
+    xPicSplit->SetWidth(mThickness);
+    xPicSplit->SetEnabled(true);
+    xPicSplit->SetAutoRedraw(false);
+    xPicSplit->ZOrder(forms::vbBringToFront);
+    mLinks.AttachBar(
+        *xPicSplit, [this](int b, int s, double x, double y) { Bar_MouseDown(b, s, x, y); },
+        [this](int b, int s, double x, double y) { Bar_MouseMove(b, s, x, y); },
+        [this](int b, int s, double x, double y) { Bar_MouseUp(b, s, x, y); }, [this] { Bar_Paint(); });
+
+    mLeftCtrl = pLeftCtrl;
+    Reparent(mContainer, mLeftCtrl);
+    mRightCtrl = pRightCtrl;
+    Reparent(mContainer, mRightCtrl);
+}
+
+void CSplitHorizontal::AddTopControl(std::int16_t iPosition, forms::Control* pLeftContcol,
+                                     forms::Control* pRightContcol, float iSouthMargin) {
+    TopCtrlEntry entry{iPosition, iSouthMargin, nullptr, nullptr};
+    switch (iPosition) {
+        case 0:
+        case 1:
+            if (!pLeftContcol) return;
+            entry.leftControl = pLeftContcol;
+            break;
+        case 2:
+            entry.rightControl = pRightContcol ? pRightContcol : pLeftContcol;
+            if (!entry.rightControl) return;
+            break;
+        case 3:
+            if (!pLeftContcol || !pRightContcol) return;
+            entry.leftControl = pLeftContcol;
+            entry.rightControl = pRightContcol;
+            break;
+        default:
+            return;
+    }
+    mTopCtrls.push_back(entry);
+    Reparent(mContainer, entry.leftControl);
+    Reparent(mContainer, entry.rightControl);
+}
+
+void CSplitHorizontal::SetMargin(float Left, float Top, float Right, float Bottom) {
+    mLeft = Left;
+    mTop = Top;
+    mRight = Right;
+    mBottom = Bottom;
+    Relayout();
+}
+
+void CSplitHorizontal::LeftCtrlVisible(bool b) {
+    if (!xPicSplit || !mLeftCtrl) return;
+    mLeftCtrl->SetVisible(b);
+    Relayout();
+    xPicSplit->SetVisible(mLeftCtrl->Visible() && mRightCtrl->Visible());
+    for (const TopCtrlEntry& e : mTopCtrls)
+        if (e.kind == 0) e.leftControl->SetVisible(mLeftCtrl->Visible() || mRightCtrl->Visible());
+}
+
+void CSplitHorizontal::RightCtrlVisible(bool b) {
+    if (!xPicSplit || !mRightCtrl) return;
+    mRightCtrl->SetVisible(b);
+    Relayout();
+    xPicSplit->SetVisible(mLeftCtrl->Visible() && mRightCtrl->Visible());
+    for (const TopCtrlEntry& e : mTopCtrls)
+        if (e.kind == 0) e.leftControl->SetVisible(mLeftCtrl->Visible() || mRightCtrl->Visible());
+}
+
+void CSplitHorizontal::SplitPosition(float iPos) {
+    if (!xPicSplit) return;
+    xPicSplit->SetLeft(iPos);
+    Relayout();
+}
+
+std::int32_t CSplitHorizontal::Get_SplitPosition() const {
+    if (!xPicSplit) return 0;
+    return vb::CLng(xPicSplit->Left());
+}
+
+void CSplitHorizontal::LeftLimit(float iLimit) {
+    mLeftLimit = iLimit;
+    Relayout();
+}
+
+void CSplitHorizontal::RightLimit(float iLimit) {
+    mRightLimit = iLimit;
+    Relayout();
+}
+
+void CSplitHorizontal::Relayout() {
+    if (!xPicSplit || Minimized(xContainerForm)) return;
+    forms::Surface* surface = SurfaceOf(xContainerForm, xContainerPic);
+    if (!surface) return;
+    const double SW = surface->ScaleWidth(), SH = surface->ScaleHeight();
+    const double W = SW - mLeft - mRight;
+    const double barLeft = xPicSplit->Left(), barWidth = xPicSplit->Width();
+    const bool leftShown = mLeftCtrl && IsShown(mLeftCtrl);
+    const bool rightShown = mRightCtrl && IsShown(mRightCtrl);
+
+    double A = mTop, TL = mTop, TR = mTop;
+    const double LW = rightShown ? barLeft - mLeft - kPixel : W;
+    double RX = mLeft, RW = W;
+    if (leftShown) {
+        if (mBorderStyle >= 0) {
+            RX = barLeft + barWidth + kPixel;
+            RW = SW - RX - mRight;
+        } else {
+            RX = barLeft + barWidth;
+            RW = SW - RX - mRight - kPixel;
+        }
+    }
+
+    const bool containerShown = xContainerForm ? IsShown(xContainerForm) : IsShown(xContainerPic);
+    for (const TopCtrlEntry& e : mTopCtrls) {
+        if (e.kind == 0) {
+            if (PlaceTopControl(containerShown, e.leftControl, mLeft, TL, W)) {
+                const double h = e.leftControl->Height() + e.southMargin;
+                TL += h;
+                TR += h;
+                A += h;
+            }
+        }
+        if (e.kind == 1 || e.kind == 3) {
+            if (PlaceTopControl(leftShown, e.leftControl, mLeft, TL, LW))
+                TL += e.leftControl->Height() + e.southMargin;
+        }
+        if (e.kind == 2 || e.kind == 3) {
+            if (PlaceTopControl(rightShown, e.rightControl, RX, TR, RW))
+                TR += e.rightControl->Height() + e.southMargin;
+        }
+    }
+
+    const double B = SH - mBottom;
+    if (leftShown) PlacePane(mLeftCtrl, mLeft, TL, LW, B - TL);
+    if (rightShown) PlacePane(mRightCtrl, RX, TR, RW, B - TR);
+
+    if (B - A > 0) {
+        xPicSplit->Move(xPicSplit->Left(), A, xPicSplit->Width(), B - A);
+        if (!xPicSplit->Visible()) xPicSplit->SetVisible(true);
+        if (mBorderStyle >= 0) DrawEtchedFrame(*xPicSplit, 0, 0, 0, 0);
+    } else {
+        xPicSplit->SetVisible(false);
+    }
+}
+
+void CSplitHorizontal::Bar_MouseDown(int Button, int /*Shift*/, double X, double /*Y*/) {
+    if (Button != forms::vbLeftButton || !xPicSplit) return;
+    forms::Surface* surface = SurfaceOf(xContainerForm, xContainerPic);
+    const double W = surface->ScaleWidth() - mLeft - mRight;
+    if (!(W > mLeftLimit + mRightLimit)) return;  // no room to move
+    mDragOffset = static_cast<float>(X - kPixel);
+    xPicSplit->SetWidth(mThickness - 30);
+    xPicSplit->SetLeft(xPicSplit->Left() + kPixel);
+    xPicSplit->SetBackColor(mActiveColor);
+    xPicSplit->ZOrder(forms::vbBringToFront);
+}
+
+void CSplitHorizontal::Bar_MouseMove(int /*Button*/, int /*Shift*/, double X, double /*Y*/) {
+    if (mDragOffset == -1 || !xPicSplit) return;
+    const double SW = SurfaceOf(xContainerForm, xContainerPic)->ScaleWidth();
+    double n = xPicSplit->Left() + X - mDragOffset;
+    if (mLeft + mLeftLimit > n)
+        n = mLeft + mLeftLimit;
+    else if (n > SW - (xPicSplit->Width() + mRightLimit + mRight))
+        n = SW - (xPicSplit->Width() + mRightLimit + mRight);
+    xPicSplit->SetLeft(n);
+}
+
+void CSplitHorizontal::Bar_MouseUp(int /*Button*/, int /*Shift*/, double /*X*/, double /*Y*/) {
+    if (mDragOffset == -1 || !xPicSplit) return;
+    mDragOffset = -1;
+    xPicSplit->SetLeft(xPicSplit->Left() - kPixel);
+    xPicSplit->SetWidth(mThickness);
+    xPicSplit->SetBackColor(mNormalColor);
+    Relayout();
+}
+
+void CSplitHorizontal::Bar_Paint() {
+    if (!xPicSplit || !xPicSplit->Visible() || mBorderStyle < 0) return;
+    DrawEtchedFrame(*xPicSplit, 0, 0, 0, 0);
+}
+
+void CSplitHorizontal::Container_Paint() {
+    if (!xPicSplit || !xPicSplit->Visible() || mBorderStyle < 0 || !mLeftCtrl) return;
+    forms::Surface* surface = SurfaceOf(xContainerForm, xContainerPic);
+    if (!surface) return;
+    DrawEtchedFrame(*surface, mLeftCtrl->Left() + mLeftCtrl->Width() + kPixel, xPicSplit->Top(), mThickness,
+                    xPicSplit->Height());
+}
+
+// ---------------------------------------------------------------------------
+// CSplitVertical
+
+CSplitVertical::~CSplitVertical() { Clear(); }
+
+void CSplitVertical::AddTopControl(forms::Control* pTopContcol, float iSouthMargin) {
+    if (!pTopContcol) return;
+    mTopCtrls.push_back({iSouthMargin, pTopContcol});
+    const auto reserved = static_cast<float>(pTopContcol->Height() + iSouthMargin);
+    mTopSum += reserved;
+    mTopLimit += reserved;
+    Reparent(mContainer, pTopContcol);
+}
+
+void CSplitVertical::Clear() {
+    mLinks.Detach();
+    xContainerForm = nullptr;
+    xContainerPic = nullptr;
+    xPicSplit = nullptr;
+    mContainer = nullptr;
+    mTopCtrl = nullptr;
+    mBottomCtrl = nullptr;
+    mTopCtrls.clear();
+    mLeft = mTop = mRight = mBottom = 0;
+    mTopLimit = mBottomLimit = kDefaultLimit;
+    mDragOffset = -1;
+}
+
+void CSplitVertical::Initialize(SplitContainer pContainer, forms::PictureBox* pPicSplit, forms::Control* pTopCtrl,
+                                forms::Control* pBottomCtrl, std::int16_t iSplitBorderStyle,
+                                forms::Color iNormalColor, forms::Color iActiveColor) {
+    if (pContainer.Missing() || !pPicSplit || !pTopCtrl || !pBottomCtrl) return;
+    mLinks.Detach();
+    mContainer = pContainer;
+    try {
+        AttachContainer(pContainer, xContainerForm, xContainerPic, mLinks, [this] { Relayout(); },
+                        [this] { Container_Paint(); });
+    } catch (const vb::Error&) {
+        xPicSplit = nullptr;
+        mTopCtrl = mBottomCtrl = nullptr;
+        throw;
+    }
+
+    mBorderStyle = iSplitBorderStyle;
+    mThickness = mBorderStyle < 0 ? kThinBar : kFramedBar;
+    mNormalColor = iNormalColor;
+    mActiveColor = iActiveColor;
+
+    xPicSplit = pPicSplit;
+    xPicSplit->SetAppearance(0);
+    xPicSplit->SetBackColor(mNormalColor);
+    xPicSplit->SetBorderStyle(0);
+    xPicSplit->SetMousePointer(forms::vbSizeNS);
+    xPicSplit->SetLeft(mLeft);
+    xPicSplit->SetHeight(mThickness);
+    xPicSplit->SetEnabled(true);
+    xPicSplit->SetAutoRedraw(false);
+    xPicSplit->ZOrder(forms::vbBringToFront);
+    mLinks.AttachBar(
+        *xPicSplit, [this](int b, int s, double x, double y) { Bar_MouseDown(b, s, x, y); },
+        [this](int b, int s, double x, double y) { Bar_MouseMove(b, s, x, y); },
+        [this](int b, int s, double x, double y) { Bar_MouseUp(b, s, x, y); }, [this] { Bar_Paint(); });
+
+    mTopCtrl = pTopCtrl;
+    Reparent(mContainer, mTopCtrl);
+    mBottomCtrl = pBottomCtrl;
+    Reparent(mContainer, mBottomCtrl);
+}
+
+void CSplitVertical::SetMargin(float Left, float Top, float Right, float Bottom) {
+    mLeft = Left;
+    mTop = Top;
+    mRight = Right;
+    mBottom = Bottom;
+    Relayout();
+}
+
+void CSplitVertical::TopCtrlVisible(bool b) {
+    if (!xPicSplit || !mTopCtrl) return;
+    mTopCtrl->SetVisible(b);
+    xPicSplit->SetVisible(mTopCtrl->Visible() && mBottomCtrl->Visible());
+    Relayout();
+    for (const TopCtrlEntry& e : mTopCtrls) e.control->SetVisible(mTopCtrl->Visible() || mBottomCtrl->Visible());
+}
+
+void CSplitVertical::BottomCtrlVisible(bool b) {
+    if (!xPicSplit || !mBottomCtrl) return;
+    mBottomCtrl->SetVisible(b);
+    xPicSplit->SetVisible(mTopCtrl->Visible() && mBottomCtrl->Visible());
+    Relayout();
+    for (const TopCtrlEntry& e : mTopCtrls) e.control->SetVisible(mTopCtrl->Visible() || mBottomCtrl->Visible());
+}
+
+void CSplitVertical::SplitPosition(float iPos) {
+    if (!xPicSplit) return;
+    xPicSplit->SetTop(iPos);
+    Relayout();
+}
+
+std::int32_t CSplitVertical::Get_SplitPosition() const {
+    if (!xPicSplit) return 0;
+    return vb::CLng(xPicSplit->Top());
+}
+
+void CSplitVertical::TopLimit(float iLimit) {
+    mTopLimit = mTopSum + iLimit;
+    Relayout();
+}
+
+void CSplitVertical::BottomLimit(float iLimit) {
+    mBottomLimit = iLimit;
+    Relayout();
+}
+
+void CSplitVertical::Relayout() {
+    if (!xPicSplit || Minimized(xContainerForm)) return;
+    forms::Surface* surface = SurfaceOf(xContainerForm, xContainerPic);
+    if (!surface) return;
+    const double SW = surface->ScaleWidth(), SH = surface->ScaleHeight();
+    const double W = SW - mLeft - mRight;
+
+    double T = mTop;
+    for (const TopCtrlEntry& e : mTopCtrls) {
+        forms::Control* c = e.control;
+        if (W > 0 && c->Height() > 0) {
+            c->Move(mLeft, T, W, c->Height());
+            T += c->Height() + e.southMargin;
+            if (!c->Visible()) c->SetVisible(true);
+        } else {
+            c->SetVisible(false);
+        }
+    }
+
+    const double B = SH - mBottom;
+    const double gap = mBorderStyle >= 0 ? kPixel : 0;
+    const double barTop = xPicSplit->Top(), barHeight = xPicSplit->Height();
+    const bool topShown = mTopCtrl && IsShown(mTopCtrl);
+    const bool bottomShown = mBottomCtrl && IsShown(mBottomCtrl);
+
+    if (topShown) {
+        double TH = bottomShown ? barTop - T - gap : B - T;
+        TH = std::min(TH, SH - mTopSum - mTop - mBottom);
+        PlacePane(mTopCtrl, mLeft, T, W, TH);
+    }
+    if (bottomShown) {
+        double BT = T, BH = B - T;
+        if (topShown) {
+            BT = barTop + barHeight + kPixel;
+            BH = B - (barTop + barHeight) - gap;
+        }
+        PlacePane(mBottomCtrl, mLeft, BT, W, BH);
+    }
+
+    // A bar that the caller hid (invisible, untagged) is left alone.
+    if (IsShown(xPicSplit)) {
+        if (SH - barTop - barHeight - mBottom > 0) {
+            xPicSplit->Move(mLeft, barTop, W, barHeight);
+            if (!xPicSplit->Tag().empty()) {
+                xPicSplit->SetTag("");
+                xPicSplit->SetVisible(true);
+            }
+            if (mBorderStyle >= 0) DrawEtchedFrame(*xPicSplit, 0, 0, 0, 0);
+        } else {
+            xPicSplit->SetTag("x");
+            xPicSplit->SetVisible(false);
+        }
+    }
+}
+
+void CSplitVertical::Bar_MouseDown(int Button, int /*Shift*/, double /*X*/, double Y) {
+    if (Button != forms::vbLeftButton || !xPicSplit) return;
+    const double SH = SurfaceOf(xContainerForm, xContainerPic)->ScaleHeight();
+    if (!(SH - mTop - mBottom > mTopLimit + mBottomLimit)) return;  // no room to move
+    mDragOffset = static_cast<float>(Y - kPixel);
+    xPicSplit->SetHeight(mThickness - 30);
+    xPicSplit->SetTop(xPicSplit->Top() + kPixel);
+    xPicSplit->SetBackColor(mActiveColor);
+    xPicSplit->ZOrder(forms::vbBringToFront);
+}
+
+void CSplitVertical::Bar_MouseMove(int /*Button*/, int /*Shift*/, double /*X*/, double Y) {
+    if (mDragOffset == -1 || !xPicSplit) return;
+    const double SH = SurfaceOf(xContainerForm, xContainerPic)->ScaleHeight();
+    double n = xPicSplit->Top() + Y - mDragOffset;
+    if (n < mTop + mTopLimit)
+        n = mTop + mTopLimit;
+    else if (n > SH - (mBottomLimit + mBottom + xPicSplit->Height()))
+        n = SH - (mBottomLimit + mBottom + xPicSplit->Height());
+    xPicSplit->SetTop(n);
+}
+
+void CSplitVertical::Bar_MouseUp(int /*Button*/, int /*Shift*/, double /*X*/, double /*Y*/) {
+    if (mDragOffset == -1 || !xPicSplit) return;
+    mDragOffset = -1;
+    xPicSplit->SetTop(xPicSplit->Top() - kPixel);
+    xPicSplit->SetHeight(mThickness);
+    xPicSplit->SetBackColor(mNormalColor);
+    Relayout();
+}
+
+void CSplitVertical::Bar_Paint() {
+    if (!xPicSplit || !xPicSplit->Visible() || mBorderStyle < 0) return;
+    DrawEtchedFrame(*xPicSplit, 0, 0, 0, 0);
+}
+
+void CSplitVertical::Container_Paint() {
+    if (!xPicSplit || !xPicSplit->Visible() || mBorderStyle < 0 || !mTopCtrl) return;
+    forms::Surface* surface = SurfaceOf(xContainerForm, xContainerPic);
+    if (!surface) return;
+    DrawEtchedFrame(*surface, mLeft, mTopCtrl->Top() + mTopCtrl->Height() + kPixel, xPicSplit->Width(),
+                    mThickness);
+}

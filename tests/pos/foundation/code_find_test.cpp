@@ -1,0 +1,354 @@
+// The code finder: its statements against the scripted database, the grid it
+// fills, the answers it gives through every way of closing, its sizes.
+#include <gtest/gtest.h>
+
+#include "fixture.h"
+#include "platform/forms/input.h"
+#include "platform/forms/keys.h"
+#include "platform/forms/runtime.h"
+#include "platform/vb/strings.h"
+#include "pos/foundation/code_find.h"
+
+using foundation_test::FoundationTest;
+namespace user = forms::user;
+
+namespace {
+
+const char* const kMain = "DRIVER={SQL Server};SERVER=main;DATABASE=shop;UID=sa;PWD=x;";
+const char* const kManage = "DRIVER={SQL Server};SERVER=m1;DATABASE=ERP_Manage;UID=u;PWD=p;";
+
+const char* const kMemberQry = "select MID, Mname, Point, Tel from Comm_Member ";
+const char* const kMemberOptions = "회원번호;MID;S|이름;Mname;S|전화;Tel;S";
+
+class FoundationCodeFind : public FoundationTest {
+protected:
+    void SetUp() override {
+        FoundationTest::SetUp();
+        G_ConnMain = kMain;
+        G_ConnManage = kManage;
+        fake.On("from Comm_Member").Rows({"MID", "Mname", "Point", "Tel"}, {{"M001", "김철수", 12345, "010-1"},
+                                                                            {"M002", "김영희", 0, "010-2"},
+                                                                            {"M003", "박민수", 7, "010-3"}});
+    }
+    void Prepare(std::string qry, std::string where, std::string options, std::string headers, int pos = 0,
+                 std::string text = "") {
+        f.sQry = std::move(qry);
+        f.sWhere = std::move(where);
+        f.arrOption = std::move(options);
+        f.arrHeader = std::move(headers);
+        f.OptionPos = static_cast<std::int16_t>(pos);
+        f.OptionStr = std::move(text);
+        f.SetCaption("찾기");
+    }
+    void PrepareMembers(std::string text = "") {
+        Prepare(kMemberQry, "Admin_Code='A1'", kMemberOptions, "회원번호,이름", 1, std::move(text));
+    }
+    // Shows the finder with a driver; answers G_ReturnValue.
+    std::string Run(std::function<void(Frm_Comm_CodeFind&)> driver) {
+        ui->OnModal<Frm_Comm_CodeFind>("Frm_Comm_CodeFind", std::move(driver));
+        G_ReturnValue = "before";
+        f.Show(forms::vbModal);
+        EXPECT_FALSE(f.IsLoaded());
+        ui->Verify();
+        return G_ReturnValue;
+    }
+    std::string FirstStatement() {
+        auto st = fake.Statements();
+        return st.empty() ? "" : st[0].sql;
+    }
+    bool ShownToTheUser() const {
+        for (const auto& e : ui->Events())
+            if (e == "modal Frm_Comm_CodeFind") return true;
+        return false;
+    }
+    Frm_Comm_CodeFind& f = forms::Instance<Frm_Comm_CodeFind>();
+};
+
+void Escape(Frm_Comm_CodeFind&) { user::Press(forms::vbKeyEscape); }
+
+TEST_F(FoundationCodeFind, QueryTexts) {
+    struct Case {
+        std::string name, qry, where, options;
+        int pos;
+        std::string text, sql;
+    };
+    const Case cases[] = {
+        {"prefix match on the chosen column", "S", "W", "코드;Code;S|이름;Name;S", 1, "본",
+         "S where W  and (Name like '본%')  order by Name"},
+        {"empty condition", "S", "", "코드;Code;S|이름;Name;S", 1, "본", "S where  (Name like '본%')  order by Name"},
+        {"blank condition", "S", "   ", "코드;Code;S", 0, "1", "S where     (Code like '1%')  order by Code"},
+        {"goods: anywhere in the column or the maker",
+         "select G_Code, G_Name from comm_goods ", "Admin_Code='A1'", "상품명;G_Name;S|코드;G_Code;S", 0, "100",
+         "select G_Code, G_Name from comm_goods  where Admin_Code='A1'  and "
+         "(G_Name like '%100%' or G_JeaJoChe like '%100%' )  order by G_Name"},
+        {"apostrophes are doubled, not dropped", "S", "", "이름;Name;S", 0, "O'Neil",
+         "S where  (Name like 'O''Neil%')  order by Name"},
+        {"goods with an apostrophe", "select * from Comm_Goods", "", "상품명;G_Name;S", 0, "L'Or",
+         "select * from Comm_Goods where  (G_Name like '%L''Or%' or G_JeaJoChe like '%L''Or%' )  order by G_Name"},
+        {"[ matched literally, % and _ kept, blanks trimmed", "S", "", "이름;Name;S", 0, "  a[1]_%  ",
+         "S where  (Name like 'a[[]1]_%%')  order by Name"},
+        {"empty text lists everything", "S", "W", "이름;Name;S", 0, "", "S where W  and (Name like '%')  order by Name"},
+        {"option beyond the list selects the first", "S", "", "a;A;S|b;B;S|c;C;S", 5, "x",
+         "S where  (A like 'x%')  order by A"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fake.ClearLog();
+        Prepare(c.qry, c.where, c.options, "h", c.pos, c.text);
+        std::string shown;
+        EXPECT_EQ(Run([&](Frm_Comm_CodeFind& d) {
+                      shown = d.txtSearch.Text();
+                      EXPECT_EQ(d.cboSearch.ListIndex(), c.pos > 2 ? 0 : c.pos);
+                      Escape(d);
+                  }),
+                  "");
+        EXPECT_EQ(shown, c.text);  // the box keeps what was typed
+        EXPECT_EQ(FirstStatement(), c.sql);
+        EXPECT_EQ(f.LastQuery(), c.sql);
+        ASSERT_EQ(fake.Statements().size(), 1u);
+        EXPECT_EQ(fake.Statements()[0].connection, kMain);
+        EXPECT_FALSE(G_AdoMain.IsOpen());  // closed after the search
+    }
+}
+
+TEST_F(FoundationCodeFind, PostalCodesAreLookedUpInTheManagementDatabase) {
+    fake.On("from tb_zip").Rows({"zip_code", "addr"},
+                                {{"100-011", "서울 중구 충무로1가"}, {"100-012", "서울 중구 충무로2가"}});
+    Prepare("select zip_code, addr from tb_zip ", "", "우편번호;zip_code;S|주소;addr;S", "우편번호,주소", 1, "서울");
+    EXPECT_EQ(Run([](Frm_Comm_CodeFind& d) {
+                  EXPECT_EQ(d.sps.MaxRows(), 2);
+                  user::DblClickCell(d.sps, 2, 2);
+              }),
+              "100-012;서울 중구 충무로2가;");
+    auto st = fake.Statements();
+    ASSERT_EQ(st.size(), 1u);
+    EXPECT_EQ(st[0].sql, "select zip_code, addr from tb_zip  where  (addr like '서울%')  order by addr");
+    EXPECT_EQ(st[0].connection, kManage);
+    EXPECT_EQ(st[0].timeoutSeconds, 100);
+    for (const auto& e : fake.Events()) EXPECT_NE(e.connection, kMain);
+    EXPECT_FALSE(G_AdoManage.IsOpen());
+    EXPECT_EQ(fake.OpenSessions(), 0);
+}
+
+TEST_F(FoundationCodeFind, OneRowIsAnsweredAtOnceWithEveryColumn) {
+    fake.On("from Comm_Goods").Rows({"G_Code", "G_Name", "Price", "DAIPYO_YN"}, {{"G001", "우유", 1500, "Y"}});
+    Prepare("select G_Code, G_Name, Price, DAIPYO_YN from Comm_Goods", "", "상품명;G_Name;S", "코드,상품명", 0, "우");
+    f.Exta_Btn_Caption = "상품등록";
+    G_ReturnValue = "before";
+    f.Show(forms::vbModal);  // no driver: the dialog must not wait
+    EXPECT_EQ(G_ReturnValue, "G001;우유;1,500;Y;");
+    EXPECT_FALSE(f.IsLoaded());
+    EXPECT_FALSE(ShownToTheUser());
+    EXPECT_EQ(f.Exta_Btn_Caption, "");  // used up by this opening
+    ui->Verify();
+}
+
+TEST_F(FoundationCodeFind, GridShowsTextAndNumbersAndHidesUnheadedColumns) {
+    PrepareMembers("김");
+    EXPECT_EQ(Run([](Frm_Comm_CodeFind& d) {
+                  auto& s = d.sps;
+                  ASSERT_EQ(s.MaxRows(), 3);
+                  EXPECT_EQ(s.GetText(1, 0), "회원번호");
+                  EXPECT_EQ(s.GetText(2, 0), "이름");
+                  EXPECT_FALSE(s.ColHidden(1));
+                  EXPECT_FALSE(s.ColHidden(2));
+                  for (int c = 3; c <= s.MaxCols(); ++c) EXPECT_TRUE(s.ColHidden(c)) << c;
+                  EXPECT_EQ(s.GetText(2, 1), "김철수");
+                  EXPECT_EQ(s.GetText(3, 1), "12,345");  // a number column
+                  EXPECT_EQ(s.GetText(3, 2), "0");
+                  EXPECT_EQ(s.Resolved(3, 1).type, forms::CellType::Number);
+                  EXPECT_EQ(s.Resolved(1, 1).type, forms::CellType::Edit);
+                  for (int c = 1; c <= 4; ++c) EXPECT_TRUE(s.Resolved(c, 2).lock) << c;
+                  EXPECT_EQ(s.RowHeight(1), 24);
+                  EXPECT_EQ(d.ActiveControl(), &s);  // rows: the grid has the focus
+                  EXPECT_FALSE(d.btnExtra.Visible());
+                  EXPECT_EQ(d.Top(), (forms::Screen.Height() - d.Height()) / 2);  // centred
+                  EXPECT_EQ(d.Left(), (forms::Screen.Width() - d.Width()) / 2);
+                  user::DblClickCell(s, 1, 3);
+              }),
+              "M003;박민수;7;010-3;");
+    // Hidden columns come back too; the caller splits at ";".
+    EXPECT_EQ(vb::Split(G_ReturnValue, ";").size(), 5u);
+}
+
+TEST_F(FoundationCodeFind, RepresentativeGoodsAreBoldAndUnderlined) {
+    fake.On("from Comm_Goods").Rows({"G_Code", "G_Name", "G_JeaJoChe", "Price", "daipyo_yn"},
+                                    {{"G1", "A", "M", 1, "y"}, {"G2", "B", "M", 2, "N"}});
+    Prepare("select * from Comm_Goods", "", "상품명;G_Name;S", "코드,상품명,제조사,가격", 0, "");
+    Run([](Frm_Comm_CodeFind& d) {
+        for (int c = 1; c <= 4; ++c) {
+            const bool marked = c <= 3;
+            EXPECT_EQ(d.sps.Resolved(c, 1).font.Bold, marked) << c;
+            EXPECT_EQ(d.sps.Resolved(c, 1).font.Underline, marked) << c;
+            EXPECT_FALSE(d.sps.Resolved(c, 2).font.Bold) << c;
+        }
+        Escape(d);
+    });
+}
+
+TEST_F(FoundationCodeFind, WaysOfClosing) {
+    struct Case {
+        std::string name;
+        std::function<void(Frm_Comm_CodeFind&)> driver;
+        std::string answer;
+    };
+    const Case cases[] = {
+        {"Enter in the grid answers the active row",
+         [](Frm_Comm_CodeFind& d) {
+             user::ClickCell(d.sps, 2, 2);
+             user::Press(forms::vbKeyReturn);
+         },
+         "M002;김영희;0;010-2;"},
+        {"OK answers the active row",
+         [](Frm_Comm_CodeFind& d) {
+             user::ClickCell(d.sps, 1, 3);
+             user::Click(d.BtnOK);
+         },
+         "M003;박민수;7;010-3;"},
+        {"double-click on a row header picks that row", [](Frm_Comm_CodeFind& d) { user::DblClickCell(d.sps, 0, 2); },
+         "M002;김영희;0;010-2;"},
+        {"double-click on the header row does nothing",
+         [](Frm_Comm_CodeFind& d) {
+             user::DblClickCell(d.sps, 1, 0);
+             EXPECT_TRUE(d.IsLoaded());
+             user::Click(d.btnClose);
+         },
+         ""},
+        {"Esc", [](Frm_Comm_CodeFind& d) { Escape(d); }, ""},
+        {"Esc from the search box",
+         [](Frm_Comm_CodeFind& d) { user::Press(d.txtSearch, forms::vbKeyEscape); }, ""},
+        {"close button", [](Frm_Comm_CodeFind& d) { user::Click(d.btnClose); }, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PrepareMembers();
+        EXPECT_EQ(Run(c.driver), c.answer);
+    }
+}
+
+TEST_F(FoundationCodeFind, ExtraButtonServesOneOpening) {
+    PrepareMembers();
+    f.Exta_Btn_Caption = "상품등록";
+    EXPECT_EQ(Run([](Frm_Comm_CodeFind& d) {
+                  EXPECT_TRUE(d.btnExtra.Visible());
+                  EXPECT_EQ(d.btnExtra.Caption(), "상품등록");
+                  EXPECT_EQ(d.btnExtra.Width(), 4 * 510);
+                  EXPECT_LE(d.btnExtra.Left() + d.btnExtra.Width(), d.BtnOK.Left());
+                  EXPECT_EQ(d.Exta_Btn_Caption, "");
+                  user::Click(d.btnExtra);
+              }),
+              "extra");
+
+    PrepareMembers();  // the caption is not set again
+    EXPECT_EQ(Run([](Frm_Comm_CodeFind& d) {
+                  EXPECT_FALSE(d.btnExtra.Visible());
+                  Escape(d);
+              }),
+              "");
+
+    PrepareMembers();
+    f.Exta_Btn_Caption = "   ";  // blank: no button
+    Run([](Frm_Comm_CodeFind& d) {
+        EXPECT_FALSE(d.btnExtra.Visible());
+        Escape(d);
+    });
+}
+
+TEST_F(FoundationCodeFind, SearchingAgainFromTheSearchBox) {
+    fake.On("like '김철%'").Rows({"MID", "Mname"}, {{"M001", "김철수"}});
+    fake.On("like '없음%'").Rows({"MID", "Mname"}, {});
+    PrepareMembers();
+    EXPECT_EQ(Run([&](Frm_Comm_CodeFind& d) {
+                  ASSERT_EQ(d.sps.MaxRows(), 3);
+                  // Nothing found: the box is emptied and keeps the focus.
+                  user::SetText(d.txtSearch, "없음");
+                  user::Press(d.txtSearch, forms::vbKeyReturn);
+                  EXPECT_EQ(d.sps.MaxRows(), 0);
+                  EXPECT_EQ(d.txtSearch.Text(), "");
+                  EXPECT_EQ(d.ActiveControl(), &d.txtSearch);
+                  // One row on a later search is not answered at once.
+                  user::SetText(d.txtSearch, "김철");
+                  user::Press(d.txtSearch, forms::vbKeyReturn);
+                  ASSERT_TRUE(d.IsLoaded());
+                  EXPECT_EQ(d.sps.MaxRows(), 1);
+                  EXPECT_EQ(d.sps.ActiveRow(), 1);
+                  EXPECT_EQ(d.sps.ActiveCol(), 1);
+                  EXPECT_EQ(d.ActiveControl(), &d.sps);
+                  user::Press(forms::vbKeyReturn);
+              }),
+              "M001;김철수;");
+    auto st = fake.Statements();
+    ASSERT_EQ(st.size(), 3u);
+    EXPECT_EQ(st[2].sql, std::string(kMemberQry) + " where Admin_Code='A1'  and (Mname like '김철%')  order by Mname");
+}
+
+TEST_F(FoundationCodeFind, OkWithAnEmptyGridAnswersNothing) {
+    Prepare("S", "", "이름;Name;S", "이름", 0, "x");
+    EXPECT_EQ(Run([](Frm_Comm_CodeFind& d) {
+                  EXPECT_EQ(d.sps.MaxRows(), 0);
+                  EXPECT_EQ(d.ActiveControl(), &d.txtSearch);
+                  user::Click(d.BtnOK);
+              }),
+              "");
+}
+
+TEST_F(FoundationCodeFind, DatabaseErrorIsShownAndTheDialogStaysUsable) {
+    fake.On("from Broken").Fail(db::kErrErrorsInCommand, "Invalid object name 'Broken'.");
+    Prepare("select a from Broken", "", "a;a;S", "a", 0, "");
+    ui->Answer(forms::vbOK, "Invalid object name 'Broken'.");
+    EXPECT_EQ(Run([](Frm_Comm_CodeFind& d) {
+                  EXPECT_EQ(d.sps.MaxRows(), 0);
+                  Escape(d);
+              }),
+              "");
+    ASSERT_FALSE(ui->Boxes().empty());
+    EXPECT_EQ(ui->Boxes()[0].buttons, forms::vbOKOnly);
+    EXPECT_FALSE(G_AdoMain.IsOpen());
+    EXPECT_EQ(vb::Err.Number, 0);
+}
+
+TEST_F(FoundationCodeFind, ColumnsAndDialogAreSizedToTheRows) {
+    // 25 Korean characters: 50 bytes, wider than any column may be.
+    const std::string longName = "가나다라마바사아자차카타파하가나다라마바사아자차카";
+    fake.On("from Wide").Rows({"Code", "Name"}, {{"G1", longName}, {"G2", "짧음"}});
+    fake.On("from Narrow").Rows({"Code", "Name"}, {{"G1", "A"}, {"G2", "B"}});
+
+    // 7 + 22 + the row header's 4 = 33 units: 33 * 121 + 400 twips.
+    Prepare("select Code, Name from Wide", "", "a;Name;S", "코드,상품명");
+    Run([](Frm_Comm_CodeFind& d) {
+        EXPECT_EQ(d.sps.ColWidth(1), 7);
+        EXPECT_EQ(d.sps.ColWidth(2), 22);
+        EXPECT_EQ(d.sps.Width(), 4393);
+        EXPECT_EQ(d.Width(), 4543);
+        // It can be widened but not narrowed, and keeps its height.
+        user::ResizeForm(d, 3000, 5000);
+        EXPECT_EQ(d.Width(), 4543);
+        EXPECT_EQ(d.Height(), 7020);
+        EXPECT_EQ(d.sps.Width(), 4393);
+        user::ResizeForm(d, 6000, 8000);
+        EXPECT_EQ(d.Width(), 6000);
+        EXPECT_EQ(d.Height(), 7020);
+        EXPECT_EQ(d.sps.Width(), 5850);
+        Escape(d);
+    });
+
+    // Narrow lookups keep the designed width.
+    Prepare("select Code, Name from Narrow", "", "a;Name;S", "코드,상품명");
+    Run([](Frm_Comm_CodeFind& d) {
+        EXPECT_EQ(d.sps.ColWidth(2), 7);
+        EXPECT_EQ(d.Width(), 4400);
+        EXPECT_EQ(d.sps.Width(), 4400);
+        Escape(d);
+    });
+
+    // Never wider than the screen allows.
+    ui->SetScreenPixels(300, 600);
+    Prepare("select Code, Name from Wide", "", "a;Name;S", "코드,상품명");
+    Run([](Frm_Comm_CodeFind& d) {
+        EXPECT_EQ(d.sps.Width(), 300 * 15 - 200);
+        EXPECT_EQ(d.Width(), 300 * 15 - 200 + 150);
+        Escape(d);
+    });
+}
+
+}  // namespace
