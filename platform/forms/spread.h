@@ -203,9 +203,10 @@ public:
     bool DisplayColHeaders() const { return sheet_.colHeaders; }
     void SetDisplayColHeaders(bool on);
 
-    // Column width units to twips and back (for backends).
+    // Grid units to twips (for backends): a column width counts characters of
+    // the default font (120 twips each), a row height counts points (20 twips).
     static double ColWidthToTwips(double width) { return width * 120.0; }
-    static double RowHeightToTwips(double height) { return height * 15.0; }
+    static double RowHeightToTwips(double height) { return height * 20.0; }
 
     // ---- events ----
     Event<int, int> Click;        // Col, Row

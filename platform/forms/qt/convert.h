@@ -1,0 +1,53 @@
+#pragma once
+// What the windows need from the runtime's values: pixels from twips,
+// colours, fonts, texts and key strokes.
+#include <string>
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <Qt>
+
+#include "platform/forms/types.h"
+
+namespace formsqt {
+
+// Twips to pixels at the runtime's 15 twips per pixel.
+int Px(double twips);
+
+// A colour of the runtime (0x00BBGGRR, or a system colour) as the screen shows it.
+QColor ToQColor(forms::Color c);
+
+// A font of the runtime. The system's font names ("굴림", "돋움", "굴림체"...)
+// resolve to the Korean fonts installed here through the substitution table.
+QFont ToQFont(const forms::Font& f);
+// Installs that table (once per process).
+void InstallFontSubstitutes();
+
+inline QString Q(const std::string& s) { return QString::fromStdString(s); }
+inline std::string S(const QString& s) { return s.toStdString(); }
+
+// The mouse pointer of a MousePointer value; false for the default pointer.
+bool CursorShapeOf(int pointer, Qt::CursorShape& shape);
+
+// A caption as a label shows it: "&x" underlines x (here: just x), "&&" is "&".
+QString WithoutAccessMarks(const QString& caption);
+// Positions in a text counted in characters (code points, as the runtime
+// counts them) and in UTF-16 units (as Qt counts them).
+int Utf16Index(const QString& s, int codePoints);
+int CodePointIndex(const QString& s, int utf16);
+
+// The shift state of the runtime: 1 Shift, 2 Ctrl, 4 Alt.
+int ShiftMask(Qt::KeyboardModifiers m);
+
+// A key stroke as the runtime takes it: a key code with its shift state, or
+// text that came without a key of its own (a character no key of the
+// keyboard layout types; it goes in as the input method's text).
+struct KeyStroke {
+    int code = 0;  // 0: no key the runtime knows
+    int shift = 0;
+    QString text;  // set instead of code for such characters
+};
+KeyStroke TranslateKey(int qtKey, Qt::KeyboardModifiers mods, const QString& text);
+
+}  // namespace formsqt

@@ -1,0 +1,341 @@
+#include "platform/forms/qt/grid_view.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTimer>
+
+#include "platform/forms/qt/convert.h"
+#include "platform/forms/qt/qt_backend.h"
+
+namespace formsqt {
+
+using forms::GridPart;
+using forms::Spread;
+
+// ---------------------------------------------------------------------------
+// Model: rows and columns of the view are the grid's data rows and columns
+// (1..MaxRows, 1..MaxCols); row 0 and column 0 are the headers.
+
+SpreadModel::SpreadModel(Spread& s, QObject* parent) : QAbstractTableModel(parent), s_(&s) {
+    rows_ = s.MaxRows();
+    cols_ = s.MaxCols();
+}
+
+int SpreadModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
+int SpreadModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : cols_; }
+
+QVariant SpreadModel::data(const QModelIndex& index, int role) const {
+    if (!s_ || !index.isValid() || index.row() >= rows_ || index.column() >= cols_) return {};
+    const int col = index.column() + 1, row = index.row() + 1;
+    switch (role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole:
+            // The text being typed into the active cell shows in its place.
+            if (s_->Editing() && s_->ActiveCol() == col && s_->ActiveRow() == row) return Q(s_->EditText());
+            return Q(s_->GetText(col, row));
+        case Qt::TextAlignmentRole: {
+            int a = s_->Resolved(col, row).hAlign;
+            Qt::Alignment h = a == forms::TypeHAlignRight    ? Qt::AlignRight
+                              : a == forms::TypeHAlignCenter ? Qt::AlignHCenter
+                                                             : Qt::AlignLeft;
+            return QVariant::fromValue(h | Qt::AlignVCenter);
+        }
+        case Qt::FontRole: return ToQFont(s_->Resolved(col, row).font);
+        case Qt::ForegroundRole:
+            if (s_->IsRowSelected(row)) return QApplication::palette().color(QPalette::HighlightedText);
+            return ToQColor(s_->Resolved(col, row).fore);
+        case Qt::BackgroundRole:
+            if (s_->IsRowSelected(row)) return QApplication::palette().color(QPalette::Highlight);
+            return ToQColor(s_->Resolved(col, row).back);
+        default: return {};
+    }
+}
+
+QVariant SpreadModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (!s_ || section < 0) return {};
+    const bool horizontal = orientation == Qt::Horizontal;
+    if (horizontal ? section >= cols_ : section >= rows_) return {};
+    const int col = horizontal ? section + 1 : 0, row = horizontal ? 0 : section + 1;
+    switch (role) {
+        case Qt::DisplayRole: return Q(s_->GetText(col, row));
+        case Qt::FontRole: return ToQFont(s_->Resolved(col, row).font);
+        case Qt::ForegroundRole: return ToQColor(s_->Resolved(col, row).fore);
+        case Qt::BackgroundRole: return ToQColor(s_->Resolved(col, row).back);
+        case Qt::TextAlignmentRole: return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
+        default: return {};
+    }
+}
+
+Qt::ItemFlags SpreadModel::flags(const QModelIndex& index) const {
+    if (!s_ || !index.isValid()) return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    // Locked and static cells cannot be edited.
+    if (s_->CanEdit(index.column() + 1, index.row() + 1)) f |= Qt::ItemIsEditable;
+    return f;
+}
+
+void SpreadModel::Reset() {
+    beginResetModel();
+    rows_ = s_ ? s_->MaxRows() : 0;
+    cols_ = s_ ? s_->MaxCols() : 0;
+    endResetModel();
+}
+
+void SpreadModel::Detach() {
+    beginResetModel();
+    s_ = nullptr;
+    rows_ = cols_ = 0;
+    endResetModel();
+}
+
+void SpreadModel::CellChanged(int col, int row) {
+    if (row == 0 && col >= 1 && col <= cols_) {
+        emit headerDataChanged(Qt::Horizontal, col - 1, col - 1);
+    } else if (col == 0 && row >= 1 && row <= rows_) {
+        emit headerDataChanged(Qt::Vertical, row - 1, row - 1);
+    } else if (row >= 1 && row <= rows_ && col >= 1 && col <= cols_) {
+        QModelIndex i = index(row - 1, col - 1);
+        emit dataChanged(i, i);
+    }
+}
+
+void SpreadModel::RowChanged(int row) {
+    if (cols_ == 0) return;
+    if (row == 0) {
+        emit headerDataChanged(Qt::Horizontal, 0, cols_ - 1);
+    } else if (row >= 1 && row <= rows_) {
+        emit dataChanged(index(row - 1, 0), index(row - 1, cols_ - 1));
+        emit headerDataChanged(Qt::Vertical, row - 1, row - 1);
+    }
+}
+
+void SpreadModel::ColumnChanged(int col) {
+    if (rows_ == 0) return;
+    if (col == 0) {
+        emit headerDataChanged(Qt::Vertical, 0, rows_ - 1);
+    } else if (col >= 1 && col <= cols_) {
+        emit dataChanged(index(0, col - 1), index(rows_ - 1, col - 1));
+        emit headerDataChanged(Qt::Horizontal, col - 1, col - 1);
+    }
+}
+
+void SpreadModel::AllChanged() {
+    if (cols_ > 0) emit headerDataChanged(Qt::Horizontal, 0, cols_ - 1);
+    if (rows_ > 0) emit headerDataChanged(Qt::Vertical, 0, rows_ - 1);
+    if (rows_ > 0 && cols_ > 0) emit dataChanged(index(0, 0), index(rows_ - 1, cols_ - 1));
+}
+
+// ---------------------------------------------------------------------------
+// View
+
+GridView::GridView(QtBackend& be, Spread& s, QWidget* parent)
+    : QTableView(parent), View(be, s), s_(s), model_(new SpreadModel(s, this)) {
+    setModel(model_);
+    // The runtime keeps the active cell, the selection and the cell being
+    // edited; the view only shows them.
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setTabKeyNavigation(false);
+    setCornerButtonEnabled(false);
+    setWordWrap(false);
+    setDragEnabled(false);
+    setContextMenuPolicy(Qt::NoContextMenu);
+    for (QHeaderView* h : {horizontalHeader(), verticalHeader()}) {
+        h->setSectionResizeMode(QHeaderView::Fixed);
+        h->setMinimumSectionSize(0);
+        h->setHighlightSections(false);
+        h->setSectionsClickable(false);
+        h->viewport()->installEventFilter(this);
+    }
+    horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+}
+
+void GridView::Own(forms::Prop p) {
+    switch (p) {
+        case forms::Prop::Font: model_->AllChanged(); break;
+        case forms::Prop::ForeColor:
+        case forms::Prop::BackColor: ApplyColorsOfSheet(); break;
+        default: break;
+    }
+}
+
+void GridView::OwnAll() {
+    model_->Reset();
+    ApplyLayout();
+}
+
+void GridView::ApplyColorsOfSheet() {
+    QPalette pal = palette();
+    pal.setColor(QPalette::Base, ToQColor(s_.GrayAreaBackColor()));  // beyond the last row and column
+    pal.setColor(QPalette::Mid, ToQColor(s_.GridColor()));           // the grid lines
+    setPalette(pal);
+    for (QHeaderView* h : {horizontalHeader(), verticalHeader()}) {
+        QPalette hp = h->palette();
+        hp.setColor(QPalette::Button, ToQColor(s_.ShadowColor()));
+        hp.setColor(QPalette::ButtonText, ToQColor(s_.ShadowText()));
+        hp.setColor(QPalette::Dark, ToQColor(s_.ShadowDark()));
+        h->setPalette(hp);
+    }
+}
+
+void GridView::ApplyColumn(int col) {
+    if (col == 0) {
+        verticalHeader()->setFixedWidth(Px(Spread::ColWidthToTwips(s_.ColWidth(0))));
+        return;
+    }
+    if (col < 1 || col > s_.MaxCols() || col > model_->columnCount()) return;
+    setColumnHidden(col - 1, s_.ColHidden(col));
+    setColumnWidth(col - 1, Px(Spread::ColWidthToTwips(s_.ColWidth(col))));
+}
+
+void GridView::ApplyRow(int row) {
+    if (row == 0) {
+        horizontalHeader()->setFixedHeight(Px(Spread::RowHeightToTwips(s_.RowHeight(0))));
+        return;
+    }
+    if (row < 1 || row > s_.MaxRows() || row > model_->rowCount()) return;
+    setRowHidden(row - 1, s_.RowHidden(row));
+    setRowHeight(row - 1, Px(Spread::RowHeightToTwips(s_.RowHeight(row))));
+}
+
+void GridView::ApplyLayout() {
+    horizontalHeader()->setVisible(s_.DisplayColHeaders());
+    verticalHeader()->setVisible(s_.DisplayRowHeaders());
+    for (int c = 0; c <= s_.MaxCols(); ++c) ApplyColumn(c);
+    for (int r = 0; r <= s_.MaxRows(); ++r) ApplyRow(r);
+    // Scroll bars: none, horizontal, vertical or both; with the "ext" mode
+    // only when the rows or columns do not fit.
+    auto policy = [&](bool on) {
+        if (!on) return Qt::ScrollBarAlwaysOff;
+        return s_.ScrollBarExtMode() ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOn;
+    };
+    setHorizontalScrollBarPolicy(policy(s_.ScrollBars() & forms::ScrollBarsHorizontal));
+    setVerticalScrollBarPolicy(policy(s_.ScrollBars() & forms::ScrollBarsVertical));
+    ApplyColorsOfSheet();
+    ApplySpans();
+    ApplyActive();
+}
+
+void GridView::ApplySpans() {
+    spansScheduled_ = false;
+    bool any = false;
+    for (int c = 1; c <= s_.MaxCols() && !any; ++c) any = s_.ColMerge(c) != forms::MergeNone;
+    if (!any && !hadSpans_) return;
+    clearSpans();
+    hadSpans_ = any;
+    if (!any) return;
+    const int rows = std::min(s_.MaxRows(), model_->rowCount());
+    const int cols = std::min(s_.MaxCols(), model_->columnCount());
+    for (int c = 1; c <= cols; ++c) {
+        if (s_.ColMerge(c) == forms::MergeNone) continue;
+        for (int r = 1; r <= rows;) {
+            int last = std::min(s_.MergedRows(c, r).second, rows);
+            if (last > r) setSpan(r - 1, c - 1, last - r + 1, 1);
+            r = std::max(last, r) + 1;
+        }
+    }
+}
+
+void GridView::ScheduleSpans() {
+    // Merged cells follow the texts; a screen filling a grid changes many
+    // cells in a row, so they are worked out once it is done.
+    if (spansScheduled_) return;
+    bool any = hadSpans_;
+    for (int c = 1; c <= s_.MaxCols() && !any; ++c) any = s_.ColMerge(c) != forms::MergeNone;
+    if (!any) return;
+    spansScheduled_ = true;
+    QTimer::singleShot(0, this, [this] {
+        if (spansScheduled_) ApplySpans();
+    });
+}
+
+void GridView::ApplyActive() {
+    int row = s_.ActiveRow(), col = s_.ActiveCol();
+    if (row < 1 || col < 1 || row > model_->rowCount() || col > model_->columnCount()) return;
+    QModelIndex i = model_->index(row - 1, col - 1);
+    selectionModel()->setCurrentIndex(i, QItemSelectionModel::NoUpdate);
+    scrollTo(i);
+}
+
+void GridView::GridChanged(GridPart part, int col, int row) {
+    switch (part) {
+        case GridPart::Cell:
+            model_->CellChanged(col, row);
+            if (row >= 1 && col >= 1) ScheduleSpans();
+            break;
+        case GridPart::Row:
+            model_->RowChanged(row);
+            ApplyRow(row);
+            break;
+        case GridPart::Column:
+            model_->ColumnChanged(col);
+            ApplyColumn(col);
+            ApplySpans();
+            break;
+        case GridPart::Sheet:
+            model_->AllChanged();
+            ApplyLayout();
+            break;
+        case GridPart::Size:
+            model_->Reset();
+            ApplyLayout();
+            break;
+        case GridPart::Active:
+            ApplyActive();
+            viewport()->update();
+            break;
+        case GridPart::Selection: viewport()->update(); break;
+    }
+}
+
+// Clicks: the runtime moves the active cell and selects rows.
+void GridView::mousePressEvent(QMouseEvent* e) {
+    QModelIndex i = indexAt(e->position().toPoint());
+    const int shift = ShiftMask(e->modifiers());
+    if (e->button() == Qt::LeftButton && i.isValid()) {
+        const int col = i.column() + 1, row = i.row() + 1;
+        be_.Route([&] { forms::user::ClickCell(s_, col, row, shift); });
+    }
+    ApplyActive();
+}
+
+void GridView::mouseDoubleClickEvent(QMouseEvent* e) {
+    // The first click of the two already clicked the cell; the second one
+    // is the double click.
+    QModelIndex i = indexAt(e->position().toPoint());
+    if (e->button() != Qt::LeftButton || !i.isValid()) return;
+    const int col = i.column() + 1, row = i.row() + 1;
+    be_.Route([&] {
+        if (s_.IsUsable()) s_.DblClick(col, row);
+    });
+}
+
+void GridView::mouseMoveEvent(QMouseEvent*) {}
+void GridView::mouseReleaseEvent(QMouseEvent*) {}
+
+bool GridView::eventFilter(QObject* o, QEvent* e) {
+    const bool colHeader = o == horizontalHeader()->viewport();
+    const bool rowHeader = o == verticalHeader()->viewport();
+    if (!colHeader && !rowHeader) return QTableView::eventFilter(o, e);
+    switch (e->type()) {
+        case QEvent::MouseButtonPress: {
+            auto* me = static_cast<QMouseEvent*>(e);
+            if (me->button() != Qt::LeftButton) return true;
+            QHeaderView* h = colHeader ? horizontalHeader() : verticalHeader();
+            int section = h->logicalIndexAt(me->position().toPoint());
+            if (section < 0) return true;
+            const int col = colHeader ? section + 1 : 0, row = colHeader ? 0 : section + 1;
+            const int shift = ShiftMask(me->modifiers());
+            be_.Route([&] { forms::user::ClickCell(s_, col, row, shift); });
+            return true;
+        }
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseMove: return true;
+        default: return false;
+    }
+}
+
+}  // namespace formsqt

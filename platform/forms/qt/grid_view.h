@@ -1,0 +1,72 @@
+#pragma once
+// The spread grid as a table view over the core's grid. The model reads
+// every cell from the core when the view paints it; the view mirrors the
+// grid's layout (widths, heights, hidden columns, merged cells, headers,
+// scroll bars, the active cell) and sends clicks back. Keys go to the
+// runtime like every key, which edits the active cell and moves it.
+#include <QAbstractTableModel>
+#include <QTableView>
+
+#include "platform/forms/qt/views.h"
+
+namespace formsqt {
+
+class SpreadModel : public QAbstractTableModel {
+public:
+    explicit SpreadModel(forms::Spread& s, QObject* parent);
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    // The grid's size changed (rows added, removed or moved).
+    void Reset();
+    // The form was unloaded: the model shows nothing from now on.
+    void Detach();
+    void CellChanged(int col, int row);
+    void RowChanged(int row);
+    void ColumnChanged(int col);
+    void AllChanged();
+
+private:
+    forms::Spread* s_;
+    int rows_ = 0, cols_ = 0;
+};
+
+class GridView : public QTableView, public View {
+public:
+    GridView(QtBackend& be, forms::Spread& s, QWidget* parent);
+    QWidget* Widget() override { return this; }
+    SpreadModel* Model() const { return model_; }
+    void GridChanged(forms::GridPart part, int col, int row);
+    void Detach() { model_->Detach(); }
+
+protected:
+    void Own(forms::Prop p) override;
+    void OwnAll() override;
+    QPalette::ColorRole BackRole() const override { return QPalette::Base; }
+    QPalette::ColorRole ForeRole() const override { return QPalette::Text; }
+    bool Opaque() const override { return false; }
+    void ApplyColorsOfSheet();
+
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void ApplyLayout();
+    void ApplyColumn(int col);
+    void ApplyRow(int row);
+    void ApplySpans();
+    void ScheduleSpans();
+    void ApplyActive();
+    forms::Spread& s_;
+    SpreadModel* model_;
+    bool hadSpans_ = false;
+    bool spansScheduled_ = false;
+};
+
+}  // namespace formsqt

@@ -1,0 +1,136 @@
+#pragma once
+// The Qt 6 Widgets backend of the form runtime: every loaded form is a real
+// window and every control a widget at its twips geometry (15 twips per
+// pixel). The core keeps all state; the windows mirror it, and what the user
+// does goes back through forms::user, the same calls the tests make.
+//
+//   int main(int argc, char** argv) {
+//       formsqt::InstallIfDisplay(argc, argv);   // else the headless core stays
+//       frm_main.Show();
+//       return formsqt::Run();
+//   }
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QObject>
+#include <QPointer>
+
+#include "platform/forms/forms.h"
+#include "platform/forms/input.h"
+
+class QEventLoop;
+class QWidget;
+
+namespace formsqt {
+
+class FormWindow;
+class View;
+
+class QtBackend : public QObject, public forms::Backend {
+public:
+    QtBackend();
+    ~QtBackend() override;
+
+    // ---- forms::Backend ----
+    void FormLoaded(forms::Form& f) override;
+    void FormUnloaded(forms::Form& f) override;
+    void FormShown(forms::Form& f, bool modal) override;
+    void FormHidden(forms::Form& f) override;
+    void FormActivated(forms::Form& f) override;
+    void FormChanged(forms::Form& f, forms::Prop p) override;
+    void ControlChanged(forms::Control& c, forms::Prop p) override;
+    void GridChanged(forms::Spread& s, forms::GridPart part, int col, int row) override;
+    void FocusChanged(forms::Form& f, forms::Control* c) override;
+    void Repaint(forms::Form& f, forms::Control* c) override;
+    void ScreenPointerChanged(int pointer) override;
+    void ClipboardChanged(const std::string& text) override;
+    void RunModal(forms::Form& f) override;
+    int ShowMsgBox(const forms::MsgBoxRequest& r) override;
+    std::optional<std::string> ShowSaveFile(const forms::SaveFileRequest& r) override;
+    void ProcessEvents() override;
+    void InputPosted() override;
+    forms::ScreenSize Screen() const override;
+    void ProgramEnding(int code) override;
+
+    // ---- what the windows show ----
+    // The window of a loaded form, the widget of one of its controls.
+    QWidget* WindowOf(const forms::Form& f) const;
+    QWidget* WidgetOf(const forms::Control& c) const;
+    View* ViewOf(const forms::Control& c) const;
+
+    // Runs the windows until every form is unloaded or the program ends;
+    // answers the code End gave (0 otherwise).
+    int Run();
+    std::optional<int> EndedWith() const { return ended_; }
+    // Actions the runtime refused (a click it found on a control it considers
+    // hidden or disabled...), kept for the tests.
+    const std::vector<std::string>& Failures() const { return failures_; }
+
+    // Runs one thing the user did: runtime errors that no handler caught are
+    // shown in a box, End stops the windows, and afterwards the keyboard
+    // focus follows the runtime's.
+    void Route(const std::function<void()>& action);
+
+    // ---- from the windows ----
+    // A mouse click on a button, check box or option button.
+    void ClickedByMouse(forms::Control& c);
+    void WindowCloseRequested(forms::Form& f);
+    void WindowResized(forms::Form& f, int width, int height);
+    void WindowMoved(forms::Form& f, int x, int y);
+    void WindowActivated(forms::Form& f);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct FormRec;
+    FormRec* Rec(const forms::Form& f) const;
+    View* ViewAt(QObject* o, FormWindow** window) const;
+    void ApplyForm(FormRec& r, forms::Prop p);
+    void ApplyWindowFlags(FormRec& r);
+    void ApplyFormGeometry(FormRec& r);
+    void PlaceControl(FormRec& r, forms::Control& c);
+    void Restack(FormRec& r, const forms::Control* container);
+    void ApplyTabOrder(FormRec& r);
+    void SyncFocus();
+    void SchedulePaint(forms::Form& f);
+    void DrainWhenIdle();
+    bool HandleKey(FormWindow& w, View* v, QEvent* e);
+    bool HandleInputMethod(FormWindow& w, View* v, QEvent* e);
+    bool HandleMouse(FormWindow& w, View* v, QObject* target, QEvent* e);
+    void ClipboardKeys(int code, int shift);
+    void Fail(const std::string& text);
+    void QuitLoops();
+
+    std::map<const forms::Form*, std::unique_ptr<FormRec>> forms_;
+    std::map<const forms::Form*, QEventLoop*> modalLoops_;
+    QEventLoop* mainLoop_ = nullptr;
+    std::optional<int> ended_;
+    std::vector<std::string> failures_;
+    bool settingClipboard_ = false;
+    bool busyCursor_ = false;
+    bool drainScheduled_ = false;
+    forms::Control* pressed_ = nullptr;     // the control a mouse button went down on
+    forms::Control* dblClicked_ = nullptr;  // its double click: the release makes no click
+    forms::Form* pressedForm_ = nullptr;    // a mouse button went down on the form's own area
+    bool composing_ = false;                // the input method is composing a syllable
+    QPointer<QWidget> lastWindow_;          // the window the user works in (owner of error boxes)
+};
+
+// Whether the program has a screen: DISPLAY or WAYLAND_DISPLAY is set, or
+// QT_QPA_PLATFORM names a platform.
+bool HasDisplay();
+// Creates the application object (once) and installs the backend.
+QtBackend& Install(int& argc, char** argv);
+// Installs the backend when there is a screen; else the headless core stays.
+bool InstallIfDisplay(int& argc, char** argv);
+// The installed backend, or nullptr when the runtime runs headless.
+QtBackend* Installed();
+// Runs the windows of the installed backend (0 at once without one).
+int Run();
+
+}  // namespace formsqt

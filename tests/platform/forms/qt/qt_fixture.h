@@ -1,0 +1,88 @@
+#pragma once
+// Runs the Qt backend on Qt's offscreen platform (no X server needed), with
+// two small screens: one control of every kind, and a dialog.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QWidget>
+
+#include "platform/forms/forms.h"
+#include "platform/forms/headless.h"
+#include "platform/forms/input.h"
+#include "platform/forms/qt/qt_backend.h"
+
+namespace qttest {
+
+using namespace forms;
+
+// A screen with one control of every kind and a grid.
+class Frm_AllKinds : public Form {
+public:
+    Frm_AllKinds();
+
+    Label LblTitle{this, "LblTitle", {120, 120, 3600, 360}, D().Caption("상품 조회(&S)").Font({"굴림", 12, true})};
+    TextBox TxtCode{this, "TxtCode", {120, 600, 2400, 360}, D().Font({"굴림체", 11})};
+    CommandButton BtnFind{this, "BtnFind", {2640, 600, 1200, 360}, D().Caption("조회(&F)")};
+    CheckBox ChkStock{this, "ChkStock", {3960, 600, 1700, 360}, D().Caption("재고만")};
+    Frame FraKind{this, "FraKind", {120, 1080, 3600, 900}, D().Caption("결제 구분")};
+    OptionButton OptCard{this, "OptCard", {120, 360, 1400, 360}, D().In(FraKind).Caption("카드").Value(1)};
+    OptionButton OptCash{this, "OptCash", {1680, 360, 1400, 360}, D().In(FraKind).Caption("현금")};
+    ComboBox CboKind{
+        this, "CboKind", {3840, 1080, 1830, 360}, D().Style(vbComboDropdownList).Items({"매출출고", "매출반품"})};
+    PictureBox PicPad{this, "PicPad", {3840, 1560, 1830, 900}, D().Back(RGB(244, 244, 244))};
+    CommandButton BtnSeven{this, "BtnSeven", {90, 90, 900, 600}, D().In(PicPad).Caption("7")};
+    forms::Line LinSep{this, "LinSep", {120, 2100, 5640, 2100}, D().Fore(vbBlue)};
+    DTPicker DtpDate{this, "DtpDate", {120, 2220, 2400, 360}};
+    TabStrip TabKind{this, "TabKind", {2640, 2220, 3030, 600}, D().Items({"일반", "회원"})};
+    Spread sps{this, "sps", {120, 2940, 5550, 2400}};
+    Label LblTotal{this, "LblTotal", {120, 5460, 3600, 360}, D().Caption("합계 0원").Align(vbRightJustify)};
+
+    void Form_KeyDown(int& KeyCode, int Shift) override;
+    void Form_KeyPress(int& KeyAscii) override;
+    void Form_QueryUnload(int& Cancel, int UnloadMode) override;
+
+    std::vector<std::string> log;
+    bool refuseClose = false;
+};
+
+// A small dialog the screen opens modally.
+class Frm_Ask : public Form {
+public:
+    Frm_Ask();
+    Label LblAsk{this, "LblAsk", {120, 120, 3000, 360}, D().Caption("수량을 입력하세요")};
+    TextBox TxtQty{this, "TxtQty", {120, 600, 1500, 360}, D().Align(vbRightJustify)};
+    CommandButton BtnOK{this, "BtnOK", {1800, 600, 1200, 360}, D().Caption("확  인")};
+    TextBox TxtNote{this, "TxtNote", {120, 1080, 2880, 720}, D().MultiLine()};
+    void Form_Load() override { log.push_back("Ask Load"); }
+    void Form_Unload(int&) override { log.push_back("Ask Unload"); }
+    std::vector<std::string> log;
+};
+
+Frm_AllKinds& AllKinds();
+Frm_Ask& Ask();
+// Fills the grid of the screen: headers, a number column, rows.
+void FillGrid(Spread& s);
+
+// The fixture: a fresh backend and fresh screens for every test; the
+// backend must not have met an action it could not carry out.
+class QtTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    formsqt::QtBackend* ui = nullptr;
+    bool failuresExpected = false;
+};
+
+// Handles window events until `done` answers true (false after `ms`).
+bool WaitFor(const std::function<bool()>& done, int ms = 3000);
+// Saves a picture of the widget as `name`.png in the test's build folder (a
+// CI artifact) and answers the path.
+QString SaveShot(QWidget* w, const QString& name);
+// The pixel rectangle of a control's twips geometry inside its parent widget.
+QRect TwipsRect(const Control& c);
+
+}  // namespace qttest

@@ -1,0 +1,207 @@
+// DoEvents, posted keys, the clipboard, the busy pointer, End, the
+// save-file dialog, runtime errors and the choice of backend at start.
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+#include "platform/forms/qt/convert.h"
+#include "platform/vb/error.h"
+#include "qt_fixture.h"
+
+namespace qttest {
+namespace {
+
+template <class... A>
+struct Hook {
+    Event<A...>& event;
+    int id;
+    Hook(Event<A...>& e, typename Event<A...>::Handler h) : event(e), id(e.Add(std::move(h))) {}
+    ~Hook() { event.Remove(id); }
+};
+
+TEST_F(QtTest, DoEventsPumpsQtsQueue) {
+    bool timerRan = false, queuedRan = false;
+    QTimer::singleShot(0, [&] { timerRan = true; });
+    QMetaObject::invokeMethod(
+        qApp, [&] { queuedRan = true; }, Qt::QueuedConnection);
+    EXPECT_EQ(DoEvents(), 0);
+    EXPECT_TRUE(timerRan);
+    EXPECT_TRUE(queuedRan);
+}
+
+TEST_F(QtTest, PostedKeysRunOnceTheHandlerReturned) {
+    auto& f = AllKinds();
+    Hook<> click(f.BtnFind.Click, [&] {
+        PostKey(vbKeyF3);
+        f.log.push_back("handler done");
+    });
+    f.Show();
+    QTest::mouseClick(ui->WidgetOf(f.BtnFind), Qt::LeftButton);
+    EXPECT_EQ(f.log, (std::vector<std::string>{"BtnFind_Click", "handler done", "Form_KeyDown 114/0"}));
+    // Posted from outside any handler: handled by the event loop.
+    f.log.clear();
+    PostKey(vbKeyF4);
+    EXPECT_TRUE(f.log.empty());
+    EXPECT_TRUE(WaitFor([&] { return !f.log.empty(); }));
+    EXPECT_EQ(f.log, (std::vector<std::string>{"Form_KeyDown 115/0"}));
+}
+
+TEST_F(QtTest, TheClipboardIsTheSystemsClipboard) {
+    Clipboard.SetText("8801234567890");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "8801234567890");
+    QGuiApplication::clipboard()->setText(QString::fromUtf8("복사한 상품명"));
+    EXPECT_EQ(Clipboard.GetText(), "복사한 상품명");
+    Clipboard.Clear();
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().isEmpty());
+
+    // Copy and paste in a text box.
+    auto& f = AllKinds();
+    f.Show();
+    f.TxtCode.SetFocus();
+    f.TxtCode.SetText("ABCDEF");
+    f.TxtCode.SetSelStart(1);
+    f.TxtCode.SetSelLength(3);
+    QWidget* txt = ui->WidgetOf(f.TxtCode);
+    QTest::keyClick(txt, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "BCD");
+    EXPECT_EQ(f.TxtCode.Text(), "ABCDEF");
+    QTest::keyClick(txt, Qt::Key_End);
+    QGuiApplication::clipboard()->setText(QString::fromUtf8("가나\r\n다"));
+    QTest::keyClick(txt, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(f.TxtCode.Text(), "ABCDEF가나");
+    EXPECT_EQ(dynamic_cast<QLineEdit*>(txt)->text(), QString::fromUtf8("ABCDEF가나"));
+    // A handler that takes the key keeps the paste from happening.
+    Hook<int&> block(f.TxtCode.KeyPress, [](int& a) {
+        if (a == 22) a = 0;
+    });
+    QTest::keyClick(txt, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(f.TxtCode.Text(), "ABCDEF가나");
+}
+
+TEST_F(QtTest, TheBusyPointerCoversTheProgram) {
+    Screen.SetMousePointer(vbHourglass);
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    Screen.SetMousePointer(vbDefault);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(Screen.Width(), QGuiApplication::primaryScreen()->size().width() * 15.0);
+}
+
+TEST_F(QtTest, EndStopsTheWindows) {
+    auto& f = AllKinds();
+    Hook<> click(f.BtnFind.Click, [] { End(3); });
+    f.Show();
+    QTimer::singleShot(0, [&] { QTest::mouseClick(ui->WidgetOf(f.BtnFind), Qt::LeftButton); });
+    EXPECT_EQ(formsqt::Run(), 3);
+    EXPECT_FALSE(f.IsLoaded());
+    EXPECT_EQ(ui->WindowOf(f), nullptr);
+}
+
+TEST_F(QtTest, RunEndsWhenTheLastFormIsUnloaded) {
+    auto& f = AllKinds();
+    f.Show();
+    QTimer::singleShot(0, [&] { f.Unload(); });
+    EXPECT_EQ(formsqt::Run(), 0);
+}
+
+TEST_F(QtTest, AnErrorNoHandlerCaughtIsShownAndTheProgramGoesOn) {
+    failuresExpected = true;
+    auto& f = AllKinds();
+    Hook<> click(f.BtnFind.Click, [] { throw vb::Error(5, "Invalid procedure call or argument"); });
+    f.Show();
+    QString shown;
+    QTimer::singleShot(50, [&] {
+        if (auto* box = dynamic_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            shown = box->text();
+            box->buttons().front()->click();
+        }
+    });
+    QTest::mouseClick(ui->WidgetOf(f.BtnFind), Qt::LeftButton);
+    EXPECT_EQ(shown, "Run-time error '5':\n\nInvalid procedure call or argument");
+    EXPECT_TRUE(f.IsLoaded());
+    ASSERT_EQ(ui->Failures().size(), 1u);
+}
+
+TEST_F(QtTest, TheSaveFileDialogAnswersThePathChosen) {
+    char tmpl[] = "/tmp/forms_qt_save_XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    std::string dir = tmpl;
+    SaveFileRequest r;
+    r.title = "엑셀로 저장";
+    r.initialDir = dir;
+    r.filters = {{"Excel 파일", "*.xls"}, {"모든 파일", "*.*"}};
+    r.defaultExt = "xls";
+    QString title;
+    QTimer::singleShot(50, [&] {
+        auto* dlg = dynamic_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dlg) return;
+        title = dlg->windowTitle();
+        dlg->selectFile(QString::fromStdString(dir + "/매출현황"));
+        QMetaObject::invokeMethod(dlg, "accept");
+    });
+    auto chosen = SaveFileDialog(r);
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(title, QString::fromUtf8("엑셀로 저장"));
+    EXPECT_EQ(chosen->path, dir + "/매출현황.xls");
+    EXPECT_EQ(chosen->title, "매출현황.xls");
+
+    QTimer::singleShot(50, [] {
+        if (auto* dlg = dynamic_cast<QFileDialog*>(QApplication::activeModalWidget()))
+            QMetaObject::invokeMethod(dlg, "reject");
+    });
+    EXPECT_FALSE(SaveFileDialog(r).has_value());
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(QtTest, InstallIfDisplayTakesTheWindowsWhenThereIsAScreen) {
+    static int argc = 1;
+    static char arg0[] = "Moriq_POS";
+    static char* argv[] = {arg0, nullptr};
+    ASSERT_TRUE(formsqt::HasDisplay());  // QT_QPA_PLATFORM=offscreen
+    EXPECT_TRUE(formsqt::InstallIfDisplay(argc, argv));
+    ui = formsqt::Installed();
+    ASSERT_NE(ui, nullptr);
+}
+
+// Which backend the program takes at start: the windows when a display is
+// there, the headless core otherwise.
+TEST(QtDisplay, TheProgramLooksForAScreenInItsEnvironment) {
+    const char* names[] = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
+    std::optional<std::string> saved[3];
+    for (int i = 0; i < 3; ++i) {
+        if (const char* v = std::getenv(names[i])) saved[i] = v;
+        unsetenv(names[i]);
+    }
+    EXPECT_FALSE(formsqt::HasDisplay());
+    setenv("DISPLAY", "", 1);
+    EXPECT_FALSE(formsqt::HasDisplay());
+    for (const char* name : names) {
+        setenv(name, name[0] == 'Q' ? "xcb" : ":1", 1);
+        EXPECT_TRUE(formsqt::HasDisplay()) << name;
+        unsetenv(name);
+    }
+    int argc = 1;
+    char arg0[] = "Moriq_POS";
+    char* argv[] = {arg0, nullptr};
+    EXPECT_FALSE(formsqt::InstallIfDisplay(argc, argv));
+    EXPECT_EQ(formsqt::Installed(), nullptr);
+    // A display nobody serves is reported, and the program goes on headless.
+    setenv("DISPLAY", ":947", 1);
+    EXPECT_FALSE(formsqt::InstallIfDisplay(argc, argv));
+    EXPECT_EQ(formsqt::Installed(), nullptr);
+    unsetenv("DISPLAY");
+    for (int i = 0; i < 3; ++i)
+        if (saved[i]) setenv(names[i], saved[i]->c_str(), 1);
+}
+
+}  // namespace
+}  // namespace qttest
