@@ -23,6 +23,7 @@ std::string GetSalePlaceCode(const std::string& SalePlaceName);
 std::string GetChangGoName(const std::string& ChangGoCode);
 std::string GetPosUserName(const std::string& UserID);
 
-// Fixes the window's size: no maximize box, so the window can be neither
-// maximized nor resized through it.
+// Locks the sale screen's window against maximizing: the maximize box goes.
+// A sizable window can still be resized by its border, as the form runtime
+// has no switch that keeps the user from resizing it.
 void FormResizeLock(forms::Form& form);

@@ -34,6 +34,11 @@ int ModeIndex(const std::string& mode) {
     return -1;
 }
 
+bool ModeChangeFailed() {
+    forms::MsgBox("화면모드 전환 오류발생.", forms::vbCritical + forms::vbOKOnly, "오류");
+    return false;
+}
+
 bool HasLetterC(const std::string& tag) { return tag.find_first_of("Cc") != std::string::npos; }
 
 }  // namespace
@@ -41,12 +46,12 @@ bool HasLetterC(const std::string& tag) { return tag.find_first_of("Cc") != std:
 bool FormStateChange(const std::string& Mode, forms::Form& Screen) {
     const std::string mode = vb::UCase(Mode);
     const int index = ModeIndex(mode);
-    auto* state = dynamic_cast<FormStateScreen*>(&Screen);
-    if (index < 0 || !state) {
-        forms::MsgBox("화면모드 전환 오류발생.", forms::vbCritical + forms::vbOKOnly, "오류");
-        return false;
-    }
+    if (index < 0) return ModeChangeFailed();
+    // The permission is looked at before the screen's mode: an editing mode
+    // refused here fails quietly even on a screen without a FormState.
     if ((mode == "I" || mode == "U") && Screen.Tag().find('S') == std::string::npos) return false;
+    auto* state = dynamic_cast<FormStateScreen*>(&Screen);
+    if (!state) return ModeChangeFailed();
 
     state->FormState = mode;
     for (forms::Control* c : Screen.Controls()) {

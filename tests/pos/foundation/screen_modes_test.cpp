@@ -145,6 +145,13 @@ TEST_F(FoundationScreenMode, ScreenWithoutAModeFails) {
     ui->Answer(forms::vbOK, "화면모드 전환 오류발생.");
     EXPECT_FALSE(FormStateChange("N", other));
     EXPECT_FALSE(other.BtnI.Enabled());
+    ASSERT_EQ(ui->Boxes().size(), 1u);
+
+    // An editing mode without the permission is refused before the screen's
+    // mode is looked at: no message.
+    other.SetTag("");
+    EXPECT_FALSE(FormStateChange("I", other));
+    EXPECT_EQ(ui->Boxes().size(), 1u);
     other.DropSilently();
 }
 
