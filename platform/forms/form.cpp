@@ -124,6 +124,12 @@ void Form::SetMaxButton(bool on) {
     Notify(Prop::ControlBox);
 }
 
+void Form::SetSizeLocked(bool on) {
+    if (s_.sizeLocked == on) return;
+    s_.sizeLocked = on;
+    Notify(Prop::ControlBox);
+}
+
 void Form::SetKeyPreview(bool on) {
     if (s_.keyPreview == on) return;
     s_.keyPreview = on;

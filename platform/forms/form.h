@@ -65,6 +65,9 @@ public:
     bool MaxButton() const { return s_.maxButton; }
     void SetMinButton(bool on);
     void SetMaxButton(bool on);
+    // A size-locked window cannot be resized by the user, whatever its border.
+    bool SizeLocked() const { return s_.sizeLocked; }
+    void SetSizeLocked(bool on);
     bool KeyPreview() const { return s_.keyPreview; }
     void SetKeyPreview(bool on);
     // Kept above all windows that are not top-most.
@@ -201,7 +204,7 @@ private:
         std::string caption, tag;
         Geometry geo{0, 0, 4800, 3600};
         int borderStyle = vbSizable;
-        bool controlBox = true, minButton = true, maxButton = true;
+        bool controlBox = true, minButton = true, maxButton = true, sizeLocked = false;
         bool keyPreview = false, topMost = false, enabled = true;
         int windowState = vbNormal;
         int startUpPosition = vbStartUpManual;

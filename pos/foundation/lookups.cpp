@@ -45,4 +45,5 @@ std::string GetPosUserName(const std::string& UserID) {
 
 void FormResizeLock(forms::Form& form) {
     form.SetMaxButton(false);
+    form.SetSizeLocked(true);
 }

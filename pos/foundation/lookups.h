@@ -23,7 +23,6 @@ std::string GetSalePlaceCode(const std::string& SalePlaceName);
 std::string GetChangGoName(const std::string& ChangGoCode);
 std::string GetPosUserName(const std::string& UserID);
 
-// Locks the sale screen's window against maximizing: the maximize box goes.
-// A sizable window can still be resized by its border, as the form runtime
-// has no switch that keeps the user from resizing it.
+// Locks the sale screen's window: the maximize box goes and the user can no
+// longer resize it.
 void FormResizeLock(forms::Form& form);

@@ -308,7 +308,7 @@ void QtBackend::ApplyFormGeometry(FormRec& r) {
     // its position is that of the frame.
     const QSize inner(Px(f.ScaleWidth()), Px(f.ScaleHeight()));
     const int bs = f.BorderStyle();
-    if (bs == forms::vbSizable || bs == forms::vbSizableToolWindow) {
+    if ((bs == forms::vbSizable || bs == forms::vbSizableToolWindow) && !f.SizeLocked()) {
         w->setMinimumSize(0, 0);
         w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         if (f.WindowState() == forms::vbNormal) w->resize(inner);

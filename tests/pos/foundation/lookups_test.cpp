@@ -86,11 +86,13 @@ TEST_F(FoundationLookup, ListsNeverFilledRaiseSubscriptError) {
     EXPECT_THROW(GetSalePlaceName("ALL"), vb::Error);
 }
 
-TEST_F(FoundationLookup, FormResizeLockRemovesTheMaximizeBox) {
+TEST_F(FoundationLookup, FormResizeLockRemovesTheMaximizeBoxAndLocksTheSize) {
     forms::Form form("Frm_Lock");
     ASSERT_TRUE(form.MaxButton());
+    ASSERT_FALSE(form.SizeLocked());
     FormResizeLock(form);
     EXPECT_FALSE(form.MaxButton());
+    EXPECT_TRUE(form.SizeLocked());
 }
 
 class FoundationMacAddress : public ::testing::Test {

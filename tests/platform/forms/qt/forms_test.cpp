@@ -470,5 +470,18 @@ TEST_F(QtTest, ModelessWindowsStayUsableSideBySide) {
     EXPECT_EQ(ui->WindowOf(ask), nullptr);
 }
 
+TEST_F(QtTest, ASizeLockedWindowCannotBeResized) {
+    auto& f = AllKinds();
+    f.SetBorderStyle(forms::vbSizable);
+    f.Show();
+    QWidget* win = ui->WindowOf(f);
+    EXPECT_NE(win->minimumSize(), win->maximumSize());
+    f.SetSizeLocked(true);
+    EXPECT_EQ(win->minimumSize(), win->maximumSize());
+    EXPECT_EQ(win->size(), QSize(Px(f.ScaleWidth()), Px(f.ScaleHeight())));
+    f.SetSizeLocked(false);
+    f.SetBorderStyle(forms::vbFixedSingle);
+}
+
 }  // namespace
 }  // namespace qttest
