@@ -167,8 +167,14 @@ void StoreBlock(uint64_t block, unsigned char* bytes) {
 }
 
 uint64_t ReadHexBlock(const char* text) {
+    // A text shorter than 16 characters is not read past its zero: the characters it
+    // lacks count as "0" (the zero itself reads as 0 too).
     uint64_t block = 0;
-    for (int i = 0; i < 16; ++i) block = (block << 4) | HexValue(text[i]);
+    bool ended = false;
+    for (int i = 0; i < 16; ++i) {
+        ended = ended || text[i] == '\0';
+        block = (block << 4) | (ended ? 0u : HexValue(text[i]));
+    }
     return block;
 }
 

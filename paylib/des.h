@@ -28,7 +28,8 @@ void StoreBlock(uint64_t block, unsigned char* bytes);
 
 // 16 hexadecimal characters, the first the high half of the first byte. Reading
 // checks nothing: a character above '9' has 7 subtracted and its low four bits
-// taken, so 'A'-'F' and 'a'-'f' both read as 10-15.
+// taken, so 'A'-'F' and 'a'-'f' both read as 10-15. A shorter text is read up to its
+// zero only, the missing characters counting as '0'.
 uint64_t ReadHexBlock(const char* text);
 // Writes 16 upper-case hexadecimal characters, no terminating zero.
 void WriteHexBlock(uint64_t block, char* text);

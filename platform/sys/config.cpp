@@ -247,13 +247,15 @@ std::string ErpWebHost() {
     return WithConfig([](const PlatformConfig& c) { return c.erpWebHost; });
 }
 
-std::string ComPortDevice(int portNumber) {
+std::string ComPortDevice(const PlatformConfig& config, int portNumber) {
     if (portNumber < 1) return {};
-    return WithConfig([portNumber](const PlatformConfig& c) {
-        auto it = c.comPorts.find(portNumber);
-        if (it != c.comPorts.end()) return it->second;
-        return "/dev/ttyS" + std::to_string(portNumber - 1);
-    });
+    auto it = config.comPorts.find(portNumber);
+    if (it != config.comPorts.end()) return it->second;
+    return "/dev/ttyS" + std::to_string(portNumber - 1);
+}
+
+std::string ComPortDevice(int portNumber) {
+    return WithConfig([portNumber](const PlatformConfig& c) { return ComPortDevice(c, portNumber); });
 }
 
 std::optional<std::string> PrinterBackend(std::string_view printerName) {

@@ -112,6 +112,8 @@ std::string ErpWebHost();
 // Serial device of COM<portNumber>: the configured one, else "/dev/ttyS<n-1>".
 // A port number below 1 has no device: "".
 std::string ComPortDevice(int portNumber);
+// The same, from a given configuration.
+std::string ComPortDevice(const PlatformConfig& config, int portNumber);
 // Backend text configured for a printer name (case-insensitive), if any.
 std::optional<std::string> PrinterBackend(std::string_view printerName);
 // The registry file: the configured one, else <config folder>/moriq_pos/registry.ini.

@@ -184,6 +184,32 @@ TEST_F(DesPin, HexModeDetails) {
     EXPECT_STREQ(triple, "85E813540F0AB405");
 }
 
+TEST_F(DesPin, HexTextsShorterThan16CharactersAreNotReadPastTheirEnd) {
+    // Each text in a heap block of exactly its size, so that a read past its zero is
+    // caught.
+    auto exact = [](const std::string& text) {
+        std::vector<char> bytes(text.begin(), text.end());
+        bytes.push_back('\0');
+        return bytes;
+    };
+    const auto key = exact("133457799BBC");
+    const auto key2 = exact("0E329232EA6D0D73");
+    const auto input = exact("0123");
+    const auto empty = exact("");
+    // The characters a short text lacks read as "0".
+    char output[17] = {};
+    des_encrypt(key.data(), input.data(), output);
+    EXPECT_STREQ(output, Encrypt("133457799BBC0000", "0123000000000000").c_str());
+    des_decrypt(key.data(), output, input.data());
+    EXPECT_STREQ(output, Decrypt("133457799BBC0000", "0123000000000000").c_str());
+    triple_encrypt(key.data(), key2.data(), empty.data(), output);
+    EXPECT_EQ(std::string(output),
+              OracleTripleDes("133457799BBC0000", "0E329232EA6D0D73", std::string(16, '0'), true));
+    triple_decrypt(key2.data(), key.data(), output, input.data());
+    EXPECT_EQ(std::string(output),
+              OracleTripleDes("0E329232EA6D0D73", "133457799BBC0000", "0123000000000000", false));
+}
+
 TEST_F(DesPin, AfterASuccessfulPinCallTheDesExportsWorkOnRawBytes) {
     int32_t result = -1;
     PinEncryptHex("0123456789ABCDEF", "4111111111111111", "1234", &result);

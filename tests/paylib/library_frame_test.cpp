@@ -28,7 +28,8 @@ const std::set<std::string> kExportTable = {
     "PinDecrypt",       "MakePinBlock",       "cryptCard",          "GetTimeVal"};
 
 // Internal seams exported for the library's own tests only; no caller binds them.
-const std::set<std::string> kTestSeams = {"ZTB_TestSetTimeouts", "SetSerialMessageHook"};
+const std::set<std::string> kTestSeams = {"ZTB_TestSetTimeouts", "SetSerialMessageHook",
+                                           "ZTB_TestSetComPortDevice"};
 
 std::string RunCommand(const std::string& command) {
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
@@ -42,16 +43,13 @@ std::string RunCommand(const std::string& command) {
 
 TEST(LibraryFrame, ExportsTheTableAndNothingElse) {
     ASSERT_EQ(kExportTable.size(), 32u);
-    // Every name of this library's own families binds.
-    for (const char* name : {"DataProcess", "DataProcess1", "QUDADataProcess", "FDataProcess", "KDataProcess",
-                             "ADataProcess", "ZTBDataProcess", "wDataProcess", "NCDataProcess", "SSL_DataProcess",
-                             "SSL_ZTBDataProcess", "SSL_ZTBDataProcPos", "EDISendDataProcess",
-                             "EDIRecvDataProcess", "DesEncrypt", "DesDecrypt", "TripleDesEncrypt",
-                             "TripleDesDecrypt", "PinEncrypt", "PinDecrypt", "MakePinBlock", "cryptCard",
-                             "GetTimeVal"}) {
-        EXPECT_NE(dlsym(ztbtest::Library(), name), nullptr) << name;
+    // Every name of the table binds.
+    for (const std::string& name : kExportTable) {
+        EXPECT_NE(dlsym(ztbtest::Library(), name.c_str()), nullptr) << name;
     }
-    // The dynamic symbol table holds no other function or object of the library.
+    // The dynamic symbol table holds no other function or object of the library (of
+    // any kind: no C++ template instance or unique static that the standard headers
+    // would export).
     const std::string listing =
         RunCommand(std::string("nm -D --defined-only --format=posix '") + ZTBDLL_PATH + "'");
     ASSERT_FALSE(listing.empty()) << "nm is not available";
@@ -61,9 +59,7 @@ TEST(LibraryFrame, ExportsTheTableAndNothingElse) {
         const std::string line = listing.substr(start, end - start);
         start = end == std::string::npos ? listing.size() : end + 1;
         const std::string name = line.substr(0, line.find(' '));
-        const char type = line.size() > name.size() + 1 ? line[name.size() + 1] : '?';
-        if (name.empty() || (type != 'T' && type != 'D' && type != 'B' && type != 'W' && type != 'V')) continue;
-        if (name == "_init" || name == "_fini") continue;
+        if (name.empty() || name == "_init" || name == "_fini") continue;
         EXPECT_TRUE(kExportTable.count(name) == 1 || kTestSeams.count(name) == 1)
             << "unexpected export: " << name;
     }
