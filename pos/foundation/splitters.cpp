@@ -64,34 +64,6 @@ void Reparent(const SplitContainer& container, forms::Control* c) {
     }
 }
 
-forms::Surface* SurfaceOf(forms::Form* form, forms::PictureBox* pic) {
-    if (form) return form;
-    return pic;
-}
-
-bool Minimized(const forms::Form* form) { return form && form->WindowState() == forms::vbMinimized; }
-
-// Steps 2 and 3 of Initialize shared by both classes: the container's
-// AutoRedraw off and the container kept as a form or a picture box.
-template <class OnLayout, class OnPaint>
-void AttachContainer(const SplitContainer& container, forms::Form*& xForm, forms::PictureBox*& xPic,
-                     split_detail::Links& links, OnLayout layout, OnPaint paint) {
-    xForm = nullptr;
-    xPic = nullptr;
-    if (forms::Form* form = container.AsForm()) {
-        form->SetAutoRedraw(false);
-        xForm = form;
-        links.AttachForm(*form, layout, paint);
-        return;
-    }
-    auto* pic = container.AsControl()->As<forms::PictureBox>();
-    if (!pic) throw vb::Error(1, kSplitContainerError);
-    pic->SetAutoRedraw(false);
-    xPic = pic;
-    pic->ZOrder(forms::vbBringToFront);
-    links.AttachPicture(*pic, layout, paint);
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -132,22 +104,177 @@ void DrawEtchedFrame(forms::Surface& target, double X, double Y, double Width, d
 }
 
 // ---------------------------------------------------------------------------
-// CSplitHorizontal
+// What both splitters share
 
-CSplitHorizontal::~CSplitHorizontal() { Clear(); }
+namespace split_detail {
 
-void CSplitHorizontal::Clear() {
+void SplitterBase::AttachContainer(SplitContainer pContainer) {
+    mLinks.Detach();
+    mContainer = pContainer;
+    xContainerForm = nullptr;
+    xContainerPic = nullptr;
+    if (forms::Form* form = pContainer.AsForm()) {
+        form->SetAutoRedraw(false);
+        xContainerForm = form;
+        mLinks.AttachForm(*form, [this] { Relayout(); }, [this] { Container_Paint(); });
+        return;
+    }
+    auto* pic = pContainer.AsControl()->As<forms::PictureBox>();
+    if (!pic) throw vb::Error(1, kSplitContainerError);
+    pic->SetAutoRedraw(false);
+    xContainerPic = pic;
+    pic->ZOrder(forms::vbBringToFront);
+    mLinks.AttachPicture(*pic, [this] { Relayout(); }, [this] { Container_Paint(); });
+}
+
+void SplitterBase::SetUpBar(forms::PictureBox* pPicSplit, std::int16_t iSplitBorderStyle,
+                            forms::Color iNormalColor, forms::Color iActiveColor) {
+    mBorderStyle = iSplitBorderStyle;
+    mThickness = mBorderStyle < 0 ? kThinBar : kFramedBar;
+    mNormalColor = iNormalColor;
+    mActiveColor = iActiveColor;
+
+    xPicSplit = pPicSplit;
+    xPicSplit->SetAppearance(0);
+    xPicSplit->SetBackColor(mNormalColor);
+    xPicSplit->SetBorderStyle(0);
+    // Across the axis the bar starts at the margin; along it, it is as thick as its style.
+    if (axis_ == Axis::Sideways) {
+        xPicSplit->SetMousePointer(forms::vbSizeWE);
+        xPicSplit->SetTop(mTop);
+    } else {
+        xPicSplit->SetMousePointer(forms::vbSizeNS);
+        xPicSplit->SetLeft(mLeft);
+    }
+    SetBarSize(mThickness);
+    xPicSplit->SetEnabled(true);
+    xPicSplit->SetAutoRedraw(false);
+    xPicSplit->ZOrder(forms::vbBringToFront);
+    mLinks.AttachBar(
+        *xPicSplit, [this](int b, int s, double x, double y) { Bar_MouseDown(b, s, x, y); },
+        [this](int b, int s, double x, double y) { Bar_MouseMove(b, s, x, y); },
+        [this](int b, int s, double x, double y) { Bar_MouseUp(b, s, x, y); }, [this] { Bar_Paint(); });
+}
+
+void SplitterBase::Detach() {
     mLinks.Detach();
     xContainerForm = nullptr;
     xContainerPic = nullptr;
     xPicSplit = nullptr;
     mContainer = nullptr;
+    mLeft = mTop = mRight = mBottom = 0;
+    mNearLimit = mFarLimit = kDefaultLimit;
+    mDragOffset = -1;
+}
+
+void SplitterBase::SetMargin(float Left, float Top, float Right, float Bottom) {
+    mLeft = Left;
+    mTop = Top;
+    mRight = Right;
+    mBottom = Bottom;
+    Relayout();
+}
+
+void SplitterBase::SplitPosition(float iPos) {
+    if (!xPicSplit) return;
+    SetBarPos(iPos);
+    Relayout();
+}
+
+std::int32_t SplitterBase::Get_SplitPosition() const {
+    if (!xPicSplit) return 0;
+    return vb::CLng(BarPos());
+}
+
+forms::Surface* SplitterBase::ContainerSurface() const {
+    if (xContainerForm) return xContainerForm;
+    return xContainerPic;
+}
+
+forms::Surface* SplitterBase::LayoutSurface() const {
+    if (!xPicSplit || (xContainerForm && xContainerForm->WindowState() == forms::vbMinimized)) return nullptr;
+    return ContainerSurface();
+}
+
+double SplitterBase::BarPos() const { return axis_ == Axis::Sideways ? xPicSplit->Left() : xPicSplit->Top(); }
+
+void SplitterBase::SetBarPos(double pos) {
+    if (axis_ == Axis::Sideways)
+        xPicSplit->SetLeft(pos);
+    else
+        xPicSplit->SetTop(pos);
+}
+
+double SplitterBase::BarSize() const { return axis_ == Axis::Sideways ? xPicSplit->Width() : xPicSplit->Height(); }
+
+void SplitterBase::SetBarSize(double size) {
+    if (axis_ == Axis::Sideways)
+        xPicSplit->SetWidth(size);
+    else
+        xPicSplit->SetHeight(size);
+}
+
+double SplitterBase::ContainerSpan() const {
+    const forms::Surface* surface = ContainerSurface();
+    return axis_ == Axis::Sideways ? surface->ScaleWidth() : surface->ScaleHeight();
+}
+
+float SplitterBase::NearMargin() const { return axis_ == Axis::Sideways ? mLeft : mTop; }
+
+float SplitterBase::FarMargin() const { return axis_ == Axis::Sideways ? mRight : mBottom; }
+
+// A drag: the bar narrows by two pixels and takes the active colour while the
+// left button is held, follows the pointer within the limits, and the panes
+// follow it when the button is let go.
+void SplitterBase::Bar_MouseDown(int Button, int /*Shift*/, double X, double Y) {
+    if (Button != forms::vbLeftButton || !xPicSplit) return;
+    if (!(ContainerSpan() - NearMargin() - FarMargin() > mNearLimit + mFarLimit)) return;  // no room to move
+    mDragOffset = static_cast<float>((axis_ == Axis::Sideways ? X : Y) - kPixel);
+    SetBarSize(mThickness - 30);
+    SetBarPos(BarPos() + kPixel);
+    xPicSplit->SetBackColor(mActiveColor);
+    xPicSplit->ZOrder(forms::vbBringToFront);
+}
+
+void SplitterBase::Bar_MouseMove(int /*Button*/, int /*Shift*/, double X, double Y) {
+    if (mDragOffset == -1 || !xPicSplit) return;
+    const double span = ContainerSpan();
+    double n = BarPos() + (axis_ == Axis::Sideways ? X : Y) - mDragOffset;
+    const float nearest = NearMargin() + mNearLimit;
+    const double farthest = span - (BarSize() + mFarLimit + FarMargin());
+    if (n < nearest)
+        n = nearest;
+    else if (n > farthest)
+        n = farthest;
+    SetBarPos(n);
+}
+
+void SplitterBase::Bar_MouseUp(int /*Button*/, int /*Shift*/, double /*X*/, double /*Y*/) {
+    if (mDragOffset == -1 || !xPicSplit) return;
+    mDragOffset = -1;
+    SetBarPos(BarPos() - kPixel);
+    SetBarSize(mThickness);
+    xPicSplit->SetBackColor(mNormalColor);
+    Relayout();
+}
+
+void SplitterBase::Bar_Paint() {
+    if (!xPicSplit || !xPicSplit->Visible() || mBorderStyle < 0) return;
+    DrawEtchedFrame(*xPicSplit, 0, 0, 0, 0);
+}
+
+}  // namespace split_detail
+
+// ---------------------------------------------------------------------------
+// CSplitHorizontal
+
+CSplitHorizontal::~CSplitHorizontal() { Clear(); }
+
+void CSplitHorizontal::Clear() {
+    Detach();
     mLeftCtrl = nullptr;
     mRightCtrl = nullptr;
     mTopCtrls.clear();
-    mLeft = mTop = mRight = mBottom = 0;
-    mLeftLimit = mRightLimit = kDefaultLimit;
-    mDragOffset = -1;
     mBorderStyle = -1;
 }
 
@@ -156,37 +283,14 @@ void CSplitHorizontal::Initialize(SplitContainer pContainer, forms::PictureBox* 
                                   std::int16_t iSplitBorderStyle, forms::Color iNormalColor,
                                   forms::Color iActiveColor) {
     if (pContainer.Missing() || !pxPicSplit || !pLeftCtrl || !pRightCtrl) return;
-    mLinks.Detach();
-    mContainer = pContainer;
     try {
-        AttachContainer(pContainer, xContainerForm, xContainerPic, mLinks, [this] { Relayout(); },
-                        [this] { Container_Paint(); });
+        AttachContainer(pContainer);
     } catch (const vb::Error&) {
         xPicSplit = nullptr;
         mLeftCtrl = mRightCtrl = nullptr;
         throw;
     }
-
-    mBorderStyle = iSplitBorderStyle;
-    mThickness = mBorderStyle < 0 ? kThinBar : kFramedBar;
-    mNormalColor = iNormalColor;
-    mActiveColor = iActiveColor;
-
-    xPicSplit = pxPicSplit;
-    xPicSplit->SetAppearance(0);
-    xPicSplit->SetBackColor(mNormalColor);
-    xPicSplit->SetBorderStyle(0);
-    xPicSplit->SetMousePointer(forms::vbSizeWE);
-    xPicSplit->SetTop(mTop);
-    xPicSplit->SetWidth(mThickness);
-    xPicSplit->SetEnabled(true);
-    xPicSplit->SetAutoRedraw(false);
-    xPicSplit->ZOrder(forms::vbBringToFront);
-    mLinks.AttachBar(
-        *xPicSplit, [this](int b, int s, double x, double y) { Bar_MouseDown(b, s, x, y); },
-        [this](int b, int s, double x, double y) { Bar_MouseMove(b, s, x, y); },
-        [this](int b, int s, double x, double y) { Bar_MouseUp(b, s, x, y); }, [this] { Bar_Paint(); });
-
+    SetUpBar(pxPicSplit, iSplitBorderStyle, iNormalColor, iActiveColor);
     mLeftCtrl = pLeftCtrl;
     Reparent(mContainer, mLeftCtrl);
     mRightCtrl = pRightCtrl;
@@ -219,56 +323,31 @@ void CSplitHorizontal::AddTopControl(std::int16_t iPosition, forms::Control* pLe
     Reparent(mContainer, entry.rightControl);
 }
 
-void CSplitHorizontal::SetMargin(float Left, float Top, float Right, float Bottom) {
-    mLeft = Left;
-    mTop = Top;
-    mRight = Right;
-    mBottom = Bottom;
-    Relayout();
-}
+void CSplitHorizontal::LeftCtrlVisible(bool b) { PaneVisible(mLeftCtrl, b); }
 
-void CSplitHorizontal::LeftCtrlVisible(bool b) {
-    if (!xPicSplit || !mLeftCtrl) return;
-    mLeftCtrl->SetVisible(b);
+void CSplitHorizontal::RightCtrlVisible(bool b) { PaneVisible(mRightCtrl, b); }
+
+void CSplitHorizontal::PaneVisible(forms::Control* pane, bool b) {
+    if (!xPicSplit || !pane) return;
+    pane->SetVisible(b);
     Relayout();
     xPicSplit->SetVisible(mLeftCtrl->Visible() && mRightCtrl->Visible());
     for (const TopCtrlEntry& e : mTopCtrls)
         if (e.kind == 0) e.leftControl->SetVisible(mLeftCtrl->Visible() || mRightCtrl->Visible());
-}
-
-void CSplitHorizontal::RightCtrlVisible(bool b) {
-    if (!xPicSplit || !mRightCtrl) return;
-    mRightCtrl->SetVisible(b);
-    Relayout();
-    xPicSplit->SetVisible(mLeftCtrl->Visible() && mRightCtrl->Visible());
-    for (const TopCtrlEntry& e : mTopCtrls)
-        if (e.kind == 0) e.leftControl->SetVisible(mLeftCtrl->Visible() || mRightCtrl->Visible());
-}
-
-void CSplitHorizontal::SplitPosition(float iPos) {
-    if (!xPicSplit) return;
-    xPicSplit->SetLeft(iPos);
-    Relayout();
-}
-
-std::int32_t CSplitHorizontal::Get_SplitPosition() const {
-    if (!xPicSplit) return 0;
-    return vb::CLng(xPicSplit->Left());
 }
 
 void CSplitHorizontal::LeftLimit(float iLimit) {
-    mLeftLimit = iLimit;
+    mNearLimit = iLimit;
     Relayout();
 }
 
 void CSplitHorizontal::RightLimit(float iLimit) {
-    mRightLimit = iLimit;
+    mFarLimit = iLimit;
     Relayout();
 }
 
 void CSplitHorizontal::Relayout() {
-    if (!xPicSplit || Minimized(xContainerForm)) return;
-    forms::Surface* surface = SurfaceOf(xContainerForm, xContainerPic);
+    forms::Surface* surface = LayoutSurface();
     if (!surface) return;
     const double SW = surface->ScaleWidth(), SH = surface->ScaleHeight();
     const double W = SW - mLeft - mRight;
@@ -322,46 +401,9 @@ void CSplitHorizontal::Relayout() {
     }
 }
 
-void CSplitHorizontal::Bar_MouseDown(int Button, int /*Shift*/, double X, double /*Y*/) {
-    if (Button != forms::vbLeftButton || !xPicSplit) return;
-    forms::Surface* surface = SurfaceOf(xContainerForm, xContainerPic);
-    const double W = surface->ScaleWidth() - mLeft - mRight;
-    if (!(W > mLeftLimit + mRightLimit)) return;  // no room to move
-    mDragOffset = static_cast<float>(X - kPixel);
-    xPicSplit->SetWidth(mThickness - 30);
-    xPicSplit->SetLeft(xPicSplit->Left() + kPixel);
-    xPicSplit->SetBackColor(mActiveColor);
-    xPicSplit->ZOrder(forms::vbBringToFront);
-}
-
-void CSplitHorizontal::Bar_MouseMove(int /*Button*/, int /*Shift*/, double X, double /*Y*/) {
-    if (mDragOffset == -1 || !xPicSplit) return;
-    const double SW = SurfaceOf(xContainerForm, xContainerPic)->ScaleWidth();
-    double n = xPicSplit->Left() + X - mDragOffset;
-    if (mLeft + mLeftLimit > n)
-        n = mLeft + mLeftLimit;
-    else if (n > SW - (xPicSplit->Width() + mRightLimit + mRight))
-        n = SW - (xPicSplit->Width() + mRightLimit + mRight);
-    xPicSplit->SetLeft(n);
-}
-
-void CSplitHorizontal::Bar_MouseUp(int /*Button*/, int /*Shift*/, double /*X*/, double /*Y*/) {
-    if (mDragOffset == -1 || !xPicSplit) return;
-    mDragOffset = -1;
-    xPicSplit->SetLeft(xPicSplit->Left() - kPixel);
-    xPicSplit->SetWidth(mThickness);
-    xPicSplit->SetBackColor(mNormalColor);
-    Relayout();
-}
-
-void CSplitHorizontal::Bar_Paint() {
-    if (!xPicSplit || !xPicSplit->Visible() || mBorderStyle < 0) return;
-    DrawEtchedFrame(*xPicSplit, 0, 0, 0, 0);
-}
-
 void CSplitHorizontal::Container_Paint() {
     if (!xPicSplit || !xPicSplit->Visible() || mBorderStyle < 0 || !mLeftCtrl) return;
-    forms::Surface* surface = SurfaceOf(xContainerForm, xContainerPic);
+    forms::Surface* surface = ContainerSurface();
     if (!surface) return;
     DrawEtchedFrame(*surface, mLeftCtrl->Left() + mLeftCtrl->Width() + kPixel, xPicSplit->Top(), mThickness,
                     xPicSplit->Height());
@@ -377,113 +419,59 @@ void CSplitVertical::AddTopControl(forms::Control* pTopContcol, float iSouthMarg
     mTopCtrls.push_back({iSouthMargin, pTopContcol});
     const auto reserved = static_cast<float>(pTopContcol->Height() + iSouthMargin);
     mTopSum += reserved;
-    mTopLimit += reserved;
+    mNearLimit += reserved;
     Reparent(mContainer, pTopContcol);
 }
 
 void CSplitVertical::Clear() {
-    mLinks.Detach();
-    xContainerForm = nullptr;
-    xContainerPic = nullptr;
-    xPicSplit = nullptr;
-    mContainer = nullptr;
+    Detach();
     mTopCtrl = nullptr;
     mBottomCtrl = nullptr;
     mTopCtrls.clear();
-    mLeft = mTop = mRight = mBottom = 0;
-    mTopLimit = mBottomLimit = kDefaultLimit;
-    mDragOffset = -1;
 }
 
 void CSplitVertical::Initialize(SplitContainer pContainer, forms::PictureBox* pPicSplit, forms::Control* pTopCtrl,
                                 forms::Control* pBottomCtrl, std::int16_t iSplitBorderStyle,
                                 forms::Color iNormalColor, forms::Color iActiveColor) {
     if (pContainer.Missing() || !pPicSplit || !pTopCtrl || !pBottomCtrl) return;
-    mLinks.Detach();
-    mContainer = pContainer;
     try {
-        AttachContainer(pContainer, xContainerForm, xContainerPic, mLinks, [this] { Relayout(); },
-                        [this] { Container_Paint(); });
+        AttachContainer(pContainer);
     } catch (const vb::Error&) {
         xPicSplit = nullptr;
         mTopCtrl = mBottomCtrl = nullptr;
         throw;
     }
-
-    mBorderStyle = iSplitBorderStyle;
-    mThickness = mBorderStyle < 0 ? kThinBar : kFramedBar;
-    mNormalColor = iNormalColor;
-    mActiveColor = iActiveColor;
-
-    xPicSplit = pPicSplit;
-    xPicSplit->SetAppearance(0);
-    xPicSplit->SetBackColor(mNormalColor);
-    xPicSplit->SetBorderStyle(0);
-    xPicSplit->SetMousePointer(forms::vbSizeNS);
-    xPicSplit->SetLeft(mLeft);
-    xPicSplit->SetHeight(mThickness);
-    xPicSplit->SetEnabled(true);
-    xPicSplit->SetAutoRedraw(false);
-    xPicSplit->ZOrder(forms::vbBringToFront);
-    mLinks.AttachBar(
-        *xPicSplit, [this](int b, int s, double x, double y) { Bar_MouseDown(b, s, x, y); },
-        [this](int b, int s, double x, double y) { Bar_MouseMove(b, s, x, y); },
-        [this](int b, int s, double x, double y) { Bar_MouseUp(b, s, x, y); }, [this] { Bar_Paint(); });
-
+    SetUpBar(pPicSplit, iSplitBorderStyle, iNormalColor, iActiveColor);
     mTopCtrl = pTopCtrl;
     Reparent(mContainer, mTopCtrl);
     mBottomCtrl = pBottomCtrl;
     Reparent(mContainer, mBottomCtrl);
 }
 
-void CSplitVertical::SetMargin(float Left, float Top, float Right, float Bottom) {
-    mLeft = Left;
-    mTop = Top;
-    mRight = Right;
-    mBottom = Bottom;
-    Relayout();
-}
+void CSplitVertical::TopCtrlVisible(bool b) { PaneVisible(mTopCtrl, b); }
 
-void CSplitVertical::TopCtrlVisible(bool b) {
-    if (!xPicSplit || !mTopCtrl) return;
-    mTopCtrl->SetVisible(b);
+void CSplitVertical::BottomCtrlVisible(bool b) { PaneVisible(mBottomCtrl, b); }
+
+void CSplitVertical::PaneVisible(forms::Control* pane, bool b) {
+    if (!xPicSplit || !pane) return;
+    pane->SetVisible(b);
     xPicSplit->SetVisible(mTopCtrl->Visible() && mBottomCtrl->Visible());
     Relayout();
     for (const TopCtrlEntry& e : mTopCtrls) e.control->SetVisible(mTopCtrl->Visible() || mBottomCtrl->Visible());
-}
-
-void CSplitVertical::BottomCtrlVisible(bool b) {
-    if (!xPicSplit || !mBottomCtrl) return;
-    mBottomCtrl->SetVisible(b);
-    xPicSplit->SetVisible(mTopCtrl->Visible() && mBottomCtrl->Visible());
-    Relayout();
-    for (const TopCtrlEntry& e : mTopCtrls) e.control->SetVisible(mTopCtrl->Visible() || mBottomCtrl->Visible());
-}
-
-void CSplitVertical::SplitPosition(float iPos) {
-    if (!xPicSplit) return;
-    xPicSplit->SetTop(iPos);
-    Relayout();
-}
-
-std::int32_t CSplitVertical::Get_SplitPosition() const {
-    if (!xPicSplit) return 0;
-    return vb::CLng(xPicSplit->Top());
 }
 
 void CSplitVertical::TopLimit(float iLimit) {
-    mTopLimit = mTopSum + iLimit;
+    mNearLimit = mTopSum + iLimit;
     Relayout();
 }
 
 void CSplitVertical::BottomLimit(float iLimit) {
-    mBottomLimit = iLimit;
+    mFarLimit = iLimit;
     Relayout();
 }
 
 void CSplitVertical::Relayout() {
-    if (!xPicSplit || Minimized(xContainerForm)) return;
-    forms::Surface* surface = SurfaceOf(xContainerForm, xContainerPic);
+    forms::Surface* surface = LayoutSurface();
     if (!surface) return;
     const double SW = surface->ScaleWidth(), SH = surface->ScaleHeight();
     const double W = SW - mLeft - mRight;
@@ -536,45 +524,9 @@ void CSplitVertical::Relayout() {
     }
 }
 
-void CSplitVertical::Bar_MouseDown(int Button, int /*Shift*/, double /*X*/, double Y) {
-    if (Button != forms::vbLeftButton || !xPicSplit) return;
-    const double SH = SurfaceOf(xContainerForm, xContainerPic)->ScaleHeight();
-    if (!(SH - mTop - mBottom > mTopLimit + mBottomLimit)) return;  // no room to move
-    mDragOffset = static_cast<float>(Y - kPixel);
-    xPicSplit->SetHeight(mThickness - 30);
-    xPicSplit->SetTop(xPicSplit->Top() + kPixel);
-    xPicSplit->SetBackColor(mActiveColor);
-    xPicSplit->ZOrder(forms::vbBringToFront);
-}
-
-void CSplitVertical::Bar_MouseMove(int /*Button*/, int /*Shift*/, double /*X*/, double Y) {
-    if (mDragOffset == -1 || !xPicSplit) return;
-    const double SH = SurfaceOf(xContainerForm, xContainerPic)->ScaleHeight();
-    double n = xPicSplit->Top() + Y - mDragOffset;
-    if (n < mTop + mTopLimit)
-        n = mTop + mTopLimit;
-    else if (n > SH - (mBottomLimit + mBottom + xPicSplit->Height()))
-        n = SH - (mBottomLimit + mBottom + xPicSplit->Height());
-    xPicSplit->SetTop(n);
-}
-
-void CSplitVertical::Bar_MouseUp(int /*Button*/, int /*Shift*/, double /*X*/, double /*Y*/) {
-    if (mDragOffset == -1 || !xPicSplit) return;
-    mDragOffset = -1;
-    xPicSplit->SetTop(xPicSplit->Top() - kPixel);
-    xPicSplit->SetHeight(mThickness);
-    xPicSplit->SetBackColor(mNormalColor);
-    Relayout();
-}
-
-void CSplitVertical::Bar_Paint() {
-    if (!xPicSplit || !xPicSplit->Visible() || mBorderStyle < 0) return;
-    DrawEtchedFrame(*xPicSplit, 0, 0, 0, 0);
-}
-
 void CSplitVertical::Container_Paint() {
     if (!xPicSplit || !xPicSplit->Visible() || mBorderStyle < 0 || !mTopCtrl) return;
-    forms::Surface* surface = SurfaceOf(xContainerForm, xContainerPic);
+    forms::Surface* surface = ContainerSurface();
     if (!surface) return;
     DrawEtchedFrame(*surface, mLeft, mTopCtrl->Top() + mTopCtrl->Height() + kPixel, xPicSplit->Width(),
                     mThickness);

@@ -102,6 +102,74 @@ private:
     int barDown_ = 0, barMove_ = 0, barUp_ = 0, barPaint_ = 0;
 };
 
+// The way a splitter's bar moves.
+enum class Axis { Sideways, UpDown };
+
+// What both splitters share: the container and its events, the bar (its look,
+// the drag within the limits, its frame) and the margins. "Near" is the left
+// or top side of the bar, "far" the right or bottom one. Each splitter lays
+// out its own panes and marks the bar's place on the container.
+class SplitterBase {
+public:
+    void SetMargin(float Left, float Top, float Right, float Bottom);
+    void SplitPosition(float iPos);
+    std::int32_t Get_SplitPosition() const;
+
+protected:
+    explicit SplitterBase(Axis axis) : axis_(axis) {}
+    ~SplitterBase() = default;
+
+    // The steps of Initialize before the panes. AttachContainer unhooks from
+    // the old objects, then takes the container (a form or a picture box, else
+    // error 1) with its AutoRedraw off and listens to it; SetUpBar gives the
+    // bar its look and listens to it.
+    void AttachContainer(SplitContainer pContainer);
+    void SetUpBar(forms::PictureBox* pPicSplit, std::int16_t iSplitBorderStyle, forms::Color iNormalColor,
+                  forms::Color iActiveColor);
+    // The part of Clear both share: unhooked, no container or bar, margins 0,
+    // limits back to their initial value, no drag.
+    void Detach();
+
+    virtual void Relayout() = 0;
+    virtual void Container_Paint() = 0;
+
+    forms::Surface* ContainerSurface() const;
+    // The container to lay out on; null before Initialize and while the
+    // container is a minimized form.
+    forms::Surface* LayoutSurface() const;
+
+    forms::Form* xContainerForm = nullptr;
+    forms::PictureBox* xContainerPic = nullptr;
+    forms::PictureBox* xPicSplit = nullptr;
+    SplitContainer mContainer = nullptr;
+    float mLeft = 0, mTop = 0, mRight = 0, mBottom = 0;
+    float mNearLimit = 600, mFarLimit = 600;
+    float mThickness = 75;
+    std::int16_t mBorderStyle = -1;
+
+private:
+    void Bar_MouseDown(int Button, int Shift, double X, double Y);
+    void Bar_MouseMove(int Button, int Shift, double X, double Y);
+    void Bar_MouseUp(int Button, int Shift, double X, double Y);
+    void Bar_Paint();
+
+    // Along the axis: the bar's left or top edge and its width or height, the
+    // container's inner width or height, and the margins before and after.
+    double BarPos() const;
+    void SetBarPos(double pos);
+    double BarSize() const;
+    void SetBarSize(double size);
+    double ContainerSpan() const;
+    float NearMargin() const;
+    float FarMargin() const;
+
+    Axis axis_;
+    float mDragOffset = -1;
+    forms::Color mNormalColor = forms::vbButtonFace;
+    forms::Color mActiveColor = forms::vbApplicationWorkspace;
+    Links mLinks;
+};
+
 }  // namespace split_detail
 
 // Draws the etched 3D frame of a bar: eight lines in the shadow colour
@@ -109,9 +177,9 @@ private:
 // target's scale width or height. Clears the target's drawing first.
 void DrawEtchedFrame(forms::Surface& target, double X, double Y, double Width, double Height);
 
-class CSplitHorizontal {
+class CSplitHorizontal : private split_detail::SplitterBase {
 public:
-    CSplitHorizontal() = default;
+    CSplitHorizontal() : SplitterBase(split_detail::Axis::Sideways) {}
     ~CSplitHorizontal();
     CSplitHorizontal(const CSplitHorizontal&) = delete;
     CSplitHorizontal& operator=(const CSplitHorizontal&) = delete;
@@ -139,15 +207,15 @@ public:
     std::int16_t H_TOP_RIGHT() const { return 2; }
     std::int16_t H_TOP_LEFT_RIGHT() const { return 3; }
 
-    void SetMargin(float Left, float Top, float Right, float Bottom);
+    using SplitterBase::SetMargin;
     // Shows or hides a pane, lays out, then shows the bar exactly when both
     // panes are visible and each H_TOP strip when at least one is.
     void LeftCtrlVisible(bool b);
     void RightCtrlVisible(bool b);
     // Puts the bar's left edge at iPos and lays out (nothing before Initialize).
-    void SplitPosition(float iPos);
+    using SplitterBase::SplitPosition;
     // The bar's left edge, rounded (a half to the even number); 0 before Initialize.
-    std::int32_t Get_SplitPosition() const;
+    using SplitterBase::Get_SplitPosition;
     // The narrowest the left / right pane may be dragged (each less 30).
     void LeftLimit(float iLimit);
     void RightLimit(float iLimit);
@@ -160,33 +228,18 @@ private:
         forms::Control* rightControl;
     };
 
-    void Relayout();
-    void Bar_MouseDown(int Button, int Shift, double X, double Y);
-    void Bar_MouseMove(int Button, int Shift, double X, double Y);
-    void Bar_MouseUp(int Button, int Shift, double X, double Y);
-    void Bar_Paint();
-    void Container_Paint();
+    void PaneVisible(forms::Control* pane, bool b);
+    void Relayout() override;
+    void Container_Paint() override;
 
-    forms::Form* xContainerForm = nullptr;
-    forms::PictureBox* xContainerPic = nullptr;
-    forms::PictureBox* xPicSplit = nullptr;
-    float mLeft = 0, mTop = 0, mRight = 0, mBottom = 0;
-    float mLeftLimit = 600, mRightLimit = 600;
     std::vector<TopCtrlEntry> mTopCtrls;
-    SplitContainer mContainer = nullptr;
     forms::Control* mLeftCtrl = nullptr;
     forms::Control* mRightCtrl = nullptr;
-    float mDragOffset = -1;
-    float mThickness = 75;
-    std::int16_t mBorderStyle = -1;
-    forms::Color mNormalColor = forms::vbButtonFace;
-    forms::Color mActiveColor = forms::vbApplicationWorkspace;
-    split_detail::Links mLinks;
 };
 
-class CSplitVertical {
+class CSplitVertical : private split_detail::SplitterBase {
 public:
-    CSplitVertical() = default;
+    CSplitVertical() : SplitterBase(split_detail::Axis::UpDown) {}
     ~CSplitVertical();
     CSplitVertical(const CSplitVertical&) = delete;
     CSplitVertical& operator=(const CSplitVertical&) = delete;
@@ -201,14 +254,14 @@ public:
     void Initialize(SplitContainer pContainer, forms::PictureBox* pPicSplit, forms::Control* pTopCtrl,
                     forms::Control* pBottomCtrl, std::int16_t iSplitBorderStyle, forms::Color iNormalColor,
                     forms::Color iActiveColor);
-    void SetMargin(float Left, float Top, float Right, float Bottom);
+    using SplitterBase::SetMargin;
     // Shows or hides a pane, shows the bar exactly when both panes are
     // visible, lays out, then shows every top strip when at least one pane is.
     void TopCtrlVisible(bool b);
     void BottomCtrlVisible(bool b);
     // Puts the bar's top edge at iPos and lays out (nothing before Initialize).
-    void SplitPosition(float iPos);
-    std::int32_t Get_SplitPosition() const;
+    using SplitterBase::SplitPosition;
+    using SplitterBase::Get_SplitPosition;
     // The top limit counts from below the top strips.
     void TopLimit(float iLimit);
     void BottomLimit(float iLimit);
@@ -219,27 +272,12 @@ private:
         forms::Control* control;
     };
 
-    void Relayout();
-    void Bar_MouseDown(int Button, int Shift, double X, double Y);
-    void Bar_MouseMove(int Button, int Shift, double X, double Y);
-    void Bar_MouseUp(int Button, int Shift, double X, double Y);
-    void Bar_Paint();
-    void Container_Paint();
+    void PaneVisible(forms::Control* pane, bool b);
+    void Relayout() override;
+    void Container_Paint() override;
 
-    forms::Form* xContainerForm = nullptr;
-    forms::PictureBox* xContainerPic = nullptr;
-    forms::PictureBox* xPicSplit = nullptr;
-    float mLeft = 0, mTop = 0, mRight = 0, mBottom = 0;
-    float mTopLimit = 600, mBottomLimit = 600;
     std::vector<TopCtrlEntry> mTopCtrls;
     float mTopSum = 0;  // heights and south margins of the top strips
-    SplitContainer mContainer = nullptr;
     forms::Control* mTopCtrl = nullptr;
     forms::Control* mBottomCtrl = nullptr;
-    float mDragOffset = -1;
-    float mThickness = 75;
-    std::int16_t mBorderStyle = -1;
-    forms::Color mNormalColor = forms::vbButtonFace;
-    forms::Color mActiveColor = forms::vbApplicationWorkspace;
-    split_detail::Links mLinks;
 };

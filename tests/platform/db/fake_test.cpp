@@ -3,20 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "platform/db/connection.h"
+#include "tests/support/vb_error.h"
 
 namespace {
 
 const char* const kManage = "DRIVER={SQL Server};SERVER=s1;DATABASE=ERP_Manage;UID=sa;PWD=p;";
 const char* const kMain = "DRIVER={SQL Server};SERVER=s2;DATABASE=shop;UID=sa;PWD=p;";
 
-long ErrorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const vb::Error& e) {
-        return e.number;
-    }
-    return 0;
-}
+using test_support::ErrorNumber;
 
 class DbFake : public ::testing::Test {
 protected:
@@ -70,8 +64,8 @@ TEST_F(DbFake, OneShotAnswersDropOutAndFallBack) {
     db::FakeRule& once = fake.On("Comm_Goods").Rows({"G_Code"}, {{"B"}}).Once();
     db::FakeRule& twice = fake.On("Comm_Goods").Fail(db::kErrGeneralFailure, "link lost").Times(2);
     conn.Open(kMain);
-    EXPECT_EQ(ErrorOf([&] { Query("select G_Code from Comm_Goods"); }), db::kErrGeneralFailure);
-    EXPECT_EQ(ErrorOf([&] { Query("select G_Code from Comm_Goods"); }), db::kErrGeneralFailure);
+    EXPECT_EQ(ErrorNumber([&] { Query("select G_Code from Comm_Goods"); }), db::kErrGeneralFailure);
+    EXPECT_EQ(ErrorNumber([&] { Query("select G_Code from Comm_Goods"); }), db::kErrGeneralFailure);
     EXPECT_EQ(Query("select G_Code from Comm_Goods")[0].Text(), "B");
     EXPECT_EQ(Query("select G_Code from Comm_Goods")[0].Text(), "A");
     EXPECT_EQ(Query("select G_Code from Comm_Goods")[0].Text(), "A");
@@ -149,8 +143,8 @@ TEST_F(DbFake, UnmatchedStatementsAnswerNothingUnlessStrict) {
     EXPECT_EQ(fake.Unmatched(), (std::vector<std::string>{"select * from nowhere", "delete nowhere"}));
 
     fake.SetStrict(true);
-    EXPECT_EQ(ErrorOf([&] { Query("select * from nowhere"); }), db::kErrErrorsInCommand);
-    EXPECT_EQ(ErrorOf([&] { conn.Execute("delete nowhere", 100); }), db::kErrErrorsInCommand);
+    EXPECT_EQ(ErrorNumber([&] { Query("select * from nowhere"); }), db::kErrErrorsInCommand);
+    EXPECT_EQ(ErrorNumber([&] { conn.Execute("delete nowhere", 100); }), db::kErrErrorsInCommand);
 }
 
 TEST_F(DbFake, FailsOpensByConnectionFragment) {
@@ -172,8 +166,8 @@ TEST_F(DbFake, FailsOpensByConnectionFragment) {
 
     fake.FailOpen(5, "always");
     db::Connection third;
-    EXPECT_EQ(ErrorOf([&] { third.Open(kMain); }), 5);
-    EXPECT_EQ(ErrorOf([&] { third.Open(kManage); }), 5);
+    EXPECT_EQ(ErrorNumber([&] { third.Open(kMain); }), 5);
+    EXPECT_EQ(ErrorNumber([&] { third.Open(kManage); }), 5);
 }
 
 TEST_F(DbFake, RetryAfterGeneralFailureOnAFreshConnection) {
@@ -198,14 +192,14 @@ TEST_F(DbFake, RetryAfterGeneralFailureOnAFreshConnection) {
 }
 
 TEST_F(DbFake, ConnectionMisuseRaisesTheDataLayerNumbers) {
-    EXPECT_EQ(ErrorOf([&] { conn.Execute("x", 1); }), db::kErrConnectionUnusable);
-    EXPECT_EQ(ErrorOf([&] { Query("x"); }), db::kErrConnectionUnusable);
-    EXPECT_EQ(ErrorOf([&] { conn.Close(); }), db::kErrObjectClosed);
+    EXPECT_EQ(ErrorNumber([&] { conn.Execute("x", 1); }), db::kErrConnectionUnusable);
+    EXPECT_EQ(ErrorNumber([&] { Query("x"); }), db::kErrConnectionUnusable);
+    EXPECT_EQ(ErrorNumber([&] { conn.Close(); }), db::kErrObjectClosed);
     db::Command noConnection;
-    EXPECT_EQ(ErrorOf([&] { noConnection.ExecuteNoRecords(); }), db::kErrConnectionUnusable);
+    EXPECT_EQ(ErrorNumber([&] { noConnection.ExecuteNoRecords(); }), db::kErrConnectionUnusable);
     conn.Open(kMain);
-    EXPECT_EQ(ErrorOf([&] { conn.Open(kMain); }), db::kErrObjectOpen);
-    EXPECT_EQ(ErrorOf([&] { Query("x", -1); }), db::kErrInvalidArgument);
+    EXPECT_EQ(ErrorNumber([&] { conn.Open(kMain); }), db::kErrObjectOpen);
+    EXPECT_EQ(ErrorNumber([&] { Query("x", -1); }), db::kErrInvalidArgument);
     EXPECT_EQ(fake.Opens(), 1);
     EXPECT_EQ(conn.ConnectionString(), kMain);
 }

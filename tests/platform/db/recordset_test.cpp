@@ -3,17 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/db/error.h"
+#include "tests/support/vb_error.h"
 
 namespace {
 
-long ErrorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const vb::Error& e) {
-        return e.number;
-    }
-    return 0;
-}
+using test_support::ErrorNumber;
 
 db::Recordset TwoUsers() {
     db::ResultSet r;
@@ -42,7 +36,7 @@ TEST(DbRecordset, WalksForwardReadingFieldsByNameInAnyCaseAndByPosition) {
     EXPECT_EQ(rs["User_ID"].Text(), "u2");
     EXPECT_TRUE(rs["User_Level"].IsNull());
     EXPECT_EQ(rs["PosVer"].TextOrEmpty(), "");
-    EXPECT_EQ(ErrorOf([&] { (void)rs["PosVer"].Text(); }), db::kErrInvalidUseOfNull);
+    EXPECT_EQ(ErrorNumber([&] { (void)rs["PosVer"].Text(); }), db::kErrInvalidUseOfNull);
 
     rs.MoveNext();
     EXPECT_TRUE(rs.Eof());
@@ -51,21 +45,21 @@ TEST(DbRecordset, WalksForwardReadingFieldsByNameInAnyCaseAndByPosition) {
 
 TEST(DbRecordset, MisuseRaisesTheDataLayerNumbers) {
     db::Recordset rs = TwoUsers();
-    EXPECT_EQ(ErrorOf([&] { (void)rs["NoSuchColumn"]; }), db::kErrItemNotFound);
-    EXPECT_EQ(ErrorOf([&] { (void)rs[3]; }), db::kErrItemNotFound);
-    EXPECT_EQ(ErrorOf([&] { (void)rs[-1]; }), db::kErrItemNotFound);
+    EXPECT_EQ(ErrorNumber([&] { (void)rs["NoSuchColumn"]; }), db::kErrItemNotFound);
+    EXPECT_EQ(ErrorNumber([&] { (void)rs[3]; }), db::kErrItemNotFound);
+    EXPECT_EQ(ErrorNumber([&] { (void)rs[-1]; }), db::kErrItemNotFound);
     rs.MoveNext();
     rs.MoveNext();
-    EXPECT_EQ(ErrorOf([&] { (void)rs[0].Value(); }), db::kErrNoCurrentRecord);
-    EXPECT_EQ(ErrorOf([&] { rs.MoveNext(); }), db::kErrNoCurrentRecord);
+    EXPECT_EQ(ErrorNumber([&] { (void)rs[0].Value(); }), db::kErrNoCurrentRecord);
+    EXPECT_EQ(ErrorNumber([&] { rs.MoveNext(); }), db::kErrNoCurrentRecord);
     rs.Close();
     EXPECT_EQ(rs.State(), db::adStateClosed);
-    EXPECT_EQ(ErrorOf([&] { (void)rs.Eof(); }), db::kErrObjectClosed);
-    EXPECT_EQ(ErrorOf([&] { rs.Close(); }), db::kErrObjectClosed);
+    EXPECT_EQ(ErrorNumber([&] { (void)rs.Eof(); }), db::kErrObjectClosed);
+    EXPECT_EQ(ErrorNumber([&] { rs.Close(); }), db::kErrObjectClosed);
 
     db::Recordset never;
     EXPECT_EQ(never.State(), db::adStateClosed);
-    EXPECT_EQ(ErrorOf([&] { (void)never[0]; }), db::kErrObjectClosed);
+    EXPECT_EQ(ErrorNumber([&] { (void)never[0]; }), db::kErrObjectClosed);
 }
 
 TEST(DbRecordset, EmptyAnswerIsAtBothEnds) {
@@ -75,7 +69,7 @@ TEST(DbRecordset, EmptyAnswerIsAtBothEnds) {
     EXPECT_TRUE(rs.Eof());
     EXPECT_TRUE(rs.Bof());
     EXPECT_EQ(rs.FieldCount(), 1);
-    EXPECT_EQ(ErrorOf([&] { (void)rs[0].Value(); }), db::kErrNoCurrentRecord);
+    EXPECT_EQ(ErrorNumber([&] { (void)rs[0].Value(); }), db::kErrNoCurrentRecord);
 }
 
 TEST(DbRecordset, CopiesShareThePosition) {
@@ -86,7 +80,7 @@ TEST(DbRecordset, CopiesShareThePosition) {
     db::Field f = a["User_ID"];  // a field reads the row that is current when it is read
     a.MoveNext();
     EXPECT_TRUE(b.Eof());
-    EXPECT_EQ(ErrorOf([&] { (void)f.Text(); }), db::kErrNoCurrentRecord);
+    EXPECT_EQ(ErrorNumber([&] { (void)f.Text(); }), db::kErrNoCurrentRecord);
     a = TwoUsers();  // replacing one handle leaves the other alone
     EXPECT_TRUE(b.Eof());
     EXPECT_EQ(a["User_ID"].Text(), "u1");

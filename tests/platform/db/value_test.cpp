@@ -3,17 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/db/error.h"
+#include "tests/support/vb_error.h"
 
 namespace {
 
-long ErrorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const vb::Error& e) {
-        return e.number;
-    }
-    return 0;
-}
+using test_support::ErrorNumber;
 
 TEST(DbValue, TextOfEachKind) {
     struct Case {
@@ -53,12 +47,12 @@ TEST(DbValue, NumberOfEachKind) {
 TEST(DbValue, NullAndNonNumbersRaiseTheRuntimeErrors) {
     db::Value null = db::Null;
     EXPECT_TRUE(null.IsNull());
-    EXPECT_EQ(ErrorOf([&] { (void)null.Text(); }), db::kErrInvalidUseOfNull);
-    EXPECT_EQ(ErrorOf([&] { (void)null.Number(); }), db::kErrInvalidUseOfNull);
+    EXPECT_EQ(ErrorNumber([&] { (void)null.Text(); }), db::kErrInvalidUseOfNull);
+    EXPECT_EQ(ErrorNumber([&] { (void)null.Number(); }), db::kErrInvalidUseOfNull);
     EXPECT_EQ(null.TextOrEmpty(), "");
     EXPECT_EQ(null.NumberOrZero(), 0);
     for (const char* text : {"", " ", "abc", "12abc", "1.2.3", ",5", "1E", "-", "0x10"})
-        EXPECT_EQ(ErrorOf([&] { (void)db::Value(text).Number(); }), vb::kErrTypeMismatch) << '"' << text << '"';
+        EXPECT_EQ(ErrorNumber([&] { (void)db::Value(text).Number(); }), vb::kErrTypeMismatch) << '"' << text << '"';
 }
 
 TEST(DbValue, EqualityKeepsTheKind) {

@@ -1,6 +1,6 @@
 #include "platform/sys/clock.h"
 #include "platform/sys/process.h"
-#include "tests/platform/sys/temp_dir.h"
+#include "tests/platform/sys/helpers.h"
 
 #include <gtest/gtest.h>
 

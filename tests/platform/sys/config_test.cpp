@@ -1,5 +1,5 @@
 #include "platform/sys/config.h"
-#include "tests/platform/sys/temp_dir.h"
+#include "tests/platform/sys/helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -10,22 +10,9 @@ namespace {
 using sys::ConfigError;
 using sys::PlatformConfig;
 using sys_test::ScopedEnv;
-using sys_test::TempDir;
 using sys_test::WriteBytes;
 
-class SysConfigTest : public ::testing::Test {
-protected:
-    SysConfigTest()
-        : home_("HOME", (dir_.path() / "home").string()),
-          xdg_("XDG_CONFIG_HOME", (dir_.path() / "config").string()),
-          moriqConfig_("MORIQ_CONFIG", std::nullopt) {
-        sys::ResetConfig();
-    }
-    ~SysConfigTest() override { sys::ResetConfig(); }
-
-    TempDir dir_;
-    ScopedEnv home_, xdg_, moriqConfig_;
-};
+class SysConfigTest : public sys_test::UserFoldersTest {};
 
 TEST_F(SysConfigTest, DefaultsWithoutAFile) {
     EXPECT_EQ(sys::DefaultPlatformConfigPath(), dir_.path() / "config" / "moriq_pos" / "platform.conf");

@@ -1,5 +1,5 @@
 #include "platform/sys/debug_output.h"
-#include "tests/platform/sys/temp_dir.h"
+#include "tests/platform/sys/helpers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "platform/sys/config.h"
 #include "platform/sys/registry.h"
-#include "tests/platform/sys/temp_dir.h"
+#include "tests/platform/sys/helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -12,28 +12,16 @@ using sys::Registry;
 using sys::RegType;
 using sys::RegValue;
 using sys_test::ReadBytes;
-using sys_test::TempDir;
 using sys_test::WriteBytes;
 
 constexpr const char* kKey = "Software\\Moriq_POS\\Server_Ver_POS";
 
 // The current user's registry lives under a temporary HOME and config folder.
-class SysRegistryTest : public ::testing::Test {
+class SysRegistryTest : public sys_test::UserFoldersTest {
 protected:
-    SysRegistryTest()
-        : home_("HOME", (dir_.path() / "home").string()),
-          xdg_("XDG_CONFIG_HOME", (dir_.path() / "config").string()),
-          moriqConfig_("MORIQ_CONFIG", std::nullopt) {
-        sys::ResetConfig();
-    }
-    ~SysRegistryTest() override { sys::ResetConfig(); }
-
     std::filesystem::path DefaultFile() const {
         return dir_.path() / "config" / "moriq_pos" / "registry.ini";
     }
-
-    TempDir dir_;
-    sys_test::ScopedEnv home_, xdg_, moriqConfig_;
 };
 
 TEST_F(SysRegistryTest, WriteReadOverwriteAndNotFoundAcrossReloads) {

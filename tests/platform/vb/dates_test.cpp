@@ -4,19 +4,13 @@
 
 #include "platform/vb/error.h"
 #include "platform/vb/format.h"
+#include "tests/support/vb_error.h"
 
 namespace {
 
-std::string Text(const vb::Date& d) { return vb::Format(d, "yyyy-mm-dd hh:nn:ss"); }
+using test_support::ErrorNumber;
 
-long ErrorNumber(auto&& f) {
-    try {
-        f();
-    } catch (const vb::Error& e) {
-        return e.number;
-    }
-    return 0;
-}
+std::string Text(const vb::Date& d) { return vb::Format(d, "yyyy-mm-dd hh:nn:ss"); }
 
 TEST(VbDates, DateAddAcrossMonthYearAndLeapBoundaries) {
     struct Case { const char* interval; long long n; vb::Date from; const char* want; };

@@ -5,17 +5,11 @@
 #include <cmath>
 
 #include "platform/vb/error.h"
+#include "tests/support/vb_error.h"
 
 namespace {
 
-long ErrorNumber(auto&& f) {
-    try {
-        f();
-    } catch (const vb::Error& e) {
-        return e.number;
-    }
-    return 0;
-}
+using test_support::ErrorNumber;
 
 TEST(VbNumbers, ValReadsTheLeadingNumber) {
     struct Case { const char* text; double want; };

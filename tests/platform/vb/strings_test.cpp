@@ -3,19 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/vb/error.h"
+#include "tests/support/vb_error.h"
 
 namespace {
 
+using test_support::ErrorNumber;
 using vb::Error;
-
-long ErrorNumber(auto&& f) {
-    try {
-        f();
-    } catch (const Error& e) {
-        return e.number;
-    }
-    return 0;
-}
 
 TEST(VbStrings, TrimRemovesSpacesOnly) {
     EXPECT_EQ(vb::Trim("  a b  "), "a b");

@@ -5,10 +5,6 @@
 // empty command line, and a program end that throws sys::ProgramEnd.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <string>
-
 #include "platform/db/fake.h"
 #include "platform/forms/headless.h"
 #include "platform/forms/msgbox.h"
@@ -17,27 +13,9 @@
 #include "platform/sys/registry.h"
 #include "platform/vb/error.h"
 #include "pos/foundation/globals.h"
+#include "tests/support/temp_dir.h"
 
 namespace foundation_test {
-
-class TempDir {
-public:
-    TempDir() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "moriq_found_XXXXXX").string();
-        if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = tmpl;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 class FoundationTest : public ::testing::Test {
 protected:
@@ -62,7 +40,7 @@ protected:
 
     sys::Registry Registry() const { return sys::Registry(dir.path() / "registry.ini"); }
 
-    TempDir dir;
+    test_support::TempDir dir;
     db::FakeDatabase fake;
     forms::headless::Headless* ui = nullptr;
     sys::EndProgramHook previousHook;

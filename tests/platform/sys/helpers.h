@@ -1,34 +1,23 @@
 #pragma once
-// A fresh temporary folder per test (tests run in parallel), removed at the end,
-// and helpers to read and write files byte for byte.
+// Helpers of the platform/sys tests: a fresh temporary folder per test, files
+// read and written byte for byte, environment variables set for a while, and a
+// fixture that puts the current user's folders in a temporary folder.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
-#include <stdexcept>
 #include <string>
+
+#include "platform/sys/config.h"
+#include "tests/support/temp_dir.h"
 
 namespace sys_test {
 
-class TempDir {
-public:
-    TempDir() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "moriq_sys_XXXXXX").string();
-        if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = tmpl;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+using test_support::TempDir;
 
 inline std::string ReadBytes(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -62,6 +51,23 @@ public:
 private:
     std::string name_;
     std::optional<std::string> old_;
+};
+
+
+// HOME and the configuration folder under a fresh temporary folder, no
+// MORIQ_CONFIG, and the platform settings read afresh before and after.
+class UserFoldersTest : public ::testing::Test {
+protected:
+    UserFoldersTest()
+        : home_("HOME", (dir_.path() / "home").string()),
+          xdg_("XDG_CONFIG_HOME", (dir_.path() / "config").string()),
+          moriqConfig_("MORIQ_CONFIG", std::nullopt) {
+        sys::ResetConfig();
+    }
+    ~UserFoldersTest() override { sys::ResetConfig(); }
+
+    TempDir dir_;
+    ScopedEnv home_, xdg_, moriqConfig_;
 };
 
 }  // namespace sys_test
