@@ -131,7 +131,7 @@ void SpreadModel::AllChanged() {
 // View
 
 GridView::GridView(QtBackend& be, Spread& s, QWidget* parent)
-    : QTableView(parent), View(be, s), s_(s), model_(new SpreadModel(s, this)) {
+    : BoxViewOf(be, s, parent), s_(s), model_(new SpreadModel(s, this)) {
     setModel(model_);
     // The runtime keeps the active cell, the selection and the cell being
     // edited; the view only shows them.

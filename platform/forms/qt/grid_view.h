@@ -34,10 +34,9 @@ private:
     int rows_ = 0, cols_ = 0;
 };
 
-class GridView : public QTableView, public View {
+class GridView : public BoxViewOf<QTableView> {
 public:
     GridView(QtBackend& be, forms::Spread& s, QWidget* parent);
-    QWidget* Widget() override { return this; }
     SpreadModel* Model() const { return model_; }
     void GridChanged(forms::GridPart part, int col, int row);
     void Detach() { model_->Detach(); }
@@ -45,9 +44,6 @@ public:
 protected:
     void Own(forms::Prop p) override;
     void OwnAll() override;
-    QPalette::ColorRole BackRole() const override { return QPalette::Base; }
-    QPalette::ColorRole ForeRole() const override { return QPalette::Text; }
-    bool Opaque() const override { return false; }
     void ApplyColorsOfSheet();
 
     void mousePressEvent(QMouseEvent* e) override;

@@ -353,14 +353,7 @@ void QtBackend::ApplyForm(FormRec& r, Prop p) {
             break;
         }
         case Prop::Font: w->setFont(ToQFont(f.Font())); break;
-        case Prop::MousePointer: {
-            Qt::CursorShape shape;
-            if (CursorShapeOf(f.MousePointer(), shape))
-                w->setCursor(shape);
-            else
-                w->unsetCursor();
-            break;
-        }
+        case Prop::MousePointer: ShowMousePointer(w, f.MousePointer()); break;
         case Prop::Enabled: w->setEnabled(f.Enabled()); break;
         case Prop::Drawing:
         case Prop::AutoRedraw: w->update(); break;

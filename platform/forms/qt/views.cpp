@@ -127,6 +127,14 @@ void PaintDrawing(QWidget* w, const std::vector<forms::DrawnLine>& lines, QPoint
     }
 }
 
+void ShowMousePointer(QWidget* w, int pointer) {
+    Qt::CursorShape shape;
+    if (CursorShapeOf(pointer, shape))
+        w->setCursor(shape);
+    else
+        w->unsetCursor();
+}
+
 // ---------------------------------------------------------------------------
 // View
 
@@ -155,14 +163,7 @@ void View::Apply(Prop p) {
         case Prop::Font: w->setFont(ToQFont(c_.Font())); break;
         case Prop::ForeColor:
         case Prop::BackColor: ApplyColors(); break;
-        case Prop::MousePointer: {
-            Qt::CursorShape shape;
-            if (CursorShapeOf(c_.MousePointer(), shape))
-                w->setCursor(shape);
-            else
-                w->unsetCursor();
-            break;
-        }
+        case Prop::MousePointer: ShowMousePointer(w, c_.MousePointer()); break;
         case Prop::TabStop:
             if (!c_.CanTakeFocus())
                 w->setFocusPolicy(Qt::NoFocus);
@@ -188,7 +189,7 @@ void View::ApplyAll() {
 // ---------------------------------------------------------------------------
 // Command button
 
-ButtonView::ButtonView(QtBackend& be, forms::CommandButton& c, QWidget* parent) : QPushButton(parent), View(be, c) {
+ButtonView::ButtonView(QtBackend& be, forms::CommandButton& c, QWidget* parent) : ViewOf(be, c, parent) {
     setAutoDefault(false);
     setDefault(false);
     QObject::connect(this, &QPushButton::clicked, this, [this] { be_.ClickedByMouse(c_); });
@@ -201,7 +202,7 @@ void ButtonView::Own(Prop p) {
 // ---------------------------------------------------------------------------
 // Label
 
-LabelView::LabelView(QtBackend& be, forms::Label& c, QWidget* parent) : QLabel(parent), View(be, c) {
+LabelView::LabelView(QtBackend& be, forms::Label& c, QWidget* parent) : ViewOf(be, c, parent) {
     setWordWrap(true);
     setTextFormat(Qt::PlainText);
 }
@@ -226,7 +227,7 @@ void LabelView::Own(Prop p) {
 // ---------------------------------------------------------------------------
 // Text box
 
-TextView::TextView(QtBackend& be, forms::TextBox& c, QWidget* parent) : QLineEdit(parent), View(be, c), t_(c) {
+TextView::TextView(QtBackend& be, forms::TextBox& c, QWidget* parent) : BoxViewOf(be, c, parent), t_(c) {
     NoOwnEditing(this);
     QObject::connect(this, &QLineEdit::selectionChanged, this, [this] { SelectionFromUser(); });
     QObject::connect(this, &QLineEdit::cursorPositionChanged, this, [this] { SelectionFromUser(); });
@@ -289,7 +290,7 @@ void TextView::ShowPreedit(QInputMethodEvent* e) {
 
 // Multi-line text box: the runtime keeps "\r\n" line ends, the widget "\n".
 MultiLineView::MultiLineView(QtBackend& be, forms::TextBox& c, QWidget* parent)
-    : QPlainTextEdit(parent), View(be, c), t_(c) {
+    : BoxViewOf(be, c, parent), t_(c) {
     setContextMenuPolicy(Qt::NoContextMenu);
     setAcceptDrops(false);
     setTabChangesFocus(true);
@@ -331,7 +332,7 @@ void MultiLineView::ShowPreedit(QInputMethodEvent* e) {
 // ---------------------------------------------------------------------------
 // Check box and option button
 
-CheckView::CheckView(QtBackend& be, forms::CheckBox& c, QWidget* parent) : QCheckBox(parent), View(be, c) {
+CheckView::CheckView(QtBackend& be, forms::CheckBox& c, QWidget* parent) : CheckableViewOf(be, c, parent) {
     QObject::connect(this, &QCheckBox::clicked, this, [this] { be_.ClickedByMouse(c_); });
 }
 
@@ -346,7 +347,7 @@ void CheckView::Own(Prop p) {
     }
 }
 
-OptionView::OptionView(QtBackend& be, forms::OptionButton& c, QWidget* parent) : QRadioButton(parent), View(be, c) {
+OptionView::OptionView(QtBackend& be, forms::OptionButton& c, QWidget* parent) : CheckableViewOf(be, c, parent) {
     setAutoExclusive(false);  // the runtime clears the other options of the container
     QObject::connect(this, &QRadioButton::clicked, this, [this] { be_.ClickedByMouse(c_); });
 }
@@ -360,7 +361,7 @@ void OptionView::Own(Prop p) {
 // ---------------------------------------------------------------------------
 // Combo box
 
-ComboView::ComboView(QtBackend& be, forms::ComboBox& c, QWidget* parent) : QComboBox(parent), View(be, c), cb_(c) {
+ComboView::ComboView(QtBackend& be, forms::ComboBox& c, QWidget* parent) : BoxViewOf(be, c, parent), cb_(c) {
     setEditable(c.Style() != forms::vbComboDropdownList);
     setInsertPolicy(QComboBox::NoInsert);
     if (lineEdit()) NoOwnEditing(lineEdit());
@@ -391,13 +392,13 @@ void ComboView::Own(Prop p) {
 // ---------------------------------------------------------------------------
 // Frame and picture box
 
-FrameView::FrameView(QtBackend& be, forms::Frame& c, QWidget* parent) : QGroupBox(parent), View(be, c) {}
+FrameView::FrameView(QtBackend& be, forms::Frame& c, QWidget* parent) : ViewOf(be, c, parent) {}
 
 void FrameView::Own(Prop p) {
     if (p == Prop::Caption) setTitle(Q(static_cast<forms::Frame&>(c_).Caption()));
 }
 
-PictureView::PictureView(QtBackend& be, forms::PictureBox& c, QWidget* parent) : QFrame(parent), View(be, c), p_(c) {}
+PictureView::PictureView(QtBackend& be, forms::PictureBox& c, QWidget* parent) : ViewOf(be, c, parent), p_(c) {}
 
 QPoint PictureView::ChildOrigin() const { return {Px(p_.InsetX()), Px(p_.InsetY())}; }
 
@@ -429,7 +430,7 @@ void PictureView::paintEvent(QPaintEvent* e) {
 // ---------------------------------------------------------------------------
 // Line
 
-LineView::LineView(QtBackend& be, forms::Line& c, QWidget* parent) : QWidget(parent), View(be, c), l_(c) {
+LineView::LineView(QtBackend& be, forms::Line& c, QWidget* parent) : ViewOf(be, c, parent), l_(c) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
@@ -456,7 +457,7 @@ void LineView::paintEvent(QPaintEvent*) {
 // ---------------------------------------------------------------------------
 // Date picker
 
-DateView::DateView(QtBackend& be, forms::DTPicker& c, QWidget* parent) : QDateTimeEdit(parent), View(be, c), d_(c) {
+DateView::DateView(QtBackend& be, forms::DTPicker& c, QWidget* parent) : BoxViewOf(be, c, parent), d_(c) {
     if (lineEdit()) NoOwnEditing(lineEdit());
     QObject::connect(this, &QDateTimeEdit::dateTimeChanged, this, [this](const QDateTime& t) {
         vb::Date d = FromQDateTime(t);
@@ -487,7 +488,7 @@ void DateView::Own(Prop p) {
 // Tab strip: the tabs along the top of a panel.
 
 TabView::TabView(QtBackend& be, forms::TabStrip& c, QWidget* parent)
-    : QWidget(parent), View(be, c), t_(c), bar_(new QTabBar(this)) {
+    : ViewOf(be, c, parent), t_(c), bar_(new QTabBar(this)) {
     bar_->setDrawBase(false);
     bar_->setExpanding(false);
     setFocusProxy(bar_);

@@ -85,12 +85,48 @@ View* MakeView(QtBackend& be, forms::Control& c, QWidget* parent);
 // Draws lines of the runtime's Line method on a surface.
 void PaintDrawing(QWidget* w, const std::vector<forms::DrawnLine>& lines, QPoint origin);
 
+// Shows the mouse pointer of a MousePointer value over a widget.
+void ShowMousePointer(QWidget* w, int pointer);
+
+// The view of a control whose widget is a W.
+template <class W>
+class ViewOf : public W, public View {
+public:
+    ViewOf(QtBackend& be, forms::Control& c, QWidget* parent) : W(parent), View(be, c) {}
+    QWidget* Widget() override { return this; }
+};
+
+// Widgets that show their content in a box of their own (text boxes, lists,
+// pickers, the grid): the control's colours are the box's and its text's.
+template <class W>
+class BoxViewOf : public ViewOf<W> {
+public:
+    using ViewOf<W>::ViewOf;
+
+protected:
+    QPalette::ColorRole BackRole() const override { return QPalette::Base; }
+    QPalette::ColorRole ForeRole() const override { return QPalette::Text; }
+    bool Opaque() const override { return false; }
+};
+
+// Check box and option button.
+template <class W>
+class CheckableViewOf : public ViewOf<W> {
+public:
+    using ViewOf<W>::ViewOf;
+
+protected:
+    // The runtime decides the value.
+    void nextCheckState() override {}
+    // The whole control takes clicks, not only its box and caption.
+    bool hitButton(const QPoint& pos) const override { return this->rect().contains(pos); }
+};
+
 // ---------------------------------------------------------------------------
 
-class ButtonView : public QPushButton, public View {
+class ButtonView : public ViewOf<QPushButton> {
 public:
     ButtonView(QtBackend& be, forms::CommandButton& c, QWidget* parent);
-    QWidget* Widget() override { return this; }
 
 protected:
     void Own(forms::Prop p) override;
@@ -99,26 +135,21 @@ protected:
     bool Opaque() const override { return false; }
 };
 
-class LabelView : public QLabel, public View {
+class LabelView : public ViewOf<QLabel> {
 public:
     LabelView(QtBackend& be, forms::Label& c, QWidget* parent);
-    QWidget* Widget() override { return this; }
 
 protected:
     void Own(forms::Prop p) override;
 };
 
-class TextView : public QLineEdit, public View {
+class TextView : public BoxViewOf<QLineEdit> {
 public:
     TextView(QtBackend& be, forms::TextBox& c, QWidget* parent);
-    QWidget* Widget() override { return this; }
     void ShowPreedit(QInputMethodEvent* e) override;
 
 protected:
     void Own(forms::Prop p) override;
-    QPalette::ColorRole BackRole() const override { return QPalette::Base; }
-    QPalette::ColorRole ForeRole() const override { return QPalette::Text; }
-    bool Opaque() const override { return false; }
 
 private:
     void SelectionFromUser();
@@ -127,74 +158,56 @@ private:
     bool fromUser_ = false;  // the core is being told the user's selection
 };
 
-class MultiLineView : public QPlainTextEdit, public View {
+class MultiLineView : public BoxViewOf<QPlainTextEdit> {
 public:
     MultiLineView(QtBackend& be, forms::TextBox& c, QWidget* parent);
-    QWidget* Widget() override { return this; }
     void ShowPreedit(QInputMethodEvent* e) override;
 
 protected:
     void Own(forms::Prop p) override;
-    QPalette::ColorRole BackRole() const override { return QPalette::Base; }
-    QPalette::ColorRole ForeRole() const override { return QPalette::Text; }
-    bool Opaque() const override { return false; }
 
 private:
     forms::TextBox& t_;
 };
 
-class CheckView : public QCheckBox, public View {
+class CheckView : public CheckableViewOf<QCheckBox> {
 public:
     CheckView(QtBackend& be, forms::CheckBox& c, QWidget* parent);
-    QWidget* Widget() override { return this; }
 
 protected:
     void Own(forms::Prop p) override;
-    // The runtime decides the value.
-    void nextCheckState() override {}
-    // The whole control takes clicks, not only its box and caption.
-    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
 };
 
-class OptionView : public QRadioButton, public View {
+class OptionView : public CheckableViewOf<QRadioButton> {
 public:
     OptionView(QtBackend& be, forms::OptionButton& c, QWidget* parent);
-    QWidget* Widget() override { return this; }
 
 protected:
     void Own(forms::Prop p) override;
-    void nextCheckState() override {}
-    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
 };
 
-class ComboView : public QComboBox, public View {
+class ComboView : public BoxViewOf<QComboBox> {
 public:
     ComboView(QtBackend& be, forms::ComboBox& c, QWidget* parent);
-    QWidget* Widget() override { return this; }
 
 protected:
     void Own(forms::Prop p) override;
-    QPalette::ColorRole BackRole() const override { return QPalette::Base; }
-    QPalette::ColorRole ForeRole() const override { return QPalette::Text; }
-    bool Opaque() const override { return false; }
 
 private:
     forms::ComboBox& cb_;
 };
 
-class FrameView : public QGroupBox, public View {
+class FrameView : public ViewOf<QGroupBox> {
 public:
     FrameView(QtBackend& be, forms::Frame& c, QWidget* parent);
-    QWidget* Widget() override { return this; }
 
 protected:
     void Own(forms::Prop p) override;
 };
 
-class PictureView : public QFrame, public View {
+class PictureView : public ViewOf<QFrame> {
 public:
     PictureView(QtBackend& be, forms::PictureBox& c, QWidget* parent);
-    QWidget* Widget() override { return this; }
     QPoint ChildOrigin() const override;
 
 protected:
@@ -205,10 +218,9 @@ private:
     forms::PictureBox& p_;
 };
 
-class LineView : public QWidget, public View {
+class LineView : public ViewOf<QWidget> {
 public:
     LineView(QtBackend& be, forms::Line& c, QWidget* parent);
-    QWidget* Widget() override { return this; }
     void Place(QPoint origin) override;
 
 protected:
@@ -221,25 +233,20 @@ private:
     QPoint a_, b_;  // the ends inside the widget
 };
 
-class DateView : public QDateTimeEdit, public View {
+class DateView : public BoxViewOf<QDateTimeEdit> {
 public:
     DateView(QtBackend& be, forms::DTPicker& c, QWidget* parent);
-    QWidget* Widget() override { return this; }
 
 protected:
     void Own(forms::Prop p) override;
-    QPalette::ColorRole BackRole() const override { return QPalette::Base; }
-    QPalette::ColorRole ForeRole() const override { return QPalette::Text; }
-    bool Opaque() const override { return false; }
 
 private:
     forms::DTPicker& d_;
 };
 
-class TabView : public QWidget, public View {
+class TabView : public ViewOf<QWidget> {
 public:
     TabView(QtBackend& be, forms::TabStrip& c, QWidget* parent);
-    QWidget* Widget() override { return this; }
     QTabBar* Bar() const { return bar_; }
 
 protected:

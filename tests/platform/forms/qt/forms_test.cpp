@@ -28,15 +28,6 @@ namespace {
 
 using formsqt::Px;
 
-// A handler a test adds to a screen that lives for the whole run.
-template <class... A>
-struct Hook {
-    Event<A...>& event;
-    int id;
-    Hook(Event<A...>& e, typename Event<A...>::Handler h) : event(e), id(e.Add(std::move(h))) {}
-    ~Hook() { event.Remove(id); }
-};
-
 // A double click as the window system delivers it: press, release, double
 // click, release.
 void DoubleClick(QWidget* w, QPoint pos = {}) {

@@ -3,6 +3,7 @@
 // two small screens: one control of every kind, and a dialog.
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -75,6 +76,16 @@ protected:
     void TearDown() override;
     formsqt::QtBackend* ui = nullptr;
     bool failuresExpected = false;
+};
+
+// A handler a test adds to a screen that lives for the whole run, removed
+// again when the hook goes out of scope.
+template <class... A>
+struct Hook {
+    Event<A...>& event;
+    int id;
+    Hook(Event<A...>& e, typename Event<A...>::Handler h) : event(e), id(e.Add(std::move(h))) {}
+    ~Hook() { event.Remove(id); }
 };
 
 // Handles window events until `done` answers true (false after `ms`).

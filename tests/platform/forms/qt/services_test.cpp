@@ -20,14 +20,6 @@
 namespace qttest {
 namespace {
 
-template <class... A>
-struct Hook {
-    Event<A...>& event;
-    int id;
-    Hook(Event<A...>& e, typename Event<A...>::Handler h) : event(e), id(e.Add(std::move(h))) {}
-    ~Hook() { event.Remove(id); }
-};
-
 TEST_F(QtTest, DoEventsPumpsQtsQueue) {
     bool timerRan = false, queuedRan = false;
     QTimer::singleShot(0, [&] { timerRan = true; });
