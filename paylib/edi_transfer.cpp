@@ -117,11 +117,24 @@ private:
 };
 
 // One wait for a host frame: exactly 1024 bytes, however the host's segments cut them.
-FrameResult ReadEdiFrame() {
+// When none comes, the exchange ends with `time_out` (the host stopped) or `error`
+// and false comes back.
+bool ReadEdiFrame(char* reply, std::string_view time_out, std::string_view error) {
     SocketSource source(HostSocket);
-    return ReadHostFrame(source, [](ByteSource& from, Deadline deadline) {
+    const auto whole_frame = [](ByteSource& from, Deadline deadline) {
         return RecvExact(from, static_cast<int32_t>(kFrameSize), deadline);
-    });
+    };
+    switch (ReadHostFrame(source, whole_frame)) {
+    case FrameResult::Ok:
+        return true;
+    case FrameResult::TimedOut:
+        EndExchangeWithError(reply, time_out);
+        return false;
+    case FrameResult::ReadError:
+        break;
+    }
+    EndExchangeWithError(reply, error);
+    return false;
 }
 
 bool FrameCodeIs(std::string_view code) {
@@ -206,7 +219,7 @@ bool AppendRecords(std::FILE* file, const unsigned char* data, std::size_t lengt
 // host's FT13 ends the transfer ("파일전송완료").
 ZTB_EXPORT int32_t EDISendDataProcess(const char* host, int32_t port, const char* header, const char* file_name,
                                       const char* option, char* reply) {
-    if (!StartExchangeNb(host, port, reply)) return 0;
+    if (!StartExchange(host, port, reply, ConnectHostNb)) return 0;
     if (file_name == nullptr) file_name = "";
     // Read as bytes: the CR LF ending each record lies beyond its 150 characters.
     FileHandle file(::open(file_name, O_RDONLY | O_CLOEXEC));
@@ -223,14 +236,7 @@ ZTB_EXPORT int32_t EDISendDataProcess(const char* host, int32_t port, const char
     bool last_frame_sent = false;
     long next_record = 0;
     for (;;) {
-        switch (ReadEdiFrame()) {
-        case FrameResult::Ok:
-            break;
-        case FrameResult::TimedOut:
-            return EndExchangeWithError(reply, kWaitFt12TimeOut);
-        case FrameResult::ReadError:
-            return EndExchangeWithError(reply, kWaitFt12Error);
-        }
+        if (!ReadEdiFrame(reply, kWaitFt12TimeOut, kWaitFt12Error)) return 0;
         if (FrameCodeIs("FT09")) return EndExchangeWithError(reply, ErrorCodeTextAt(kSendErrorCodeAt));
         if (!FrameCodeIs("FT12")) return EndExchangeWithError(reply, kWaitFt12Error);
         ++acknowledged;
@@ -268,14 +274,7 @@ ZTB_EXPORT int32_t EDISendDataProcess(const char* host, int32_t port, const char
     }
 
     if (!EdiFrame(header, record_count, "FT03").Send()) return EndExchangeWithError(reply, kHostSendError);
-    switch (ReadEdiFrame()) {
-    case FrameResult::Ok:
-        break;
-    case FrameResult::TimedOut:
-        return EndExchangeWithError(reply, kWaitFt13TimeOut);
-    case FrameResult::ReadError:
-        return EndExchangeWithError(reply, kWaitFt13Error);
-    }
+    if (!ReadEdiFrame(reply, kWaitFt13TimeOut, kWaitFt13Error)) return 0;
     if (!FrameCodeIs("FT13")) return EndExchangeWithError(reply, kWaitFt13Error);
     CopyReplyText(reply, kFileSent);
     return EndExchangeWithReply();
@@ -287,7 +286,7 @@ ZTB_EXPORT int32_t EDISendDataProcess(const char* host, int32_t port, const char
 // received so far in the file.
 ZTB_EXPORT int32_t EDIRecvDataProcess(const char* host, int32_t port, const char* header, const char* file_name,
                                       const char* option, char* reply) {
-    if (!StartExchangeNb(host, port, reply)) return 0;
+    if (!StartExchange(host, port, reply, ConnectHostNb)) return 0;
     if (file_name == nullptr) file_name = "";
     ::unlink(file_name);
     FileHandle file(std::fopen(file_name, "abe"));
@@ -299,14 +298,7 @@ ZTB_EXPORT int32_t EDIRecvDataProcess(const char* host, int32_t port, const char
 
     long received = 0;
     for (;;) {
-        switch (ReadEdiFrame()) {
-        case FrameResult::Ok:
-            break;
-        case FrameResult::TimedOut:
-            return EndExchangeWithError(reply, kWaitFr12TimeOut);
-        case FrameResult::ReadError:
-            return EndExchangeWithError(reply, kWaitFr12Error);
-        }
+        if (!ReadEdiFrame(reply, kWaitFr12TimeOut, kWaitFr12Error)) return 0;
         if (FrameCodeIs("FR12")) {
             // A count that is not a number from 0 to 99 makes the frame a bad one.
             const int count = FrameRecordCount();

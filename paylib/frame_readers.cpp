@@ -14,11 +14,6 @@ namespace ztb {
 
 namespace {
 
-int MillisecondsUntil(Deadline deadline) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-    return static_cast<int>(std::clamp<long long>(left.count(), 0, 24LL * 3600 * 1000));
-}
-
 // Waits until the descriptor is readable (data, close or error) or the deadline
 // passes; true when readable.
 bool WaitReadable(int fd, Deadline deadline) {
@@ -39,19 +34,27 @@ void PauseForRetry(const ByteSource& source, Deadline deadline) {
     WaitReadable(source.Fd(), std::min(deadline, Clock::now() + RetryPause()));
 }
 
-void StoreFrame(const unsigned char* frame, std::size_t length) {
+// The end of a read whose receive loop ran its course: a `complete` frame goes into
+// RxBuffer (zero-filled first) and RxLength; anything else fails, with the source
+// closed.
+ReadResult StoreFrame(ByteSource& source, const unsigned char* frame, std::size_t length, bool complete) {
+    if (!complete) {
+        source.Close();
+        return ReadResult::Failed;
+    }
     std::memset(RxBuffer, 0, sizeof RxBuffer);
     std::memcpy(RxBuffer, frame, length);
     RxLength = static_cast<int32_t>(length);
+    return ReadResult::Ok;
 }
 
-// The receive loop of the unbounded readers; `ends(frame, length)` tells whether the
-// byte just stored ends the frame.
-template <class EndRule>
-ReadResult ReadUnbounded(ByteSource& source, Deadline deadline, EndRule ends) {
-    unsigned char frame[kRxBufferSize];
-    std::size_t length = 0;
-    for (bool done = false; !done;) {
+// The receive loop every reader shares: while `go_on()` allows another attempt, one
+// receive; `take(byte)` stores a received byte and answers true when it ends the
+// frame. A closed connection ends the loop as well. Ok when the loop ended so;
+// otherwise the failure, with the source closed.
+template <class GoOn, class Take>
+ReadResult ReceiveLoop(ByteSource& source, Deadline deadline, GoOn go_on, Take take) {
+    while (go_on()) {
         if (Clock::now() >= deadline) {
             source.Close();
             return ReadResult::TimedOut;
@@ -59,19 +62,13 @@ ReadResult ReadUnbounded(ByteSource& source, Deadline deadline, EndRule ends) {
         unsigned char byte = 0;
         switch (source.Receive(byte, deadline)) {
         case RecvStatus::Byte:
-            if (length == kRxBufferSize) {  // full: the byte ends the frame and is dropped
-                done = true;
-                break;
-            }
-            frame[length++] = byte;
-            done = ends(frame, length);
+            if (take(byte)) return ReadResult::Ok;
             break;
         case RecvStatus::Retry:
             PauseForRetry(source, deadline);
             break;
         case RecvStatus::Closed:
-            done = true;
-            break;
+            return ReadResult::Ok;
         case RecvStatus::Error:
             source.Close();
             return ReadResult::Failed;
@@ -80,18 +77,28 @@ ReadResult ReadUnbounded(ByteSource& source, Deadline deadline, EndRule ends) {
             return ReadResult::TimedOut;
         }
     }
-    if (length == 0) {
-        source.Close();
-        return ReadResult::Failed;
-    }
-    StoreFrame(frame, length);
     return ReadResult::Ok;
 }
 
-// The receive loop of the counted readers. With CountBy::Attempts every receive
-// attempt counts, a retry included, and the frame may come out shorter than `count`;
-// with CountBy::Bytes the loop runs until `count` bytes are stored, and a connection
-// closed before that fails the frame.
+// The unbounded readers; `ends(frame, length)` tells whether the byte just stored
+// ends the frame.
+template <class EndRule>
+ReadResult ReadUnbounded(ByteSource& source, Deadline deadline, EndRule ends) {
+    unsigned char frame[kRxBufferSize];
+    std::size_t length = 0;
+    const ReadResult result = ReceiveLoop(source, deadline, [] { return true; }, [&](unsigned char byte) {
+        if (length == kRxBufferSize) return true;  // full: the byte ends the frame and is dropped
+        frame[length++] = byte;
+        return ends(frame, length);
+    });
+    if (result != ReadResult::Ok) return result;
+    return StoreFrame(source, frame, length, length > 0);
+}
+
+// The counted readers. With CountBy::Attempts every receive attempt counts, a retry
+// included, and the frame may come out shorter than `count`; with CountBy::Bytes the
+// loop runs until `count` bytes are stored, and a connection closed before that fails
+// the frame.
 enum class CountBy { Attempts, Bytes };
 
 template <class Convert>
@@ -104,41 +111,18 @@ ReadResult ReadCounted(ByteSource& source, int32_t count, Deadline deadline, Cou
     unsigned char frame[kRxBufferSize];
     std::size_t length = 0;
     const int32_t wanted = std::min<int32_t>(count, static_cast<int32_t>(kRxBufferSize));
-    const auto more = [&](int32_t attempts) {
-        return count_by == CountBy::Bytes ? length < static_cast<std::size_t>(wanted) : attempts < wanted;
+    int32_t attempts = 0;
+    const auto more = [&] {
+        if (count_by == CountBy::Bytes) return length < static_cast<std::size_t>(wanted);
+        return attempts++ < wanted;  // this attempt counts
     };
-    for (int32_t attempt = 0; more(attempt); ++attempt) {
-        if (Clock::now() >= deadline) {
-            source.Close();
-            return ReadResult::TimedOut;
-        }
-        unsigned char byte = 0;
-        bool closed = false;
-        switch (source.Receive(byte, deadline)) {
-        case RecvStatus::Byte:
-            frame[length++] = convert(byte);
-            break;
-        case RecvStatus::Retry:
-            PauseForRetry(source, deadline);
-            break;
-        case RecvStatus::Closed:
-            closed = true;
-            break;
-        case RecvStatus::Error:
-            source.Close();
-            return ReadResult::Failed;
-        case RecvStatus::Deadline:
-            source.Close();
-            return ReadResult::TimedOut;
-        }
-        if (closed) break;
-    }
-    if (length == 0 || (count_by == CountBy::Bytes && length < static_cast<std::size_t>(wanted))) {
-        source.Close();
-        return ReadResult::Failed;
-    }
-    StoreFrame(frame, length);
-    return ReadResult::Ok;
+    const ReadResult result = ReceiveLoop(source, deadline, more, [&](unsigned char byte) {
+        frame[length++] = convert(byte);
+        return false;
+    });
+    if (result != ReadResult::Ok) return result;
+    const bool complete = count_by == CountBy::Attempts || length >= static_cast<std::size_t>(wanted);
+    return StoreFrame(source, frame, length, length > 0 && complete);
 }
 
 }  // namespace

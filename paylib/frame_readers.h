@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "paylib/library_frame.h"
 
@@ -93,6 +94,22 @@ FrameResult ReadHostFrame(ByteSource& source, Reader reader) {
         break;
     }
     return FrameResult::ReadError;
+}
+
+// The end of the exchanges that read one reply frame: ReadHostFrame, then the
+// exchange ended with the frame (1), with `time_out` when the host stopped, or with
+// "Host Data Read Error" (0).
+template <class Reader>
+int32_t EndExchangeWithHostFrame(ByteSource& source, Reader reader, char* reply, std::string_view time_out) {
+    switch (ReadHostFrame(source, reader)) {
+    case FrameResult::Ok:
+        return EndExchangeWithFrame(reply);
+    case FrameResult::TimedOut:
+        return EndExchangeWithError(reply, time_out);
+    case FrameResult::ReadError:
+        break;
+    }
+    return EndExchangeWithError(reply, kHostDataReadError);
 }
 
 // LRC over n bytes: their exclusive or, then OR 0x20 (never zero, never below 0x20).

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstring>
+#include <optional>
 #include <string_view>
 
 #include "paylib/frame_readers.h"
@@ -57,25 +58,38 @@ uint16_t CalcCrc16(const void* data, std::size_t length) {
     return crc;
 }
 
+bool AcceptHandshakeRequest(const char*& request, char* reply) {
+    request = request == nullptr ? "" : request;
+    if (std::strlen(request) <= kHandshakeRequestLimit) return true;
+    CopyReplyText(reply, kHostSendError);
+    return false;
+}
+
 HandshakeOutcome RunHandshake(const HandshakeProtocol& protocol, HandshakeLink& link, const char* request,
                               char* reply) {
     using End = HandshakeOutcome::End;
     const auto fail = [](std::string_view text) { return HandshakeOutcome{End::Failed, text}; };
-    const auto wait_frame = [&] { return ReadHostFrame(link.Source(), protocol.reader); };
+    // Waits for a host frame: nothing when one came, else the failure with `time_out`
+    // (the host stopped) or `read_error` (the read failed).
+    const auto wait_frame = [&](std::string_view time_out,
+                                std::string_view read_error) -> std::optional<HandshakeOutcome> {
+        switch (ReadHostFrame(link.Source(), protocol.reader)) {
+        case FrameResult::Ok:
+            return std::nullopt;
+        case FrameResult::TimedOut:
+            return fail(time_out);
+        case FrameResult::ReadError:
+            break;
+        }
+        return fail(read_error);
+    };
     // One counter for the whole call: NAKs received, bad replies and frames that are
     // not EOT all draw from the same three retries.
     int retries = 0;
     const auto retry_allowed = [&] { return retries++ < 3; };
 
     // Wait for the host's ENQ.
-    switch (wait_frame()) {
-    case FrameResult::Ok:
-        break;
-    case FrameResult::TimedOut:
-        return fail(protocol.first_time_out);
-    case FrameResult::ReadError:
-        return fail(kWaitEnqError);
-    }
+    if (const auto failed = wait_frame(protocol.first_time_out, kWaitEnqError)) return *failed;
     if (RxBuffer[0] != kEnq) return fail(kWaitEnqError);
 
     // The request and its check bytes: over every request byte after the first; the
@@ -102,14 +116,7 @@ HandshakeOutcome RunHandshake(const HandshakeProtocol& protocol, HandshakeLink& 
         // Wait for the answer; a bad reply is refused with NAK and waited for again.
         bool send_again = false;
         while (!send_again) {
-            switch (wait_frame()) {
-            case FrameResult::Ok:
-                break;
-            case FrameResult::TimedOut:
-                return fail(protocol.time_out);
-            case FrameResult::ReadError:
-                return fail(kRecvDataError);
-            }
+            if (const auto failed = wait_frame(protocol.time_out, kRecvDataError)) return *failed;
             if (RxBuffer[0] == kNak) {
                 if (!retry_allowed()) return fail(protocol.request_refused);
                 send_again = true;
@@ -126,14 +133,7 @@ HandshakeOutcome RunHandshake(const HandshakeProtocol& protocol, HandshakeLink& 
                 if (protocol.eot_wait == HandshakeProtocol::EotWait::None) return {End::Replied, {}};
                 // Wait for EOT; other frames are let pass while the retries last.
                 for (;;) {
-                    switch (wait_frame()) {
-                    case FrameResult::Ok:
-                        break;
-                    case FrameResult::TimedOut:
-                        return fail(protocol.time_out);
-                    case FrameResult::ReadError:
-                        return fail(kWaitEotError);
-                    }
+                    if (const auto failed = wait_frame(protocol.time_out, kWaitEotError)) return *failed;
                     if (RxBuffer[0] == kEot) return {End::Eot, {}};
                     if (!retry_allowed()) {
                         if (protocol.eot_wait == HandshakeProtocol::EotWait::RefusedIsSuccess)
@@ -155,7 +155,6 @@ using namespace ztb;
 namespace {
 
 constexpr std::string_view kWReadFromHostTimeOut = "wReadFromHost TimeOut";
-constexpr std::string_view kAckEot = "\x06\x04";
 constexpr std::string_view kAckOnly = "\x06";
 
 class SocketLink final : public HandshakeLink {
@@ -171,13 +170,8 @@ private:
 
 int32_t RunSocketHandshake(const HandshakeProtocol& protocol, const char* host, int32_t port,
                            const char* request, char* reply) {
-    request = request == nullptr ? "" : request;
-    // A request the send buffer cannot hold is refused before anything is sent.
-    if (std::strlen(request) > kHandshakeRequestLimit) {
-        CopyReplyText(reply, kHostSendError);
-        return 0;
-    }
-    if (!StartExchangeNb(host, port, reply)) return 0;
+    if (!AcceptHandshakeRequest(request, reply)) return 0;
+    if (!StartExchange(host, port, reply, ConnectHostNb)) return 0;
     SocketLink link(HostSocket);
     const HandshakeOutcome outcome = RunHandshake(protocol, link, request, reply);
     if (!outcome.ok()) return EndExchangeWithError(reply, outcome.error);
@@ -188,18 +182,9 @@ int32_t RunSocketHandshake(const HandshakeProtocol& protocol, const char* host, 
 
 // Host opens with ENQ ENQ ENQ; request and LRC byte; a good reply is answered with
 // ACK EOT and the host's EOT is waited for (when it never comes, the reply stands);
-// a lone ACK from the host is the reply "ACK".
+// a lone ACK from the host is the reply "ACK" (ZtbHandshake).
 ZTB_EXPORT int32_t ZTBDataProcess(const char* host, int32_t port, const char* request, char* reply) {
-    static constexpr HandshakeProtocol kProtocol{
-        .check = HandshakeProtocol::Check::Lrc,
-        .reader = RecvFramed,
-        .lone_ack_is_reply = true,
-        .good_answer = kAckEot,
-        .eot_wait = HandshakeProtocol::EotWait::RefusedIsSuccess,
-        .first_time_out = kZtbReadFromHostTimeOut,
-        .time_out = kZtbReadFromHostTimeOut,
-        .request_refused = kLrcCheckError,
-    };
+    static constexpr HandshakeProtocol kProtocol = ZtbHandshake(kZtbReadFromHostTimeOut);
     return RunSocketHandshake(kProtocol, host, port, request, reply);
 }
 

@@ -25,6 +25,9 @@ inline constexpr std::string_view kZtbReadFromHostTimeOut = "ZTBReadFromHost Tim
 // request bytes.
 inline constexpr std::size_t kHandshakeRequestLimit = 1022;
 
+// What the LRC variant answers a good reply frame with.
+inline constexpr std::string_view kAckEot = "\x06\x04";
+
 // CRC-16/XMODEM: polynomial 0x1021, initial value 0, most significant bit first, no
 // reflection, no final exclusive or ("123456789" gives 0x31C3).
 uint16_t CalcCrc16(const void* data, std::size_t length);
@@ -54,6 +57,24 @@ struct HandshakeProtocol {
     std::string_view request_refused; // the host refused the request four times
 };
 
+// The ZTBDataProcess machine, over plain TCP and over TLS alike: the host opens with
+// ENQ ENQ ENQ; request and LRC byte; a good reply is answered with ACK EOT and the
+// host's EOT is waited for (when it never comes, the reply stands); a lone ACK from
+// the host is the reply "ACK". The transports differ only in the time-out text of the
+// ENQ wait.
+constexpr HandshakeProtocol ZtbHandshake(std::string_view first_time_out) {
+    return {
+        .check = HandshakeProtocol::Check::Lrc,
+        .reader = RecvFramed,
+        .lone_ack_is_reply = true,
+        .good_answer = kAckEot,
+        .eot_wait = HandshakeProtocol::EotWait::RefusedIsSuccess,
+        .first_time_out = first_time_out,
+        .time_out = kZtbReadFromHostTimeOut,
+        .request_refused = kLrcCheckError,
+    };
+}
+
 struct HandshakeOutcome {
     enum class End {
         Failed,       // `error` names the failure
@@ -66,6 +87,11 @@ struct HandshakeOutcome {
     std::string_view error;
     bool ok() const { return end != End::Failed; }
 };
+
+// The caller's request as the machine sends it (a null request is empty). A request
+// the send buffer cannot hold is refused before anything is sent or connected: false,
+// with "Host Send Error" in the reply.
+bool AcceptHandshakeRequest(const char*& request, char* reply);
 
 // Runs the machine from the ENQ wait to its end over a connected link. On success the
 // reply (the whole good frame, or "ACK") is already in the caller's reply buffer; on

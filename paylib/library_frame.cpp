@@ -59,6 +59,23 @@ bool ConnectOnce(int socket, const sockaddr_in& address) {
     }
 }
 
+// Blocking connects of HostSocket, each attempt on a fresh socket: a socket whose
+// connect failed is in an unspecified state on POSIX. 1, or 0 with HostSocket closed.
+int ConnectBlocking(const char* host, int32_t port, int attempts) {
+    sockaddr_in address;
+    const bool valid = MakeAddress(host, port, address);
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        HostSocket = NewStreamSocket();
+        if (HostSocket < 0) {
+            HostSocket = kInvalidSocket;
+            return 0;
+        }
+        if (valid && ConnectOnce(HostSocket, address)) return 1;
+        CloseSocket(HostSocket);
+    }
+    return 0;
+}
+
 int SendAll(int& socket, const void* data, std::size_t length) {
     if (length == 0) {
         CloseSocket(socket);
@@ -79,6 +96,11 @@ int SendAll(int& socket, const void* data, std::size_t length) {
 
 std::chrono::milliseconds HostWait() { return g_host_wait; }
 std::chrono::milliseconds RetryPause() { return g_retry_pause; }
+
+int MillisecondsUntil(Deadline deadline) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    return static_cast<int>(std::clamp<long long>(left.count(), 0, 24LL * 3600 * 1000));
+}
 
 void DebugTrace(const char* format, ...) {
     if (!TraceEnabled()) return;
@@ -107,27 +129,7 @@ void CloseSocket(int& socket) {
     }
 }
 
-int ConnectHost(const char* host, int32_t port) {
-    sockaddr_in address;
-    const bool valid = MakeAddress(host, port, address);
-    HostSocket = NewStreamSocket();
-    if (HostSocket < 0) {
-        HostSocket = kInvalidSocket;
-        return 0;
-    }
-    if (valid && ConnectOnce(HostSocket, address)) return 1;
-    // Second attempt. A socket whose connect failed is in an unspecified state on
-    // POSIX, so the attempt is made on a fresh socket.
-    CloseSocket(HostSocket);
-    HostSocket = NewStreamSocket();
-    if (HostSocket < 0) {
-        HostSocket = kInvalidSocket;
-        return 0;
-    }
-    if (valid && ConnectOnce(HostSocket, address)) return 1;
-    CloseSocket(HostSocket);
-    return 0;
-}
+int ConnectHost(const char* host, int32_t port) { return ConnectBlocking(host, port, 2); }
 
 int ConnectHostNb(const char* host, int32_t port) {
     sockaddr_in address;
@@ -162,8 +164,7 @@ int ConnectHostNb(const char* host, int32_t port) {
     int ready;
     const Deadline deadline = Clock::now() + std::chrono::milliseconds(kConnectWaitMs);
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        ready = ::poll(&watch, 1, static_cast<int>(std::max<long long>(0, left.count())));
+        ready = ::poll(&watch, 1, MillisecondsUntil(deadline));
         if (ready >= 0 || errno != EINTR) break;
     }
     int error = ETIMEDOUT;
@@ -179,30 +180,14 @@ int ConnectHostNb(const char* host, int32_t port) {
     return 1;
 }
 
-int ConnectHostOnce(const char* host, int32_t port) {
-    sockaddr_in address;
-    const bool valid = MakeAddress(host, port, address);
-    HostSocket = NewStreamSocket();
-    if (HostSocket < 0) {
-        HostSocket = kInvalidSocket;
-        return 0;
-    }
-    if (valid && ConnectOnce(HostSocket, address)) return 1;
-    CloseSocket(HostSocket);
-    return 0;
-}
+int ConnectHostOnce(const char* host, int32_t port) { return ConnectBlocking(host, port, 1); }
 
-int StartExchangeNb(const char* host, int32_t port, char* reply) {
+int StartExchange(const char* host, int32_t port, char* reply, int (*connect)(const char*, int32_t)) {
     if (!SocketStartup()) {
         CopyReplyText(reply, kSocketStartError);
         return 0;
     }
-    if (!ConnectHostNb(host, port)) {
-        HostSocket = kInvalidSocket;
-        SocketCleanup();
-        CopyReplyText(reply, kOpenSocketError);
-        return 0;
-    }
+    if (!connect(host, port)) return EndExchangeWithError(reply, kOpenSocketError);
     return 1;
 }
 

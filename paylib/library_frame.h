@@ -62,6 +62,10 @@ inline constexpr std::string_view kReadFromHostTimeOut = "ReadFromHost TimeOut";
 std::chrono::milliseconds HostWait();
 std::chrono::milliseconds RetryPause();
 
+// What is left until the deadline, in whole milliseconds, as poll() takes it: 0 once
+// the deadline has passed, at most one day.
+int MillisecondsUntil(Deadline deadline);
+
 // ---- Debug trace -----------------------------------------------------------------------
 
 // Formats one line into TraceBuffer (cut at its size) and writes it to the debugger
@@ -93,10 +97,10 @@ int SendString(int& socket, const char* text);
 // The same for a block of the given length, zero bytes included.
 int SendBlock(int& socket, const void* data, std::size_t length);
 
-// Start of the exchanges that connect without blocking: start the socket layer and
-// connect (ConnectHostNb). 1; or 0 with "Socket Start Error" or "Open Socket Error"
-// copied, HostSocket invalid and the socket layer stopped.
-int StartExchangeNb(const char* host, int32_t port, char* reply);
+// Start of an exchange: start the socket layer and connect HostSocket with `connect`
+// (ConnectHost or ConnectHostNb). 1; or 0 with "Socket Start Error" or "Open Socket
+// Error" copied, HostSocket invalid and the socket layer stopped.
+int StartExchange(const char* host, int32_t port, char* reply, int (*connect)(const char*, int32_t));
 
 // ---- Replies -------------------------------------------------------------------------
 
@@ -106,9 +110,9 @@ inline void CopyReplyText(char* reply, std::string_view text) {
     CopyReply(reply, text.data(), text.size());
 }
 
-// End of an exchange: close HostSocket (once), stop the socket layer, then copy the
-// error text and answer 0, or copy the received frame (RxBuffer, RxLength bytes)
-// and answer 1.
+// End of an exchange: close HostSocket (once; nothing to close when the connect
+// failed), stop the socket layer, then copy the error text and answer 0, or copy the
+// received frame (RxBuffer, RxLength bytes) and answer 1.
 int32_t EndExchangeWithError(char* reply, std::string_view text);
 int32_t EndExchangeWithFrame(char* reply);
 // The same for an exchange that has already put its reply into the caller's buffer:

@@ -49,18 +49,8 @@ int32_t RunExchange(const Exchange& exchange, const char* host, int32_t port, co
         return 0;
     }
 
-    if (!SocketStartup()) {
-        CopyReplyText(reply, kSocketStartError);
+    if (!StartExchange(host, port, reply, exchange.connect == Connect::Blocking ? ConnectHost : ConnectHostNb))
         return 0;
-    }
-    const int connected = exchange.connect == Connect::Blocking ? ConnectHost(host, port)
-                                                                : ConnectHostNb(host, port);
-    if (!connected) {
-        HostSocket = kInvalidSocket;
-        SocketCleanup();
-        CopyReplyText(reply, kOpenSocketError);
-        return 0;
-    }
 
     int sent = 0;
     switch (exchange.send) {
@@ -83,15 +73,7 @@ int32_t RunExchange(const Exchange& exchange, const char* host, int32_t port, co
     if (!sent) return EndExchangeWithError(reply, kHostSendError);
 
     SocketSource source(HostSocket);
-    switch (ReadHostFrame(source, reader)) {
-    case FrameResult::Ok:
-        return EndExchangeWithFrame(reply);
-    case FrameResult::TimedOut:
-        return EndExchangeWithError(reply, exchange.time_out_text);
-    case FrameResult::ReadError:
-        break;
-    }
-    return EndExchangeWithError(reply, kHostDataReadError);
+    return EndExchangeWithHostFrame(source, reader, reply, exchange.time_out_text);
 }
 
 }  // namespace

@@ -24,8 +24,9 @@
 
 namespace {
 
+using ztb::Clock;
 using ztb::DebugTrace;
-using Clock = std::chrono::steady_clock;
+using ztb::MillisecondsUntil;
 using namespace std::chrono_literals;
 
 constexpr int kPortCount = 10;
@@ -173,11 +174,6 @@ void ClosePort(int32_t portNumber) {
     fd = -1;
 }
 
-int MillisecondsLeft(Clock::time_point deadline) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-    return left.count() > 0 ? static_cast<int>(left.count()) : 0;
-}
-
 // Writes all the bytes within the write time-out and waits (as long as the
 // time-out allows) until the line has sent them, so that closing the port
 // right after a write does not discard them. 1 when every byte was taken.
@@ -195,7 +191,7 @@ int32_t WriteAll(void* window, int fd, const unsigned char* data, size_t length)
             ShowIoError(window, errno);
             return 0;
         }
-        const int left = MillisecondsLeft(deadline);
+        const int left = MillisecondsUntil(deadline);
         if (left == 0) {
             ShowIoError(window, ETIMEDOUT);
             return 0;
@@ -204,7 +200,7 @@ int32_t WriteAll(void* window, int fd, const unsigned char* data, size_t length)
         poll(&p, 1, left);
     }
     int queued = 0;
-    while (ioctl(fd, TIOCOUTQ, &queued) == 0 && queued > 0 && MillisecondsLeft(deadline) > 0)
+    while (ioctl(fd, TIOCOUTQ, &queued) == 0 && queued > 0 && MillisecondsUntil(deadline) > 0)
         std::this_thread::sleep_for(1ms);
     return 1;
 }

@@ -17,7 +17,6 @@
 #include <signal.h>
 #include <time.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -46,7 +45,6 @@ namespace {
 constexpr std::string_view kSslCtxNewError = "SSL_CTX_new Err()";
 constexpr std::string_view kSslOpenSocketError = "SSL_Open Socket Error";
 constexpr std::string_view kSslZtbReadFromHostTimeOut = "SSL_ZTBReadFromHost TimeOut";
-constexpr std::string_view kAckEot = "\x06\x04";
 constexpr auto kPauseBeforeClose = std::chrono::milliseconds(100);
 
 // OpenSSL writes to the socket with write(), which raises SIGPIPE when the host has
@@ -85,11 +83,6 @@ private:
     sigset_t old_mask_{};
     bool was_pending_ = false;
 };
-
-int MillisecondsUntil(Deadline deadline) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-    return static_cast<int>(std::max<long long>(0, left.count()));
-}
 
 // Waits until the socket is ready for what OpenSSL asked for (reading or writing);
 // false when the deadline passed first.
@@ -274,40 +267,17 @@ int32_t RunTlsExchange(const char* host, int32_t port, char* reply, Exchange exc
     // verification setting of our own.
     const SSL_METHOD* method = TLS_client_method();
     TlsContext = method == nullptr ? nullptr : SSL_CTX_new(method);
-    if (TlsContext == nullptr) {
-        HostSocket = kInvalidSocket;
-        SocketCleanup();
-        CopyReplyText(reply, kSslCtxNewError);
-        return 0;
-    }
+    if (TlsContext == nullptr) return EndExchangeWithError(reply, kSslCtxNewError);
     TlsRelease release;
-    if (!ConnectHostSsl(host, port)) {
-        HostSocket = kInvalidSocket;
-        SocketCleanup();
-        CopyReplyText(reply, kSslOpenSocketError);
-        return 0;
-    }
+    if (!ConnectHostSsl(host, port)) return EndExchangeWithError(reply, kSslOpenSocketError);
     return exchange();
 }
 
 enum class ZtbEnding { PauseBeforeClose, TraceRefusedEot };
 
 int32_t RunTlsHandshake(const char* host, int32_t port, const char* request, char* reply, ZtbEnding ending) {
-    static constexpr HandshakeProtocol kProtocol{
-        .check = HandshakeProtocol::Check::Lrc,
-        .reader = RecvFramed,
-        .lone_ack_is_reply = true,
-        .good_answer = kAckEot,
-        .eot_wait = HandshakeProtocol::EotWait::RefusedIsSuccess,
-        .first_time_out = kSslZtbReadFromHostTimeOut,
-        .time_out = kZtbReadFromHostTimeOut,
-        .request_refused = kLrcCheckError,
-    };
-    request = request == nullptr ? "" : request;
-    if (std::strlen(request) > kHandshakeRequestLimit) {
-        CopyReplyText(reply, kHostSendError);
-        return 0;
-    }
+    static constexpr HandshakeProtocol kProtocol = ZtbHandshake(kSslZtbReadFromHostTimeOut);
+    if (!AcceptHandshakeRequest(request, reply)) return 0;
     return RunTlsExchange(host, port, reply, [&] {
         TlsLink link(TlsSession, HostSocket);
         const HandshakeOutcome outcome = RunHandshake(kProtocol, link, request, reply);
@@ -339,15 +309,7 @@ ZTB_EXPORT int32_t SSL_DataProcess(const char* host, int32_t port, const char* r
     return RunTlsExchange(host, port, reply, [&] {
         TlsSource source(TlsSession, HostSocket);
         if (!SslSendString(TlsSession, HostSocket, request)) return EndExchangeWithError(reply, kHostSendError);
-        switch (ReadHostFrame(source, RecvUntilEtx)) {
-        case FrameResult::Ok:
-            return EndExchangeWithFrame(reply);
-        case FrameResult::TimedOut:
-            return EndExchangeWithError(reply, kReadFromHostTimeOut);
-        case FrameResult::ReadError:
-            break;
-        }
-        return EndExchangeWithError(reply, kHostDataReadError);
+        return EndExchangeWithHostFrame(source, RecvUntilEtx, reply, kReadFromHostTimeOut);
     });
 }
 

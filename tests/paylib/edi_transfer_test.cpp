@@ -17,15 +17,8 @@
 #include "tests/paylib/loopback_host.h"
 #include "tests/paylib/ztbdll_loader.h"
 
+namespace ztbtest {
 namespace {
-
-using ztbtest::Close;
-using ztbtest::Expect;
-using ztbtest::HostStep;
-using ztbtest::ReplyBuffer;
-using ztbtest::ScriptedHost;
-using ztbtest::Send;
-using ztbtest::Stall;
 
 constexpr int kHostWaitMs = 300;
 constexpr int kRetryPauseMs = 20;
@@ -85,9 +78,7 @@ std::vector<HostStep> Join(std::vector<std::vector<HostStep>> parts) {
 class EdiTransfer : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto set_timeouts = ZTB_BIND(ZTB_TestSetTimeouts);
-        ASSERT_NE(set_timeouts, nullptr);
-        set_timeouts(kHostWaitMs, kRetryPauseMs);
+        SetLibraryWaits(kHostWaitMs, kRetryPauseMs);
         char pattern[] = "/tmp/ztb_edi_XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir_ = pattern;
@@ -321,3 +312,4 @@ TEST_F(EdiTransfer, ReceiveFailuresKeepWhatCameBefore) {
 }
 
 }  // namespace
+}  // namespace ztbtest

@@ -11,30 +11,13 @@
 #include "tests/paylib/loopback_host.h"
 #include "tests/paylib/ztbdll_loader.h"
 
+namespace ztbtest {
 namespace {
-
-using ztbtest::Close;
-using ztbtest::Expect;
-using ztbtest::HostStep;
-using ztbtest::Lrc;
-using ztbtest::RefusingPort;
-using ztbtest::ReplyBuffer;
-using ztbtest::ScriptedHost;
-using ztbtest::Send;
-using ztbtest::Stall;
-using ztbtest::WithLrc;
 
 using Exchange = decltype(&ZTBDataProcess);
 
 constexpr int kHostWaitMs = 300;
 constexpr int kRetryPauseMs = 20;
-
-const std::string kEnq = "\x05";
-const std::string kEnq3 = "\x05\x05\x05";
-const std::string kAck = "\x06";
-const std::string kNak = "\x15";
-const std::string kEot = "\x04";
-const std::string kAckEot = "\x06\x04";
 
 // CRC-16/XMODEM bit by bit (polynomial 0x1021, initial 0, no reflection), high byte
 // first.
@@ -76,11 +59,7 @@ const std::string kBadCrcReply = Spoilt(kCrcReply);
 
 class HandshakeExchange : public ::testing::Test {
 protected:
-    void SetUp() override {
-        auto set_timeouts = ZTB_BIND(ZTB_TestSetTimeouts);
-        ASSERT_NE(set_timeouts, nullptr);
-        set_timeouts(kHostWaitMs, kRetryPauseMs);
-    }
+    void SetUp() override { SetLibraryWaits(kHostWaitMs, kRetryPauseMs); }
 
     struct Case {
         const char* name;
@@ -277,3 +256,4 @@ TEST_F(HandshakeExchange, ConnectFailuresAndOverlongRequests) {
 }
 
 }  // namespace
+}  // namespace ztbtest

@@ -1,8 +1,8 @@
 // A card host on loopback for the exchange tests: listens on 127.0.0.1 (port 0), takes
 // one connection and runs a script on it (expect these bytes, send those, stall,
 // close), recording every byte it receives. Given a TLS server context, it speaks TLS
-// on the connection (the script's bytes are then the plaintext). Also the LRC and the
-// caller's reply buffer the exchange tests share.
+// on the connection (the script's bytes are then the plaintext). Also the control
+// bytes, the LRC and the caller's reply buffer the exchange tests share.
 #pragma once
 
 #include <arpa/inet.h>
@@ -221,6 +221,14 @@ inline SSL_CTX* MakeTlsServerContext(bool expired = false) {
     EVP_PKEY_free(key);
     return context;
 }
+
+// The control bytes of the handshake exchanges, as the scripts send and expect them.
+inline const std::string kEnq = "\x05";
+inline const std::string kEnq3 = "\x05\x05\x05";
+inline const std::string kAck = "\x06";
+inline const std::string kNak = "\x15";
+inline const std::string kEot = "\x04";
+inline const std::string kAckEot = "\x06\x04";
 
 // The LRC byte of the bytes (their exclusive or, OR 0x20), as a one-byte string.
 inline std::string Lrc(const std::string& bytes) {

@@ -12,17 +12,8 @@
 #include "tests/paylib/loopback_host.h"
 #include "tests/paylib/ztbdll_loader.h"
 
+namespace ztbtest {
 namespace {
-
-using ztbtest::Close;
-using ztbtest::Expect;
-using ztbtest::Lrc;
-using ztbtest::RefusingPort;
-using ztbtest::ReplyBuffer;
-using ztbtest::ScriptedHost;
-using ztbtest::Send;
-using ztbtest::Stall;
-using ztbtest::WithLrc;
 
 using Exchange = decltype(&DataProcess);
 
@@ -30,11 +21,7 @@ constexpr int kHostWaitMs = 300;
 constexpr int kRetryPauseMs = 20;
 class PlainExchange : public ::testing::Test {
 protected:
-    void SetUp() override {
-        auto set_timeouts = ZTB_BIND(ZTB_TestSetTimeouts);
-        ASSERT_NE(set_timeouts, nullptr);
-        set_timeouts(kHostWaitMs, kRetryPauseMs);
-    }
+    void SetUp() override { SetLibraryWaits(kHostWaitMs, kRetryPauseMs); }
 
     // Expects result 0 with exactly `text` at the start of the reply buffer.
     static void ExpectError(int32_t result, const ReplyBuffer& reply, const std::string& text) {
@@ -163,7 +150,7 @@ TEST_F(PlainExchange, AReplyBeyond1025BytesIsCutAt1025) {
 TEST_F(PlainExchange, ASilentOrStallingHostTimesOutWithTheExportsText) {
     struct Case {
         const char* name;
-        std::vector<ztbtest::HostStep> script;
+        std::vector<HostStep> script;
         int32_t (*run)(int32_t port, char* reply);
         std::string text;
     };
@@ -376,3 +363,4 @@ TEST_F(PlainExchange, SuccessiveExchangesAreIndependent) {
 }
 
 }  // namespace
+}  // namespace ztbtest

@@ -13,18 +13,8 @@
 #include "tests/paylib/loopback_host.h"
 #include "tests/paylib/ztbdll_loader.h"
 
+namespace ztbtest {
 namespace {
-
-using ztbtest::Close;
-using ztbtest::Expect;
-using ztbtest::HostStep;
-using ztbtest::Lrc;
-using ztbtest::RefusingPort;
-using ztbtest::ReplyBuffer;
-using ztbtest::ScriptedHost;
-using ztbtest::Send;
-using ztbtest::Stall;
-using ztbtest::WithLrc;
 
 using Exchange = decltype(&SSL_DataProcess);
 using Clock = std::chrono::steady_clock;
@@ -35,10 +25,6 @@ constexpr int kHostWaitMs = 3000;
 constexpr int kShortHostWaitMs = 300;
 constexpr int kRetryPauseMs = 20;
 
-const std::string kEnq3 = "\x05\x05\x05";
-const std::string kAck = "\x06";
-const std::string kEot = "\x04";
-const std::string kAckEot = "\x06\x04";
 const std::string kRequest = "\x02" "1100 0123456789 5000" "\x03";
 const std::string kWire = WithLrc(kRequest);
 const std::string kReply = "\x02" "0000 APPROVED" "\x03" + Lrc("0000 APPROVED\x03");
@@ -49,7 +35,7 @@ struct ContextFree {
 using Context = std::unique_ptr<SSL_CTX, ContextFree>;
 
 SSL_CTX* TestContext() {
-    static const Context context(ztbtest::MakeTlsServerContext());
+    static const Context context(MakeTlsServerContext());
     return context.get();
 }
 
@@ -61,11 +47,7 @@ protected:
     }
     void TearDown() override { unsetenv("ZTB_TRACE"); }
 
-    static void SetHostWait(int ms) {
-        auto set_timeouts = ZTB_BIND(ZTB_TestSetTimeouts);
-        ASSERT_NE(set_timeouts, nullptr);
-        set_timeouts(ms, kRetryPauseMs);
-    }
+    static void SetHostWait(int ms) { SetLibraryWaits(ms, kRetryPauseMs); }
 
     // Runs the exchange with the library's trace captured; answers the trace.
     static std::string Traced(Exchange exchange, int32_t port, const std::string& request, ReplyBuffer& reply,
@@ -104,7 +86,7 @@ TEST_F(TlsExchange, SslDataProcessTracesTheCipherAndTheNamesOfAnyCertificate) {
 }
 
 TEST_F(TlsExchange, AnExpiredCertificateIsAccepted) {
-    const Context expired(ztbtest::MakeTlsServerContext(true));
+    const Context expired(MakeTlsServerContext(true));
     ASSERT_NE(expired, nullptr);
     ScriptedHost host({Expect("R"), Send("OK\r")}, expired.get());
     ReplyBuffer reply;
@@ -251,3 +233,4 @@ TEST_F(TlsExchange, SendFailures) {
 }
 
 }  // namespace
+}  // namespace ztbtest

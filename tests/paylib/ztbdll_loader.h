@@ -33,3 +33,15 @@ Function Bind(const char* name) {
 
 // ZTB_BIND(DataProcess) gives the export DataProcess of the loaded library.
 #define ZTB_BIND(name) ::ztbtest::Bind<decltype(&::name)>(#name)
+
+namespace ztbtest {
+
+// Shortens the library's host wait and retry pause (ZTB_TestSetTimeouts) for the
+// exchange tests; fails the test when the export is missing.
+inline void SetLibraryWaits(int host_wait_ms, int retry_pause_ms) {
+    auto set_timeouts = ZTB_BIND(ZTB_TestSetTimeouts);
+    ASSERT_NE(set_timeouts, nullptr);
+    set_timeouts(host_wait_ms, retry_pause_ms);
+}
+
+}  // namespace ztbtest
