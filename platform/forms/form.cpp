@@ -264,10 +264,10 @@ void Form::Show(int modal) {
     }
     rt.PopModal(this);
     modal_ = false;
-    // The owner becomes active again (its Activate runs) when the modal
-    // form was closed.
+    // The owner becomes active again when the modal form was closed; its
+    // Activate runs once the handler that showed the modal form returned.
     if (owner && owner != this && owner->IsLoaded() && owner->Visible())
-        rt.Activate(owner);
+        rt.Reactivate(owner);
     else if (rt.ActiveForm() == this || rt.ActiveForm() == nullptr)
         rt.ActivateNext(this);
 }

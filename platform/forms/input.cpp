@@ -506,6 +506,9 @@ void Paint(Form& f) {
 
 void DrainPosted() {
     auto& rt = Rt();
+    // An Activate held back while a handler ran comes before the keys the
+    // handler posted.
+    rt.FirePendingActivate();
     auto& q = rt.Posted();
     while (!q.empty()) {
         auto k = q.front();
@@ -521,6 +524,7 @@ void DrainPosted() {
             throw;
         }
         --depth;
+        rt.FirePendingActivate();
     }
 }
 

@@ -44,6 +44,7 @@ void Runtime::Unregister(Form* f) {
     std::erase(modal_, f);
     std::erase(history_, f);
     if (active_ == f) active_ = nullptr;
+    if (pendingActivate_ == f) pendingActivate_ = nullptr;
     if (capture_ && &capture_->Parent() == f) capture_ = nullptr;
 }
 
@@ -57,11 +58,36 @@ void Runtime::Activate(Form* f) {
     Form* old = active_;
     active_ = f;
     if (f) Touch(f);
-    if (old && old->IsLoaded()) old->FireDeactivate();
+    // A form whose Activate was still held back never heard it: it hears
+    // no Deactivate either.
+    bool oldHeard = old != pendingActivate_;
+    if (old == pendingActivate_) pendingActivate_ = nullptr;
+    if (old && old->IsLoaded() && oldHeard) old->FireDeactivate();
     if (f && active_ == f && f->IsLoaded()) {
         backend().FormActivated(*f);
         f->FireActivate();
     }
+}
+
+void Runtime::Reactivate(Form* f) {
+    if (inputDepth_ == 0 || !f) {
+        Activate(f);
+        return;
+    }
+    if (active_ == f) return;
+    Form* old = active_;
+    active_ = f;
+    Touch(f);
+    bool oldHeard = old != pendingActivate_;
+    pendingActivate_ = f;
+    if (old && old->IsLoaded() && oldHeard) old->FireDeactivate();
+    if (active_ == f && f->IsLoaded()) backend().FormActivated(*f);
+}
+
+void Runtime::FirePendingActivate() {
+    Form* f = pendingActivate_;
+    pendingActivate_ = nullptr;
+    if (f && f == active_ && f->IsLoaded()) f->FireActivate();
 }
 
 void Runtime::ActivateNext(Form* except) {
@@ -78,7 +104,7 @@ void Runtime::ActivateNext(Form* except) {
         }
     }
     if (next) {
-        Activate(next);
+        Reactivate(next);
     } else if (active_ == except) {
         active_ = nullptr;
     }
@@ -102,6 +128,7 @@ void Runtime::FormGone(Form* f) {
 void Runtime::DropAllForms() {
     for (Form* f : forms_) f->DropSilently();
     active_ = nullptr;
+    pendingActivate_ = nullptr;
     modal_.clear();
     history_.clear();
     posted_.clear();

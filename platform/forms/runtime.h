@@ -69,6 +69,17 @@ public:
     void Register(Form* f);
     void Unregister(Form* f);
     void Activate(Form* f);
+    // Makes `f` the active form because the active one went away (a modal
+    // form closed, the active form was hidden or unloaded). The window is
+    // active at once; its Activate event, inside an event handler, waits
+    // until the handler has returned (the end of the outermost user action,
+    // or DoEvents), as the system's runtime delivers it through the message
+    // loop: the code after Show vbModal runs before the owner's
+    // Form_Activate. Outside any handler the event fires at once.
+    void Reactivate(Form* f);
+    // Fires the Activate event that Reactivate held back, if its form is
+    // still the active one.
+    void FirePendingActivate();
     void ActivateNext(Form* except);
     void PushModal(Form* f) { modal_.push_back(f); }
     void PopModal(Form* f);
@@ -87,6 +98,7 @@ private:
     Form* active_ = nullptr;
     std::vector<Form*> modal_;
     std::vector<Form*> history_;  // activation order, most recent last
+    Form* pendingActivate_ = nullptr;  // active, its Activate event not yet fired
     std::deque<PostedKey> posted_;
     Control* capture_ = nullptr;
     int inputDepth_ = 0;

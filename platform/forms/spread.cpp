@@ -116,6 +116,14 @@ void Spread::SetMaxRows(int n) {
     if (n == MaxRows()) return;
     if (edit_.active && edit_.row > n) CancelEdit();
     ResizeRows(n);
+    // The active cell stays inside the grid; an emptied grid starts again
+    // at its first row (a list filled again begins with row 1 active, and
+    // moving to any other row is a move that LeaveCell reports).
+    if (n == 0)
+        data_.activeRow = 1;
+    else if (data_.activeRow > n)
+        data_.activeRow = n;
+    if (anchorRow_ > n) anchorRow_ = 0;
     Notify(GridPart::Size);
 }
 
@@ -123,6 +131,10 @@ void Spread::SetMaxCols(int n) {
     if (n < 0) n = 0;
     if (n == MaxCols()) return;
     if (edit_.active && edit_.col > n) CancelEdit();
+    if (n == 0)
+        data_.activeCol = 1;
+    else if (data_.activeCol > n)
+        data_.activeCol = n;
     size_t old = cols_.size();
     cols_.resize(static_cast<size_t>(n) + 1);
     for (size_t c = old; c < cols_.size(); ++c) cols_[c].width = 9;
@@ -180,6 +192,8 @@ std::string Spread::Display(const Cell& c, const CellStyle& st, int col, int row
         if (!c.raw.empty() || (row == 0 && col == 0)) return c.raw;
         return row == 0 ? ColumnLetters(col) : std::to_string(row);
     }
+    // A button cell shows its caption.
+    if (st.type == CellType::Button && c.raw.empty()) return st.buttonText;
     if (!IsNumeric(st.type)) return c.raw;
     double v = 0;
     if (ParseNumber(c.raw, false, v) != Parsed::Number) return {};
@@ -328,6 +342,7 @@ CellStyle Spread::Resolved(int col, int row) const {
         pick(&StyleSet::separator, st.separator, false);
         st.hAlign = IsNumeric(st.type) ? TypeHAlignRight : TypeHAlignLeft;
         pick(&StyleSet::hAlign, st.hAlign, false);
+        pick(&StyleSet::buttonText, st.buttonText, false);
     }
     return st;
 }
@@ -374,6 +389,7 @@ void Spread::SetTypeFloatMax(double v) { SetStyleAtCursor(&StyleSet::floatMax, v
 void Spread::SetTypeFloatDecimalPlaces(int n) { SetStyleAtCursor(&StyleSet::decimals, std::clamp(n, 0, 15)); }
 void Spread::SetTypeFloatSeparator(bool on) { SetStyleAtCursor(&StyleSet::separator, on); }
 void Spread::SetTypeHAlign(int a) { SetStyleAtCursor(&StyleSet::hAlign, a); }
+void Spread::SetTypeButtonText(const std::string& text) { SetStyleAtCursor(&StyleSet::buttonText, text); }
 
 void Spread::SetCellLock(int col, int row, bool on) {
     int saveRow = row_, saveCol = col_;
@@ -637,7 +653,14 @@ bool Spread::CanEdit(int col, int row) const {
     if (sheet_.operationMode != OperationModeNormal) return false;
     if (ColHidden(col) || RowHidden(row)) return false;
     CellStyle st = Resolved(col, row);
-    return !st.lock && st.type != CellType::StaticText;
+    return !st.lock && st.type != CellType::StaticText && st.type != CellType::Button;
+}
+
+bool Spread::CanPress(int col, int row) const {
+    if (col < 1 || row < 1 || col > MaxCols() || row > MaxRows()) return false;
+    if (ColHidden(col) || RowHidden(row)) return false;
+    CellStyle st = Resolved(col, row);
+    return st.type == CellType::Button && !st.lock;
 }
 
 void Spread::MoveActive(int col, int row, int shift) {
@@ -687,19 +710,23 @@ void Spread::MoveActive(int col, int row, int shift) {
 }
 
 void Spread::UserClickCell(int col, int row, int shift) {
-    if (row == 0 || col == 0) {
+    if (row == 0 || (col == 0 && MaxCols() == 0)) {
         CommitEdit();
         Click(col, row);
         return;
     }
     if (!InRange(col, row)) return;
-    MoveActive(col, row, shift);
-    if (ActiveCol() != col || ActiveRow() != row) return;
+    // A row header stands for its row: the active cell moves to that row
+    // in the active column, and the row is selected as a cell click would.
+    int target = col == 0 ? ActiveCol() : col;
+    MoveActive(target, row, shift);
+    if (ActiveCol() != target || ActiveRow() != row) return;
     int mode = sheet_.operationMode;
     if (mode == OperationModeMulti || (mode == OperationModeExtended && (shift & vbCtrlMask))) {
         SetRowSelected(row, !IsRowSelected(row));
     }
     Click(col, row);
+    if (CanPress(col, row) && Parent().IsLoaded()) ButtonClicked(col, row, 0);
 }
 
 void Spread::UserDblClickCell(int col, int row) {
@@ -758,6 +785,10 @@ void Spread::DefaultKeyDown(int keyCode, int shift) {
         case vbKeyEnd: MoveActive(MaxCols(), row, shift); break;
         case vbKeyPageUp: MoveActive(col, row - 10, shift); break;
         case vbKeyPageDown: MoveActive(col, row + 10, shift); break;
+        case vbKeySpace:
+            // The space bar presses the button of the active cell.
+            if (shift == 0 && CanPress(col, row)) ButtonClicked(col, row, 0);
+            break;
         default: break;
     }
 }
@@ -783,6 +814,17 @@ void Spread::DefaultKeyPress(int keyAscii) {
 }
 
 std::string Spread::EditText() const { return edit_.active ? EncodeUtf8(edit_.buffer) : std::string(); }
+
+void Spread::SetEditMode(bool on) {
+    if (!on) {
+        CommitEdit();
+        return;
+    }
+    int col = ActiveCol(), row = ActiveRow();
+    if (edit_.active || !CanEdit(col, row)) return;
+    edit_ = {true, col, row, DecodeUtf8(GetValue(col, row))};
+    Notify(GridPart::Cell, col, row);
+}
 
 void Spread::SaveDesign() {
     Control::SaveDesign();

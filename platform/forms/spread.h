@@ -25,7 +25,9 @@
 
 namespace forms {
 
-enum class CellType { Edit = 1, Number = 2, Percent = 3, StaticText = 5 };
+// Button: a push button drawn in the cell (its caption is TypeButtonText);
+// pressing it fires ButtonClicked.
+enum class CellType { Edit = 1, Number = 2, Percent = 3, StaticText = 5, Button = 7 };
 
 // OperationMode.
 constexpr int OperationModeNormal = 0;
@@ -64,6 +66,7 @@ struct CellStyle {
     int decimals = 2;
     bool separator = false;
     int hAlign = TypeHAlignLeft;
+    std::string buttonText;  // caption of a button cell
 };
 
 class Spread : public Control {
@@ -73,7 +76,10 @@ public:
 
     // ---- size ----
     int MaxRows() const { return static_cast<int>(rows_.size()) - 1; }
-    // Rows past the new count are dropped; 0 empties the grid.
+    // Rows past the new count are dropped; 0 empties the grid. An active
+    // cell past the new count moves up to the last row; emptying the grid
+    // puts it back on row 1, so a grid filled again starts at its first row.
+    // The cursor (Row/Col) is left alone.
     void SetMaxRows(int n);
     int MaxCols() const { return static_cast<int>(cols_.size()) - 1; }
     void SetMaxCols(int n);
@@ -133,6 +139,8 @@ public:
     void SetTypeFloatDecimalPlaces(int n);
     void SetTypeFloatSeparator(bool on);
     void SetTypeHAlign(int a);
+    // The caption of button cells.
+    void SetTypeButtonText(const std::string& text);
     // The look of one cell.
     CellStyle Resolved(int col, int row) const;
     // Locking through direct arguments.
@@ -213,8 +221,14 @@ public:
     Event<int, int> DblClick;     // Col, Row
     Event<int, int> Change;       // Col, Row: the user changed a cell
     Event<int, int, int, int, bool&> LeaveCell;  // Col, Row, NewCol, NewRow, Cancel
+    Event<int, int, int> ButtonClicked;          // Col, Row, ButtonDown: a button cell was pressed
 
     // ---- user input (forms::user and backends) ----
+    // A click on a cell: the active cell moves there (LeaveCell, which may
+    // refuse), rows are selected as the operation mode says, Click fires,
+    // and a button cell that can be pressed fires ButtonClicked. A click on
+    // a row header (column 0) does the same for that row, the active column
+    // staying; a click on the header row only fires Click.
     void UserClickCell(int col, int row, int shift);
     void UserDblClickCell(int col, int row);
     // Types a whole new text into a cell (as the user does it): the cell
@@ -224,6 +238,15 @@ public:
     // The text being typed into the active cell.
     std::string EditText() const;
     bool CanEdit(int col, int row) const;
+    // Whether the user can press the button of (col,row): a button cell in
+    // the grid, not locked, in a shown row and column.
+    bool CanPress(int col, int row) const;
+    // EditMode: whether the active cell is being edited. Setting it false
+    // ends the edit as Enter does (the typed text goes into the cell and
+    // Change fires when it changed); setting it true starts editing the
+    // active cell with its present text when the cell can be edited.
+    bool EditMode() const { return edit_.active; }
+    void SetEditMode(bool on);
 
     void SaveDesign() override;
     void RestoreDesign() override;
@@ -251,6 +274,7 @@ public:
         Slot<int> decimals;
         Slot<bool> separator;
         Slot<int> hAlign;
+        Slot<std::string> buttonText;
     };
 
 private:

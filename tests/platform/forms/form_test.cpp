@@ -2,6 +2,7 @@
 // properties, the controls collection and what a backend is told.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "platform/forms/forms.h"
@@ -84,10 +85,74 @@ TEST_F(FormTest, ModalChildReactivatesItsOwnerWhenItCloses) {
     });
     log.clear();
     user::Click(owner.BtnGo);
+    // The owner's Activate comes once the handler that showed the child
+    // has returned.
     EXPECT_EQ(log, (std::vector<std::string>{"Owner:Go", "Child:Load", "Child:Resize", "Owner:Deactivate",
                                              "Child:Activate", "Child:QueryUnload 1", "Child:Unload",
-                                             "Owner:Activate", "Show returned"}));
+                                             "Show returned", "Owner:Activate"}));
     EXPECT_EQ(Screen.ActiveForm(), &owner);
+}
+
+TEST_F(FormTest, TheOwnersActivateRunsAfterTheHandlerThatShowedTheModalForm) {
+    // A lookup: the finder leaves its answer in a shared value; the code
+    // after Show takes it, and the owner's Activate, which empties the value
+    // and moves the focus by it, comes after that code.
+    Probe owner("Owner"), finder("Finder");
+    owner.log = finder.log = &log;
+    std::string answer, taken;
+    owner.onGo = [&] {
+        finder.Show(vbModal);
+        EXPECT_EQ(Screen.ActiveForm(), &owner);  // the window is active already
+        taken = answer;
+        log.push_back("answer taken");
+        PostKey(vbKeyA);  // posted keys come after the Activate
+    };
+    owner.onActivate = [&] {
+        if (!answer.empty()) owner.TxtA.SetFocus();
+        answer.clear();
+    };
+    owner.Show();
+    ui->OnModal("Finder", [&](Form& f) {
+        answer = "06236;서울;강남구";
+        f.Unload();
+    });
+    log.clear();
+    user::Click(owner.BtnGo);
+    EXPECT_EQ(taken, "06236;서울;강남구");
+    EXPECT_EQ(answer, "");
+    EXPECT_EQ(owner.ActiveControl(), &owner.TxtA);
+    EXPECT_EQ(owner.TxtA.Text(), "designa");
+    auto at = [&](const std::string& s) { return std::find(log.begin(), log.end(), s) - log.begin(); };
+    EXPECT_LT(at("answer taken"), at("Owner:Activate"));
+    EXPECT_EQ(std::count(log.begin(), log.end(), "Owner:Activate"), 1);
+
+    // DoEvents inside the handler lets the Activate through there; a second
+    // modal form shown before it came takes the activation over.
+    owner.onGo = [&] {
+        finder.Show(vbModal);
+        DoEvents();
+        log.push_back("after DoEvents");
+    };
+    ui->OnModal("Finder", [&](Form& f) { f.Unload(); });
+    log.clear();
+    user::Click(owner.BtnGo);
+    EXPECT_LT(at("Owner:Activate"), at("after DoEvents"));
+    EXPECT_EQ(std::count(log.begin(), log.end(), "Owner:Activate"), 1);
+
+    Probe second("Second");
+    second.log = &log;
+    owner.onGo = [&] {
+        finder.Show(vbModal);
+        second.Show(vbModal);
+    };
+    ui->OnModal("Finder", [&](Form& f) { f.Unload(); });
+    ui->OnModal("Second", [&](Form& f) { f.Unload(); });
+    log.clear();
+    user::Click(owner.BtnGo);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "Owner:Deactivate"), 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "Owner:Activate"), 1);
+    EXPECT_EQ(log.back(), "Owner:Activate");
+    ui->Verify();
 }
 
 TEST_F(FormTest, QueryUnloadAndUnloadCanCancel) {
@@ -118,6 +183,31 @@ TEST_F(FormTest, AFormThatUnloadsItselfInLoadIsNeverShown) {
     EXPECT_EQ(log, (std::vector<std::string>{"A:Load", "A:QueryUnload 1", "A:Unload"}));
     EXPECT_EQ(Runtime::Get().TopModal(), nullptr);
     ui->Verify();
+}
+
+TEST_F(FormTest, AnUnloadRefusedInsideLoadLetsTheLoadGoOn) {
+    // The main window unloads itself from its Load; its Unload asks, and a
+    // No keeps it: the rest of the Load runs and the window shows.
+    Probe a("A");
+    a.log = &log;
+    a.onLoad = [&] {
+        a.cancelUnload = 1;
+        EXPECT_FALSE(a.Unload());
+        a.cancelUnload = 0;
+        a.Rec("Load goes on");
+    };
+    a.Show();
+    EXPECT_EQ(log, (std::vector<std::string>{"A:Load", "A:QueryUnload 1", "A:Unload", "A:Load goes on", "A:Resize",
+                                             "A:Activate"}));
+    EXPECT_TRUE(a.Visible());
+    // A Yes ends the program from inside the Load.
+    Probe b("B");
+    b.onLoad = [&] { b.Unload(); };
+    b.UnloadEvent += [](int&) { End(); };
+    EXPECT_THROW(b.Show(), ProgramEnded);
+    EXPECT_FALSE(b.IsLoaded());
+    EXPECT_FALSE(a.IsLoaded());
+    EXPECT_EQ(ui->EndedWith(), 0);
 }
 
 TEST_F(FormTest, AModalFormThatUnloadsItselfInActivateReturnsAtOnce) {

@@ -101,6 +101,14 @@ TEST_F(KeyboardTest, TheFormCanSwallowOrChangeAKey) {
     f->swallowDown = vbKeyF5;
     user::Press(vbKeyF5);
     EXPECT_EQ(f->log, (std::vector<std::string>{"Form_KeyDown 116", "Form_KeyUp 116", "TxtBarcode_KeyUp 116"}));
+    // KeyCode 0 does not stop the character the key types.
+    f->swallowDown = vbKeyNumpad5;
+    f->log.clear();
+    user::Press(vbKeyNumpad5);
+    EXPECT_EQ(f->log, (std::vector<std::string>{"Form_KeyDown 101", "Form_KeyPress 53", "TxtBarcode_KeyPress 53",
+                                                "Form_KeyUp 101", "TxtBarcode_KeyUp 101"}));
+    EXPECT_EQ(f->TxtBarcode.Text(), "5");
+    f->TxtBarcode.SetText("");
     // KeyAscii changed by the form reaches the control changed; 0 cancels it.
     f->replaceFrom = 'x';
     f->replaceTo = 'y';

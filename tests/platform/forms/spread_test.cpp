@@ -33,6 +33,12 @@ public:
             Rec("LeaveCell", c, r, nc, nr);
             cancel = refuseLeave;
         };
+        sps.ButtonClicked += [this](int c, int r, int down) {
+            Rec("ButtonClicked", c, r);
+            EXPECT_EQ(down, 0);
+            // The pressed button's row is the active row by now.
+            EXPECT_EQ(sps.ActiveRow(), r);
+        };
     }
     Spread sps{this, "sps", {0, 0, 8000, 4000}};
     TextBox Txt{this, "Txt", {0, 4100, 2000, 300}};
@@ -396,6 +402,126 @@ TEST_F(SpreadTest, TheGridReturnsToItsDesignWhenTheFormUnloads) {
     EXPECT_EQ(g().OperationMode(), OperationModeNormal);
     EXPECT_EQ(g().GetText(2, 0), "상품명");
     EXPECT_EQ(g().Resolved(4, 1).decimals, 2);
+}
+
+TEST_F(SpreadTest, ButtonCellsArePressedByClickOrSpaceAndMakeTheirRowActive) {
+    // A list with a reprint button in its last column.
+    g().SetMaxCols(5);
+    g().SetRow(-1);
+    g().SetCol(5);
+    g().SetCellType(CellType::Button);
+    g().SetTypeButtonText("재발행");
+    Fill(3);
+    EXPECT_EQ(g().GetText(5, 2), "재발행");  // the caption shows
+    EXPECT_EQ(g().GetValue(5, 2), "");
+    EXPECT_EQ(g().DataRowCnt(), 3);          // a caption is no data
+    EXPECT_EQ(g().Resolved(5, 1).buttonText, "재발행");
+    EXPECT_FALSE(g().CanEdit(5, 1));
+    EXPECT_TRUE(g().CanPress(5, 1));
+    EXPECT_FALSE(g().CanPress(4, 1));
+
+    user::ClickCell(g(), 5, 3);
+    EXPECT_EQ(f->log, (std::vector<std::string>{"LeaveCell 1,1->5,3", "Click 5,3", "ButtonClicked 5,3"}));
+    // A click on another cell presses nothing; the space bar presses the
+    // button of the active cell; typing does not edit it.
+    f->log.clear();
+    user::ClickCell(g(), 2, 2);
+    user::Press(vbKeyRight);
+    user::Press(vbKeyRight);
+    user::Press(vbKeyRight);
+    f->log.clear();
+    user::Press(vbKeySpace);
+    user::Type("x");
+    EXPECT_EQ(f->log, (std::vector<std::string>{"ButtonClicked 5,2"}));
+    EXPECT_FALSE(g().Editing());
+    // A locked button, or one whose move was refused, is not pressed.
+    g().SetCellLock(5, 1, true);
+    f->log.clear();
+    user::ClickCell(g(), 5, 1);
+    EXPECT_EQ(f->log, (std::vector<std::string>{"LeaveCell 5,2->5,1", "Click 5,1"}));
+    f->refuseLeave = true;
+    f->log.clear();
+    user::ClickCell(g(), 5, 3);
+    EXPECT_EQ(f->log, (std::vector<std::string>{"LeaveCell 5,1->5,3"}));
+}
+
+TEST_F(SpreadTest, EmptyingTheGridPutsTheActiveCellBackOnTheFirstRow) {
+    // A list whose LeaveCell loads the details of the row moved to: after a
+    // new search every row but the first must be a move again.
+    Fill(5);
+    user::ClickCell(g(), 2, 5);
+    EXPECT_EQ(g().ActiveRow(), 5);
+    g().SetMaxRows(0);
+    EXPECT_EQ(g().ActiveRow(), 0);
+    Fill(5);
+    EXPECT_EQ(g().ActiveRow(), 1);
+    EXPECT_EQ(g().ActiveCol(), 2);
+    user::ClickCell(g(), 2, 5);
+    EXPECT_EQ(f->log, (std::vector<std::string>{"LeaveCell 2,1->2,5", "Click 2,5"}));
+    // Shrinking below the active row moves it to the new last row and keeps
+    // it there when rows are added again; the cursor is not touched.
+    g().SetRow(4);
+    g().SetCol(3);
+    g().SetMaxRows(3);
+    g().SetMaxRows(6);
+    EXPECT_EQ(g().ActiveRow(), 3);
+    EXPECT_EQ(g().Row(), 4);
+    EXPECT_EQ(g().Col(), 3);
+    // The same for columns.
+    g().SetMaxCols(1);
+    EXPECT_EQ(g().ActiveCol(), 1);
+}
+
+TEST_F(SpreadTest, ARowHeaderClickSelectsItsRow) {
+    Fill(6);
+    g().SetOperationMode(OperationModeExtended);
+    user::ClickCell(g(), 3, 1);
+    f->log.clear();
+    user::ClickCell(g(), 0, 3);
+    EXPECT_EQ(f->log, (std::vector<std::string>{"LeaveCell 3,1->3,3", "Click 0,3"}));
+    EXPECT_EQ(g().ActiveRow(), 3);
+    EXPECT_EQ(g().ActiveCol(), 3);
+    user::ClickCell(g(), 0, 5, vbShiftMask);
+    EXPECT_EQ(g().SelectedRows(), (std::vector<int>{3, 4, 5}));
+    user::ClickCell(g(), 0, 4, vbCtrlMask);
+    EXPECT_EQ(g().SelectedRows(), (std::vector<int>{3, 5}));
+    // The header row itself only clicks; a header past the last row nothing.
+    f->log.clear();
+    user::ClickCell(g(), 0, 0);
+    user::ClickCell(g(), 0, 9);
+    EXPECT_EQ(f->log, (std::vector<std::string>{"Click 0,0"}));
+    EXPECT_EQ(g().ActiveRow(), 4);
+}
+
+TEST_F(SpreadTest, EditModeFromCodeEndsOrStartsAnEdit) {
+    // Enter in a grid whose handler checks the typed name: the handler ends
+    // the edit first and reads what was typed.
+    Fill(2);
+    std::string seen;
+    g().KeyDown += [&](int& key, int) {
+        if (key != vbKeyReturn) return;
+        g().SetEditMode(false);
+        seen = g().GetText(2, g().ActiveRow());
+    };
+    user::ClickCell(g(), 2, 2);
+    user::Type("골드");
+    EXPECT_TRUE(g().EditMode());
+    user::Press(vbKeyReturn);
+    EXPECT_EQ(seen, "골드");
+    EXPECT_FALSE(g().EditMode());
+    EXPECT_EQ(f->log.back(), "Change 2,2");
+    // Starting an edit takes the cell's value; a locked cell is not edited.
+    g().SetNumber(4, 2, 1500);
+    user::ClickCell(g(), 4, 2);
+    g().SetEditMode(true);
+    EXPECT_EQ(g().EditText(), "1500");
+    user::Type("0");
+    g().SetEditMode(false);
+    EXPECT_EQ(g().GetText(4, 2), "15,000.00");
+    g().SetCellLock(1, 2, true);
+    user::ClickCell(g(), 1, 2);
+    g().SetEditMode(true);
+    EXPECT_FALSE(g().EditMode());
 }
 
 }  // namespace
