@@ -10,7 +10,7 @@ PACKAGES=(
   libssl-dev openssl
   libcurl4-openssl-dev libpugixml-dev
   qt6-base-dev libcairo2-dev libpango1.0-dev libxlsxwriter-dev
-  fonts-nanum xvfb xauth
+  fonts-nanum xvfb xauth locales
 )
 
 missing=()

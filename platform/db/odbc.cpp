@@ -3,8 +3,10 @@
 #include <sql.h>
 #include <sqlext.h>
 
-#include <cerrno>
-#include <cstdlib>
+#include <charconv>
+#include <cmath>
+#include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "platform/db/connection_string.h"
@@ -167,8 +169,13 @@ bool ReadField(Statement& st, SQLUSMALLINT col, bool binary, std::string& out) {
         if (!Ok(rc)) st.Fail("SQLGetData");
         if (ind == SQL_NULL_DATA) return false;
         if (ind == SQL_NO_TOTAL || static_cast<size_t>(ind) > room) {
+            if (rc == SQL_SUCCESS) {
+                // A driver that says no more without a length: text ends at its NUL.
+                const std::string_view got(reinterpret_cast<const char*>(buf), room);
+                out.append(binary ? got : got.substr(0, got.find('\0')));
+                return true;
+            }
             out.append(reinterpret_cast<const char*>(buf), room);
-            if (rc == SQL_SUCCESS) return true;  // a driver that says no more
             continue;
         }
         out.append(reinterpret_cast<const char*>(buf), static_cast<size_t>(ind));
@@ -179,21 +186,27 @@ bool ReadField(Statement& st, SQLUSMALLINT col, bool binary, std::string& out) {
 // Integers and floating-point numbers come from the driver as text and are
 // read here, so that a driver without typed reads (or a value of another
 // kind in a loosely typed column) still reads; a text that is not the
-// expected number stays text.
+// expected number stays text. The reading ignores the process locale (the
+// window system may set one whose decimal sign is ","): drivers write "."
+// (FreeTDS gives SQL Server's money and decimal as "15000.0000").
 Value Convert(Fetch fetch, std::string text) {
+    std::string_view t = text;
+    while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
+    while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.remove_suffix(1);
+    if (!t.empty() && t.front() == '+') t.remove_prefix(1);
+    const char* const first = t.data();
+    const char* const last = t.data() + t.size();
     if (fetch == Fetch::Integer) {
-        errno = 0;
-        char* end = nullptr;
-        long long n = std::strtoll(text.c_str(), &end, 10);
-        if (!text.empty() && *end == '\0' && errno == 0) return Value(n);
+        long long n = 0;
+        const auto [end, ec] = std::from_chars(first, last, n);
+        if (!t.empty() && ec == std::errc() && end == last) return Value(n);
         // "12.0" from a driver that widens integers
         fetch = Fetch::Decimal;
     }
     if (fetch == Fetch::Double || fetch == Fetch::Decimal) {
-        errno = 0;
-        char* end = nullptr;
-        double d = std::strtod(text.c_str(), &end);
-        if (!text.empty() && *end == '\0' && errno == 0) return Value(d);
+        double d = 0;
+        const auto [end, ec] = std::from_chars(first, last, d);
+        if (!t.empty() && ec == std::errc() && end == last && std::isfinite(d)) return Value(d + 0.0);
     }
     return Value(std::move(text));
 }
@@ -278,6 +291,16 @@ private:
 
 }  // namespace
 
+DataType OdbcColumnType(int sqlType, int scale, unsigned long precision) {
+    return PlanColumn(static_cast<SQLSMALLINT>(sqlType), static_cast<SQLSMALLINT>(scale), precision).column.type;
+}
+
+Value OdbcFieldValue(int sqlType, int scale, unsigned long precision, std::string text) {
+    const ColumnPlan p = PlanColumn(static_cast<SQLSMALLINT>(sqlType), static_cast<SQLSMALLINT>(scale), precision);
+    if (p.fetch == Fetch::Text || p.fetch == Fetch::Binary) return Value(std::move(text));
+    return Convert(p.fetch, std::move(text));
+}
+
 long ErrorNumberForSqlState(const std::string& s, bool onOpen) {
     if (onOpen) return s == "28000" ? kErrAuthenticationFailed : kErrGeneralFailure;
     if (s.rfind("08", 0) == 0 || s == "HYT01" || s.rfind("IM", 0) == 0) return kErrGeneralFailure;
@@ -300,8 +323,7 @@ std::unique_ptr<Session> OdbcBackend::Open(const std::string& connectionString, 
     SQLCHAR out[1024];
     SQLSMALLINT outLen = 0;
     SQLRETURN rc = SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR*>(const_cast<char*>(odbc.c_str())),
-                                    static_cast<SQLSMALLINT>(odbc.size()), out, sizeof out, &outLen,
-                                    SQL_DRIVER_NOPROMPT);
+                                    SQL_NTS, out, sizeof out, &outLen, SQL_DRIVER_NOPROMPT);
     if (!Ok(rc)) {
         try {
             FailWith(SQL_HANDLE_DBC, dbc, true, "SQLDriverConnect");

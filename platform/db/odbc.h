@@ -26,6 +26,18 @@ public:
                                   const std::string& password) override;
 };
 
+// How this backend types and reads a column of an ODBC SQL type (SQL_DECIMAL,
+// SQL_VARCHAR, ... with the column's scale and precision as the driver
+// describes it): the column's type as Field::Type answers it, and the value
+// that a field's text from the driver becomes. Integers (and decimals of
+// scale 0 up to 18 digits) become whole numbers, other decimals, money and
+// floating point become numbers, every other type stays text; a text that
+// does not read as the column's number stays text. SQL Server's money and
+// decimal reach the program through FreeTDS as SQL_DECIMAL text such as
+// "15000.0000", which reads as the number 15000 (and so as the text "15000").
+DataType OdbcColumnType(int sqlType, int scale, unsigned long precision);
+Value OdbcFieldValue(int sqlType, int scale, unsigned long precision, std::string text);
+
 // The number the program sees for an ODBC diagnostic. `onOpen`: the
 // diagnostic of a failed connect.
 long ErrorNumberForSqlState(const std::string& sqlState, bool onOpen);

@@ -9,6 +9,10 @@
 //       rs.MoveNext();
 //   }
 //
+// A recordset holds the whole answer of its query, so it stays readable after
+// the connection it came from is closed (or lost): a caller that closes the
+// connection before it has walked the rows still reads them all.
+//
 // A Recordset is a reference like the runtime's object variables: copies
 // share the rows and the current position. A default-constructed one is
 // closed. Reading a field before the first or after the last row is error

@@ -76,9 +76,9 @@ public:
     std::string Text() const;
     // As Text, with NULL read as "" (what `value & ""` gives).
     std::string TextOrEmpty() const;
-    // The value as a number. Text converts when it reads as a number
-    // (blanks around it and thousands commas are allowed), otherwise error 13
-    // "Type mismatch". NULL raises error 94.
+    // The value as a number. Text converts as vb::CDbl converts it (blanks
+    // around it and thousands commas are allowed): otherwise error 13 "Type
+    // mismatch", error 6 when it is too large. NULL raises error 94.
     double Number() const;
     // As Number, with NULL read as 0.
     double NumberOrZero() const;
@@ -92,9 +92,9 @@ private:
 
 std::ostream& operator<<(std::ostream& out, const Value& v);
 
-// The runtime's text of a floating-point number: up to 15 significant digits,
-// no trailing zeros, exponent form ("1E+15", "1E-05") below 0.0001 and from
-// 1E15 on.
+// The runtime's text of a floating-point number (vb::CStr): up to 15
+// significant digits, no trailing zeros, exponent form ("1E+15", "1E-05")
+// below 0.0001 and from 1E15 on; "." as decimal sign whatever the locale.
 std::string NumberText(double d);
 
 }  // namespace db

@@ -1,12 +1,15 @@
 #include "platform/sys/clock.h"
 
+#include <chrono>
 #include <ctime>
 #include <optional>
+#include <utility>
 
 namespace sys {
 
 namespace {
 std::optional<vb::Date> gFixedNow;
+std::function<double()> gElapsedSource;
 }
 
 vb::Date Now() {
@@ -28,5 +31,13 @@ vb::Date Now() {
 void SetFixedNow(const vb::Date& when) { gFixedNow = when; }
 
 void ClearFixedNow() { gFixedNow.reset(); }
+
+double ElapsedSeconds() {
+    if (gElapsedSource) return gElapsedSource();
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+void SetElapsedSecondsSource(std::function<double()> source) { gElapsedSource = std::move(source); }
 
 }  // namespace sys

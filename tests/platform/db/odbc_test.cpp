@@ -3,6 +3,9 @@
 // does not answer on loopback.
 #include "platform/db/odbc.h"
 
+#include <sql.h>
+#include <sqlext.h>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -18,6 +21,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
 #include "platform/db/sql_text.h"
+#include "tests/support/vb_error.h"
 
 namespace {
 
@@ -165,6 +169,24 @@ TEST_F(DbOdbcSqlite, AValueWithSqlInItStaysAValue) {
     EXPECT_EQ(Query("select MName from m where MID = 'O''Neil'")[0].Text(), "O'Neil");
 }
 
+// The answer is fetched whole, so a caller that closes the connection before
+// it has walked the rows still reads them all.
+TEST_F(DbOdbcSqlite, TheAnswerOutlivesItsConnection) {
+    conn.Execute("create table b (Br_No varchar(10), Amt integer)", 100);
+    conn.Execute("insert into b values ('B1', 1000), ('B2', NULL), ('B3', -500)", 100);
+    db::Recordset rs = Query("select Br_No, Amt from b order by Br_No");
+    conn.Close();
+    std::string seen;
+    double total = 0;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        seen += rs["br_no"].Text();
+        total += rs["AMT"].NumberOrZero();
+    }
+    EXPECT_EQ(seen, "B1B2B3");
+    EXPECT_EQ(total, 500);
+    EXPECT_EQ(test_support::ErrorNumber([&] { (void)Query("select 1"); }), db::kErrConnectionUnusable);
+}
+
 TEST_F(DbOdbcSqlite, FailedOpensAreGeneralFailuresAndLeaveTheConnectionClosed) {
     struct Case {
         std::string cs;
@@ -230,6 +252,52 @@ TEST(DbOdbcTimeLimit, IsHandedToTheDriver) {
     size_t second = trace.find("Attribute = SQL_ATTR_QUERY_TIMEOUT", first + 1);
     ASSERT_NE(second, std::string::npos);
     EXPECT_NE(trace.find("Value = (nil)", second), std::string::npos) << trace.substr(second, 200);
+}
+
+// What SQL Server's columns become on this side. FreeTDS describes money and
+// decimal columns as SQL_DECIMAL and hands every value over as text; the
+// SQLite driver cannot show these types, so the table goes through the
+// backend's own conversion.
+TEST(DbOdbcFieldValues, SqlServerTypesThroughFreeTds) {
+    struct Case {
+        const char* what;
+        int sqlType, scale;
+        unsigned long precision;
+        std::string text;
+        db::Value want;
+        const char* wantText;
+        db::DataType type;
+    } cases[] = {
+        {"money", SQL_DECIMAL, 4, 19, "15000.0000", 15000.0, "15000", db::adNumeric},
+        {"money, negative", SQL_DECIMAL, 4, 19, "-1500.5000", -1500.5, "-1500.5", db::adNumeric},
+        {"money, zero", SQL_DECIMAL, 4, 19, "0.0000", 0.0, "0", db::adNumeric},
+        {"money, below 1", SQL_DECIMAL, 4, 19, ".5000", 0.5, "0.5", db::adNumeric},
+        {"money with two digits", SQL_DECIMAL, 4, 19, "15000.00", 15000.0, "15000", db::adNumeric},
+        {"smallmoney described without scale", SQL_DECIMAL, 0, 10, "1500.50", 1500.5, "1500.5", db::adNumeric},
+        {"decimal(18,0)", SQL_NUMERIC, 0, 18, "123", 123LL, "123", db::adNumeric},
+        {"sum of decimal(18,0)", SQL_NUMERIC, 0, 38, "4500", 4500.0, "4500", db::adNumeric},
+        {"int", SQL_INTEGER, 0, 10, "-42", -42, "-42", db::adInteger},
+        {"bigint", SQL_BIGINT, 0, 19, "9007199254740993", 9007199254740993LL, "9007199254740993", db::adBigInt},
+        {"int widened", SQL_INTEGER, 0, 10, "12.0", 12.0, "12", db::adInteger},
+        {"bit", SQL_BIT, 0, 1, "1", 1, "1", db::adBoolean},
+        {"float", SQL_DOUBLE, 0, 15, "2.5", 2.5, "2.5", db::adDouble},
+        {"real", SQL_REAL, 0, 7, "1.5", 1.5, "1.5", db::adSingle},
+        {"varchar digits stay text", SQL_VARCHAR, 0, 5, "00042", "00042", "00042", db::adVarChar},
+        {"nvarchar", SQL_WVARCHAR, 0, 20, "홍길동", "홍길동", "홍길동", db::adVarWChar},
+        {"nchar", SQL_WCHAR, 0, 2, "ab", "ab", "ab", db::adWChar},
+        {"datetime", SQL_TYPE_TIMESTAMP, 3, 23, "2024-01-05 10:20:30.000", "2024-01-05 10:20:30.000",
+         "2024-01-05 10:20:30.000", db::adDBTimeStamp},
+        {"not a number stays text", SQL_DECIMAL, 2, 10, "n/a", "n/a", "n/a", db::adNumeric},
+        {"empty stays text", SQL_INTEGER, 0, 10, "", "", "", db::adInteger},
+    };
+    for (const Case& c : cases) {
+        const db::Value v = db::OdbcFieldValue(c.sqlType, c.scale, c.precision, c.text);
+        EXPECT_EQ(v, c.want) << c.what;
+        EXPECT_EQ(v.Text(), c.wantText) << c.what;
+        EXPECT_EQ(db::OdbcColumnType(c.sqlType, c.scale, c.precision), c.type) << c.what;
+    }
+    EXPECT_EQ(db::OdbcFieldValue(SQL_DECIMAL, 4, 19, "15000.0000").Number(), 15000);
+    EXPECT_TRUE(db::IsNumberType(db::OdbcColumnType(SQL_DECIMAL, 4, 19)));
 }
 
 TEST(DbOdbcErrorNumbers, LostLinksAreTheGeneralFailureThatIsRetried) {

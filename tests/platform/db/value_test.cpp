@@ -39,7 +39,8 @@ TEST(DbValue, NumberOfEachKind) {
         double number;
     } cases[] = {
         {7, 7}, {2.5, 2.5}, {"12", 12}, {" 12.5 ", 12.5}, {"-3", -3}, {"1,234,567", 1234567},
-        {"1,234.5", 1234.5}, {".5", 0.5}, {"1E3", 1000}, {"+4", 4},
+        {"1,234.5", 1234.5}, {".5", 0.5}, {"1E3", 1000}, {"+4", 4}, {"15000.0000", 15000},
+        {"-1,500", -1500}, {"\t7\t", 7},
     };
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(c.value.Number(), c.number) << c.value;
 }
@@ -53,6 +54,7 @@ TEST(DbValue, NullAndNonNumbersRaiseTheRuntimeErrors) {
     EXPECT_EQ(null.NumberOrZero(), 0);
     for (const char* text : {"", " ", "abc", "12abc", "1.2.3", ",5", "1E", "-", "0x10"})
         EXPECT_EQ(ErrorNumber([&] { (void)db::Value(text).Number(); }), vb::kErrTypeMismatch) << '"' << text << '"';
+    EXPECT_EQ(ErrorNumber([] { (void)db::Value("1e400").Number(); }), vb::kErrOverflow);
 }
 
 TEST(DbValue, EqualityKeepsTheKind) {

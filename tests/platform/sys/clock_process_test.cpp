@@ -50,6 +50,28 @@ TEST(SysClockTest, LocalTimeZoneCounts) {
     EXPECT_LE(seoul, high);
 }
 
+// A wait measured on the elapsed-time clock ends after its length even when
+// "now" is fixed (tests) or the wall clock passes midnight.
+TEST(SysClockTest, ElapsedSecondsMoveOnWhenNowIsFixed) {
+    sys::SetFixedNow(vb::Date{2024, 1, 5, 23, 59, 59, 0});
+    const double a = sys::ElapsedSeconds();
+    timespec pause{0, 20'000'000};
+    nanosleep(&pause, nullptr);
+    const double b = sys::ElapsedSeconds();
+    EXPECT_GE(b - a, 0.015);
+    EXPECT_LT(b - a, 5.0);
+    sys::ClearFixedNow();
+
+    double fake = 86399.0;  // a source that moves half a second per reading
+    sys::SetElapsedSecondsSource([&] { return fake += 0.5; });
+    const double start = sys::ElapsedSeconds();
+    int readings = 0;
+    while (sys::ElapsedSeconds() < start + 2) ++readings;
+    EXPECT_EQ(readings, 3);
+    sys::SetElapsedSecondsSource({});
+    EXPECT_GE(sys::ElapsedSeconds(), b);  // back on the real clock
+}
+
 TEST(SysCommandTest, ArgumentsAfterTheProgramName) {
     struct Case {
         std::vector<const char*> argv;
