@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
+#include <QStyleOptionButton>
 #include <QTimer>
 
 #include "platform/forms/qt/convert.h"
@@ -49,6 +51,9 @@ QVariant SpreadModel::data(const QModelIndex& index, int role) const {
         case Qt::BackgroundRole:
             if (s_->IsRowSelected(row)) return QApplication::palette().color(QPalette::Highlight);
             return ToQColor(s_->Resolved(col, row).back);
+        case ButtonRole:
+            if (s_->Resolved(col, row).type != forms::CellType::Button) return {};
+            return s_->CanPress(col, row);
         default: return {};
     }
 }
@@ -128,11 +133,51 @@ void SpreadModel::AllChanged() {
 }
 
 // ---------------------------------------------------------------------------
+// Button cells
+
+void ButtonCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                               const QModelIndex& index) const {
+    const QVariant button = index.data(SpreadModel::ButtonRole);
+    if (!button.isValid()) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    ++buttonsPainted;
+    // The cell's own background around the button (the selection colour on
+    // a selected row), then the button over the cell.
+    painter->fillRect(option.rect, index.data(Qt::BackgroundRole).value<QColor>());
+    QStyleOptionButton b;
+    b.rect = option.rect.adjusted(1, 1, -1, -1);
+    // The caption is text, not an access key.
+    b.text = index.data(Qt::DisplayRole).toString().replace(QLatin1Char('&'), QLatin1String("&&"));
+    b.state = QStyle::State_Raised;
+    // A locked button, or one in a disabled grid, cannot be pressed: it
+    // shows so.
+    if ((option.state & QStyle::State_Enabled) && button.toBool()) b.state |= QStyle::State_Enabled;
+    if (option.state & QStyle::State_HasFocus) b.state |= QStyle::State_HasFocus;
+    b.palette = QApplication::palette();
+    if (b.state & QStyle::State_Enabled)
+        b.palette.setColor(QPalette::ButtonText, index.data(Qt::ForegroundRole).value<QColor>());
+    else
+        b.palette.setCurrentColorGroup(QPalette::Disabled);
+    const QFont font = index.data(Qt::FontRole).value<QFont>();
+    b.fontMetrics = QFontMetrics(font);
+    b.direction = option.direction;
+    const QWidget* w = option.widget;
+    QStyle* style = w ? w->style() : QApplication::style();
+    painter->save();
+    painter->setFont(font);
+    style->drawControl(QStyle::CE_PushButton, &b, painter, w);
+    painter->restore();
+}
+
+// ---------------------------------------------------------------------------
 // View
 
 GridView::GridView(QtBackend& be, Spread& s, QWidget* parent)
-    : BoxViewOf(be, s, parent), s_(s), model_(new SpreadModel(s, this)) {
+    : BoxViewOf(be, s, parent), s_(s), model_(new SpreadModel(s, this)), delegate_(new ButtonCellDelegate(this)) {
     setModel(model_);
+    setItemDelegate(delegate_);
     // The runtime keeps the active cell, the selection and the cell being
     // edited; the view only shows them.
     setSelectionMode(QAbstractItemView::NoSelection);
@@ -180,9 +225,16 @@ void GridView::ApplyColorsOfSheet() {
     }
 }
 
+void GridView::ApplyRowHeaders() {
+    // Column 0 is the row headers: hiding it hides them, as turning the
+    // row headers off does.
+    verticalHeader()->setVisible(s_.DisplayRowHeaders() && !s_.ColHidden(0));
+    verticalHeader()->setFixedWidth(Px(Spread::ColWidthToTwips(s_.ColWidth(0))));
+}
+
 void GridView::ApplyColumn(int col) {
     if (col == 0) {
-        verticalHeader()->setFixedWidth(Px(Spread::ColWidthToTwips(s_.ColWidth(0))));
+        ApplyRowHeaders();
         return;
     }
     if (col < 1 || col > s_.MaxCols() || col > model_->columnCount()) return;
@@ -202,7 +254,6 @@ void GridView::ApplyRow(int row) {
 
 void GridView::ApplyLayout() {
     horizontalHeader()->setVisible(s_.DisplayColHeaders());
-    verticalHeader()->setVisible(s_.DisplayRowHeaders());
     for (int c = 0; c <= s_.MaxCols(); ++c) ApplyColumn(c);
     for (int r = 0; r <= s_.MaxRows(); ++r) ApplyRow(r);
     // Scroll bars: none, horizontal, vertical or both; with the "ext" mode

@@ -5,6 +5,7 @@
 // scroll bars, the active cell) and sends clicks back. Keys go to the
 // runtime like every key, which edits the active cell and moves it.
 #include <QAbstractTableModel>
+#include <QStyledItemDelegate>
 #include <QTableView>
 
 #include "platform/forms/qt/views.h"
@@ -13,6 +14,10 @@ namespace formsqt {
 
 class SpreadModel : public QAbstractTableModel {
 public:
+    // Button cells: whether the button can be pressed (a bool); nothing for
+    // other cells.
+    static constexpr int ButtonRole = Qt::UserRole + 1;
+
     explicit SpreadModel(forms::Spread& s, QObject* parent);
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -34,10 +39,21 @@ private:
     int rows_ = 0, cols_ = 0;
 };
 
+// Draws button cells as push buttons with their caption; other cells as
+// the table draws them.
+class ButtonCellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // Button cells painted so far (for the tests).
+    mutable int buttonsPainted = 0;
+};
+
 class GridView : public BoxViewOf<QTableView> {
 public:
     GridView(QtBackend& be, forms::Spread& s, QWidget* parent);
     SpreadModel* Model() const { return model_; }
+    ButtonCellDelegate* Delegate() const { return delegate_; }
     void GridChanged(forms::GridPart part, int col, int row);
     void Detach() { model_->Detach(); }
 
@@ -55,12 +71,14 @@ protected:
 private:
     void ApplyLayout();
     void ApplyColumn(int col);
+    void ApplyRowHeaders();
     void ApplyRow(int row);
     void ApplySpans();
     void ScheduleSpans();
     void ApplyActive();
     forms::Spread& s_;
     SpreadModel* model_;
+    ButtonCellDelegate* delegate_;
     bool hadSpans_ = false;
     bool spansScheduled_ = false;
 };

@@ -103,6 +103,9 @@ QtBackend::QtBackend() {
         // Text copied in another program is what Clipboard.GetText answers.
         if (!settingClipboard_) Runtime::Get().clipboard = S(QGuiApplication::clipboard()->text());
     });
+    pollTimer_ = new QTimer(this);
+    pollTimer_->setInterval(kPollIntervalMs);
+    QObject::connect(pollTimer_, &QTimer::timeout, this, [this] { PollEventSources(); });
 }
 
 QtBackend::~QtBackend() {
@@ -143,7 +146,7 @@ void QtBackend::Fail(const std::string& text) {
     qWarning("forms: %s", text.c_str());
 }
 
-void QtBackend::Route(const std::function<void()>& action) {
+void QtBackend::Route(const std::function<void()>& action, bool syncFocus) {
     try {
         action();
     } catch (const forms::ProgramEnded& e) {
@@ -159,15 +162,17 @@ void QtBackend::Route(const std::function<void()>& action) {
         QMessageBox box(QMessageBox::Critical, Q(forms::AppTitle()), Q(text), QMessageBox::NoButton,
                         lastWindow_.data());
         box.addButton(QStringLiteral("확인"), QMessageBox::AcceptRole);
+        LoopScope running(*this);
         box.exec();
     } catch (const std::exception& e) {
         Fail(e.what());
         QMessageBox box(QMessageBox::Critical, Q(forms::AppTitle()), Q(e.what()), QMessageBox::NoButton,
                         lastWindow_.data());
         box.addButton(QStringLiteral("확인"), QMessageBox::AcceptRole);
+        LoopScope running(*this);
         box.exec();
     }
-    SyncFocus();
+    if (syncFocus) SyncFocus();
 }
 
 void QtBackend::SyncFocus() {
@@ -188,6 +193,50 @@ void QtBackend::SyncFocus() {
 void QtBackend::QuitLoops() {
     for (auto& [f, loop] : modalLoops_) loop->quit();
     if (mainLoop_) mainLoop_->quit();
+}
+
+// ---------------------------------------------------------------------------
+// Event sources: devices (the serial-port control) raise their events when
+// polled. The core polls them in DoEvents; while the windows wait for the
+// user, a timer polls them, so a card swiped into the reader fills the
+// payment dialog without anybody calling DoEvents.
+
+QtBackend::LoopScope::LoopScope(QtBackend& b) : be(b) {
+    if (be.loops_++ == 0) be.pollTimer_->start();
+}
+
+QtBackend::LoopScope::~LoopScope() {
+    if (--be.loops_ == 0) be.pollTimer_->stop();
+}
+
+bool QtBackend::Polling() const { return pollTimer_->isActive(); }
+
+void QtBackend::PollEventSources() {
+    // A handler raised by a poll may wait in a loop of its own (a message
+    // box): the sources are not polled again until it has returned.
+    if (inPoll_ || ended_) return;
+    inPoll_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{inPoll_};
+    // The events raised are one action: keys their handlers post run once
+    // they returned (or once the handler the poll interrupted returned).
+    Route(
+        [] {
+            auto& rt = Runtime::Get();
+            int& depth = rt.InputDepth();
+            ++depth;
+            try {
+                rt.PollEventSources();
+            } catch (...) {
+                --depth;
+                throw;
+            }
+            --depth;
+            if (depth == 0) forms::user::DrainPosted();
+        },
+        false);
 }
 
 // ---------------------------------------------------------------------------
@@ -529,6 +578,7 @@ void QtBackend::RunModal(Form& f) {
             depth = saved;
         }
     } restore{this, &f, depth, saved};
+    LoopScope running(*this);
     forms::user::DrainPosted();
     while (!ended_ && f.IsLoaded() && f.Visible() && Rec(f)) loop.exec();
     if (ended_) throw forms::ProgramEnded{*ended_};
@@ -582,6 +632,7 @@ int QtBackend::ShowMsgBox(const forms::MsgBoxRequest& r) {
     for (size_t i = 0; i < buttons.size(); ++i)
         if (buttons[i].answer == forms::vbCancel || buttons.size() == 1) box.setEscapeButton(made[i]);
 
+    LoopScope running(*this);
     for (;;) {
         box.exec();
         QAbstractButton* clicked = box.clickedButton();
@@ -611,6 +662,7 @@ std::optional<std::string> QtBackend::ShowSaveFile(const forms::SaveFileRequest&
         dlg.selectNameFilter(filters[i]);
     }
     if (!r.fileName.empty()) dlg.selectFile(Q(r.fileName));
+    LoopScope running(*this);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
     return S(dlg.selectedFiles().front());
 }
@@ -661,6 +713,7 @@ void QtBackend::ProgramEnding(int code) {
 int QtBackend::Run() {
     QEventLoop loop;
     mainLoop_ = &loop;
+    LoopScope running(*this);
     while (!ended_ && !Runtime::Get().LoadedForms().empty()) loop.exec();
     mainLoop_ = nullptr;
     return ended_.value_or(0);

@@ -23,6 +23,7 @@
 #include "platform/forms/input.h"
 
 class QEventLoop;
+class QTimer;
 class QWidget;
 
 namespace formsqt {
@@ -72,8 +73,15 @@ public:
 
     // Runs one thing the user did: runtime errors that no handler caught are
     // shown in a box, End stops the windows, and afterwards the keyboard
-    // focus follows the runtime's.
-    void Route(const std::function<void()>& action);
+    // focus follows the runtime's (unless `syncFocus` is false: the action
+    // came from no widget, so Qt's focus has not moved on its own).
+    void Route(const std::function<void()>& action, bool syncFocus = true);
+
+    // How often the event sources (serial ports...) are polled while one of
+    // the backend's loops runs.
+    static constexpr int kPollIntervalMs = 30;
+    // Whether the event sources are being polled now (a loop runs).
+    bool Polling() const;
 
     // ---- from the windows ----
     // A mouse click on a button, check box or option button.
@@ -105,6 +113,16 @@ private:
     void ClipboardKeys(int code, int shift);
     void Fail(const std::string& text);
     void QuitLoops();
+    void PollEventSources();
+    // Marks a loop of the backend (the main loop, a modal form's, a box's or
+    // dialog's) as running: event sources are polled while any runs.
+    struct LoopScope {
+        explicit LoopScope(QtBackend& be);
+        ~LoopScope();
+        LoopScope(const LoopScope&) = delete;
+        LoopScope& operator=(const LoopScope&) = delete;
+        QtBackend& be;
+    };
 
     std::map<const forms::Form*, std::unique_ptr<FormRec>> forms_;
     std::map<const forms::Form*, QEventLoop*> modalLoops_;
@@ -114,6 +132,9 @@ private:
     bool settingClipboard_ = false;
     bool busyCursor_ = false;
     bool drainScheduled_ = false;
+    QTimer* pollTimer_ = nullptr;           // polls the event sources while a loop runs
+    int loops_ = 0;                         // loops of the backend running now
+    bool inPoll_ = false;                   // a poll (and what it raised) is running
     forms::Control* pressed_ = nullptr;     // the control a mouse button went down on
     forms::Control* dblClicked_ = nullptr;  // its double click: the release makes no click
     forms::Form* pressedForm_ = nullptr;    // a mouse button went down on the form's own area

@@ -4,10 +4,13 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QInputMethodEvent>
+#include <QPainter>
+#include <QStyleOptionButton>
 #include <QTableView>
 #include <QTest>
 
 #include "platform/forms/qt/convert.h"
+#include "platform/forms/qt/grid_view.h"
 #include "qt_fixture.h"
 
 namespace qttest {
@@ -159,6 +162,114 @@ TEST_F(QtTest, ClicksAndEditsInTheGridGoBackToTheCore) {
     int x = header->sectionViewportPosition(1) + header->sectionSize(1) / 2;
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
     EXPECT_EQ(f.log, (std::vector<std::string>{"sps_Click 2,0"}));
+}
+
+TEST_F(QtTest, ButtonCellsAreDrawnAsButtonsAndPressedByAClick) {
+    auto& f = AllKinds();
+    Spread& s = f.sps;
+    // Column 4 becomes a column of "삭제" buttons; the one of row 2 is locked.
+    s.SetColHidden(4, false);
+    s.SetColWidth(4, 6);
+    s.SetRow(-1);
+    s.SetCol(4);
+    s.SetCellType(CellType::Button);
+    s.SetTypeButtonText("삭제");
+    s.SetCellLock(4, 2, true);
+    Hook<int, int, int> pressed(s.ButtonClicked, [&](int c, int r, int down) {
+        f.log.push_back("sps_ButtonClicked " + std::to_string(c) + "," + std::to_string(r) + "," +
+                        std::to_string(down));
+    });
+    f.Show();
+    Grid g = GridOf(ui, s);
+    auto* grid = dynamic_cast<formsqt::GridView*>(ui->ViewOf(s));
+    ASSERT_NE(grid, nullptr);
+
+    EXPECT_EQ(g.at(0, 3).toString(), QString::fromUtf8("삭제"));
+    EXPECT_FALSE(g.model->flags(g.model->index(0, 3)) & Qt::ItemIsEditable);
+    EXPECT_EQ(g.at(0, 3, formsqt::SpreadModel::ButtonRole), QVariant(true));
+    EXPECT_EQ(g.at(1, 3, formsqt::SpreadModel::ButtonRole), QVariant(false));  // locked
+    EXPECT_FALSE(g.at(0, 2, formsqt::SpreadModel::ButtonRole).isValid());      // a number cell
+
+    // The picture: a button face where a plain cell is white.
+    QImage shot = g.view->viewport()->grab().toImage();
+    SaveShot(ui->WindowOf(f), "qt_grid_buttons");
+    EXPECT_GT(grid->Delegate()->buttonsPainted, 0);
+    const QRect button = g.view->visualRect(g.model->index(0, 3));
+    const QRect number = g.view->visualRect(g.model->index(0, 2));
+    ASSERT_TRUE(g.view->viewport()->rect().contains(button));
+    const QPoint inButton(button.left() + 4, button.center().y());
+    const QPoint inNumber(number.left() + 4, number.center().y());
+    EXPECT_EQ(shot.pixelColor(inNumber), QColor(255, 255, 255));
+    EXPECT_NE(shot.pixelColor(inButton), QColor(255, 255, 255));
+    // The grid's own painting leaves the button alone: the same face as a
+    // push button of the same size drawn by the style.
+    QImage alone(button.size(), QImage::Format_ARGB32_Premultiplied);
+    alone.fill(Qt::white);
+    {
+        QPainter p(&alone);
+        QStyleOptionButton b;
+        b.rect = QRect(QPoint(0, 0), button.size()).adjusted(1, 1, -1, -1);
+        b.state = QStyle::State_Raised | QStyle::State_Enabled;
+        b.palette = QApplication::palette();
+        g.view->style()->drawControl(QStyle::CE_PushButton, &b, &p, g.view);
+    }
+    EXPECT_EQ(shot.pixelColor(inButton), alone.pixelColor(inButton - button.topLeft()));
+    // The caption of the locked button is greyed out: its darkest pixel is
+    // lighter than that of a button that can be pressed.
+    auto darkest = [&](const QRect& r) {
+        int v = 255;
+        for (int y = r.top() + 3; y < r.bottom() - 2; ++y)
+            for (int x = r.left() + 3; x < r.right() - 2; ++x) v = std::min(v, qGray(shot.pixel(x, y)));
+        return v;
+    };
+    EXPECT_LT(darkest(button), 80);
+    EXPECT_GT(darkest(g.view->visualRect(g.model->index(1, 3))), darkest(button) + 40);
+
+    // A click presses the button: Click, then ButtonClicked, the cell active.
+    QTest::mouseClick(g.view->viewport(), Qt::LeftButton, {}, g.center(0, 3));
+    EXPECT_EQ(f.log, (std::vector<std::string>{"sps_Click 4,1", "sps_ButtonClicked 4,1,0"}));
+    EXPECT_EQ(s.ActiveCol(), 4);
+    EXPECT_EQ(s.ActiveRow(), 1);
+    // A locked button cannot be pressed; the click still clicks the cell.
+    f.log.clear();
+    QTest::mouseClick(g.view->viewport(), Qt::LeftButton, {}, g.center(1, 3));
+    EXPECT_EQ(f.log, (std::vector<std::string>{"sps_Click 4,2"}));
+    // The space bar presses the active button, as the core has it.
+    f.log.clear();
+    QTest::mouseClick(g.view->viewport(), Qt::LeftButton, {}, g.center(2, 3));
+    QTest::keyClick(g.view, Qt::Key_Space);
+    EXPECT_EQ(f.log, (std::vector<std::string>{"sps_Click 4,3", "sps_ButtonClicked 4,3,0", "Form_KeyDown 32/0",
+                                               "sps_ButtonClicked 4,3,0", "Form_KeyPress 32"}));
+    // A button cell never turns into an edit: the space typed nothing.
+    EXPECT_FALSE(s.Editing());
+    EXPECT_EQ(s.GetText(4, 3), "삭제");
+    EXPECT_EQ(g.at(2, 3).toString(), QString::fromUtf8("삭제"));
+}
+
+TEST_F(QtTest, HidingColumnZeroHidesTheRowHeaders) {
+    auto& f = AllKinds();
+    Spread& s = f.sps;
+    f.Show();
+    Grid g = GridOf(ui, s);
+    QHeaderView* rows = g.view->verticalHeader();
+    const QPoint firstCell = g.view->viewport()->mapTo(g.view, g.view->visualRect(g.model->index(0, 0)).topLeft());
+    EXPECT_FALSE(rows->isHidden());
+
+    s.SetColHidden(0, true);
+    EXPECT_TRUE(rows->isHidden());
+    // The cells move left into the room the headers had.
+    const QPoint moved = g.view->viewport()->mapTo(g.view, g.view->visualRect(g.model->index(0, 0)).topLeft());
+    EXPECT_EQ(firstCell.x() - moved.x(), rows->width());
+    // Either setting keeps them hidden.
+    s.SetDisplayRowHeaders(false);
+    s.SetColHidden(0, false);
+    EXPECT_TRUE(rows->isHidden());
+    s.SetDisplayRowHeaders(true);
+    EXPECT_FALSE(rows->isHidden());
+    // The whole layout applied again (rows added) keeps them hidden.
+    s.SetColHidden(0, true);
+    s.SetMaxRows(8);
+    EXPECT_TRUE(rows->isHidden());
 }
 
 }  // namespace

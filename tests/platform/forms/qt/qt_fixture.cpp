@@ -9,8 +9,9 @@
 #include "platform/forms/qt/convert.h"
 #include "platform/forms/qt/views.h"
 
-// Fontconfig keeps its caches to the end of the process on purpose.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// Fontconfig keeps its caches to the end of the process on purpose; so does
+// D-Bus with the connection Qt's X11 platform opens (runs under xvfb-run).
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\nleak:libdbus-1.so\n"; }
 
 namespace qttest {
 

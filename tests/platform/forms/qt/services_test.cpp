@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -45,6 +46,83 @@ TEST_F(QtTest, PostedKeysRunOnceTheHandlerReturned) {
     EXPECT_TRUE(f.log.empty());
     EXPECT_TRUE(WaitFor([&] { return !f.log.empty(); }));
     EXPECT_EQ(f.log, (std::vector<std::string>{"Form_KeyDown 115/0"}));
+}
+
+// A device that has something to report once `readyAfterMs` passed since
+// it was armed, as a card reader has once a card was swiped: polled, it
+// raises its receive event.
+struct Device {
+    Event<> Receive;
+    QElapsedTimer armed;
+    int readyAfterMs = 0;
+    bool pending = false;
+    int polls = 0;
+    void Arm(int ms) {
+        readyAfterMs = ms;
+        pending = true;
+        armed.start();
+    }
+    void Poll() {
+        ++polls;
+        if (!pending || armed.elapsed() < readyAfterMs) return;
+        pending = false;
+        Receive();
+    }
+};
+
+TEST_F(QtTest, EventSourcesRaiseTheirEventsWhileAModalFormWaits) {
+    auto& f = AllKinds();
+    auto& ask = Ask();
+    Device reader;
+    int source = AddEventSource([&] { reader.Poll(); });
+    int pollsInHandler = -1;
+    bool answered = false;
+    // The dialog's receive handler: the first data is a card number; the
+    // handler tells the user (a message box, a loop of its own) while more
+    // data is ready, which must wait until the handler returned; the next
+    // data closes the dialog.
+    int received = 0;
+    Hook<> receive(reader.Receive, [&] {
+        ask.log.push_back("Receive " + std::to_string(++received) + " " + ask.TxtQty.Text());
+        if (received > 1) {
+            ask.Unload();
+            return;
+        }
+        ask.TxtQty.SetText("9410123412341234");
+        reader.Arm(0);
+        const int before = reader.polls;
+        QTimer::singleShot(200, [&, before] {
+            pollsInHandler = reader.polls - before;
+            if (auto* box = dynamic_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                box->buttons().front()->click();
+                answered = true;
+            }
+        });
+        MsgBox("카드를 읽었습니다.", vbInformation);
+    });
+    f.Show();
+    EXPECT_FALSE(ui->Polling());
+    // Nobody calls DoEvents: the dialog's loop waits for the user alone.
+    QTimer::singleShot(0, [&] {
+        EXPECT_TRUE(ui->Polling());
+        reader.Arm(150);
+    });
+    // A stuck dialog fails the test instead of hanging it.
+    QTimer::singleShot(3000, [&] {
+        if (ask.IsLoaded()) ask.Unload();
+    });
+    ask.Show(vbModal);
+
+    EXPECT_EQ(ask.log,
+              (std::vector<std::string>{"Ask Load", "Receive 1 ", "Receive 2 9410123412341234", "Ask Unload"}));
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(pollsInHandler, 0);
+    // No loop of the backend runs: no polling behind the program's back.
+    EXPECT_FALSE(ui->Polling());
+    const int polls = reader.polls;
+    WaitFor([] { return false; }, 100);
+    EXPECT_EQ(reader.polls, polls);
+    RemoveEventSource(source);
 }
 
 TEST_F(QtTest, TheClipboardIsTheSystemsClipboard) {
