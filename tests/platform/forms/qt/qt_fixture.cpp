@@ -140,7 +140,7 @@ bool WaitFor(const std::function<bool()>& done, int ms) {
 }
 
 QString SaveShot(QWidget* w, const QString& name) {
-    QString path = QDir::current().absoluteFilePath(name + ".png");
+    QString path = QDir(QStringLiteral(MORIQ_SCREENSHOT_DIR)).absoluteFilePath(name + ".png");
     w->grab().save(path, "PNG");
     return path;
 }
