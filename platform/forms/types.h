@@ -3,6 +3,7 @@
 // and the design description a form gives each of its controls.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -126,28 +127,91 @@ constexpr int vbMiddleButton = 4;
 constexpr int kTwipsPerPixel = 15;
 
 // ---------------------------------------------------------------------------
-// A multicast event. Handlers run in the order they were added; a handler may
-// add or remove handlers while the event fires (the change applies to the
-// next firing).
+// Multicast events and the links to their handlers.
+//
+//   Btn.Click += [this] { ... };              // kept for the life of the event
+//   forms::Subscription link = Pic.Resize.Add([this] { Relayout(); });
+//   link.Reset();                            // or let it go out of scope
+//
+// Handlers run in the order they were added; a handler may add or remove
+// handlers while the event fires (the change applies to the next firing).
+
+namespace detail {
+// The handler list an event shares with its subscriptions, so that a
+// subscription that outlives its event finds it gone instead of dangling.
+class HandlerList {
+public:
+    virtual ~HandlerList() = default;
+    virtual void Remove(int id) = 0;
+};
+}  // namespace detail
+
+// The link between an event and one handler: the handler is removed when the
+// subscription goes (destroyed, assigned over or Reset). Release keeps the
+// handler for the rest of the event's life and forgets the link. Move-only.
+class [[nodiscard]] Subscription {
+public:
+    Subscription() = default;
+    Subscription(Subscription&& o) noexcept : list_(std::move(o.list_)), id_(o.id_) { o.list_.reset(); }
+    Subscription& operator=(Subscription&& o) noexcept {
+        if (this != &o) {
+            Reset();
+            list_ = std::move(o.list_);
+            id_ = o.id_;
+            o.list_.reset();
+        }
+        return *this;
+    }
+    Subscription(const Subscription&) = delete;
+    Subscription& operator=(const Subscription&) = delete;
+    ~Subscription() { Reset(); }
+
+    // Removes the handler now (nothing when already unlinked or the event is gone).
+    void Reset() {
+        if (auto list = list_.lock()) list->Remove(id_);
+        list_.reset();
+    }
+    // Leaves the handler in place for the event's life; the subscription is
+    // empty afterwards.
+    void Release() { list_.reset(); }
+    // Whether the subscription still holds a handler of a living event.
+    bool Linked() const { return !list_.expired(); }
+    explicit operator bool() const { return Linked(); }
+
+private:
+    template <class... Args>
+    friend class Event;
+    Subscription(std::weak_ptr<detail::HandlerList> list, int id) : list_(std::move(list)), id_(id) {}
+    std::weak_ptr<detail::HandlerList> list_;
+    int id_ = 0;
+};
+
 template <class... Args>
 class Event {
 public:
     using Handler = std::function<void(Args...)>;
 
-    int Add(Handler h) {
-        handlers_.push_back({++lastId_, std::move(h)});
-        return lastId_;
+    Event() = default;
+    Event(const Event&) = delete;
+    Event& operator=(const Event&) = delete;
+
+    // Adds a handler for as long as the returned subscription lives.
+    Subscription Add(Handler h) {
+        int id = List().Insert(std::move(h));
+        return Subscription(list_, id);
     }
-    int operator+=(Handler h) { return Add(std::move(h)); }
-    void Remove(int id) {
-        std::erase_if(handlers_, [id](const Entry& e) { return e.id == id; });
+    // Adds a handler for the life of the event (a form's handlers of its own
+    // controls).
+    void operator+=(Handler h) { List().Insert(std::move(h)); }
+    void Clear() {
+        if (list_) list_->entries.clear();
     }
-    void Clear() { handlers_.clear(); }
-    bool Empty() const { return handlers_.empty(); }
-    size_t Count() const { return handlers_.size(); }
+    bool Empty() const { return Count() == 0; }
+    size_t Count() const { return list_ ? list_->entries.size() : 0; }
 
     void operator()(Args... args) const {
-        auto copy = handlers_;
+        if (!list_ || list_->entries.empty()) return;
+        auto copy = list_->entries;
         for (auto& e : copy) e.fn(args...);
     }
 
@@ -156,8 +220,22 @@ private:
         int id;
         Handler fn;
     };
-    std::vector<Entry> handlers_;
-    int lastId_ = 0;
+    struct Entries : detail::HandlerList {
+        std::vector<Entry> entries;
+        int lastId = 0;
+        int Insert(Handler h) {
+            entries.push_back({++lastId, std::move(h)});
+            return lastId;
+        }
+        void Remove(int id) override {
+            std::erase_if(entries, [id](const Entry& e) { return e.id == id; });
+        }
+    };
+    Entries& List() {
+        if (!list_) list_ = std::make_shared<Entries>();
+        return *list_;
+    }
+    std::shared_ptr<Entries> list_;
 };
 
 // ---------------------------------------------------------------------------

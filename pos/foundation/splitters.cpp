@@ -68,27 +68,6 @@ void Reparent(const SplitContainer& container, forms::Control* c) {
 
 // ---------------------------------------------------------------------------
 
-void split_detail::Links::Detach() {
-    if (form_) {
-        form_->GotFocus.Remove(formGotFocus_);
-        form_->Resize.Remove(formResize_);
-        form_->Paint.Remove(formPaint_);
-        form_ = nullptr;
-    }
-    if (pic_) {
-        pic_->Resize.Remove(picResize_);
-        pic_->Paint.Remove(picPaint_);
-        pic_ = nullptr;
-    }
-    if (bar_) {
-        bar_->MouseDown.Remove(barDown_);
-        bar_->MouseMove.Remove(barMove_);
-        bar_->MouseUp.Remove(barUp_);
-        bar_->Paint.Remove(barPaint_);
-        bar_ = nullptr;
-    }
-}
-
 void DrawEtchedFrame(forms::Surface& target, double X, double Y, double Width, double Height) {
     const double w = Width <= 0 ? target.ScaleWidth() : Width;
     const double h = Height <= 0 ? target.ScaleHeight() : Height;

@@ -62,44 +62,36 @@ inline constexpr const char* kSplitContainerError =
 
 namespace split_detail {
 
-// The event links of an attached splitter: container (form or picture box) and bar.
+// The event links of an attached splitter: container (form or picture box) and
+// bar. Every link removes its handler when the splitter detaches or goes.
 class Links {
 public:
-    Links() = default;
-    Links(const Links&) = delete;
-    Links& operator=(const Links&) = delete;
-    ~Links() { Detach(); }
-
     template <class OnLayout, class OnContainerPaint>
     void AttachForm(forms::Form& form, OnLayout layout, OnContainerPaint paint) {
-        form_ = &form;
-        formGotFocus_ = form.GotFocus.Add(layout);
-        formResize_ = form.Resize.Add(layout);
-        formPaint_ = form.Paint.Add(paint);
+        container_[0] = form.GotFocus.Add(layout);
+        container_[1] = form.Resize.Add(layout);
+        container_[2] = form.Paint.Add(paint);
     }
     template <class OnLayout, class OnContainerPaint>
     void AttachPicture(forms::PictureBox& pic, OnLayout layout, OnContainerPaint paint) {
-        pic_ = &pic;
-        picResize_ = pic.Resize.Add(layout);
-        picPaint_ = pic.Paint.Add(paint);
+        container_[0] = pic.Resize.Add(layout);
+        container_[1] = pic.Paint.Add(paint);
     }
     template <class OnDown, class OnMove, class OnUp, class OnPaint>
     void AttachBar(forms::PictureBox& bar, OnDown down, OnMove move, OnUp up, OnPaint paint) {
-        bar_ = &bar;
-        barDown_ = bar.MouseDown.Add(down);
-        barMove_ = bar.MouseMove.Add(move);
-        barUp_ = bar.MouseUp.Add(up);
-        barPaint_ = bar.Paint.Add(paint);
+        bar_[0] = bar.MouseDown.Add(down);
+        bar_[1] = bar.MouseMove.Add(move);
+        bar_[2] = bar.MouseUp.Add(up);
+        bar_[3] = bar.Paint.Add(paint);
     }
-    void Detach();
+    void Detach() {
+        for (auto& link : container_) link.Reset();
+        for (auto& link : bar_) link.Reset();
+    }
 
 private:
-    forms::Form* form_ = nullptr;
-    forms::PictureBox* pic_ = nullptr;
-    forms::PictureBox* bar_ = nullptr;
-    int formGotFocus_ = 0, formResize_ = 0, formPaint_ = 0;
-    int picResize_ = 0, picPaint_ = 0;
-    int barDown_ = 0, barMove_ = 0, barUp_ = 0, barPaint_ = 0;
+    forms::Subscription container_[3];
+    forms::Subscription bar_[4];
 };
 
 // The way a splitter's bar moves.

@@ -820,7 +820,8 @@ bool QtBackend::HandleKey(FormWindow& w, View* v, QEvent* e) {
     // system does them: on the character the key types (KeyPress 3, 24,
     // 22), unless a handler took it.
     forms::TextBox* box = target ? target->As<forms::TextBox>() : nullptr;
-    int clipChar = 0, watch = 0;
+    int clipChar = 0;
+    forms::Subscription watch;
     if (box && (k.shift & forms::vbCtrlMask) && !(k.shift & forms::vbAltMask) &&
         (k.code == forms::vbKeyC || k.code == forms::vbKeyX || k.code == forms::vbKeyV))
         watch = box->KeyPress.Add([&clipChar](int& a) { clipChar = a; });
@@ -832,7 +833,7 @@ bool QtBackend::HandleKey(FormWindow& w, View* v, QEvent* e) {
             forms::user::Press(k.code, k.shift);
     });
     if (watch) {
-        box->KeyPress.Remove(watch);
+        watch.Reset();
         if (clipChar == 3 || clipChar == 24 || clipChar == 22) {
             Route([&] {
                 if (!box->IsUsable()) return;

@@ -82,10 +82,8 @@ protected:
 // again when the hook goes out of scope.
 template <class... A>
 struct Hook {
-    Event<A...>& event;
-    int id;
-    Hook(Event<A...>& e, typename Event<A...>::Handler h) : event(e), id(e.Add(std::move(h))) {}
-    ~Hook() { event.Remove(id); }
+    Subscription link;
+    Hook(Event<A...>& e, typename Event<A...>::Handler h) : link(e.Add(std::move(h))) {}
 };
 
 // Handles window events until `done` answers true (false after `ms`).
