@@ -12,9 +12,7 @@ std::mutex g_defaultMutex;
 std::shared_ptr<Backend> g_default;
 
 [[noreturn]] void Unusable() {
-    throw Error(kErrConnectionUnusable,
-                "The connection cannot be used to perform this operation. "
-                "It is either closed or invalid in this context.");
+    Raise(kErrConnectionUnusable);
 }
 
 }  // namespace
@@ -35,14 +33,14 @@ Connection::~Connection() {
 }
 
 void Connection::Open(std::string_view connectionString, std::string_view user, std::string_view password) {
-    if (session_) throw Error(kErrObjectOpen, "Operation is not allowed when the object is open.");
+    if (session_) Raise(kErrObjectOpen);
     connectionString_ = std::string(connectionString);
     std::shared_ptr<Backend> backend = backend_ ? backend_ : DefaultBackend();
     session_ = backend->Open(connectionString_, std::string(user), std::string(password));
 }
 
 void Connection::Close() {
-    if (!session_) throw Error(kErrObjectClosed, "Operation is not allowed when the object is closed.");
+    if (!session_) Raise(kErrObjectClosed);
     std::unique_ptr<Session> s = std::move(session_);
     s->Close();
 }
@@ -54,8 +52,7 @@ Session& Connection::OpenSession() {
 
 static void CheckTimeout(int timeoutSeconds) {
     if (timeoutSeconds < 0)
-        throw Error(kErrInvalidArgument,
-                    "Arguments are of the wrong type, are out of acceptable range, or are in conflict with one another.");
+        Raise(kErrInvalidArgument);
 }
 
 void Connection::Execute(std::string_view sql, int timeoutSeconds) {
@@ -71,8 +68,7 @@ Recordset Connection::Query(std::string_view sql, int timeoutSeconds) {
 Connection& Command::Target() const {
     if (!ActiveConnection) Unusable();
     if (CommandType != adCmdText && CommandType != adCmdUnknown)
-        throw Error(kErrInvalidArgument,
-                    "Arguments are of the wrong type, are out of acceptable range, or are in conflict with one another.");
+        Raise(kErrInvalidArgument);
     return *ActiveConnection;
 }
 

@@ -26,7 +26,7 @@ std::string_view Trim(std::string_view s) {
 }
 
 [[noreturn]] void Malformed(std::string_view what) {
-    throw Error(kErrInvalidArgument, "Invalid connection string: " + std::string(what));
+    RaiseMalformedConnectionString(std::string(what));
 }
 
 struct Alias {
@@ -204,7 +204,7 @@ std::string ToOdbcConnectionString(std::string_view connectionString, std::strin
         } else if (IsOdbcProvider(provider)) {
             driverName = in.Get("DRIVER");
         } else {
-            throw Error(kErrProviderNotFound, "Provider cannot be found. It may not be properly installed.");
+            Raise(kErrProviderNotFound);
         }
         in.Remove("Provider");
     } else {

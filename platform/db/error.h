@@ -34,4 +34,13 @@ constexpr long kErrObjectOpen = 3705;                         // object is alrea
 constexpr long kErrProviderNotFound = 3706;                   // unknown Provider= in a connection string
 constexpr long kErrConnectionUnusable = 3709;                 // command on a closed or missing connection
 
+// The data layer's own text of one of the numbers above ("" for a number that
+// only a driver reports, such as kErrErrorsInCommand).
+const char* ErrorText(long number);
+// Throws db::Error with the number and its text:
+//   if (!session_) db::Raise(db::kErrObjectClosed);
+[[noreturn]] void Raise(long number);
+// A connection string that cannot be read (kErrInvalidArgument, naming the fault).
+[[noreturn]] void RaiseMalformedConnectionString(const std::string& what);
+
 }  // namespace db

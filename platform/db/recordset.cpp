@@ -15,18 +15,9 @@ struct RecordsetData {
 
 namespace {
 
-[[noreturn]] void Closed() {
-    throw Error(kErrObjectClosed, "Operation is not allowed when the object is closed.");
-}
-[[noreturn]] void NoCurrentRecord() {
-    throw Error(kErrNoCurrentRecord,
-                "Either BOF or EOF is True, or the current record has been deleted. "
-                "Requested operation requires a current record.");
-}
-[[noreturn]] void ItemNotFound() {
-    throw Error(kErrItemNotFound,
-                "Item cannot be found in the collection corresponding to the requested name or ordinal.");
-}
+[[noreturn]] void Closed() { Raise(kErrObjectClosed); }
+[[noreturn]] void NoCurrentRecord() { Raise(kErrNoCurrentRecord); }
+[[noreturn]] void ItemNotFound() { Raise(kErrItemNotFound); }
 
 bool SameName(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;

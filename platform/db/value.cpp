@@ -29,7 +29,7 @@ bool IsNumberType(DataType type) {
 
 namespace {
 
-[[noreturn]] void InvalidUseOfNull() { throw Error(kErrInvalidUseOfNull, "Invalid use of Null"); }
+[[noreturn]] void InvalidUseOfNull() { Raise(kErrInvalidUseOfNull); }
 
 }  // namespace
 

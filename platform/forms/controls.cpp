@@ -6,7 +6,7 @@
 
 #include "platform/forms/keys.h"
 #include "platform/forms/runtime.h"
-#include "platform/vb/error.h"
+#include "platform/forms/error.h"
 
 namespace forms {
 
@@ -14,8 +14,8 @@ namespace {
 
 Backend& Be() { return Runtime::Get().backend(); }
 
-[[noreturn]] void InvalidCall() { throw vb::Error(vb::kErrInvalidCall, "Invalid procedure call or argument"); }
-[[noreturn]] void InvalidValue() { throw vb::Error(380, "Invalid property value"); }
+[[noreturn]] void InvalidCall() { Raise(kErrInvalidCall); }
+[[noreturn]] void InvalidValue() { Raise(kErrInvalidPropertyValue); }
 
 char32_t Upper(char32_t c) { return (c >= U'a' && c <= U'z') ? c - 32 : c; }
 
@@ -55,7 +55,7 @@ Control::Control(Form* owner, ControlKind kind, std::string name, Geometry g, co
     if (d.container) {
         // Containers are declared before the controls they hold.
         if (!d.container->IsContainer() || &d.container->Parent() != owner)
-            throw vb::Error(vb::kErrInvalidCall, "Invalid container for " + name_);
+            RaiseInvalidContainer(name_);
         s_.container = d.container;
     }
     owner->AddControl(this);
@@ -658,7 +658,7 @@ void ComboBox::SetListIndex(int index) {
 void ComboBox::SetText(const std::string& text) {
     if (s_.style == vbComboDropdownList) {
         auto it = std::find(s_.items.begin(), s_.items.end(), text);
-        if (it == s_.items.end()) throw vb::Error(383, "'Text' property is read-only");
+        if (it == s_.items.end()) Raise(kErrTextReadOnly);
         SetListIndex(static_cast<int>(it - s_.items.begin()));
         return;
     }

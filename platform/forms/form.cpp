@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/forms/runtime.h"
-#include "platform/vb/error.h"
+#include "platform/forms/error.h"
 
 namespace forms {
 
@@ -11,7 +11,7 @@ namespace {
 
 Backend& Be() { return Runtime::Get().backend(); }
 
-[[noreturn]] void InvalidCall() { throw vb::Error(vb::kErrInvalidCall, "Invalid procedure call or argument"); }
+[[noreturn]] void InvalidCall() { Raise(kErrInvalidCall); }
 
 }  // namespace
 
@@ -100,7 +100,7 @@ double Form::ScaleHeight() const {
 }
 
 void Form::SetBorderStyle(int style) {
-    if (style < 0 || style > 5) throw vb::Error(380, "Invalid property value");
+    if (style < 0 || style > 5) Raise(kErrInvalidPropertyValue);
     if (s_.borderStyle == style) return;
     s_.borderStyle = style;
     Notify(Prop::BorderStyle);
@@ -143,7 +143,7 @@ void Form::SetTopMost(bool on) {
 }
 
 void Form::SetWindowState(int state) {
-    if (state < vbNormal || state > vbMaximized) throw vb::Error(380, "Invalid property value");
+    if (state < vbNormal || state > vbMaximized) Raise(kErrInvalidPropertyValue);
     if (s_.windowState == state) return;
     s_.windowState = state;
     Notify(Prop::WindowState);
@@ -227,9 +227,9 @@ void Form::Load() {
 void Form::Show(int modal) {
     auto& rt = Runtime::Get();
     if (modal != vbModeless) {
-        if (loaded_ && visible_) throw vb::Error(400, "Form already displayed; can't show modally");
+        if (loaded_ && visible_) Raise(kErrAlreadyShown);
     } else if (rt.TopModal() && !rt.InModalStack(this) && !visible_) {
-        throw vb::Error(401, "Can't show non-modal form when modal form is displayed");
+        Raise(kErrModelessOverModal);
     }
     Load();
     if (!loaded_) return;  // it unloaded itself in Form_Load

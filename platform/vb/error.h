@@ -40,15 +40,21 @@ struct ErrObject {
     explicit operator bool() const { return Number != 0; }
 };
 
+// The runtime's own error texts, by number ("" for a number it does not know).
+constexpr const char* ErrorText(long number) {
+    switch (number) {
+    case kErrInvalidCall: return "Invalid procedure call or argument";
+    case kErrOverflow: return "Overflow";
+    case kErrSubscript: return "Subscript out of range";
+    case kErrTypeMismatch: return "Type mismatch";
+    default: return "";
+    }
+}
+
 // Throws one of the runtime's own errors with its standard description.
 [[noreturn]] inline void ThrowRuntimeError(long number) {
-    switch (number) {
-    case kErrInvalidCall: throw Error(number, "Invalid procedure call or argument");
-    case kErrOverflow: throw Error(number, "Overflow");
-    case kErrSubscript: throw Error(number, "Subscript out of range");
-    case kErrTypeMismatch: throw Error(number, "Type mismatch");
-    default: throw Error(number, "Application-defined or object-defined error");
-    }
+    const char* text = ErrorText(number);
+    throw Error(number, *text ? text : "Application-defined or object-defined error");
 }
 
 // The process-wide error object.
