@@ -161,9 +161,20 @@ public:
 
 protected:
     void Changed(Prop p);
+    // Compare, assign, notify the backend; answers whether the value changed.
+    template <class T, class U>
+    bool SetProp(T& field, U&& value, Prop p) {
+        return AssignAndNotify(field, std::forward<U>(value), [this, p] { Changed(p); });
+    }
     virtual void Resized() {}
 
 private:
+    template <class T>
+    void SetFontPart(T forms::Font::*part, const T& value) {
+        forms::Font f = s_.font;
+        f.*part = value;
+        SetFont(f);
+    }
     struct State {
         std::string tag;
         bool enabled = true;

@@ -85,24 +85,14 @@ void Control::Changed(Prop p) {
     if (form_->IsLoaded()) Be().ControlChanged(*this, p);
 }
 
-void Control::SetTag(std::string tag) {
-    if (s_.tag == tag) return;
-    s_.tag = std::move(tag);
-    Changed(Prop::Tag);
-}
+void Control::SetTag(std::string tag) { SetProp(s_.tag, std::move(tag), Prop::Tag); }
 
 void Control::SetEnabled(bool on) {
-    if (s_.enabled == on) return;
-    s_.enabled = on;
-    Changed(Prop::Enabled);
-    if (!on) form_->FocusAwayFrom(this);
+    if (SetProp(s_.enabled, on, Prop::Enabled) && !on) form_->FocusAwayFrom(this);
 }
 
 void Control::SetVisible(bool on) {
-    if (s_.visible == on) return;
-    s_.visible = on;
-    Changed(Prop::Visible);
-    if (!on) form_->FocusAwayFrom(this);
+    if (SetProp(s_.visible, on, Prop::Visible) && !on) form_->FocusAwayFrom(this);
 }
 
 void Control::Move(double left, double top, double width, double height) {
@@ -114,59 +104,19 @@ void Control::Move(double left, double top, double width, double height) {
     if (sized) Resized();
 }
 
-void Control::SetFont(const forms::Font& f) {
-    if (s_.font == f) return;
-    s_.font = f;
-    Changed(Prop::Font);
-}
+void Control::SetFont(const forms::Font& f) { SetProp(s_.font, f, Prop::Font); }
 
-void Control::SetFontName(const std::string& name) {
-    auto f = s_.font;
-    f.Name = name;
-    SetFont(f);
-}
+void Control::SetFontName(const std::string& name) { SetFontPart(&Font::Name, name); }
+void Control::SetFontSize(double size) { SetFontPart(&Font::Size, size); }
+void Control::SetFontBold(bool on) { SetFontPart(&Font::Bold, on); }
+void Control::SetFontItalic(bool on) { SetFontPart(&Font::Italic, on); }
+void Control::SetFontUnderline(bool on) { SetFontPart(&Font::Underline, on); }
 
-void Control::SetFontSize(double size) {
-    auto f = s_.font;
-    f.Size = size;
-    SetFont(f);
-}
+void Control::SetForeColor(Color c) { SetProp(s_.fore, c, Prop::ForeColor); }
 
-void Control::SetFontBold(bool on) {
-    auto f = s_.font;
-    f.Bold = on;
-    SetFont(f);
-}
+void Control::SetBackColor(Color c) { SetProp(s_.back, c, Prop::BackColor); }
 
-void Control::SetFontItalic(bool on) {
-    auto f = s_.font;
-    f.Italic = on;
-    SetFont(f);
-}
-
-void Control::SetFontUnderline(bool on) {
-    auto f = s_.font;
-    f.Underline = on;
-    SetFont(f);
-}
-
-void Control::SetForeColor(Color c) {
-    if (s_.fore == c) return;
-    s_.fore = c;
-    Changed(Prop::ForeColor);
-}
-
-void Control::SetBackColor(Color c) {
-    if (s_.back == c) return;
-    s_.back = c;
-    Changed(Prop::BackColor);
-}
-
-void Control::SetTabStop(bool on) {
-    if (s_.tabStop == on) return;
-    s_.tabStop = on;
-    Changed(Prop::TabStop);
-}
+void Control::SetTabStop(bool on) { SetProp(s_.tabStop, on, Prop::TabStop); }
 
 void Control::SetTabIndex(int index) {
     if (s_.tabIndex < 0) InvalidCall();
@@ -175,11 +125,7 @@ void Control::SetTabIndex(int index) {
     Changed(Prop::TabIndex);
 }
 
-void Control::SetMousePointer(int pointer) {
-    if (s_.mousePointer == pointer) return;
-    s_.mousePointer = pointer;
-    Changed(Prop::MousePointer);
-}
+void Control::SetMousePointer(int pointer) { SetProp(s_.mousePointer, pointer, Prop::MousePointer); }
 
 void Control::SetContainer(Control* container) {
     if (container) {
@@ -187,9 +133,7 @@ void Control::SetContainer(Control* container) {
         for (Control* p = container; p; p = p->Container())
             if (p == this) InvalidCall();
     }
-    if (s_.container == container) return;
-    s_.container = container;
-    Changed(Prop::Container);
+    SetProp(s_.container, container, Prop::Container);
 }
 
 void Control::ZOrder(int position) {
@@ -254,10 +198,7 @@ CaptionControl::CaptionControl(Form* owner, ControlKind kind, std::string name, 
 }
 
 void CaptionControl::SetCaption(std::string caption) {
-    if (caption_ == caption) return;
-    caption_ = std::move(caption);
-    Changed(Prop::Caption);
-    CaptionChanged();
+    if (SetProp(caption_, std::move(caption), Prop::Caption)) CaptionChanged();
 }
 
 char32_t CaptionControl::AccessKey() const {
@@ -304,16 +245,10 @@ Label::Label(Form* owner, std::string name, Geometry g, const Design& d)
 
 void Label::SetAlignment(int a) {
     if (a < 0 || a > 2) InvalidValue();
-    if (s_.alignment == a) return;
-    s_.alignment = a;
-    Changed(Prop::Alignment);
+    SetProp(s_.alignment, a, Prop::Alignment);
 }
 
-void Label::SetBorderStyle(int b) {
-    if (s_.borderStyle == b) return;
-    s_.borderStyle = b;
-    Changed(Prop::BorderStyle);
-}
+void Label::SetBorderStyle(int b) { SetProp(s_.borderStyle, b, Prop::BorderStyle); }
 
 void Label::SaveDesign() {
     CaptionControl::SaveDesign();
@@ -350,29 +285,17 @@ void TextBox::SetText(std::string text) {
 
 void TextBox::SetMaxLength(int n) {
     if (n < 0) InvalidValue();
-    if (s_.maxLength == n) return;
-    s_.maxLength = n;
-    Changed(Prop::MaxLength);
+    SetProp(s_.maxLength, n, Prop::MaxLength);
 }
 
 void TextBox::SetAlignment(int a) {
     if (a < 0 || a > 2) InvalidValue();
-    if (s_.alignment == a) return;
-    s_.alignment = a;
-    Changed(Prop::Alignment);
+    SetProp(s_.alignment, a, Prop::Alignment);
 }
 
-void TextBox::SetPasswordChar(std::string ch) {
-    if (s_.passwordChar == ch) return;
-    s_.passwordChar = std::move(ch);
-    Changed(Prop::PasswordChar);
-}
+void TextBox::SetPasswordChar(std::string ch) { SetProp(s_.passwordChar, std::move(ch), Prop::PasswordChar); }
 
-void TextBox::SetLocked(bool on) {
-    if (s_.locked == on) return;
-    s_.locked = on;
-    Changed(Prop::Locked);
-}
+void TextBox::SetLocked(bool on) { SetProp(s_.locked, on, Prop::Locked); }
 
 void TextBox::SetSelStart(int pos) {
     int len = static_cast<int>(DecodeUtf8(s_.text).size());
@@ -507,10 +430,7 @@ CheckBox::CheckBox(Form* owner, std::string name, Geometry g, const Design& d)
 
 void CheckBox::SetValue(int v) {
     if (v < 0 || v > 2) InvalidValue();
-    if (value_ == v) return;
-    value_ = v;
-    Changed(Prop::Value);
-    Click();
+    if (SetProp(value_, v, Prop::Value)) Click();
 }
 
 void CheckBox::UserClick() { SetValue(value_ == vbChecked ? vbUnchecked : vbChecked); }
@@ -670,11 +590,7 @@ void ComboBox::SetText(const std::string& text) {
     Change();
 }
 
-void ComboBox::SetLocked(bool on) {
-    if (s_.locked == on) return;
-    s_.locked = on;
-    Changed(Prop::Locked);
-}
+void ComboBox::SetLocked(bool on) { SetProp(s_.locked, on, Prop::Locked); }
 
 void ComboBox::UserSelect(int index) {
     if (s_.locked) return;
@@ -750,17 +666,12 @@ PictureBox::PictureBox(Form* owner, std::string name, Geometry g, const Design& 
 
 void PictureBox::SetBorderStyle(int b) {
     if (b < 0 || b > 1) InvalidValue();
-    if (s_.borderStyle == b) return;
-    s_.borderStyle = b;
-    Changed(Prop::BorderStyle);
-    Resize();
+    if (SetProp(s_.borderStyle, b, Prop::BorderStyle)) Resize();
 }
 
 void PictureBox::SetAppearance(int a) {
     if (a < 0 || a > 1) InvalidValue();
-    if (s_.appearance == a) return;
-    s_.appearance = a;
-    Changed(Prop::Appearance);
+    SetProp(s_.appearance, a, Prop::Appearance);
 }
 
 double PictureBox::Border() const {
@@ -804,17 +715,11 @@ void Line::SetPoints(double x1, double y1, double x2, double y2) {
     Changed(Prop::Geometry);
 }
 
-void Line::SetBorderColor(Color c) {
-    if (s_.color == c) return;
-    s_.color = c;
-    Changed(Prop::ForeColor);
-}
+void Line::SetBorderColor(Color c) { SetProp(s_.color, c, Prop::ForeColor); }
 
 void Line::SetBorderWidth(int w) {
     if (w < 1) InvalidValue();
-    if (s_.width == w) return;
-    s_.width = w;
-    Changed(Prop::BorderStyle);
+    SetProp(s_.width, w, Prop::BorderStyle);
 }
 
 void Line::SaveDesign() {
@@ -901,26 +806,17 @@ DTPicker::DTPicker(Form* owner, std::string name, Geometry g, const Design& d)
 }
 
 void DTPicker::SetValue(const vb::Date& v) {
-    if (s_.value == v) return;
-    s_.value = v;
-    Changed(Prop::Value);
-    Change();
+    if (SetProp(s_.value, v, Prop::Value)) Change();
 }
 
 void DTPicker::UserSetValue(const vb::Date& v) { SetValue(v); }
 
 void DTPicker::SetFormat(int f) {
     if (f < dtpLongDate || f > dtpCustom) InvalidValue();
-    if (s_.format == f) return;
-    s_.format = f;
-    Changed(Prop::Format);
+    SetProp(s_.format, f, Prop::Format);
 }
 
-void DTPicker::SetCustomFormat(std::string f) {
-    if (s_.customFormat == f) return;
-    s_.customFormat = std::move(f);
-    Changed(Prop::Format);
-}
+void DTPicker::SetCustomFormat(std::string f) { SetProp(s_.customFormat, std::move(f), Prop::Format); }
 
 std::string DTPicker::Text() const {
     switch (s_.format) {
@@ -980,10 +876,7 @@ const std::string& TabStrip::TabKey(int index) const {
 
 void TabStrip::SetSelectedIndex(int index) {
     if (index < 1 || index > TabCount()) InvalidValue();
-    if (s_.selected == index) return;
-    s_.selected = index;
-    Changed(Prop::SelectedTab);
-    Click();
+    if (SetProp(s_.selected, index, Prop::SelectedTab)) Click();
 }
 
 void TabStrip::UserSelect(int index) {

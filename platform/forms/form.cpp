@@ -19,9 +19,7 @@ Backend& Be() { return Runtime::Get().backend(); }
 // Surface
 
 void Surface::SetAutoRedraw(bool on) {
-    if (autoRedraw_ == on) return;
-    autoRedraw_ = on;
-    SurfaceChanged(Prop::AutoRedraw);
+    AssignAndNotify(autoRedraw_, on, [this] { SurfaceChanged(Prop::AutoRedraw); });
 }
 
 void Surface::Cls() {
@@ -69,11 +67,7 @@ void Form::Notify(Prop p) {
 
 void Form::SurfaceChanged(Prop p) { Notify(p); }
 
-void Form::SetCaption(std::string caption) {
-    if (s_.caption == caption) return;
-    s_.caption = std::move(caption);
-    Notify(Prop::Caption);
-}
+void Form::SetCaption(std::string caption) { SetProp(s_.caption, std::move(caption), Prop::Caption); }
 
 void Form::Move(double left, double top, double width, double height) {
     Geometry g{left, top, width < 0 ? 0 : width, height < 0 ? 0 : height};
@@ -101,88 +95,39 @@ double Form::ScaleHeight() const {
 
 void Form::SetBorderStyle(int style) {
     if (style < 0 || style > 5) Raise(kErrInvalidPropertyValue);
-    if (s_.borderStyle == style) return;
-    s_.borderStyle = style;
-    Notify(Prop::BorderStyle);
+    SetProp(s_.borderStyle, style, Prop::BorderStyle);
 }
 
-void Form::SetControlBox(bool on) {
-    if (s_.controlBox == on) return;
-    s_.controlBox = on;
-    Notify(Prop::ControlBox);
-}
+void Form::SetControlBox(bool on) { SetProp(s_.controlBox, on, Prop::ControlBox); }
 
-void Form::SetMinButton(bool on) {
-    if (s_.minButton == on) return;
-    s_.minButton = on;
-    Notify(Prop::ControlBox);
-}
+void Form::SetMinButton(bool on) { SetProp(s_.minButton, on, Prop::ControlBox); }
 
-void Form::SetMaxButton(bool on) {
-    if (s_.maxButton == on) return;
-    s_.maxButton = on;
-    Notify(Prop::ControlBox);
-}
+void Form::SetMaxButton(bool on) { SetProp(s_.maxButton, on, Prop::ControlBox); }
 
-void Form::SetSizeLocked(bool on) {
-    if (s_.sizeLocked == on) return;
-    s_.sizeLocked = on;
-    Notify(Prop::ControlBox);
-}
+void Form::SetSizeLocked(bool on) { SetProp(s_.sizeLocked, on, Prop::ControlBox); }
 
-void Form::SetKeyPreview(bool on) {
-    if (s_.keyPreview == on) return;
-    s_.keyPreview = on;
-    Notify(Prop::KeyPreview);
-}
+void Form::SetKeyPreview(bool on) { SetProp(s_.keyPreview, on, Prop::KeyPreview); }
 
-void Form::SetTopMost(bool on) {
-    if (s_.topMost == on) return;
-    s_.topMost = on;
-    Notify(Prop::TopMost);
-}
+void Form::SetTopMost(bool on) { SetProp(s_.topMost, on, Prop::TopMost); }
 
 void Form::SetWindowState(int state) {
     if (state < vbNormal || state > vbMaximized) Raise(kErrInvalidPropertyValue);
-    if (s_.windowState == state) return;
-    s_.windowState = state;
-    Notify(Prop::WindowState);
-    if (loaded_ && visible_) FireResize();
+    if (SetProp(s_.windowState, state, Prop::WindowState) && loaded_ && visible_) FireResize();
 }
 
 void Form::CenterOnScreen() {
     Move((Screen.Width() - s_.geo.Width) / 2, (Screen.Height() - s_.geo.Height) / 2);
 }
 
-void Form::SetBackColor(Color c) {
-    if (s_.back == c) return;
-    s_.back = c;
-    Notify(Prop::BackColor);
-}
+void Form::SetBackColor(Color c) { SetProp(s_.back, c, Prop::BackColor); }
 
-void Form::SetForeColor(Color c) {
-    if (s_.fore == c) return;
-    s_.fore = c;
-    Notify(Prop::ForeColor);
-}
+void Form::SetForeColor(Color c) { SetProp(s_.fore, c, Prop::ForeColor); }
 
-void Form::SetFont(const forms::Font& f) {
-    if (s_.font == f) return;
-    s_.font = f;
-    Notify(Prop::Font);
-}
+void Form::SetFont(const forms::Font& f) { SetProp(s_.font, f, Prop::Font); }
 
-void Form::SetMousePointer(int p) {
-    if (s_.mousePointer == p) return;
-    s_.mousePointer = p;
-    Notify(Prop::MousePointer);
-}
+void Form::SetMousePointer(int p) { SetProp(s_.mousePointer, p, Prop::MousePointer); }
 
-void Form::SetEnabled(bool on) {
-    if (s_.enabled == on) return;
-    s_.enabled = on;
-    Notify(Prop::Enabled);
-}
+void Form::SetEnabled(bool on) { SetProp(s_.enabled, on, Prop::Enabled); }
 
 void Form::SetVisible(bool on) {
     if (on)

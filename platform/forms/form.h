@@ -198,6 +198,10 @@ protected:
 
 private:
     void Notify(Prop p);
+    template <class T, class U>
+    bool SetProp(T& field, U&& value, Prop p) {
+        return AssignAndNotify(field, std::forward<U>(value), [this, p] { Notify(p); });
+    }
     void RestoreDesign();
 
     struct State {

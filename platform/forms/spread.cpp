@@ -573,8 +573,7 @@ void Spread::SetActiveCell(int col, int row) {
 
 void Spread::SetOperationMode(int mode) {
     if (mode < OperationModeNormal || mode > OperationModeExtended) return;
-    sheet_.operationMode = mode;
-    Notify(GridPart::Sheet);
+    SetSheet(sheet_.operationMode, mode);
 }
 
 bool Spread::IsRowSelected(int row) const {
@@ -604,46 +603,16 @@ void Spread::ClearSelection() {
 // ---------------------------------------------------------------------------
 // Sheet
 
-void Spread::SetScrollBars(int sb) {
-    sheet_.scrollBars = sb;
-    Notify(GridPart::Sheet);
-}
-void Spread::SetScrollBarExtMode(bool on) {
-    sheet_.scrollBarExtMode = on;
-    Notify(GridPart::Sheet);
-}
-void Spread::SetGridColor(Color c) {
-    sheet_.gridColor = c;
-    Notify(GridPart::Sheet);
-}
-void Spread::SetGrayAreaBackColor(Color c) {
-    sheet_.grayArea = c;
-    Notify(GridPart::Sheet);
-}
-void Spread::SetShadowColor(Color c) {
-    sheet_.shadowColor = c;
-    Notify(GridPart::Sheet);
-}
-void Spread::SetShadowDark(Color c) {
-    sheet_.shadowDark = c;
-    Notify(GridPart::Sheet);
-}
-void Spread::SetShadowText(Color c) {
-    sheet_.shadowText = c;
-    Notify(GridPart::Sheet);
-}
-void Spread::SetRetainSelBlock(bool on) {
-    sheet_.retainSelBlock = on;
-    Notify(GridPart::Sheet);
-}
-void Spread::SetDisplayRowHeaders(bool on) {
-    sheet_.rowHeaders = on;
-    Notify(GridPart::Sheet);
-}
-void Spread::SetDisplayColHeaders(bool on) {
-    sheet_.colHeaders = on;
-    Notify(GridPart::Sheet);
-}
+void Spread::SetScrollBars(int sb) { SetSheet(sheet_.scrollBars, sb); }
+void Spread::SetScrollBarExtMode(bool on) { SetSheet(sheet_.scrollBarExtMode, on); }
+void Spread::SetGridColor(Color c) { SetSheet(sheet_.gridColor, c); }
+void Spread::SetGrayAreaBackColor(Color c) { SetSheet(sheet_.grayArea, c); }
+void Spread::SetShadowColor(Color c) { SetSheet(sheet_.shadowColor, c); }
+void Spread::SetShadowDark(Color c) { SetSheet(sheet_.shadowDark, c); }
+void Spread::SetShadowText(Color c) { SetSheet(sheet_.shadowText, c); }
+void Spread::SetRetainSelBlock(bool on) { SetSheet(sheet_.retainSelBlock, on); }
+void Spread::SetDisplayRowHeaders(bool on) { SetSheet(sheet_.rowHeaders, on); }
+void Spread::SetDisplayColHeaders(bool on) { SetSheet(sheet_.colHeaders, on); }
 
 // ---------------------------------------------------------------------------
 // User input

@@ -340,6 +340,11 @@ private:
     void SetStyle(Slot<T> StyleSet::*slot, const T& value, F notify);
     template <class T>
     void SetStyleAtCursor(Slot<T> StyleSet::*slot, const T& value);
+    // A sheet-wide setting: compare, assign, notify.
+    template <class T>
+    void SetSheet(T& field, const T& value) {
+        AssignAndNotify(field, value, [this] { Notify(GridPart::Sheet); });
+    }
     bool InRange(int col, int row) const;
     Cell* CellAt(int col, int row);
     const Cell* CellAt(int col, int row) const;

@@ -239,6 +239,18 @@ private:
 };
 
 // ---------------------------------------------------------------------------
+// The shape of every property setter: compare, assign, notify. Answers whether
+// the value changed (the setter may then do more, such as firing an event).
+//   bool SetProp(T& field, U&& value, Prop p) { return AssignAndNotify(field, value, [&] { Changed(p); }); }
+template <class T, class U, class Notify>
+bool AssignAndNotify(T& field, U&& value, Notify&& notify) {
+    if (field == value) return false;
+    field = std::forward<U>(value);
+    notify();
+    return true;
+}
+
+// ---------------------------------------------------------------------------
 // Position and size in twips. For a Line control the four numbers are
 // X1, Y1, X2, Y2.
 struct Geometry {
