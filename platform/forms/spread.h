@@ -15,6 +15,11 @@
 //
 // InsertRows/DeleteRows move rows but, like the original control, leave
 // MaxRows alone: the caller raises or lowers it.
+//
+// The class is written in four files: spread.cpp (size, cells, rows and
+// columns, the sheet), spread_style.cpp (the style cascade), spread_input.cpp
+// (active cell, selection, clicks, keys and cell editing) and
+// spread_numbers.cpp (how number cells read and show numbers).
 #include <cstdint>
 #include <memory>
 #include <string>
