@@ -88,12 +88,10 @@ void Control::SetVisible(bool on) {
 }
 
 void Control::Move(double left, double top, double width, double height) {
-    Geometry g{left, top, width < 0 ? 0 : width, height < 0 ? 0 : height};
-    bool sized = g.Width != s_.geo.Width || g.Height != s_.geo.Height;
-    if (g.Left == s_.geo.Left && g.Top == s_.geo.Top && !sized) return;
-    s_.geo = g;
+    Moved moved = Place(s_.geo, left, top, width, height);
+    if (moved == Moved::Nothing) return;
     Changed(Prop::Geometry);
-    if (sized) Resized();
+    if (moved == Moved::Size) Resized();
 }
 
 void Control::SetFont(const forms::Font& f) { SetProp(s_.font, f, Prop::Font); }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/forms/backend.h"
+#include "platform/forms/placed.h"
 #include "platform/forms/types.h"
 
 namespace forms {
@@ -50,7 +51,7 @@ protected:
     std::vector<DrawnLine> drawing_;
 };
 
-class Control {
+class Control : public Placed<Control> {
 public:
     Control(Form* owner, ControlKind kind, std::string name, Geometry g, const Design& d);
     virtual ~Control();
@@ -72,16 +73,9 @@ public:
     bool Visible() const { return s_.visible; }
     void SetVisible(bool on);
 
-    double Left() const { return s_.geo.Left; }
-    double Top() const { return s_.geo.Top; }
-    double Width() const { return s_.geo.Width; }
-    double Height() const { return s_.geo.Height; }
-    void SetLeft(double v) { Move(v, s_.geo.Top, s_.geo.Width, s_.geo.Height); }
-    void SetTop(double v) { Move(s_.geo.Left, v, s_.geo.Width, s_.geo.Height); }
-    void SetWidth(double v) { Move(s_.geo.Left, s_.geo.Top, v, s_.geo.Height); }
-    void SetHeight(double v) { Move(s_.geo.Left, s_.geo.Top, s_.geo.Width, v); }
+    // Left, Top, Width, Height, their setters and Move(left, top) come from Placed.
+    using Placed<Control>::Move;
     virtual void Move(double left, double top, double width, double height);
-    void Move(double left, double top) { Move(left, top, s_.geo.Width, s_.geo.Height); }
 
     const forms::Font& Font() const { return s_.font; }
     void SetFont(const forms::Font& f);
@@ -156,8 +150,6 @@ public:
     virtual void FocusLeaving() {}
     // The access key of the caption ("&Save" -> 'S'), 0 when none.
     virtual char32_t AccessKey() const { return 0; }
-    void SetTabIndexRaw(int i) { s_.tabIndex = i; }
-    void SetZRaw(int z) { s_.z = z; }
 
 protected:
     void Changed(Prop p);
@@ -169,6 +161,11 @@ protected:
     virtual void Resized() {}
 
 private:
+    friend class Placed<Control>;
+    friend class Form;  // numbers the tab order and drawing order
+    const Geometry& Geo() const { return s_.geo; }
+    void SetTabIndexRaw(int i) { s_.tabIndex = i; }
+    void SetZRaw(int z) { s_.z = z; }
     template <class T>
     void SetFontPart(T forms::Font::*part, const T& value) {
         forms::Font f = s_.font;

@@ -70,12 +70,10 @@ void Form::SurfaceChanged(Prop p) { Notify(p); }
 void Form::SetCaption(std::string caption) { SetProp(s_.caption, std::move(caption), Prop::Caption); }
 
 void Form::Move(double left, double top, double width, double height) {
-    Geometry g{left, top, width < 0 ? 0 : width, height < 0 ? 0 : height};
-    bool sized = g.Width != s_.geo.Width || g.Height != s_.geo.Height;
-    if (g.Left == s_.geo.Left && g.Top == s_.geo.Top && !sized) return;
-    s_.geo = g;
+    Moved moved = Place(s_.geo, left, top, width, height);
+    if (moved == Moved::Nothing) return;
     Notify(Prop::Geometry);
-    if (sized && loaded_ && visible_) FireResize();
+    if (moved == Moved::Size && loaded_ && visible_) FireResize();
 }
 
 double Form::ScaleWidth() const {

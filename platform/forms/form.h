@@ -29,7 +29,11 @@
 
 namespace forms {
 
-class Form : public Surface {
+namespace detail {
+struct FormHooks;
+}
+
+class Form : public Surface, public Placed<Form> {
 public:
     explicit Form(std::string name, const Design& d = {});
     virtual ~Form();
@@ -44,16 +48,9 @@ public:
     void SetCaption(std::string caption);
     const std::string& Tag() const { return s_.tag; }
     void SetTag(std::string tag) { s_.tag = std::move(tag); }
-    double Left() const { return s_.geo.Left; }
-    double Top() const { return s_.geo.Top; }
-    double Width() const { return s_.geo.Width; }
-    double Height() const { return s_.geo.Height; }
-    void SetLeft(double v) { Move(v, s_.geo.Top, s_.geo.Width, s_.geo.Height); }
-    void SetTop(double v) { Move(s_.geo.Left, v, s_.geo.Width, s_.geo.Height); }
-    void SetWidth(double v) { Move(s_.geo.Left, s_.geo.Top, v, s_.geo.Height); }
-    void SetHeight(double v) { Move(s_.geo.Left, s_.geo.Top, s_.geo.Width, v); }
+    // Left, Top, Width, Height, their setters and Move(left, top) come from Placed.
+    using Placed<Form>::Move;
     void Move(double left, double top, double width, double height);
-    void Move(double left, double top) { Move(left, top, s_.geo.Width, s_.geo.Height); }
     // The inner area (window less border and title bar), in twips.
     double ScaleWidth() const override;
     double ScaleHeight() const override;
@@ -165,7 +162,20 @@ public:
     // (once; the first Load does it when nobody did before).
     void EndDesign();
 
-    // ---- used by the runtime and the input layer ----
+    // Unload without events (End, tests).
+    void DropSilently();
+
+protected:
+    void SurfaceChanged(Prop p) override;
+    Color SurfaceForeColor() const override { return s_.fore; }
+
+private:
+    friend class Placed<Form>;
+    friend class Control;             // joins the form, moves in its tab and drawing order, takes the focus
+    friend struct detail::FormHooks;  // the runtime and the input layer (platform/forms/internal.h)
+    const Geometry& Geo() const { return s_.geo; }
+
+    // ---- the runtime's hooks ----
     void AddControl(Control* c);
     void RemoveControl(Control* c);
     void MoveInTabOrder(Control* c, int index);
@@ -189,14 +199,7 @@ public:
     void FireDblClick();
     void FireActivate();
     void FireDeactivate();
-    // Unload without events (End, tests).
-    void DropSilently();
 
-protected:
-    void SurfaceChanged(Prop p) override;
-    Color SurfaceForeColor() const override { return s_.fore; }
-
-private:
     void Notify(Prop p);
     template <class T, class U>
     bool SetProp(T& field, U&& value, Prop p) {

@@ -1,5 +1,6 @@
 #include "platform/forms/input.h"
 
+#include "platform/forms/internal.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/runtime.h"
 
@@ -215,7 +216,7 @@ Form& WorkingForm(const std::string& what) {
 bool Alive(Form& f, Control* c) { return f.IsLoaded() && c && c->IsUsable(); }
 
 void FocusForInput(Control& c) {
-    if (c.CanTakeFocus()) c.Parent().FocusTo(&c);
+    if (c.CanTakeFocus()) detail::FormHooks::FocusTo(c.Parent(), &c);
 }
 
 void PressAccessKey(Form& f, int keyCode) {
@@ -228,7 +229,7 @@ void PressAccessKey(Form& f, int keyCode) {
             case ControlKind::CommandButton:
             case ControlKind::CheckBox:
             case ControlKind::OptionButton:
-                f.FocusTo(c);
+                detail::FormHooks::FocusTo(f, c);
                 if (f.IsLoaded() && c->IsUsable()) c->UserClick();
                 return;
             case ControlKind::Label:
@@ -237,7 +238,7 @@ void PressAccessKey(Form& f, int keyCode) {
                 auto order = f.TabOrder();
                 for (Control* o : order)
                     if (o->TabIndex() > c->TabIndex() && o->TabStop() && o->IsUsable()) {
-                        f.FocusTo(o);
+                        detail::FormHooks::FocusTo(f, o);
                         return;
                     }
                 return;
@@ -250,7 +251,7 @@ void PressAccessKey(Form& f, int keyCode) {
 
 void DispatchChar(Form& f, Control* target, int ch) {
     int ascii = ch;
-    if (!target || f.KeyPreview()) f.FireKeyPress(ascii);
+    if (!target || f.KeyPreview()) detail::FormHooks::FireKeyPress(f, ascii);
     if (ascii != 0 && target && Alive(f, target)) {
         target->KeyPress(ascii);
         if (ascii != 0 && Alive(f, target)) target->DefaultKeyPress(ascii);
@@ -260,7 +261,7 @@ void DispatchChar(Form& f, Control* target, int ch) {
 void DispatchKeyUp(Form& f, Control* target, int key, int shift) {
     if (!f.IsLoaded()) return;
     int up = key;
-    if (!target || f.KeyPreview()) f.FireKeyUp(up, shift);
+    if (!target || f.KeyPreview()) detail::FormHooks::FireKeyUp(f, up, shift);
     if (up != 0 && target && Alive(f, target)) {
         target->KeyUp(up, shift);
         if (up != 0 && Alive(f, target)) target->DefaultKeyUp(up, shift);
@@ -272,13 +273,13 @@ void DispatchKeyUp(Form& f, Control* target, int key, int shift) {
 // even when a handler moves the focus meanwhile.
 void DispatchKey(Form& f, int key, int shift) {
     if (key == vbKeyTab && (shift & (vbCtrlMask | vbAltMask)) == 0) {
-        f.FocusNext(shift & vbShiftMask);
+        detail::FormHooks::FocusNext(f, shift & vbShiftMask);
         return;
     }
     Control* target = f.ActiveControl();
     if (target && !target->IsUsable()) target = nullptr;
     int code = key;
-    if (!target || f.KeyPreview()) f.FireKeyDown(code, shift);
+    if (!target || f.KeyPreview()) detail::FormHooks::FireKeyDown(f, code, shift);
     if (code != 0 && target && Alive(f, target)) {
         target->KeyDown(code, shift);
         if (code != 0 && Alive(f, target)) target->DefaultKeyDown(code, shift);
@@ -294,7 +295,7 @@ void DispatchIme(Form& f, char32_t ch) {
     Control* target = f.ActiveControl();
     if (target && !target->IsUsable()) target = nullptr;
     int code = vbKeyImeProcess;
-    if (!target || f.KeyPreview()) f.FireKeyDown(code, 0);
+    if (!target || f.KeyPreview()) detail::FormHooks::FireKeyDown(f, code, 0);
     if (code != 0 && target && Alive(f, target)) {
         target->KeyDown(code, 0);
         if (code != 0 && Alive(f, target)) target->DefaultKeyDown(code, 0);
@@ -342,7 +343,7 @@ void Focus(Control& c) {
     Act([&] {
         CheckControl(c, "focus");
         if (!c.CanTakeFocus()) FailUnexpected("focus " + c.Name() + ": the control cannot take the focus");
-        c.Parent().FocusTo(&c);
+        detail::FormHooks::FocusTo(c.Parent(), &c);
     });
 }
 
@@ -452,7 +453,7 @@ void ResizeForm(Form& f, double width, double height) {
 void ClickForm(Form& f) {
     Act([&] {
         CheckForm(f, "click");
-        f.FireClick();
+        detail::FormHooks::FireClick(f);
     });
 }
 
@@ -501,7 +502,7 @@ void Paint(Control& c) {
 }
 
 void Paint(Form& f) {
-    Act([&] { f.FirePaint(); });
+    Act([&] { detail::FormHooks::FirePaint(f); });
 }
 
 void DrainPosted() {

@@ -5,6 +5,7 @@
 #include "platform/forms/form.h"
 #include "platform/forms/headless.h"
 #include "platform/forms/input.h"
+#include "platform/forms/internal.h"
 
 namespace forms {
 
@@ -62,10 +63,10 @@ void Runtime::Activate(Form* f) {
     // no Deactivate either.
     bool oldHeard = old != pendingActivate_;
     if (old == pendingActivate_) pendingActivate_ = nullptr;
-    if (old && old->IsLoaded() && oldHeard) old->FireDeactivate();
+    if (old && old->IsLoaded() && oldHeard) detail::FormHooks::FireDeactivate(*old);
     if (f && active_ == f && f->IsLoaded()) {
         backend().FormActivated(*f);
-        f->FireActivate();
+        detail::FormHooks::FireActivate(*f);
     }
 }
 
@@ -80,14 +81,14 @@ void Runtime::Reactivate(Form* f) {
     Touch(f);
     bool oldHeard = old != pendingActivate_;
     pendingActivate_ = f;
-    if (old && old->IsLoaded() && oldHeard) old->FireDeactivate();
+    if (old && old->IsLoaded() && oldHeard) detail::FormHooks::FireDeactivate(*old);
     if (active_ == f && f->IsLoaded()) backend().FormActivated(*f);
 }
 
 void Runtime::FirePendingActivate() {
     Form* f = pendingActivate_;
     pendingActivate_ = nullptr;
-    if (f && f == active_ && f->IsLoaded()) f->FireActivate();
+    if (f && f == active_ && f->IsLoaded()) detail::FormHooks::FireActivate(*f);
 }
 
 void Runtime::ActivateNext(Form* except) {
