@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/db/sql_text.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/msgbox.h"
 #include "platform/forms/runtime.h"
@@ -18,13 +17,6 @@ using vb::UCase;
 
 namespace {
 
-// Result columns of these types are shown as text; every other column as a
-// whole number with thousands separators.
-bool IsTextColumn(db::DataType type) {
-    return type == db::adChar || type == db::adVarChar || type == db::adVarWChar;
-}
-
-constexpr double kRowHeight = 24;
 constexpr double kMinColWidth = 7;
 constexpr double kMaxColWidth = 22;
 constexpr double kTwipsPerColUnit = 121;
@@ -53,7 +45,7 @@ Frm_Comm_CodeFind::Frm_Comm_CodeFind()
 void Frm_Comm_CodeFind::Form_Load() {
     SetKeyPreview(true);
     bActivated = false;
-    sCloseMode = "cancel";
+    closedBy_ = CodeFindClose::Cancel;
     SetTop(kOffScreenTop);  // placed by the first activation
 
     // Options: the list index of an option is its place among the non-blank ones.
@@ -86,22 +78,10 @@ void Frm_Comm_CodeFind::Form_Load() {
 }
 
 void Frm_Comm_CodeFind::QueryMake() {
-    const std::string text = Trim(vb::Replace(txtSearch.Text(), "[", "[[]"));
-    const std::string value = db::SqlText(text);
     const int option = cboSearch.ListIndex();
     const std::string column =
         option >= 0 && option < static_cast<int>(arrColumn.size()) ? arrColumn[static_cast<size_t>(option)] : "";
-
-    std::string q = sQry + " where " + sWhere + " ";
-    if (!Trim(sWhere).empty()) q += " and ";
-    if (InStr(UCase(sQry), "COMM_GOODS") > 0) {
-        // Goods: the text anywhere in the column or in the maker's name.
-        q += "(" + column + " like '" + "%" + value + "%' " + "or " + "G_JeaJoChe like '%" + value + "%' " + ") ";
-    } else {
-        q += "(" + column + " like '" + value + "%'" + ") ";
-    }
-    q += " order by " + column;
-    sQryText = q;
+    sQryText = CodeFindQuery(sQry, sWhere, column, txtSearch.Text());
 }
 
 void Frm_Comm_CodeFind::DataSelect() {
@@ -115,45 +95,7 @@ void Frm_Comm_CodeFind::DataSelect() {
             if (!G_AdoMain.IsOpen()) G_AdoMain.Open(G_ConnMain);
             if (!DbSelect(sQryText, 100)) throw vb::Error(vb::Err.Number, vb::Err.Description);
         }
-
-        sps.SetMaxRows(0);
-        iColCnt = G_AdoRs.FieldCount();
-        if (iColCnt > sps.MaxCols()) {
-            const int first = sps.MaxCols() + 1;
-            sps.SetMaxCols(iColCnt);
-            for (int col = std::max(first, iHeaderCnt + 1); col <= iColCnt; ++col) sps.SetColHidden(col, true);
-        }
-        while (!G_AdoRs.Eof()) {
-            const int row = sps.MaxRows() + 1;
-            sps.SetMaxRows(row);
-            sps.SetRowHeight(row, kRowHeight);
-            bool representative = false;
-            for (int i = 0; i < iColCnt; ++i) {
-                const db::Field field = G_AdoRs[i];
-                const int col = i + 1;
-                sps.SetRow(row);
-                sps.SetCol(col);
-                if (IsTextColumn(field.Type())) {
-                    sps.SetText(field.Text());
-                } else {
-                    sps.SetCellType(forms::CellType::Number);
-                    sps.SetTypeFloatDecimalPlaces(0);
-                    sps.SetTypeFloatSeparator(true);
-                    sps.SetNumber(col, row, vb::Val(field.Text()));
-                }
-                sps.SetLock(true);
-                if (UCase(field.Name()) == "DAIPYO_YN" && UCase(field.Text()) == "Y") representative = true;
-            }
-            if (representative) {
-                sps.SetRow(row);
-                for (int col = 1; col <= 3; ++col) {
-                    sps.SetCol(col);
-                    sps.SetFontBold(true);
-                    sps.SetFontUnderline(true);
-                }
-            }
-            G_AdoRs.MoveNext();
-        }
+        iColCnt = FillCodeFindGrid(sps, G_AdoRs, iHeaderCnt);
         if (conn.IsOpen()) conn.Close();
         GridSize();
     } catch (const vb::Error& e) {
@@ -220,17 +162,12 @@ void Frm_Comm_CodeFind::Form_Resize() {
 }
 
 void Frm_Comm_CodeFind::Form_Unload(int& /*Cancel*/) {
-    if (sCloseMode == "ok") {
-        G_ReturnValue = "";
-        if (sps.MaxRows() > 0) {
-            const int row = sps.ActiveRow();
-            for (int col = 1; col <= iColCnt; ++col) G_ReturnValue += sps.GetText(col, row) + ";";
-        }
-    } else if (sCloseMode == "extra") {
-        G_ReturnValue = "extra";
-    } else {
-        G_ReturnValue = "";
+    std::vector<std::string> chosen;
+    if (closedBy_ == CodeFindClose::Ok && sps.MaxRows() > 0) {
+        const int row = sps.ActiveRow();
+        for (int col = 1; col <= iColCnt; ++col) chosen.push_back(sps.GetText(col, row));
     }
+    G_ReturnValue = CodeFindAnswer(closedBy_, chosen);
 }
 
 void Frm_Comm_CodeFind::Form_KeyDown(int& KeyCode, int /*Shift*/) {
@@ -264,17 +201,11 @@ void Frm_Comm_CodeFind::sps_DblClick(int Col, int Row) {
     BtnOK_Click();
 }
 
-void Frm_Comm_CodeFind::BtnOK_Click() {
-    sCloseMode = "ok";
+void Frm_Comm_CodeFind::CloseWith(CodeFindClose how) {
+    closedBy_ = how;
     Unload();
 }
 
-void Frm_Comm_CodeFind::btnClose_Click() {
-    sCloseMode = "cancel";
-    Unload();
-}
-
-void Frm_Comm_CodeFind::btnExtra_Click() {
-    sCloseMode = "extra";
-    Unload();
-}
+void Frm_Comm_CodeFind::BtnOK_Click() { CloseWith(CodeFindClose::Ok); }
+void Frm_Comm_CodeFind::btnClose_Click() { CloseWith(CodeFindClose::Cancel); }
+void Frm_Comm_CodeFind::btnExtra_Click() { CloseWith(CodeFindClose::Extra); }

@@ -15,6 +15,7 @@
 //   f.Show(forms::vbModal);
 //   // G_ReturnValue: "" nothing chosen, "extra" the extra button, else every
 //   // cell of the chosen row (hidden columns too) each followed by ";".
+//   // f.ClosedBy() tells the same as a CodeFindClose.
 //
 // The dialog searches once when it loads and again on Enter in its search box.
 // The query is sQry + " where " + sWhere (+ " and ") + a condition on the
@@ -32,9 +33,35 @@
 #include <string>
 #include <vector>
 
+#include "platform/db/recordset.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/forms/spread.h"
+
+// How the lookup dialog was closed.
+enum class CodeFindClose {
+    Cancel,  // closed, Escape or unloaded otherwise: nothing chosen
+    Ok,      // a row chosen (OK, Enter or a double click in the grid)
+    Extra,   // the extra button
+};
+
+// The answer string the dialog leaves in G_ReturnValue: "" for Cancel, "extra"
+// for Extra, the chosen row's cells each followed by ";" for Ok.
+std::string CodeFindAnswer(CodeFindClose how, const std::vector<std::string>& chosenRow);
+
+// The statement of one search: sQry + " where " + sWhere (+ " and ") + the
+// condition on `column` for the typed text (see above), then " order by "
+// + the column.
+std::string CodeFindQuery(const std::string& sQry, const std::string& sWhere, const std::string& column,
+                          const std::string& typed);
+
+// Fills the lookup grid with the rows of `rs` from row 1 on (the grid is
+// emptied first): text columns as text, other columns as whole numbers with
+// thousands separators, every cell locked, the first three cells of a
+// representative row (DAIPYO_YN = "Y") bold and underlined. Columns beyond
+// the grid's are added hidden when they are not headed. Answers the number of
+// result columns.
+int FillCodeFindGrid(forms::Spread& sps, db::Recordset& rs, int headerCount);
 
 class Frm_Comm_CodeFind : public forms::Form {
 public:
@@ -76,6 +103,8 @@ public:
 
     // The statement of the last search.
     const std::string& LastQuery() const { return sQryText; }
+    // How the dialog was closed the last time (Cancel while it is open).
+    CodeFindClose ClosedBy() const { return closedBy_; }
 
     // Grid columns ready for the widest lookup; columns after the headed ones
     // stay hidden.
@@ -84,16 +113,20 @@ public:
 private:
     static inline const forms::Font kSearchFont{"돋움", 14.25, true};
 
+    // One search: builds the statement from the options and the typed text,
+    // runs it on its database and fills the grid (a failure is shown in a
+    // message box).
     void QueryMake();
     void DataSelect();
     void GridSize();
+    void CloseWith(CodeFindClose how);
 
     std::vector<std::string> arrColumn;  // searched column of each listed option
     std::vector<std::string> arrKind;    // kind of each listed option ("S")
     int iHeaderCnt = 0;
     int iColCnt = 0;  // result columns of the last search
     std::string sQryText;
-    std::string sCloseMode;  // "ok", "cancel" or "extra"
+    CodeFindClose closedBy_ = CodeFindClose::Cancel;
     bool bActivated = false;
     double lWidth = 0, lHeight = 0;  // size at the first activation
 };

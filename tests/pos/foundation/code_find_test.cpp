@@ -352,3 +352,39 @@ TEST_F(FoundationCodeFind, ColumnsAndDialogAreSizedToTheRows) {
 }
 
 }  // namespace
+
+TEST_F(FoundationCodeFind, ClosedByTellsHowTheDialogClosed) {
+    struct Case {
+        const char* name;
+        std::function<void(Frm_Comm_CodeFind&)> driver;
+        CodeFindClose how;
+        const char* answer;
+    };
+    const Case cases[] = {
+        {"OK", [](Frm_Comm_CodeFind& d) { user::Click(d.BtnOK); }, CodeFindClose::Ok, "M001;김철수;12,345;010-1;"},
+        {"close", [](Frm_Comm_CodeFind& d) { user::Click(d.btnClose); }, CodeFindClose::Cancel, ""},
+        {"extra", [](Frm_Comm_CodeFind& d) { user::Click(d.btnExtra); }, CodeFindClose::Extra, "extra"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PrepareMembers();
+        f.Exta_Btn_Caption = "등록";
+        EXPECT_EQ(Run(c.driver), c.answer);
+        EXPECT_EQ(f.ClosedBy(), c.how);
+    }
+}
+
+TEST(CodeFindParts, TheAnswerStringOfEachWayOfClosing) {
+    EXPECT_EQ(CodeFindAnswer(CodeFindClose::Ok, {"M001", "김철수", ""}), "M001;김철수;;");
+    EXPECT_EQ(CodeFindAnswer(CodeFindClose::Ok, {}), "");
+    EXPECT_EQ(CodeFindAnswer(CodeFindClose::Extra, {"M001"}), "extra");
+    EXPECT_EQ(CodeFindAnswer(CodeFindClose::Cancel, {"M001"}), "");
+}
+
+TEST(CodeFindParts, TheQueryIsBuiltWithoutTheDialog) {
+    EXPECT_EQ(CodeFindQuery("select a from T ", "", "a", " O'K[1] "),
+              "select a from T  where  (a like 'O''K[[]1]%')  order by a");
+    EXPECT_EQ(CodeFindQuery("select G_Code from COMM_GOODS ", "S=1", "G_Name", "라면"),
+              "select G_Code from COMM_GOODS  where S=1  and (G_Name like '%라면%' or G_JeaJoChe like '%라면%' )  "
+              "order by G_Name");
+}

@@ -1,0 +1,96 @@
+// The lookup dialog's search without the dialog: the statement, the grid
+// filled from its rows, and the answer string.
+#include <algorithm>
+
+#include "platform/db/sql_text.h"
+#include "platform/vb/numbers.h"
+#include "platform/vb/strings.h"
+#include "pos/foundation/code_find.h"
+
+using vb::InStr;
+using vb::Trim;
+using vb::UCase;
+
+namespace {
+
+// Result columns of these types are shown as text; every other column as a
+// whole number with thousands separators.
+bool IsTextColumn(db::DataType type) {
+    return type == db::adChar || type == db::adVarChar || type == db::adVarWChar;
+}
+
+constexpr double kRowHeight = 24;
+
+}  // namespace
+
+std::string CodeFindAnswer(CodeFindClose how, const std::vector<std::string>& chosenRow) {
+    switch (how) {
+        case CodeFindClose::Ok: {
+            std::string answer;
+            for (const std::string& cell : chosenRow) answer += cell + ";";
+            return answer;
+        }
+        case CodeFindClose::Extra: return "extra";
+        case CodeFindClose::Cancel: break;
+    }
+    return "";
+}
+
+std::string CodeFindQuery(const std::string& sQry, const std::string& sWhere, const std::string& column,
+                          const std::string& typed) {
+    const std::string text = Trim(vb::Replace(typed, "[", "[[]"));
+    const std::string value = db::SqlText(text);
+
+    std::string q = sQry + " where " + sWhere + " ";
+    if (!Trim(sWhere).empty()) q += " and ";
+    if (InStr(UCase(sQry), "COMM_GOODS") > 0) {
+        // Goods: the text anywhere in the column or in the maker's name.
+        q += "(" + column + " like '" + "%" + value + "%' " + "or " + "G_JeaJoChe like '%" + value + "%' " + ") ";
+    } else {
+        q += "(" + column + " like '" + value + "%'" + ") ";
+    }
+    q += " order by " + column;
+    return q;
+}
+
+int FillCodeFindGrid(forms::Spread& sps, db::Recordset& rs, int headerCount) {
+    sps.SetMaxRows(0);
+    const int colCount = rs.FieldCount();
+    if (colCount > sps.MaxCols()) {
+        const int first = sps.MaxCols() + 1;
+        sps.SetMaxCols(colCount);
+        for (int col = std::max(first, headerCount + 1); col <= colCount; ++col) sps.SetColHidden(col, true);
+    }
+    while (!rs.Eof()) {
+        const int row = sps.MaxRows() + 1;
+        sps.SetMaxRows(row);
+        sps.SetRowHeight(row, kRowHeight);
+        bool representative = false;
+        for (int i = 0; i < colCount; ++i) {
+            const db::Field field = rs[i];
+            const int col = i + 1;
+            sps.SetRow(row);
+            sps.SetCol(col);
+            if (IsTextColumn(field.Type())) {
+                sps.SetText(field.Text());
+            } else {
+                sps.SetCellType(forms::CellType::Number);
+                sps.SetTypeFloatDecimalPlaces(0);
+                sps.SetTypeFloatSeparator(true);
+                sps.SetNumber(col, row, vb::Val(field.Text()));
+            }
+            sps.SetLock(true);
+            if (UCase(field.Name()) == "DAIPYO_YN" && UCase(field.Text()) == "Y") representative = true;
+        }
+        if (representative) {
+            sps.SetRow(row);
+            for (int col = 1; col <= 3; ++col) {
+                sps.SetCol(col);
+                sps.SetFontBold(true);
+                sps.SetFontUnderline(true);
+            }
+        }
+        rs.MoveNext();
+    }
+    return colCount;
+}
