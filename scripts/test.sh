@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds with AddressSanitizer and UBSan, and runs every test.
+# Installs what is needed, builds with AddressSanitizer and UBSan, and runs every test;
+# then builds the tests once more without sanitizers in Release and runs them again, so
+# that a test that holds in one build type only is caught.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -7,3 +9,6 @@ scripts/build.sh build-test -DCMAKE_BUILD_TYPE=Debug -DMORIQ_SANITIZE=ON -DMORIQ
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
 ctest --test-dir build-test --output-on-failure --parallel "$(nproc)" --timeout 300
+
+scripts/build.sh build-release -DCMAKE_BUILD_TYPE=Release -DMORIQ_SANITIZE=OFF -DMORIQ_WERROR=ON
+ctest --test-dir build-release --output-on-failure --parallel "$(nproc)" --timeout 300

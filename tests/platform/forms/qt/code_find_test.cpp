@@ -40,9 +40,8 @@ TEST_F(QtTest, TheCodeFinderShowsItsRowsInAWindow) {
         QString title, option, text, price;
         QRect grid, gridTwips;
     } seen;
-    QTimer::singleShot(50, [&] {
+    WhenModalForm(f, [&] {
         QWidget* win = ui->WindowOf(f);
-        if (!win) return;
         auto* grid = dynamic_cast<QTableView*>(ui->WidgetOf(f.sps));
         seen.modal = QApplication::activeModalWidget() == win;
         seen.onScreen = win->x() >= 0 && win->y() >= 0;

@@ -344,7 +344,7 @@ TEST_F(QtTest, AModalDialogRunsItsOwnLoopAndCloses) {
     });
     f.Show();
     bool sawDialog = false;
-    QTimer::singleShot(50, [&] {
+    WhenModalForm(ask, [&] {
         QWidget* modal = QApplication::activeModalWidget();
         sawDialog = modal && modal == ui->WindowOf(ask) && modal->isVisible();
         EXPECT_EQ(Runtime::Get().TopModal(), &ask);
@@ -373,9 +373,7 @@ TEST_F(QtTest, MessageBoxesAreRealDialogs) {
         QString defaultButton;
     } seen;
     auto answerWith = [&](const QString& button) {
-        QTimer::singleShot(50, [&, button] {
-            auto* box = dynamic_cast<QMessageBox*>(QApplication::activeModalWidget());
-            ASSERT_NE(box, nullptr);
+        WhenModal<QMessageBox>([&, button](QMessageBox* box) {
             seen.title = box->windowTitle();
             seen.text = box->text();
             seen.icon = box->icon();

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QPixmap>
 #include <QTimer>
+#include <memory>
 
 #include "platform/forms/qt/convert.h"
 #include "platform/forms/qt/views.h"
@@ -125,6 +126,7 @@ void QtTest::TearDown() {
     if (!failuresExpected)
         for (const auto& f : ui->Failures()) ADD_FAILURE() << "backend: " << f;
     for (QTimer* t : qApp->findChildren<QTimer*>("watchdog")) delete t;
+    for (QTimer* t : qApp->findChildren<QTimer*>("whenReady")) delete t;
     headless::Install();  // the Qt backend and its windows go
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
@@ -137,6 +139,35 @@ bool WaitFor(const std::function<bool()>& done, int ms) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     return true;
+}
+
+void WhenReady(std::function<bool()> ready, std::function<void()> act, int ms) {
+    auto* poll = new QTimer(qApp);
+    poll->setObjectName("whenReady");
+    auto since = std::make_shared<QElapsedTimer>();
+    since->start();
+    QObject::connect(poll, &QTimer::timeout, [poll, since, ready = std::move(ready), act = std::move(act), ms] {
+        if (ready()) {
+            poll->stop();
+            poll->deleteLater();
+            act();
+        } else if (since->elapsed() > ms) {
+            poll->stop();
+            poll->deleteLater();
+            ADD_FAILURE() << "the state the test waited for never came";
+        }
+    });
+    poll->start(2);
+}
+
+void WhenModalForm(const Form& f, std::function<void()> act, int ms) {
+    formsqt::QtBackend* ui = formsqt::Installed();
+    WhenReady(
+        [ui, &f] {
+            QWidget* win = ui ? ui->WindowOf(f) : nullptr;
+            return win && win->isVisible() && QApplication::activeModalWidget() == win;
+        },
+        std::move(act), ms);
 }
 
 QString SaveShot(QWidget* w, const QString& name) {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QString>
 #include <QWidget>
 
@@ -88,6 +89,23 @@ struct Hook {
 
 // Handles window events until `done` answers true (false after `ms`).
 bool WaitFor(const std::function<bool()>& done, int ms = 3000);
+// For a test about to enter a modal loop (a dialog's exec, Show(vbModal)):
+// runs `act` inside that loop as soon as `ready` answers true, checking on
+// every pass of the event loop, never after a fixed delay. When the state
+// has not come after `ms`, the test fails and `act` does not run.
+void WhenReady(std::function<bool()> ready, std::function<void()> act, int ms = 10000);
+// The same for the active modal window being a shown `W` (a QMessageBox, a
+// QFileDialog...), handed to `act`.
+template <class W>
+void WhenModal(std::function<void(W*)> act, int ms = 10000) {
+    auto shown = [] {
+        auto* w = dynamic_cast<W*>(QApplication::activeModalWidget());
+        return w && w->isVisible() ? w : nullptr;
+    };
+    WhenReady([shown] { return shown() != nullptr; }, [shown, act] { act(shown()); }, ms);
+}
+// The same for a form's window being the active modal window.
+void WhenModalForm(const Form& f, std::function<void()> act, int ms = 10000);
 // Saves a picture of the widget as `name`.png in the test's build folder (a
 // CI artifact) and answers the path.
 QString SaveShot(QWidget* w, const QString& name);

@@ -91,19 +91,27 @@ TEST_F(QtTest, EventSourcesRaiseTheirEventsWhileAModalFormWaits) {
         ask.TxtQty.SetText("9410123412341234");
         reader.Arm(0);
         const int before = reader.polls;
-        QTimer::singleShot(200, [&, before] {
-            pollsInHandler = reader.polls - before;
-            if (auto* box = dynamic_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                box->buttons().front()->click();
+        // Once the box is open, it stays for several poll intervals: none
+        // may reach the source while the handler waits.
+        auto opened = std::make_shared<QElapsedTimer>();
+        WhenReady(
+            [opened] {
+                auto* box = dynamic_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (!box || !box->isVisible()) return false;
+                if (!opened->isValid()) opened->start();
+                return opened->elapsed() > 5 * formsqt::QtBackend::kPollIntervalMs;
+            },
+            [&, before] {
+                pollsInHandler = reader.polls - before;
+                dynamic_cast<QMessageBox*>(QApplication::activeModalWidget())->buttons().front()->click();
                 answered = true;
-            }
-        });
+            });
         MsgBox("카드를 읽었습니다.", vbInformation);
     });
     f.Show();
     EXPECT_FALSE(ui->Polling());
     // Nobody calls DoEvents: the dialog's loop waits for the user alone.
-    QTimer::singleShot(0, [&] {
+    WhenModalForm(ask, [&] {
         EXPECT_TRUE(ui->Polling());
         reader.Arm(150);
     });
@@ -189,11 +197,9 @@ TEST_F(QtTest, AnErrorNoHandlerCaughtIsShownAndTheProgramGoesOn) {
     Hook<> click(f.BtnFind.Click, [] { throw vb::Error(5, "Invalid procedure call or argument"); });
     f.Show();
     QString shown;
-    QTimer::singleShot(50, [&] {
-        if (auto* box = dynamic_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            shown = box->text();
-            box->buttons().front()->click();
-        }
+    WhenModal<QMessageBox>([&](QMessageBox* box) {
+        shown = box->text();
+        box->buttons().front()->click();
     });
     QTest::mouseClick(ui->WidgetOf(f.BtnFind), Qt::LeftButton);
     EXPECT_EQ(shown, "Run-time error '5':\n\nInvalid procedure call or argument");
@@ -211,9 +217,7 @@ TEST_F(QtTest, TheSaveFileDialogAnswersThePathChosen) {
     r.filters = {{"Excel 파일", "*.xls"}, {"모든 파일", "*.*"}};
     r.defaultExt = "xls";
     QString title;
-    QTimer::singleShot(50, [&] {
-        auto* dlg = dynamic_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dlg) return;
+    WhenModal<QFileDialog>([&](QFileDialog* dlg) {
         title = dlg->windowTitle();
         dlg->selectFile(QString::fromStdString(dir + "/매출현황"));
         QMetaObject::invokeMethod(dlg, "accept");
@@ -224,10 +228,7 @@ TEST_F(QtTest, TheSaveFileDialogAnswersThePathChosen) {
     EXPECT_EQ(chosen->path, dir + "/매출현황.xls");
     EXPECT_EQ(chosen->title, "매출현황.xls");
 
-    QTimer::singleShot(50, [] {
-        if (auto* dlg = dynamic_cast<QFileDialog*>(QApplication::activeModalWidget()))
-            QMetaObject::invokeMethod(dlg, "reject");
-    });
+    WhenModal<QFileDialog>([](QFileDialog* dlg) { QMetaObject::invokeMethod(dlg, "reject"); });
     EXPECT_FALSE(SaveFileDialog(r).has_value());
     std::filesystem::remove_all(dir);
 }
