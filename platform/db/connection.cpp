@@ -11,9 +11,7 @@ namespace {
 std::mutex g_defaultMutex;
 std::shared_ptr<Backend> g_default;
 
-[[noreturn]] void Unusable() {
-    Raise(kErrConnectionUnusable);
-}
+[[noreturn]] void Unusable() { Raise(kErrConnectionUnusable); }
 
 }  // namespace
 
@@ -51,8 +49,7 @@ Session& Connection::OpenSession() {
 }
 
 static void CheckTimeout(int timeoutSeconds) {
-    if (timeoutSeconds < 0)
-        Raise(kErrInvalidArgument);
+    if (timeoutSeconds < 0) Raise(kErrInvalidArgument);
 }
 
 void Connection::Execute(std::string_view sql, int timeoutSeconds) {
@@ -67,8 +64,7 @@ Recordset Connection::Query(std::string_view sql, int timeoutSeconds) {
 
 Connection& Command::Target() const {
     if (!ActiveConnection) Unusable();
-    if (CommandType != adCmdText && CommandType != adCmdUnknown)
-        Raise(kErrInvalidArgument);
+    if (CommandType != adCmdText && CommandType != adCmdUnknown) Raise(kErrInvalidArgument);
     return *ActiveConnection;
 }
 

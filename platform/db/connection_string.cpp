@@ -25,9 +25,7 @@ std::string_view Trim(std::string_view s) {
     return s;
 }
 
-[[noreturn]] void Malformed(std::string_view what) {
-    RaiseMalformedConnectionString(std::string(what));
-}
+[[noreturn]] void Malformed(std::string_view what) { RaiseMalformedConnectionString(std::string(what)); }
 
 struct Alias {
     std::string driver;
@@ -240,10 +238,12 @@ std::string ToOdbcConnectionString(std::string_view connectionString, std::strin
     std::string pwd = password.empty() ? in.GetAny({"PWD", "Password"}) : std::string(password);
     if (!pwd.empty()) out.Set("PWD", pwd);
 
+    // clang-format off
     static const std::string_view kConsumedOrDropped[] = {
         "DRIVER", "SERVER", "Data Source", "Address", "Addr", "Network Address", "Port",
         "DATABASE", "Initial Catalog", "UID", "User ID", "PWD", "Password",
         "Network Library", "Network", "Net", "Persist Security Info"};
+    // clang-format on
     for (const auto& [k, v] : in.Pairs()) {
         bool skip = false;
         for (std::string_view d : kConsumedOrDropped)

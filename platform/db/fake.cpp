@@ -114,9 +114,9 @@ private:
 
 DataType TypeOf(const Value& v) {
     switch (v.kind()) {
-    case Value::Kind::Integer: return adInteger;
-    case Value::Kind::Double: return adDouble;
-    default: return adVarChar;
+        case Value::Kind::Integer: return adInteger;
+        case Value::Kind::Double: return adDouble;
+        default: return adVarChar;
     }
 }
 
@@ -162,8 +162,7 @@ bool FakeRule::Matches(const std::string& text) const {
     return true;
 }
 
-FakeDatabase::FakeDatabase()
-    : state_(std::make_shared<State>()), backend_(std::make_shared<FakeBackend>(state_)) {}
+FakeDatabase::FakeDatabase() : state_(std::make_shared<State>()), backend_(std::make_shared<FakeBackend>(state_)) {}
 
 FakeDatabase::~FakeDatabase() {
     if (installed_ && DefaultBackend() == backend_) SetDefaultBackend(previous_);

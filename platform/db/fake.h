@@ -36,13 +36,13 @@ namespace db {
 struct FakeEvent {
     enum Kind { Open, Close, Query, Execute };
     Kind kind = Query;
-    std::string sql;          // the statement's text (Query, Execute)
-    int timeoutSeconds = 0;   // the statement's time limit (Query, Execute)
-    std::string connection;   // the connection string of the session (all kinds)
-    std::string user;         // Open's user and password arguments (Open)
+    std::string sql;         // the statement's text (Query, Execute)
+    int timeoutSeconds = 0;  // the statement's time limit (Query, Execute)
+    std::string connection;  // the connection string of the session (all kinds)
+    std::string user;        // Open's user and password arguments (Open)
     std::string password;
-    bool failed = false;      // the open or statement was made to fail
-    bool matched = false;     // a rule answered (or failed) it
+    bool failed = false;   // the open or statement was made to fail
+    bool matched = false;  // a rule answered (or failed) it
 };
 
 class FakeRule {
@@ -108,7 +108,7 @@ public:
     std::vector<std::string> Unmatched() const;
     // How many statements contained `fragment`.
     int Count(const std::string& fragment) const;
-    int Opens() const;         // successful opens
+    int Opens() const;  // successful opens
     int Closes() const;
     int OpenSessions() const;  // sessions open now
 

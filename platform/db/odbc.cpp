@@ -33,12 +33,12 @@ Diagnostic ReadDiagnostic(SQLSMALLINT type, SQLHANDLE handle) {
         SQLINTEGER native = 0;
         std::vector<SQLCHAR> text(1024);
         SQLSMALLINT len = 0;
-        SQLRETURN rc = SQLGetDiagRec(type, handle, rec, state, &native, text.data(),
-                                     static_cast<SQLSMALLINT>(text.size()), &len);
+        SQLRETURN rc =
+            SQLGetDiagRec(type, handle, rec, state, &native, text.data(), static_cast<SQLSMALLINT>(text.size()), &len);
         if (rc == SQL_SUCCESS_WITH_INFO && len >= static_cast<SQLSMALLINT>(text.size())) {
             text.resize(static_cast<size_t>(len) + 1);
-            rc = SQLGetDiagRec(type, handle, rec, state, &native, text.data(),
-                               static_cast<SQLSMALLINT>(text.size()), &len);
+            rc = SQLGetDiagRec(type, handle, rec, state, &native, text.data(), static_cast<SQLSMALLINT>(text.size()),
+                               &len);
         }
         if (!Ok(rc)) break;
         Diagnostic d;
@@ -88,8 +88,8 @@ public:
     // Sets the time limit and runs the text. A driver that has no time limit
     // refuses the attribute; the statement then runs without one.
     void Run(const std::string& sql, int timeoutSeconds) {
-        SQLSetStmtAttr(h_, SQL_ATTR_QUERY_TIMEOUT,
-                       reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(timeoutSeconds)), 0);
+        SQLSetStmtAttr(h_, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(timeoutSeconds)),
+                       0);
         SQLRETURN rc = SQLExecDirect(h_, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.c_str())),
                                      static_cast<SQLINTEGER>(sql.size()));
         if (!Ok(rc) && rc != SQL_NO_DATA) Fail("SQLExecDirect");
@@ -124,6 +124,7 @@ struct ColumnPlan {
 
 ColumnPlan PlanColumn(SQLSMALLINT sqlType, SQLSMALLINT scale, SQLULEN precision) {
     ColumnPlan p;
+    // clang-format off
     switch (sqlType) {
     case SQL_CHAR: p.column.type = adChar; break;
     case SQL_VARCHAR: p.column.type = adVarChar; break;
@@ -153,6 +154,7 @@ ColumnPlan PlanColumn(SQLSMALLINT sqlType, SQLSMALLINT scale, SQLULEN precision)
     case SQL_LONGVARBINARY: p.column.type = adLongVarBinary; p.fetch = Fetch::Binary; break;
     default: p.column.type = adVarChar; break;
     }
+    // clang-format on
     return p;
 }
 
@@ -222,8 +224,8 @@ ResultSet FetchAll(Statement& st, SQLSMALLINT columnCount) {
                                       &sqlType, &precision, &scale, &nullable);
         if (Ok(rc) && nameLen >= static_cast<SQLSMALLINT>(name.size())) {
             name.resize(static_cast<size_t>(nameLen) + 1);
-            rc = SQLDescribeCol(st.handle(), i, name.data(), static_cast<SQLSMALLINT>(name.size()), &nameLen,
-                                &sqlType, &precision, &scale, &nullable);
+            rc = SQLDescribeCol(st.handle(), i, name.data(), static_cast<SQLSMALLINT>(name.size()), &nameLen, &sqlType,
+                                &precision, &scale, &nullable);
         }
         if (!Ok(rc)) st.Fail("SQLDescribeCol");
         ColumnPlan p = PlanColumn(sqlType, scale, precision);
@@ -322,8 +324,8 @@ std::unique_ptr<Session> OdbcBackend::Open(const std::string& connectionString, 
                       reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(kLoginTimeoutSeconds)), 0);
     SQLCHAR out[1024];
     SQLSMALLINT outLen = 0;
-    SQLRETURN rc = SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR*>(const_cast<char*>(odbc.c_str())),
-                                    SQL_NTS, out, sizeof out, &outLen, SQL_DRIVER_NOPROMPT);
+    SQLRETURN rc = SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR*>(const_cast<char*>(odbc.c_str())), SQL_NTS,
+                                    out, sizeof out, &outLen, SQL_DRIVER_NOPROMPT);
     if (!Ok(rc)) {
         try {
             FailWith(SQL_HANDLE_DBC, dbc, true, "SQLDriverConnect");

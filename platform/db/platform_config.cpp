@@ -5,8 +5,6 @@
 
 namespace db {
 
-void ApplyPlatformConfig() {
-    SetDriverAlias("SQL Server", sys::OdbcSqlServerDriver(), sys::OdbcExtraAttributes());
-}
+void ApplyPlatformConfig() { SetDriverAlias("SQL Server", sys::OdbcSqlServerDriver(), sys::OdbcExtraAttributes()); }
 
 }  // namespace db

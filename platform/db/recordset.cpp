@@ -52,9 +52,7 @@ const db::Value& Field::Value() const {
     return row[index_];
 }
 
-Recordset::Recordset(ResultSet rows) : d_(std::make_shared<detail::RecordsetData>()) {
-    d_->result = std::move(rows);
-}
+Recordset::Recordset(ResultSet rows) : d_(std::make_shared<detail::RecordsetData>()) { d_->result = std::move(rows); }
 
 detail::RecordsetData& Recordset::Opened() const {
     if (!d_ || !d_->open) Closed();

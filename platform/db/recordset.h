@@ -69,8 +69,8 @@ private:
 
 class Recordset {
 public:
-    Recordset() = default;                 // closed
-    explicit Recordset(ResultSet rows);    // open, on the first row (or at EOF when empty)
+    Recordset() = default;               // closed
+    explicit Recordset(ResultSet rows);  // open, on the first row (or at EOF when empty)
 
     ObjectState State() const;
     bool IsOpen() const { return State() == adStateOpen; }

@@ -15,6 +15,7 @@ namespace forms {
 class Spread;
 
 // What changed on a form or control.
+// clang-format off
 enum class Prop {
     Caption, Text, Geometry, Visible, Enabled, Font, ForeColor, BackColor, Tag,
     Value, List, ListIndex, Locked, MaxLength, Alignment, PasswordChar, BorderStyle,
@@ -22,6 +23,7 @@ enum class Prop {
     ZOrder, MousePointer, Drawing, Container, TabStop, TabIndex, Selection, Format,
     MultiLine, AutoRedraw,
 };
+// clang-format on
 
 // What changed in a grid. Cell: (col,row); Row: row; Column: col; Sheet: the
 // sheet-wide look; Size: MaxRows/MaxCols or rows moved; Active: the active
@@ -44,12 +46,12 @@ struct FileFilter {
 };
 
 struct SaveFileRequest {
-    std::string fileName;     // proposed file name (may be empty)
+    std::string fileName;  // proposed file name (may be empty)
     std::string initialDir;
-    std::string title;        // dialog title
-    std::string defaultExt;   // e.g. "xls" or "*.xls"
+    std::string title;       // dialog title
+    std::string defaultExt;  // e.g. "xls" or "*.xls"
     std::vector<FileFilter> filters;
-    int filterIndex = 1;      // 1-based
+    int filterIndex = 1;  // 1-based
     bool overwritePrompt = false;
     Form* owner = nullptr;
 };

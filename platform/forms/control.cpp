@@ -30,11 +30,8 @@ Control::Control(Form* owner, ControlKind kind, std::string name, Geometry g, co
             break;
         case ControlKind::Label:
         case ControlKind::Frame:
-        case ControlKind::Line:
-            s_.tabStop = false;
-            break;
-        default:
-            break;
+        case ControlKind::Line: s_.tabStop = false; break;
+        default: break;
     }
     if (d.tag) s_.tag = *d.tag;
     if (d.font) s_.font = *d.font;
@@ -46,8 +43,7 @@ Control::Control(Form* owner, ControlKind kind, std::string name, Geometry g, co
     if (d.mousePointer) s_.mousePointer = *d.mousePointer;
     if (d.container) {
         // Containers are declared before the controls they hold.
-        if (!d.container->IsContainer() || &d.container->Parent() != owner)
-            RaiseInvalidContainer(name_);
+        if (!d.container->IsContainer() || &d.container->Parent() != owner) RaiseInvalidContainer(name_);
         s_.container = d.container;
     }
     owner->AddControl(this);

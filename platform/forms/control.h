@@ -11,10 +11,12 @@
 
 namespace forms {
 
+// clang-format off
 enum class ControlKind {
     CommandButton, TextBox, Label, CheckBox, OptionButton, ComboBox, Frame,
     PictureBox, Line, Spread, DTPicker, TabStrip,
 };
+// clang-format on
 
 // A line drawn on a form or picture box (Line method), in its scale units.
 struct DrawnLine {
@@ -64,7 +66,9 @@ public:
     // The class name as the system's TypeName answers it ("TextBox", "vaSpread"...).
     std::string TypeName() const;
     template <class T>
-    T* As() { return dynamic_cast<T*>(this); }
+    T* As() {
+        return dynamic_cast<T*>(this);
+    }
 
     const std::string& Tag() const { return s_.tag; }
     void SetTag(std::string tag);
@@ -128,9 +132,9 @@ public:
     Event<> DblClick;
     Event<> GotFocus;
     Event<> LostFocus;
-    Event<int&, int> KeyDown;   // KeyCode, Shift
-    Event<int&> KeyPress;       // KeyAscii
-    Event<int&, int> KeyUp;     // KeyCode, Shift
+    Event<int&, int> KeyDown;                   // KeyCode, Shift
+    Event<int&> KeyPress;                       // KeyAscii
+    Event<int&, int> KeyUp;                     // KeyCode, Shift
     Event<int, int, double, double> MouseDown;  // Button, Shift, X, Y
     Event<int, int, double, double> MouseMove;
     Event<int, int, double, double> MouseUp;

@@ -8,10 +8,10 @@
 namespace forms {
 
 constexpr long kErrInvalidCall = vb::kErrInvalidCall;  // 5: a call that does not fit the object's state
-constexpr long kErrInvalidPropertyValue = 380;        // a property set outside its range
-constexpr long kErrTextReadOnly = 383;                // a drop-down list's Text set to no entry
-constexpr long kErrAlreadyShown = 400;                // showing modally a form already shown
-constexpr long kErrModelessOverModal = 401;           // showing modelessly behind a modal form
+constexpr long kErrInvalidPropertyValue = 380;         // a property set outside its range
+constexpr long kErrTextReadOnly = 383;                 // a drop-down list's Text set to no entry
+constexpr long kErrAlreadyShown = 400;                 // showing modally a form already shown
+constexpr long kErrModelessOverModal = 401;            // showing modelessly behind a modal form
 
 // The text of one of the numbers above.
 const char* ErrorText(long number);

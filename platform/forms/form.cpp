@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/forms/runtime.h"
 #include "platform/forms/error.h"
+#include "platform/forms/runtime.h"
 
 namespace forms {
 
@@ -113,9 +113,7 @@ void Form::SetWindowState(int state) {
     if (SetProp(s_.windowState, state, Prop::WindowState) && loaded_ && visible_) FireResize();
 }
 
-void Form::CenterOnScreen() {
-    Move((Screen.Width() - s_.geo.Width) / 2, (Screen.Height() - s_.geo.Height) / 2);
-}
+void Form::CenterOnScreen() { Move((Screen.Width() - s_.geo.Width) / 2, (Screen.Height() - s_.geo.Height) / 2); }
 
 void Form::SetBackColor(Color c) { SetProp(s_.back, c, Prop::BackColor); }
 
@@ -304,8 +302,7 @@ void Form::MoveInTabOrder(Control* c, int index) {
     std::vector<Control*> order;
     for (Control* o : controls_)
         if (o->TabIndex() >= 0 && o != c) order.push_back(o);
-    std::stable_sort(order.begin(), order.end(),
-                     [](Control* a, Control* b) { return a->TabIndex() < b->TabIndex(); });
+    std::stable_sort(order.begin(), order.end(), [](Control* a, Control* b) { return a->TabIndex() < b->TabIndex(); });
     index = std::clamp(index, 0, static_cast<int>(order.size()));
     order.insert(order.begin() + index, c);
     for (size_t i = 0; i < order.size(); ++i) order[i]->SetTabIndexRaw(static_cast<int>(i));
@@ -315,8 +312,7 @@ std::vector<Control*> Form::TabOrder() const {
     std::vector<Control*> order;
     for (Control* c : controls_)
         if (c->TabIndex() >= 0 && c->CanTakeFocus()) order.push_back(c);
-    std::stable_sort(order.begin(), order.end(),
-                     [](Control* a, Control* b) { return a->TabIndex() < b->TabIndex(); });
+    std::stable_sort(order.begin(), order.end(), [](Control* a, Control* b) { return a->TabIndex() < b->TabIndex(); });
     return order;
 }
 

@@ -36,8 +36,7 @@ int Headless::PendingDrivers() const {
 void Headless::Verify() const {
     std::string problems;
     for (const auto& f : failures_) problems += f + "\n";
-    if (!answers_.empty())
-        problems += std::to_string(answers_.size()) + " message-box answer(s) were not used\n";
+    if (!answers_.empty()) problems += std::to_string(answers_.size()) + " message-box answer(s) were not used\n";
     for (const auto& [name, q] : drivers_)
         if (!q.empty()) problems += "the driver for " + name + " was not used\n";
     if (!saveAnswers_.empty()) problems += "a save-file answer was not used\n";

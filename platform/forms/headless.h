@@ -45,10 +45,10 @@ public:
     template <class F>
     void OnModal(const std::string& formName, std::function<void(F&)> driver) {
         OnModal(formName, std::function<void(Form&)>([driver, formName](Form& f) {
-            auto* typed = dynamic_cast<F*>(&f);
-            if (!typed) throw UnexpectedUi("form " + formName + " is not of the driver's class");
-            driver(*typed);
-        }));
+                    auto* typed = dynamic_cast<F*>(&f);
+                    if (!typed) throw UnexpectedUi("form " + formName + " is not of the driver's class");
+                    driver(*typed);
+                }));
     }
     // The next message box is answered with `answer`; when `expectText` is
     // not empty the box's text must contain it.

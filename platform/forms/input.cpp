@@ -15,11 +15,13 @@ struct OemKey {
     int key;
     char plain, shifted;
 };
+// clang-format off
 constexpr OemKey kOem[] = {
     {186, ';', ':'}, {187, '=', '+'}, {188, ',', '<'}, {189, '-', '_'}, {190, '.', '>'},
     {191, '/', '?'}, {192, '`', '~'}, {219, '[', '{'}, {220, '\\', '|'}, {221, ']', '}'},
     {222, '\'', '"'},
 };
+// clang-format on
 constexpr char kShiftedDigits[] = ")!@#$%^&*(";
 
 }  // namespace
@@ -243,8 +245,7 @@ void PressAccessKey(Form& f, int keyCode) {
                     }
                 return;
             }
-            default:
-                break;
+            default: break;
         }
     }
 }

@@ -34,9 +34,7 @@ Form* Runtime::FindForm(const std::string& name) const {
     return nullptr;
 }
 
-bool Runtime::InModalStack(const Form* f) const {
-    return std::find(modal_.begin(), modal_.end(), f) != modal_.end();
-}
+bool Runtime::InModalStack(const Form* f) const { return std::find(modal_.begin(), modal_.end(), f) != modal_.end(); }
 
 void Runtime::Register(Form* f) { forms_.push_back(f); }
 

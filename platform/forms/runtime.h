@@ -97,7 +97,7 @@ private:
     std::vector<Form*> forms_;
     Form* active_ = nullptr;
     std::vector<Form*> modal_;
-    std::vector<Form*> history_;  // activation order, most recent last
+    std::vector<Form*> history_;       // activation order, most recent last
     Form* pendingActivate_ = nullptr;  // active, its Activate event not yet fired
     std::deque<PostedKey> posted_;
     Control* capture_ = nullptr;

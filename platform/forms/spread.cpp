@@ -91,9 +91,7 @@ int Spread::DataColCnt() const {
 // ---------------------------------------------------------------------------
 // Cells
 
-bool Spread::InRange(int col, int row) const {
-    return col >= 0 && row >= 0 && col <= MaxCols() && row <= MaxRows();
-}
+bool Spread::InRange(int col, int row) const { return col >= 0 && row >= 0 && col <= MaxCols() && row <= MaxRows(); }
 
 Spread::Cell* Spread::CellAt(int col, int row) {
     if (!InRange(col, row)) return nullptr;
@@ -213,13 +211,10 @@ std::string Spread::GetCellTag(int col, int row) const {
     return c ? c->tag : std::string();
 }
 
-
 // ---------------------------------------------------------------------------
 // Columns and rows
 
-bool Spread::ColHidden(int col) const {
-    return col >= 0 && col <= MaxCols() && cols_[static_cast<size_t>(col)].hidden;
-}
+bool Spread::ColHidden(int col) const { return col >= 0 && col <= MaxCols() && cols_[static_cast<size_t>(col)].hidden; }
 
 void Spread::SetColHidden(int col, bool hidden) {
     if (col == -1) {
@@ -232,9 +227,7 @@ void Spread::SetColHidden(int col, bool hidden) {
     Notify(GridPart::Column, col, 0);
 }
 
-bool Spread::RowHidden(int row) const {
-    return row >= 0 && row <= MaxRows() && rows_[static_cast<size_t>(row)].hidden;
-}
+bool Spread::RowHidden(int row) const { return row >= 0 && row <= MaxRows() && rows_[static_cast<size_t>(row)].hidden; }
 
 void Spread::SetRowHidden(int row, bool hidden) {
     if (row < 0 || row > MaxRows()) return;
@@ -354,7 +347,6 @@ void Spread::DeleteRows(int row, int n) {
     Notify(GridPart::Size);
 }
 
-
 // ---------------------------------------------------------------------------
 // Sheet
 
@@ -368,7 +360,6 @@ void Spread::SetShadowText(Color c) { SetSheet(sheet_.shadowText, c); }
 void Spread::SetRetainSelBlock(bool on) { SetSheet(sheet_.retainSelBlock, on); }
 void Spread::SetDisplayRowHeaders(bool on) { SetSheet(sheet_.rowHeaders, on); }
 void Spread::SetDisplayColHeaders(bool on) { SetSheet(sheet_.colHeaders, on); }
-
 
 void Spread::SaveDesign() {
     Control::SaveDesign();

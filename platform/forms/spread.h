@@ -222,9 +222,9 @@ public:
     static double RowHeightToTwips(double height) { return height * 20.0; }
 
     // ---- events ----
-    Event<int, int> Click;        // Col, Row
-    Event<int, int> DblClick;     // Col, Row
-    Event<int, int> Change;       // Col, Row: the user changed a cell
+    Event<int, int> Click;                       // Col, Row
+    Event<int, int> DblClick;                    // Col, Row
+    Event<int, int> Change;                      // Col, Row: the user changed a cell
     Event<int, int, int, int, bool&> LeaveCell;  // Col, Row, NewCol, NewRow, Cancel
     Event<int, int, int> ButtonClicked;          // Col, Row, ButtonDown: a button cell was pressed
 
@@ -290,7 +290,9 @@ private:
         bool explicitText = false;  // a header cell given its own text
         Cell() = default;
         Cell(const Cell& o)
-            : raw(o.raw), tag(o.tag), style(o.style ? std::make_unique<StyleSet>(*o.style) : nullptr),
+            : raw(o.raw),
+              tag(o.tag),
+              style(o.style ? std::make_unique<StyleSet>(*o.style) : nullptr),
               explicitText(o.explicitText) {}
         Cell& operator=(const Cell& o) {
             raw = o.raw;

@@ -70,7 +70,6 @@ void Spread::ClearSelection() {
     Notify(GridPart::Selection);
 }
 
-
 // ---------------------------------------------------------------------------
 // User input
 
@@ -107,8 +106,7 @@ void Spread::MoveActive(int col, int row, int shift) {
             rows_[i].selected = static_cast<int>(i) >= lo && static_cast<int>(i) <= hi;
     };
     switch (mode) {
-        case OperationModeMulti:
-            break;  // rows are toggled by clicks only
+        case OperationModeMulti: break;  // rows are toggled by clicks only
         case OperationModeExtended:
             if (extend)
                 selectRange(anchorRow_, row);
@@ -196,9 +194,7 @@ void Spread::DefaultKeyDown(int keyCode, int shift) {
     int col = ActiveCol(), row = ActiveRow();
     if (row == 0) return;
     switch (keyCode) {
-        case vbKeyReturn:
-            CommitEdit();
-            break;
+        case vbKeyReturn: CommitEdit(); break;
         case vbKeyEscape:
             CancelEdit();
             Notify(GridPart::Cell, col, row);

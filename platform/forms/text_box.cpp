@@ -103,20 +103,11 @@ void TextBox::DefaultKeyDown(int keyCode, int shift) {
                 t.erase(static_cast<size_t>(s_.selStart), 1);
             Edit(t, s_.selStart);
             break;
-        case vbKeyLeft:
-            SetSelStart(std::max(0, s_.selStart - 1));
-            break;
-        case vbKeyRight:
-            SetSelStart(std::min(len, s_.selStart + s_.selLength + 1));
-            break;
-        case vbKeyHome:
-            SetSelStart(0);
-            break;
-        case vbKeyEnd:
-            SetSelStart(len);
-            break;
-        default:
-            break;
+        case vbKeyLeft: SetSelStart(std::max(0, s_.selStart - 1)); break;
+        case vbKeyRight: SetSelStart(std::min(len, s_.selStart + s_.selLength + 1)); break;
+        case vbKeyHome: SetSelStart(0); break;
+        case vbKeyEnd: SetSelStart(len); break;
+        default: break;
     }
 }
 

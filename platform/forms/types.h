@@ -274,6 +274,7 @@ public:
     bool noControlBox = false, noMinButton = false, noMaxButton = false, keyPreview = false;
     bool autoRedraw = false, topMost = false;
 
+    // clang-format off
     Design& Caption(std::string s) { caption = std::move(s); return *this; }
     Design& Text(std::string s) { text = std::move(s); return *this; }
     Design& Tag(std::string s) { tag = std::move(s); return *this; }
@@ -306,6 +307,7 @@ public:
     Design& KeyPreview() { keyPreview = true; return *this; }
     Design& StartUp(int p) { startUpPosition = p; return *this; }
     Design& TopMost() { topMost = true; return *this; }
+    // clang-format on
 };
 
 using D = Design;

@@ -10,7 +10,7 @@ namespace sys {
 namespace {
 std::optional<vb::Date> gFixedNow;
 std::function<double()> gElapsedSource;
-}
+}  // namespace
 
 vb::Date Now() {
     if (gFixedNow) return *gFixedNow;

@@ -14,8 +14,7 @@ using detail::EqualsNoCase;
 using detail::TrimBlanks;
 
 ConfigError::ConfigError(std::filesystem::path f, int l, const std::string& reason)
-    : std::runtime_error(f.string() + (l > 0 ? ", line " + std::to_string(l) : std::string()) +
-                         ": " + reason),
+    : std::runtime_error(f.string() + (l > 0 ? ", line " + std::to_string(l) : std::string()) + ": " + reason),
       file(std::move(f)),
       line(l) {}
 
@@ -28,8 +27,7 @@ std::filesystem::path UserConfigFolder() {
         struct passwd pw {};
         struct passwd* found = nullptr;
         char buf[4096];
-        if (getpwuid_r(getuid(), &pw, buf, sizeof buf, &found) == 0 && found && found->pw_dir)
-            homeDir = found->pw_dir;
+        if (getpwuid_r(getuid(), &pw, buf, sizeof buf, &found) == 0 && found && found->pw_dir) homeDir = found->pw_dir;
     }
     if (homeDir.empty()) homeDir = "/tmp";
     return std::filesystem::path(homeDir) / ".config";
@@ -47,9 +45,8 @@ enum class Section { None, Odbc, Database, Erp, ComPorts, Printers, Registry };
 
 std::optional<Section> SectionByName(std::string_view name) {
     static const std::pair<const char*, Section> kSections[] = {
-        {"odbc", Section::Odbc},           {"database", Section::Database},
-        {"erp", Section::Erp},             {"com_ports", Section::ComPorts},
-        {"printers", Section::Printers},   {"registry", Section::Registry},
+        {"odbc", Section::Odbc},          {"database", Section::Database}, {"erp", Section::Erp},
+        {"com_ports", Section::ComPorts}, {"printers", Section::Printers}, {"registry", Section::Registry},
     };
     for (const auto& [n, s] : kSections)
         if (EqualsNoCase(name, n)) return s;
@@ -58,8 +55,7 @@ std::optional<Section> SectionByName(std::string_view name) {
 
 // "COM<n>" with n from 1 to 255, as Windows numbers its ports.
 std::optional<int> ComPortNumber(std::string_view name) {
-    if (name.size() < 4 || name.size() > 6 || !EqualsNoCase(name.substr(0, 3), "com"))
-        return std::nullopt;
+    if (name.size() < 4 || name.size() > 6 || !EqualsNoCase(name.substr(0, 3), "com")) return std::nullopt;
     int n = 0;
     for (char c : name.substr(3)) {
         if (c < '0' || c > '9') return std::nullopt;
@@ -88,9 +84,7 @@ PlatformConfig ParsePlatformConfig(std::string_view text, const std::filesystem:
     for (const std::string& raw : detail::SplitLines(text)) {
         ++lineNo;
         std::string_view line = TrimBlanks(raw);
-        auto fail = [&](const std::string& reason) -> ConfigError {
-            return ConfigError(fileName, lineNo, reason);
-        };
+        auto fail = [&](const std::string& reason) -> ConfigError { return ConfigError(fileName, lineNo, reason); };
         if (line.empty() || line[0] == '#' || line[0] == ';') continue;
 
         if (line[0] == '[') {
@@ -111,15 +105,13 @@ PlatformConfig ParsePlatformConfig(std::string_view text, const std::filesystem:
         std::string_view name = TrimBlanks(line.substr(0, eq));
         std::string_view value = TrimBlanks(line.substr(eq + 1));
         if (name.empty()) throw fail("setting without a name: " + std::string(line));
-        if (section == Section::None)
-            throw fail("setting \"" + std::string(name) + "\" before the first [section]");
+        if (section == Section::None) throw fail("setting \"" + std::string(name) + "\" before the first [section]");
 
         auto unknown = [&]() -> ConfigError {
             return fail("unknown setting \"" + std::string(name) + "\" in [" + sectionName + "]");
         };
         switch (section) {
-            case Section::None:
-                break;
+            case Section::None: break;
             case Section::Odbc:
                 if (EqualsNoCase(name, "sql_server_driver")) {
                     if (value.empty()) throw fail("sql_server_driver needs a driver name");
@@ -134,8 +126,7 @@ PlatformConfig ParsePlatformConfig(std::string_view text, const std::filesystem:
                 if (EqualsNoCase(name, "backend")) {
                     std::string b = AsciiLower(value);
                     if (b != "odbc" && b != "sandbox")
-                        throw fail("backend must be \"odbc\" or \"sandbox\", not \"" +
-                                   std::string(value) + "\"");
+                        throw fail("backend must be \"odbc\" or \"sandbox\", not \"" + std::string(value) + "\"");
                     cfg.databaseBackend = b;
                 } else if (EqualsNoCase(name, "sandbox_file")) {
                     cfg.sandboxFile = ResolvePath(value, fileName);
@@ -151,16 +142,13 @@ PlatformConfig ParsePlatformConfig(std::string_view text, const std::filesystem:
                 break;
             case Section::ComPorts: {
                 auto n = ComPortNumber(name);
-                if (!n)
-                    throw fail("\"" + std::string(name) +
-                               "\" is not a port name (COM1 to COM255) in [com_ports]");
+                if (!n) throw fail("\"" + std::string(name) + "\" is not a port name (COM1 to COM255) in [com_ports]");
                 if (value.empty()) throw fail(std::string(name) + " needs a device path");
                 cfg.comPorts[*n] = value;
                 break;
             }
             case Section::Printers: {
-                if (value.empty())
-                    throw fail("printer \"" + std::string(name) + "\" needs a backend");
+                if (value.empty()) throw fail("printer \"" + std::string(name) + "\" needs a backend");
                 bool replaced = false;
                 for (auto& [printer, backend] : cfg.printers)
                     if (EqualsNoCase(printer, name)) {
@@ -184,12 +172,9 @@ PlatformConfig ParsePlatformConfig(std::string_view text, const std::filesystem:
 PlatformConfig LoadPlatformConfig(const std::filesystem::path& file) {
     std::string bytes;
     switch (detail::ReadWholeFile(file, bytes)) {
-        case detail::ReadResult::Missing:
-            return PlatformConfig{};
-        case detail::ReadResult::Failed:
-            throw ConfigError(file, 0, "the file cannot be read");
-        case detail::ReadResult::Ok:
-            break;
+        case detail::ReadResult::Missing: return PlatformConfig{};
+        case detail::ReadResult::Failed: throw ConfigError(file, 0, "the file cannot be read");
+        case detail::ReadResult::Ok: break;
     }
     return ParsePlatformConfig(bytes, file);
 }
@@ -267,8 +252,7 @@ std::optional<std::string> PrinterBackend(std::string_view printerName) {
 }
 
 std::filesystem::path RegistryFile() {
-    std::filesystem::path configured =
-        WithConfig([](const PlatformConfig& c) { return c.registryFile; });
+    std::filesystem::path configured = WithConfig([](const PlatformConfig& c) { return c.registryFile; });
     if (!configured.empty()) return configured;
     return UserConfigFolder() / "moriq_pos" / "registry.ini";
 }

@@ -28,8 +28,7 @@ ReadResult ReadWholeFile(const std::filesystem::path& file, std::string& bytes) 
     return ReadResult::Ok;
 }
 
-bool WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes,
-                         bool createFolders) {
+bool WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes, bool createFolders) {
     std::error_code ec;
     std::filesystem::path folder = file.parent_path();
     if (folder.empty()) folder = ".";

@@ -18,8 +18,7 @@ ReadResult ReadWholeFile(const std::filesystem::path& file, std::string& bytes);
 // file. An existing file keeps its permission bits. With createFolders the missing
 // parent folders are made first. Returns false on any failure (the target is then
 // left as it was).
-bool WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes,
-                         bool createFolders);
+bool WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes, bool createFolders);
 
 // ASCII-only helpers (names in the files are compared without regard to case,
 // as Windows does for its registry and profile files).

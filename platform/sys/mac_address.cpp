@@ -42,11 +42,8 @@ std::vector<NetworkAdapter> NetworkAdapters() {
                 break;
             }
             case AF_INET:
-            case AF_INET6:
-                withIp[name] = true;
-                break;
-            default:
-                break;
+            case AF_INET6: withIp[name] = true; break;
+            default: break;
         }
     }
     freeifaddrs(list);
@@ -68,8 +65,7 @@ void ClearFakeNetworkAdapters() { gFake.reset(); }
 
 std::string FormatMacAddress(const MacAddress& mac) {
     char buf[18];
-    std::snprintf(buf, sizeof buf, "%02X %02X %02X %02X %02X %02X", mac[0], mac[1], mac[2], mac[3],
-                  mac[4], mac[5]);
+    std::snprintf(buf, sizeof buf, "%02X %02X %02X %02X %02X %02X", mac[0], mac[1], mac[2], mac[3], mac[4], mac[5]);
     return buf;
 }
 

@@ -11,11 +11,11 @@ namespace sys {
 using MacAddress = std::array<std::uint8_t, 6>;
 
 struct NetworkAdapter {
-    std::string name;                // interface name, e.g. "eth0"
-    unsigned index = 0;              // interface index
-    std::optional<MacAddress> mac;   // none for interfaces without a 6-byte hardware address
+    std::string name;               // interface name, e.g. "eth0"
+    unsigned index = 0;             // interface index
+    std::optional<MacAddress> mac;  // none for interfaces without a 6-byte hardware address
     bool loopback = false;
-    bool ipEnabled = false;          // has an IPv4 or IPv6 address and is not loopback
+    bool ipEnabled = false;  // has an IPv4 or IPv6 address and is not loopback
     bool operator==(const NetworkAdapter&) const = default;
 };
 

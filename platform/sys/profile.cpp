@@ -148,15 +148,12 @@ std::string CutToLength(std::string_view utf8, int maxLength) {
     return back ? *back : std::string();
 }
 
-bool HasLineBreak(std::string_view s) {
-    return s.find_first_of("\r\n") != std::string_view::npos;
-}
+bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
 
 }  // namespace
 
-std::string GetPrivateProfileString(std::string_view section, std::string_view key,
-                                    std::string_view defaultValue, int maxLength,
-                                    const std::filesystem::path& file) {
+std::string GetPrivateProfileString(std::string_view section, std::string_view key, std::string_view defaultValue,
+                                    int maxLength, const std::filesystem::path& file) {
     auto fallback = [&] {
         std::string_view d = defaultValue;
         while (!d.empty() && d.back() == ' ') d.remove_suffix(1);
@@ -171,19 +168,18 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
     size_t at = doc->FindKey(header, key);
     if (at == Document::npos) return fallback();
     std::string_view value = KeyOf(doc->lines[at])->value;
-    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
-        value.back() == value.front())
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
         value = value.substr(1, value.size() - 2);
     return CutToLength(value, maxLength);
 }
 
-bool WritePrivateProfileString(std::string_view section, std::string_view key,
-                               std::string_view value, const std::filesystem::path& file) {
+bool WritePrivateProfileString(std::string_view section, std::string_view key, std::string_view value,
+                               const std::filesystem::path& file) {
     section = TrimBlanks(section);
     key = TrimBlanks(key);
-    if (section.empty() || key.empty() || HasLineBreak(section) || HasLineBreak(key) ||
-        HasLineBreak(value) || section.find(']') != std::string_view::npos ||
-        key.find('=') != std::string_view::npos || key[0] == '[' || key[0] == ';')
+    if (section.empty() || key.empty() || HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value) ||
+        section.find(']') != std::string_view::npos || key.find('=') != std::string_view::npos || key[0] == '[' ||
+        key[0] == ';')
         return false;
     auto doc = Document::Load(file);
     if (!doc) return false;
@@ -212,8 +208,7 @@ bool WritePrivateProfileString(std::string_view section, std::string_view key,
         size_t insertAt = header + 1;
         for (size_t i = header + 1, end = doc->SectionEnd(header); i < end; ++i)
             if (!TrimBlanks(doc->lines[i].raw).empty()) insertAt = i + 1;
-        doc->lines.insert(doc->lines.begin() + static_cast<std::ptrdiff_t>(insertAt),
-                          std::move(*keyLine));
+        doc->lines.insert(doc->lines.begin() + static_cast<std::ptrdiff_t>(insertAt), std::move(*keyLine));
     }
     return detail::WriteFileAtomically(file, doc->Bytes(), /*createFolders=*/false);
 }

@@ -20,9 +20,8 @@ namespace sys {
 // at most maxLength - 1 bytes in code page 949; a double-byte (Korean) character
 // that would not fit whole is dropped, never cut in half. maxLength < 1 gives "".
 // A missing file reads as empty.
-std::string GetPrivateProfileString(std::string_view section, std::string_view key,
-                                    std::string_view defaultValue, int maxLength,
-                                    const std::filesystem::path& file);
+std::string GetPrivateProfileString(std::string_view section, std::string_view key, std::string_view defaultValue,
+                                    int maxLength, const std::filesystem::path& file);
 
 // Like WritePrivateProfileString: sets key=value in section, creating the file (its
 // folder must exist), the section (at the end of the file) and the key (after the
@@ -33,7 +32,7 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
 // a text has no code page 949 form, or when a name or the value would break the file
 // (a line break in any of them, an empty section or key, '=' in the key, ']' in the
 // section).
-bool WritePrivateProfileString(std::string_view section, std::string_view key,
-                               std::string_view value, const std::filesystem::path& file);
+bool WritePrivateProfileString(std::string_view section, std::string_view key, std::string_view value,
+                               const std::filesystem::path& file);
 
 }  // namespace sys

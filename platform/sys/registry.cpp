@@ -13,8 +13,7 @@ using detail::TrimBlanks;
 
 namespace {
 
-constexpr const char* kHeader =
-    "; Registry of the current user (HKEY_CURRENT_USER) for Moriq_POS. UTF-8.";
+constexpr const char* kHeader = "; Registry of the current user (HKEY_CURRENT_USER) for Moriq_POS. UTF-8.";
 
 std::string Quote(std::string_view s) {
     std::string out = "\"";

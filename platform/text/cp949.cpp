@@ -13,9 +13,12 @@ bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 size_t Utf8CharBytes(std::string_view s, size_t pos) {
     const auto b = static_cast<unsigned char>(s[pos]);
     size_t n = 1;
-    if (b >= 0xF0 && b <= 0xF4) n = 4;
-    else if (b >= 0xE0 && b < 0xF0) n = 3;
-    else if (b >= 0xC2 && b < 0xE0) n = 2;
+    if (b >= 0xF0 && b <= 0xF4)
+        n = 4;
+    else if (b >= 0xE0 && b < 0xF0)
+        n = 3;
+    else if (b >= 0xC2 && b < 0xE0)
+        n = 2;
     if (pos + n > s.size()) return 1;
     for (size_t i = 1; i < n; ++i)
         if (!IsContinuation(static_cast<unsigned char>(s[pos + i]))) return 1;
@@ -89,9 +92,7 @@ Converter& FromCp949Converter() {
 
 }  // namespace
 
-std::string ToCp949(std::string_view utf8) {
-    return ToCp949Converter().Run(utf8, "UTF-8 to CP949", OnBad::Throw);
-}
+std::string ToCp949(std::string_view utf8) { return ToCp949Converter().Run(utf8, "UTF-8 to CP949", OnBad::Throw); }
 
 std::string FromCp949(std::string_view cp949) {
     return FromCp949Converter().Run(cp949, "CP949 to UTF-8", OnBad::Throw);

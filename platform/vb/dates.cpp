@@ -66,8 +66,7 @@ Date AddSeconds(const Date& d, long long seconds) {
 int ReadNumber(std::string_view s, size_t& pos, size_t maxDigits) {
     int v = 0;
     size_t n = 0;
-    for (; pos < s.size() && n < maxDigits && s[pos] >= '0' && s[pos] <= '9'; ++pos, ++n)
-        v = v * 10 + (s[pos] - '0');
+    for (; pos < s.size() && n < maxDigits && s[pos] >= '0' && s[pos] <= '9'; ++pos, ++n) v = v * 10 + (s[pos] - '0');
     return n == 0 ? -1 : v;
 }
 
@@ -94,9 +93,7 @@ Date DateAdd(std::string_view interval, long long number, const Date& date) {
     ThrowRuntimeError(kErrInvalidCall);
 }
 
-int Weekday(const Date& date) {
-    return static_cast<int>(weekday{DayOf(date)}.c_encoding()) + 1;
-}
+int Weekday(const Date& date) { return static_cast<int>(weekday{DayOf(date)}.c_encoding()) + 1; }
 
 std::optional<Date> ParseDate(std::string_view text) {
     const std::string t = Trim(text);

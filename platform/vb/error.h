@@ -10,8 +10,7 @@ namespace vb {
 struct Error : std::runtime_error {
     long number;
     std::string description;
-    Error(long n, std::string d)
-        : std::runtime_error(d), number(n), description(std::move(d)) {}
+    Error(long n, std::string d) : std::runtime_error(d), number(n), description(std::move(d)) {}
 };
 
 // Well-known numbers the code relies on.
@@ -27,10 +26,16 @@ struct ErrObject {
     std::string Description;
     std::string Source;
 
-    void Clear() { Number = 0; Description.clear(); Source.clear(); }
+    void Clear() {
+        Number = 0;
+        Description.clear();
+        Source.clear();
+    }
     // Leaves an error pending without throwing.
     void Set(long number, std::string description, std::string source = {}) {
-        Number = number; Description = std::move(description); Source = std::move(source);
+        Number = number;
+        Description = std::move(description);
+        Source = std::move(source);
     }
     void Set(const Error& e) { Set(e.number, e.description); }
     [[noreturn]] void Raise(long number, std::string description) {
@@ -43,11 +48,11 @@ struct ErrObject {
 // The runtime's own error texts, by number ("" for a number it does not know).
 constexpr const char* ErrorText(long number) {
     switch (number) {
-    case kErrInvalidCall: return "Invalid procedure call or argument";
-    case kErrOverflow: return "Overflow";
-    case kErrSubscript: return "Subscript out of range";
-    case kErrTypeMismatch: return "Type mismatch";
-    default: return "";
+        case kErrInvalidCall: return "Invalid procedure call or argument";
+        case kErrOverflow: return "Overflow";
+        case kErrSubscript: return "Subscript out of range";
+        case kErrTypeMismatch: return "Type mismatch";
+        default: return "";
     }
 }
 

@@ -25,8 +25,7 @@ Decimal ToDecimal(double value, size_t places) {
     Decimal d;
     d.negative = value < 0;
     char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value),
-                                   std::chars_format::scientific, 14);
+    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, 14);
     const std::string sci(buf, res.ptr);  // d.dddddddddddddde[+-]XX
     const size_t e = sci.find('e');
     std::string digits = sci.substr(0, 1) + sci.substr(2, e - 2);  // 15 digits
@@ -71,8 +70,7 @@ std::string Format(double value, std::string_view pattern) {
     if (pattern.empty() || !std::isfinite(value)) return CStr(value);
     const size_t dot = pattern.find('.');
     const std::string_view wholePat = pattern.substr(0, dot);
-    const std::string_view fracPat =
-        dot == std::string_view::npos ? std::string_view() : pattern.substr(dot + 1);
+    const std::string_view fracPat = dot == std::string_view::npos ? std::string_view() : pattern.substr(dot + 1);
 
     // Whole part: the places, the minimum digits (from the leftmost "0" on)
     // and whether "," groups; the characters other than places and "," are literals.
@@ -81,8 +79,10 @@ std::string Format(double value, std::string_view pattern) {
     for (char c : wholePat) {
         if (IsPlace(c)) {
             ++places;
-            if (c == '0' && minDigits == 0) minDigits = 1;
-            else if (minDigits > 0) ++minDigits;
+            if (c == '0' && minDigits == 0)
+                minDigits = 1;
+            else if (minDigits > 0)
+                ++minDigits;
             seenPlace = true;
         } else if (c == ',' && seenPlace) {
             grouping = true;
@@ -170,52 +170,52 @@ std::string Format(const Date& t, std::string_view pattern) {
         while (i + run < pattern.size() && lower(pattern[i + run]) == c) ++run;
         const size_t width = run >= 2 ? 2 : 1;
         switch (c) {
-        case 'y':
-            if (run >= 4) {
-                out += number(t.year, 4);
-                run = 4;
-            } else if (run >= 2) {
-                out += number(t.year % 100, 2);
-                run = 2;
-            } else {
-                out += pattern[i];  // day of the year: not used, printed as it stands
+            case 'y':
+                if (run >= 4) {
+                    out += number(t.year, 4);
+                    run = 4;
+                } else if (run >= 2) {
+                    out += number(t.year % 100, 2);
+                    run = 2;
+                } else {
+                    out += pattern[i];  // day of the year: not used, printed as it stands
+                }
+                break;
+            case 'm': {
+                run = width;
+                bool minutes = seenHours && !wroteMinutes;
+                if (!minutes) {  // "mm:ss": minutes in front of seconds
+                    size_t k = i + run;
+                    while (k < pattern.size() && !isLetter(pattern[k])) ++k;
+                    minutes = k < pattern.size() && lower(pattern[k]) == 's';
+                }
+                if (minutes) wroteMinutes = true;
+                out += number(minutes ? t.minute : t.month, width);
+                break;
             }
-            break;
-        case 'm': {
-            run = width;
-            bool minutes = seenHours && !wroteMinutes;
-            if (!minutes) {  // "mm:ss": minutes in front of seconds
-                size_t k = i + run;
-                while (k < pattern.size() && !isLetter(pattern[k])) ++k;
-                minutes = k < pattern.size() && lower(pattern[k]) == 's';
-            }
-            if (minutes) wroteMinutes = true;
-            out += number(minutes ? t.minute : t.month, width);
-            break;
-        }
-        case 'd':
-            run = width;
-            out += number(t.day, width);
-            seenHours = false;
-            break;
-        case 'h':
-            run = width;
-            out += number(t.hour, width);
-            seenHours = true;
-            wroteMinutes = false;
-            break;
-        case 'n':
-            run = width;
-            out += number(t.minute, width);
-            break;
-        case 's':
-            run = width;
-            out += number(t.second, width);
-            break;
-        default:
-            out += pattern[i];
-            run = 1;
-            break;
+            case 'd':
+                run = width;
+                out += number(t.day, width);
+                seenHours = false;
+                break;
+            case 'h':
+                run = width;
+                out += number(t.hour, width);
+                seenHours = true;
+                wroteMinutes = false;
+                break;
+            case 'n':
+                run = width;
+                out += number(t.minute, width);
+                break;
+            case 's':
+                run = width;
+                out += number(t.second, width);
+                break;
+            default:
+                out += pattern[i];
+                run = 1;
+                break;
         }
         i += run;
     }

@@ -43,10 +43,16 @@ std::optional<std::string> PlainNumber(std::string_view s) {
     }
     size_t digits = 0;
     for (; i < n && (IsDigit(s[i]) || (s[i] == ',' && digits > 0)); ++i)
-        if (s[i] != ',') { plain += s[i]; ++digits; }
+        if (s[i] != ',') {
+            plain += s[i];
+            ++digits;
+        }
     if (i < n && s[i] == '.') {
         plain += '.';
-        for (++i; i < n && IsDigit(s[i]); ++i) { plain += s[i]; ++digits; }
+        for (++i; i < n && IsDigit(s[i]); ++i) {
+            plain += s[i];
+            ++digits;
+        }
     }
     if (digits == 0) return std::nullopt;
     if (i < n && IsExponentMark(s[i])) {
@@ -117,14 +123,10 @@ double CDbl(std::string_view s) {
     return ToDouble(*plain);
 }
 
-std::int16_t CInt(double x) {
-    return static_cast<std::int16_t>(CheckedRoundHalfEven(x, -32768.0, 32767.0));
-}
+std::int16_t CInt(double x) { return static_cast<std::int16_t>(CheckedRoundHalfEven(x, -32768.0, 32767.0)); }
 std::int16_t CInt(std::string_view s) { return CInt(CDbl(s)); }
 
-std::int32_t CLng(double x) {
-    return static_cast<std::int32_t>(CheckedRoundHalfEven(x, -2147483648.0, 2147483647.0));
-}
+std::int32_t CLng(double x) { return static_cast<std::int32_t>(CheckedRoundHalfEven(x, -2147483648.0, 2147483647.0)); }
 std::int32_t CLng(std::string_view s) { return CLng(CDbl(s)); }
 
 double Round(double x, int digits) {

@@ -13,9 +13,12 @@ bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0
 size_t NextChar(std::string_view s, size_t pos) {
     const auto b = static_cast<unsigned char>(s[pos]);
     size_t n = 1;
-    if (b >= 0xF0 && b <= 0xF4) n = 4;
-    else if (b >= 0xE0) n = (b < 0xF0) ? 3 : 1;
-    else if (b >= 0xC2) n = 2;
+    if (b >= 0xF0 && b <= 0xF4)
+        n = 4;
+    else if (b >= 0xE0)
+        n = (b < 0xF0) ? 3 : 1;
+    else if (b >= 0xC2)
+        n = 2;
     if (pos + n > s.size()) return pos + 1;
     for (size_t i = 1; i < n; ++i)
         if (!IsContinuation(s[pos + i])) return pos + 1;
@@ -128,8 +131,7 @@ std::vector<std::string> Split(std::string_view s, std::string_view delimiter) {
         return parts;
     }
     size_t pos = 0;
-    for (size_t hit; (hit = s.find(delimiter, pos)) != std::string_view::npos;
-         pos = hit + delimiter.size())
+    for (size_t hit; (hit = s.find(delimiter, pos)) != std::string_view::npos; pos = hit + delimiter.size())
         parts.emplace_back(s.substr(pos, hit - pos));
     parts.emplace_back(s.substr(pos));
     return parts;

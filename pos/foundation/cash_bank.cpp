@@ -8,8 +8,7 @@
 bool CashBankCheck(const std::string& SalePlaceCode) {
     bool ok = false;
     try {
-        G_Sql = " exec sp_POS_CASH_BANK_Check '" + db::SqlText(G_AdminCode) + "', '" + db::SqlText(SalePlaceCode) +
-                "'";
+        G_Sql = " exec sp_POS_CASH_BANK_Check '" + db::SqlText(G_AdminCode) + "', '" + db::SqlText(SalePlaceCode) + "'";
         if (!G_AdoMain.IsOpen()) G_AdoMain.Open(G_ConnMain);
         if (DbSelect(G_Sql, 100)) {
             // Both columns are read before either value changes, so a failure

@@ -28,8 +28,7 @@ constexpr double kOffScreenTop = -100000;
 
 }  // namespace
 
-Frm_Comm_CodeFind::Frm_Comm_CodeFind()
-    : Form("Frm_Comm_CodeFind", D().Size(4440, 7020).NoControlBox().NoMaxButton()) {
+Frm_Comm_CodeFind::Frm_Comm_CodeFind() : Form("Frm_Comm_CodeFind", D().Size(4440, 7020).NoControlBox().NoMaxButton()) {
     sps.SetMaxCols(kGridCols);
     sps.SetMaxRows(0);
     sps.SetColWidth(0, 4);
@@ -196,7 +195,7 @@ void Frm_Comm_CodeFind::sps_KeyDown(int& KeyCode, int /*Shift*/) {
 }
 
 void Frm_Comm_CodeFind::sps_DblClick(int Col, int Row) {
-    if (Row < 1) return;  // the header row
+    if (Row < 1) return;                     // the header row
     if (Col < 1) sps.SetActiveCell(1, Row);  // the row's header picks the row too
     BtnOK_Click();
 }

@@ -68,18 +68,18 @@ public:
     Frm_Comm_CodeFind();
 
     // ---- set by the caller before the dialog loads; kept between uses ----
-    std::string sQry;       // SELECT list and FROM part, without WHERE and ORDER BY
-    std::string sWhere;     // condition without the word WHERE; may be empty
-    std::string arrOption;  // "caption;column;kind|caption;column;kind|..."
-    std::string arrHeader;  // column headers separated by ","
+    std::string sQry;            // SELECT list and FROM part, without WHERE and ORDER BY
+    std::string sWhere;          // condition without the word WHERE; may be empty
+    std::string arrOption;       // "caption;column;kind|caption;column;kind|..."
+    std::string arrHeader;       // column headers separated by ","
     std::int16_t OptionPos = 0;  // option selected at start (beyond the last: option 0)
     std::string OptionStr;       // search text at start
     // Caption of the extra button for the next opening only ("" = none).
     std::string Exta_Btn_Caption;
 
     // ---- controls ----
-    forms::ComboBox cboSearch{this, "cboSearch", {60, 60, 1455, 405},
-                              D().Style(forms::vbComboDropdownList).Font(kSearchFont)};
+    forms::ComboBox cboSearch{
+        this, "cboSearch", {60, 60, 1455, 405}, D().Style(forms::vbComboDropdownList).Font(kSearchFont)};
     forms::TextBox txtSearch{this, "txtSearch", {1560, 60, 2700, 405}, D().Font(kSearchFont)};
     forms::Spread sps{this, "sps", {15, 540, 4290, 5520}};
     // The extra button grows to the right (510 twips per caption character),

@@ -15,9 +15,7 @@ namespace {
 
 // Result columns of these types are shown as text; every other column as a
 // whole number with thousands separators.
-bool IsTextColumn(db::DataType type) {
-    return type == db::adChar || type == db::adVarChar || type == db::adVarWChar;
-}
+bool IsTextColumn(db::DataType type) { return type == db::adChar || type == db::adVarChar || type == db::adVarWChar; }
 
 constexpr double kRowHeight = 24;
 

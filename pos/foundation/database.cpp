@@ -81,9 +81,7 @@ bool DbSelect(const std::string& Sql, int /*Timeout: a query never has a time li
     return RunOnMain(Sql, 0, true);
 }
 
-bool DbExecute(const std::string& Sql, int Timeout) {
-    return RunOnMain(Sql, Timeout, false);
-}
+bool DbExecute(const std::string& Sql, int Timeout) { return RunOnMain(Sql, Timeout, false); }
 
 void ManageDbSelect(const std::string& Sql, int Timeout) {
     PrepareManage(Sql, Timeout);

@@ -39,9 +39,9 @@ inline std::string G_ConnManage;  // management database ERP_Manage
 inline std::string G_ConnMain;    // the company's database
 inline db::Connection G_AdoManage;
 inline db::Connection G_AdoMain;
-inline db::Command G_AdoCmd;      // the one shared command
-inline db::Recordset G_AdoRs;     // result of the last successful query
-inline std::string G_Sql;         // the one shared SQL text buffer
+inline db::Command G_AdoCmd;   // the one shared command
+inline db::Recordset G_AdoRs;  // result of the last successful query
+inline std::string G_Sql;      // the one shared SQL text buffer
 // "{<number>}<description>" of the last failed DbSelect / DbExecute.
 inline std::string G_DbErrText;
 
@@ -49,9 +49,9 @@ inline std::string G_DbErrText;
 // of its name list; a loader replaces a whole pair ----
 inline std::vector<std::string> G_SalePlaceCodes;  // stores of the company
 inline std::vector<std::string> G_SalePlaceNames;
-inline std::vector<std::string> G_ChangGoCodes;    // warehouses of the current store
+inline std::vector<std::string> G_ChangGoCodes;  // warehouses of the current store
 inline std::vector<std::string> G_ChangGoNames;
-inline std::vector<std::string> G_PosUserIDs;      // POS users of the company
+inline std::vector<std::string> G_PosUserIDs;  // POS users of the company
 inline std::vector<std::string> G_PosUserNames;
 
 // ---- dialog hand-over values ----

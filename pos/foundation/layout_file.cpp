@@ -20,8 +20,8 @@ constexpr int kValueChars = 10;
 // A value of the layout file with the NUL characters a fixed-size read may
 // leave in it dropped; the profile reader cuts to maxChars - 1 bytes.
 std::string ReadValue(const std::string& section, const std::string& key, int maxChars) {
-    std::string value = sys::GetPrivateProfileString(vb::UCase(section), vb::UCase(key), "", maxChars + 1,
-                                                     GridIniFile());
+    std::string value =
+        sys::GetPrivateProfileString(vb::UCase(section), vb::UCase(key), "", maxChars + 1, GridIniFile());
     std::erase(value, '\0');
     return value;
 }

@@ -20,7 +20,7 @@
 namespace forms {
 class Form;
 class Spread;
-}
+}  // namespace forms
 
 // The layout file: program folder + "Grid.ini".
 std::filesystem::path GridIniFile();

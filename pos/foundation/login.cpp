@@ -34,6 +34,7 @@ void SpendToken() {
 }
 
 std::string SessionQuery() {
+    // clang-format off
     return std::string("select isnull(M.OnlineServer, '') as OnlineServer ,") +
            " isnull(M.ImgServer,'') as ImgServer ," +
            " isnull(M.OnlineName,'') as OnlineName ," +
@@ -60,6 +61,7 @@ std::string SessionQuery() {
            " from  Cominfo_M M , Cominfo_T T  where M.com_code = '" + db::SqlText(vb::Trim(G_AdminCode)) +
            "' and " + " M.stts = '0' and T.user_id = '" + db::SqlText(vb::Trim(G_LoginID)) +
            "'  and T.stts = '0' and " + " M.com_Code = T.Com_Code ";
+    // clang-format on
 }
 
 // Takes the launcher's login over: token from the registry, looked up in
@@ -166,17 +168,15 @@ std::string RegRead(long hKey, const std::string& SubKey, const std::string& Val
     const auto value = sys::Registry::CurrentUser().Read(SubKey, ValueName);
     if (!value) return "";
     switch (value->type) {
-    case sys::RegType::String: {
-        std::string text = value->text.substr(0, value->text.find('\0'));
-        // The value is read into a buffer of 1024 code-page bytes with its NUL;
-        // a longer value does not fit and reads as nothing.
-        if (text::Cp949Length(value->text) + 1 > kRegBufferBytes) return "";
-        return text;
-    }
-    case sys::RegType::Dword:
-        return std::to_string(value->dword);
-    default:
-        return "";
+        case sys::RegType::String: {
+            std::string text = value->text.substr(0, value->text.find('\0'));
+            // The value is read into a buffer of 1024 code-page bytes with its NUL;
+            // a longer value does not fit and reads as nothing.
+            if (text::Cp949Length(value->text) + 1 > kRegBufferBytes) return "";
+            return text;
+        }
+        case sys::RegType::Dword: return std::to_string(value->dword);
+        default: return "";
     }
 }
 

@@ -7,9 +7,7 @@
 namespace {
 
 // The text of a buffer up to its first NUL.
-std::string UpToNul(const std::string& s) {
-    return s.substr(0, s.find('\0'));
-}
+std::string UpToNul(const std::string& s) { return s.substr(0, s.find('\0')); }
 
 // The text followed by NULs up to the buffer's size in code-page bytes;
 // nothing when it does not fit with its closing NUL.

@@ -16,14 +16,9 @@ struct ButtonRule {
     std::array<bool, 4> enabled;
 };
 constexpr ButtonRule kButtonRules[] = {
-    {"I", {true, true, false, true}},
-    {"IN", {false, false, false, false}},
-    {"S", {false, false, true, true}},
-    {"SN", {false, false, false, false}},
-    {"U", {false, true, false, false}},
-    {"UN", {false, false, false, false}},
-    {"D", {false, true, false, false}},
-    {"DN", {false, false, false, false}},
+    {"I", {true, true, false, true}},     {"IN", {false, false, false, false}}, {"S", {false, false, true, true}},
+    {"SN", {false, false, false, false}}, {"U", {false, true, false, false}},   {"UN", {false, false, false, false}},
+    {"D", {false, true, false, false}},   {"DN", {false, false, false, false}},
 };
 
 int ModeIndex(const std::string& mode) {

@@ -95,7 +95,8 @@ void SplitterBase::AttachContainer(SplitContainer pContainer) {
     if (forms::Form* form = pContainer.AsForm()) {
         form->SetAutoRedraw(false);
         xContainerForm = form;
-        mLinks.AttachForm(*form, [this] { Relayout(); }, [this] { Container_Paint(); });
+        mLinks.AttachForm(
+            *form, [this] { Relayout(); }, [this] { Container_Paint(); });
         return;
     }
     auto* pic = pContainer.AsControl()->As<forms::PictureBox>();
@@ -103,11 +104,12 @@ void SplitterBase::AttachContainer(SplitContainer pContainer) {
     pic->SetAutoRedraw(false);
     xContainerPic = pic;
     pic->ZOrder(forms::vbBringToFront);
-    mLinks.AttachPicture(*pic, [this] { Relayout(); }, [this] { Container_Paint(); });
+    mLinks.AttachPicture(
+        *pic, [this] { Relayout(); }, [this] { Container_Paint(); });
 }
 
-void SplitterBase::SetUpBar(forms::PictureBox* pPicSplit, std::int16_t iSplitBorderStyle,
-                            forms::Color iNormalColor, forms::Color iActiveColor) {
+void SplitterBase::SetUpBar(forms::PictureBox* pPicSplit, std::int16_t iSplitBorderStyle, forms::Color iNormalColor,
+                            forms::Color iActiveColor) {
     mBorderStyle = iSplitBorderStyle;
     mThickness = mBorderStyle < 0 ? kThinBar : kFramedBar;
     mNormalColor = iNormalColor;
@@ -257,9 +259,8 @@ void CSplitHorizontal::Clear() {
     mBorderStyle = -1;
 }
 
-void CSplitHorizontal::Initialize(SplitContainer pContainer, forms::PictureBox* pxPicSplit,
-                                  forms::Control* pLeftCtrl, forms::Control* pRightCtrl,
-                                  std::int16_t iSplitBorderStyle, forms::Color iNormalColor,
+void CSplitHorizontal::Initialize(SplitContainer pContainer, forms::PictureBox* pxPicSplit, forms::Control* pLeftCtrl,
+                                  forms::Control* pRightCtrl, std::int16_t iSplitBorderStyle, forms::Color iNormalColor,
                                   forms::Color iActiveColor) {
     if (pContainer.Missing() || !pxPicSplit || !pLeftCtrl || !pRightCtrl) return;
     try {
@@ -294,8 +295,7 @@ void CSplitHorizontal::AddTopControl(std::int16_t iPosition, forms::Control* pLe
             entry.leftControl = pLeftContcol;
             entry.rightControl = pRightContcol;
             break;
-        default:
-            return;
+        default: return;
     }
     mTopCtrls.push_back(entry);
     Reparent(mContainer, entry.leftControl);
@@ -358,12 +358,10 @@ void CSplitHorizontal::Relayout() {
             }
         }
         if (e.kind == 1 || e.kind == 3) {
-            if (PlaceTopControl(leftShown, e.leftControl, mLeft, TL, LW))
-                TL += e.leftControl->Height() + e.southMargin;
+            if (PlaceTopControl(leftShown, e.leftControl, mLeft, TL, LW)) TL += e.leftControl->Height() + e.southMargin;
         }
         if (e.kind == 2 || e.kind == 3) {
-            if (PlaceTopControl(rightShown, e.rightControl, RX, TR, RW))
-                TR += e.rightControl->Height() + e.southMargin;
+            if (PlaceTopControl(rightShown, e.rightControl, RX, TR, RW)) TR += e.rightControl->Height() + e.southMargin;
         }
     }
 
@@ -410,8 +408,8 @@ void CSplitVertical::Clear() {
 }
 
 void CSplitVertical::Initialize(SplitContainer pContainer, forms::PictureBox* pPicSplit, forms::Control* pTopCtrl,
-                                forms::Control* pBottomCtrl, std::int16_t iSplitBorderStyle,
-                                forms::Color iNormalColor, forms::Color iActiveColor) {
+                                forms::Control* pBottomCtrl, std::int16_t iSplitBorderStyle, forms::Color iNormalColor,
+                                forms::Color iActiveColor) {
     if (pContainer.Missing() || !pPicSplit || !pTopCtrl || !pBottomCtrl) return;
     try {
         AttachContainer(pContainer);
@@ -507,6 +505,5 @@ void CSplitVertical::Container_Paint() {
     if (!xPicSplit || !xPicSplit->Visible() || mBorderStyle < 0 || !mTopCtrl) return;
     forms::Surface* surface = ContainerSurface();
     if (!surface) return;
-    DrawEtchedFrame(*surface, mLeft, mTopCtrl->Top() + mTopCtrl->Height() + kPixel, xPicSplit->Width(),
-                    mThickness);
+    DrawEtchedFrame(*surface, mLeft, mTopCtrl->Top() + mTopCtrl->Height() + kPixel, xPicSplit->Width(), mThickness);
 }

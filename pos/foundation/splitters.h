@@ -57,8 +57,7 @@ private:
 };
 
 // Description of error 1 of Initialize.
-inline constexpr const char* kSplitContainerError =
-    "pContainer Argument 에는 Form, PictureBox 만 사용가능 합니다.";
+inline constexpr const char* kSplitContainerError = "pContainer Argument 에는 Form, PictureBox 만 사용가능 합니다.";
 
 namespace split_detail {
 
@@ -252,8 +251,8 @@ public:
     void TopCtrlVisible(bool b);
     void BottomCtrlVisible(bool b);
     // Puts the bar's top edge at iPos and lays out (nothing before Initialize).
-    using SplitterBase::SplitPosition;
     using SplitterBase::Get_SplitPosition;
+    using SplitterBase::SplitPosition;
     // The top limit counts from below the top strips.
     void TopLimit(float iLimit);
     void BottomLimit(float iLimit);

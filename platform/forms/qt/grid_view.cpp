@@ -135,8 +135,7 @@ void SpreadModel::AllChanged() {
 // ---------------------------------------------------------------------------
 // Button cells
 
-void ButtonCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
-                               const QModelIndex& index) const {
+void ButtonCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     const QVariant button = index.data(SpreadModel::ButtonRole);
     if (!button.isValid()) {
         QStyledItemDelegate::paint(painter, option, index);

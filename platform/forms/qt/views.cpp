@@ -289,8 +289,7 @@ void TextView::ShowPreedit(QInputMethodEvent* e) {
 }
 
 // Multi-line text box: the runtime keeps "\r\n" line ends, the widget "\n".
-MultiLineView::MultiLineView(QtBackend& be, forms::TextBox& c, QWidget* parent)
-    : BoxViewOf(be, c, parent), t_(c) {
+MultiLineView::MultiLineView(QtBackend& be, forms::TextBox& c, QWidget* parent) : BoxViewOf(be, c, parent), t_(c) {
     setContextMenuPolicy(Qt::NoContextMenu);
     setAcceptDrops(false);
     setTabChangesFocus(true);

@@ -25,8 +25,7 @@ TEST(DbErrorTest, RaiseThrowsTheNumberWithTheTextOfTheTable) {
         {kErrNoCurrentRecord,
          "Either BOF or EOF is True, or the current record has been deleted. Requested operation requires a "
          "current record."},
-        {kErrItemNotFound,
-         "Item cannot be found in the collection corresponding to the requested name or ordinal."},
+        {kErrItemNotFound, "Item cannot be found in the collection corresponding to the requested name or ordinal."},
         {kErrConnectionUnusable,
          "The connection cannot be used to perform this operation. It is either closed or invalid in this "
          "context."},

@@ -29,7 +29,8 @@ protected:
 
 TEST_F(DbFake, AnswersAFragmentWithTheGivenRows) {
     fake.On("FROM Cominfo_T")
-        .Rows({"User_ID", "User_Name", "User_Level", "Rate"}, {{"u1", "홍길동", 1, 0.5}, {"u2", db::Null, db::Null, 2.0}});
+        .Rows({"User_ID", "User_Name", "User_Level", "Rate"},
+              {{"u1", "홍길동", 1, 0.5}, {"u2", db::Null, db::Null, 2.0}});
     conn.Open(kManage);
     db::Recordset rs = Query("select User_ID, User_Name FROM Cominfo_T where com_code='c1'");
     ASSERT_FALSE(rs.Eof());
@@ -158,8 +159,8 @@ TEST_F(DbFake, FailsOpensByConnectionFragment) {
         EXPECT_EQ(e.description, "[FreeTDS][SQL Server]Unable to connect");
     }
     EXPECT_EQ(manage.State(), db::adStateClosed);
-    conn.Open(kMain);        // another database opens
-    manage.Open(kManage);    // and the one-shot failure is used up
+    conn.Open(kMain);      // another database opens
+    manage.Open(kManage);  // and the one-shot failure is used up
     EXPECT_EQ(fake.Opens(), 2);
     ASSERT_EQ(fake.Events().size(), 3u);
     EXPECT_TRUE(fake.Events()[0].failed);

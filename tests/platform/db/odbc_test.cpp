@@ -60,14 +60,17 @@ protected:
 };
 
 TEST_F(DbOdbcSqlite, CreatesInsertsAndReadsNamesNullsNumbersAndText) {
-    conn.Execute("create table Cominfo_T (User_ID varchar(20), User_Name varchar(40), User_Level integer, "
-                 "Rate double)", 100);
+    conn.Execute(
+        "create table Cominfo_T (User_ID varchar(20), User_Name varchar(40), User_Level integer, "
+        "Rate double)",
+        100);
     conn.Execute("insert into Cominfo_T values ('u1', '홍길동', 1, 2.5)", 100);
     conn.Execute("insert into Cominfo_T values ('u2', NULL, NULL, NULL)", 100);
     EXPECT_EQ(conn.State(), db::adStateOpen);
 
-    db::Recordset rs = Query("select User_ID, User_Name, User_Level, Rate, ifnull(User_Name, '') as NameOrBlank "
-                             "from Cominfo_T order by User_ID");
+    db::Recordset rs = Query(
+        "select User_ID, User_Name, User_Level, Rate, ifnull(User_Name, '') as NameOrBlank "
+        "from Cominfo_T order by User_ID");
     ASSERT_EQ(rs.FieldCount(), 5);
     EXPECT_EQ(rs[0].Name(), "User_ID");
     EXPECT_EQ(rs[4].Name(), "NameOrBlank");
@@ -106,7 +109,8 @@ TEST_F(DbOdbcSqlite, KoreanAndLongTextRoundTripAsUtf8) {
     const std::string longText(20000, 'x');  // longer than one read of the driver
     conn.Execute("create table g (name varchar(100), memo text)", 100);
     conn.Execute("insert into g values ('" + db::SqlText(name) + "', '" + longText + "')", 100);
-    db::Recordset rs = Query("select name, memo, length(name) as chars from g where name = '" + db::SqlText(name) + "'");
+    db::Recordset rs =
+        Query("select name, memo, length(name) as chars from g where name = '" + db::SqlText(name) + "'");
     ASSERT_FALSE(rs.Eof());
     EXPECT_EQ(rs["name"].Text(), name);
     EXPECT_EQ(rs["memo"].Text(), longText);

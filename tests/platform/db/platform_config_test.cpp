@@ -20,8 +20,8 @@ TEST_F(DbPlatformConfig, TheConfiguredDriverServesSqlServer) {
         "[odbc]\nsql_server_driver = MyTds\nextra_attributes = ClientCharset=UTF-8;TDS_Version=8.0\n",
         "/tmp/platform.conf"));
     db::ApplyPlatformConfig();
-    const std::string s = db::ToOdbcConnectionString(
-        "DRIVER={SQL Server};SERVER=10.0.0.5,1533;DATABASE=ERP_Manage;UID=u;PWD=p;");
+    const std::string s =
+        db::ToOdbcConnectionString("DRIVER={SQL Server};SERVER=10.0.0.5,1533;DATABASE=ERP_Manage;UID=u;PWD=p;");
     EXPECT_NE(s.find("DRIVER=MyTds;"), std::string::npos) << s;
     EXPECT_NE(s.find("TDS_Version=8.0"), std::string::npos) << s;
     EXPECT_NE(s.find("Port=1533"), std::string::npos) << s;

@@ -145,8 +145,8 @@ void Frm_Child::BtnDelete_Click() {
 void Frm_Child::BtnClose_Click() { Unload(); }
 
 void Frm_Child::sps_LeaveCell(int Col, int Row, int NewCol, int NewRow, bool& Cancel) {
-    log.push_back("LeaveCell " + std::to_string(Col) + "," + std::to_string(Row) + "->" + std::to_string(NewCol) +
-                  "," + std::to_string(NewRow));
+    log.push_back("LeaveCell " + std::to_string(Col) + "," + std::to_string(Row) + "->" + std::to_string(NewCol) + "," +
+                  std::to_string(NewRow));
     // A line without a name cannot be left.
     if (Row >= 1 && Row <= sps.MaxRows() && sps.GetText(1, Row).empty() && NewRow != Row) Cancel = true;
 }

@@ -47,8 +47,8 @@ public:
     Label LblName{this, "LblName", {120, 960, 900, 300}, D().Caption("상품명")};
     TextBox TxtName{this, "TxtName", {1080, 960, 3000, 300}, D().MaxLength(10)};
     CheckBox ChkVat{this, "ChkVat", {4200, 960, 1200, 300}, D().Caption("과세여부").Value(1)};
-    ComboBox cboKind{this, "cboKind", {5520, 960, 1500, 300},
-                     D().Style(vbComboDropdownList).Items({"매출출고", "매출반품"})};
+    ComboBox cboKind{
+        this, "cboKind", {5520, 960, 1500, 300}, D().Style(vbComboDropdownList).Items({"매출출고", "매출반품"})};
     Spread sps{this, "sps", {120, 1380, 7000, 3000}};
     Label LblTotal{this, "LblTotal", {120, 4500, 3000, 300}, D().Caption("0").Align(vbRightJustify)};
     CommandButton BtnOK{this, "BtnOK", {3240, 4500, 1200, 450}, D().Caption("확  인").Tag("S")};

@@ -17,16 +17,21 @@ namespace {
 // A form that records its events and lets a test hook into them.
 class Probe : public Form {
 public:
-    explicit Probe(std::string name, const Design& d = D().Caption("probe"))
-        : Form(std::move(name), d) {
+    explicit Probe(std::string name, const Design& d = D().Caption("probe")) : Form(std::move(name), d) {
         Handle(BtnGo.Click, &Probe::BtnGo_Click);
     }
     CommandButton BtnGo{this, "BtnGo", {100, 100, 1000, 400}, D().Caption("Go")};
     TextBox TxtA{this, "TxtA", {100, 600, 2000, 300}, D().Text("design")};
     Label LblA{this, "LblA", {100, 1000, 2000, 300}, D().Caption("label")};
 
-    void Form_Load() override { Rec("Load"); if (onLoad) onLoad(); }
-    void Form_Activate() override { Rec("Activate"); if (onActivate) onActivate(); }
+    void Form_Load() override {
+        Rec("Load");
+        if (onLoad) onLoad();
+    }
+    void Form_Activate() override {
+        Rec("Activate");
+        if (onActivate) onActivate();
+    }
     void Form_Deactivate() override { Rec("Deactivate"); }
     void Form_Resize() override { Rec("Resize"); }
     void Form_QueryUnload(int& Cancel, int UnloadMode) override {
@@ -87,9 +92,9 @@ TEST_F(FormTest, ModalChildReactivatesItsOwnerWhenItCloses) {
     user::Click(owner.BtnGo);
     // The owner's Activate comes once the handler that showed the child
     // has returned.
-    EXPECT_EQ(log, (std::vector<std::string>{"Owner:Go", "Child:Load", "Child:Resize", "Owner:Deactivate",
-                                             "Child:Activate", "Child:QueryUnload 1", "Child:Unload",
-                                             "Show returned", "Owner:Activate"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"Owner:Go", "Child:Load", "Child:Resize", "Owner:Deactivate", "Child:Activate",
+                                        "Child:QueryUnload 1", "Child:Unload", "Show returned", "Owner:Activate"}));
     EXPECT_EQ(Screen.ActiveForm(), &owner);
 }
 
@@ -403,7 +408,9 @@ public:
     void ControlChanged(Control& c, Prop p) override {
         notes.push_back(c.Name() + " " + std::to_string(static_cast<int>(p)));
     }
-    void FormChanged(Form& f, Prop p) override { notes.push_back(f.Name() + " " + std::to_string(static_cast<int>(p))); }
+    void FormChanged(Form& f, Prop p) override {
+        notes.push_back(f.Name() + " " + std::to_string(static_cast<int>(p)));
+    }
     void FormLoaded(Form& f) override { notes.push_back("loaded " + f.Name()); }
     void FocusChanged(Form&, Control* c) override { notes.push_back("focus " + (c ? c->Name() : std::string("-"))); }
 };
@@ -422,10 +429,10 @@ TEST_F(FormTest, TheBackendIsToldWhatChangesWhileTheFormIsLoaded) {
     a.LblA.SetVisible(false);
     a.SetCaption("new");
     a.TxtA.SetFocus();
-    EXPECT_EQ(r.notes, (std::vector<std::string>{"TxtA " + std::to_string(static_cast<int>(Prop::Text)),
-                                                 "LblA " + std::to_string(static_cast<int>(Prop::Visible)),
-                                                 "A " + std::to_string(static_cast<int>(Prop::Caption)),
-                                                 "focus TxtA"}));
+    EXPECT_EQ(r.notes,
+              (std::vector<std::string>{"TxtA " + std::to_string(static_cast<int>(Prop::Text)),
+                                        "LblA " + std::to_string(static_cast<int>(Prop::Visible)),
+                                        "A " + std::to_string(static_cast<int>(Prop::Caption)), "focus TxtA"}));
 }
 
 TEST_F(FormTest, InstanceGivesOneFormPerRun) {

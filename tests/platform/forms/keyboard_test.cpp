@@ -92,8 +92,8 @@ TEST_F(KeyboardTest, TheFormSeesEveryKeyFirstWithKeyPreview) {
     f->SetKeyPreview(false);
     f->log.clear();
     user::Press(vbKeyB, vbShiftMask);
-    EXPECT_EQ(f->log, (std::vector<std::string>{"TxtBarcode_KeyDown 66/1", "TxtBarcode_KeyPress 66",
-                                                "TxtBarcode_KeyUp 66/1"}));
+    EXPECT_EQ(f->log,
+              (std::vector<std::string>{"TxtBarcode_KeyDown 66/1", "TxtBarcode_KeyPress 66", "TxtBarcode_KeyUp 66/1"}));
     EXPECT_EQ(f->TxtBarcode.Text(), "aB");
 }
 
@@ -214,9 +214,14 @@ TEST(KeyStrokes, CharactersMapToTheirKeys) {
         char32_t ch;
         int key, shift;
     };
-    for (auto c : std::vector<Case>{{U'a', vbKeyA, 0}, {U'Z', vbKeyZ, vbShiftMask}, {U'7', vbKey7, 0},
-                                    {U'-', 189, 0}, {U'_', 189, vbShiftMask}, {U' ', vbKeySpace, 0},
-                                    {U'\\', 220, 0}, {U'!', vbKey1, vbShiftMask}}) {
+    for (auto c : std::vector<Case>{{U'a', vbKeyA, 0},
+                                    {U'Z', vbKeyZ, vbShiftMask},
+                                    {U'7', vbKey7, 0},
+                                    {U'-', 189, 0},
+                                    {U'_', 189, vbShiftMask},
+                                    {U' ', vbKeySpace, 0},
+                                    {U'\\', 220, 0},
+                                    {U'!', vbKey1, vbShiftMask}}) {
         int key = 0, shift = 0;
         ASSERT_TRUE(KeyStrokeOf(c.ch, key, shift)) << static_cast<int>(c.ch);
         EXPECT_EQ(key, c.key);

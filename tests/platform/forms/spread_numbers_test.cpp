@@ -16,11 +16,16 @@ TEST(CellNumbersTest, ParseNumberTakesDigitsSignAndOneDotIgnoringSeparators) {
         Parsed parsed;
         double value;
     } const cases[] = {
-        {"", false, Parsed::Empty, 0},         {" , ", false, Parsed::Empty, 0},
-        {"1,234.5", false, Parsed::Number, 1234.5}, {"-12", false, Parsed::Number, -12},
-        {"+7", false, Parsed::Number, 7},      {"1.2.3", false, Parsed::Bad, 0},
-        {"1e5", false, Parsed::Bad, 0},        {"0x10", false, Parsed::Bad, 0},
-        {"-", false, Parsed::Bad, 0},          {"12%", true, Parsed::Number, 12},
+        {"", false, Parsed::Empty, 0},
+        {" , ", false, Parsed::Empty, 0},
+        {"1,234.5", false, Parsed::Number, 1234.5},
+        {"-12", false, Parsed::Number, -12},
+        {"+7", false, Parsed::Number, 7},
+        {"1.2.3", false, Parsed::Bad, 0},
+        {"1e5", false, Parsed::Bad, 0},
+        {"0x10", false, Parsed::Bad, 0},
+        {"-", false, Parsed::Bad, 0},
+        {"12%", true, Parsed::Number, 12},
         {"12%", false, Parsed::Bad, 0},
     };
     for (const Case& c : cases) {

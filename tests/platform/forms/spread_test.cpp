@@ -138,8 +138,8 @@ TEST_F(SpreadTest, NumberCellsFormatAndRefuseWhatIsNoNumber) {
              {4, "1e3", "", ""},
              {4, "-.5", "-0.50", "-0.5"},
              {3, "12", "12", "12"},
-             {3, "2.5", "3", "3"},      // no decimals
-             {3, "1000", "", ""},       // beyond the maximum of the column
+             {3, "2.5", "3", "3"},  // no decimals
+             {3, "1000", "", ""},   // beyond the maximum of the column
              {3, "-999", "-999", "-999"},
              {1, "007", "007", "007"},  // a text cell keeps what it is given
          }) {
@@ -414,7 +414,7 @@ TEST_F(SpreadTest, ButtonCellsArePressedByClickOrSpaceAndMakeTheirRowActive) {
     Fill(3);
     EXPECT_EQ(g().GetText(5, 2), "재발행");  // the caption shows
     EXPECT_EQ(g().GetValue(5, 2), "");
-    EXPECT_EQ(g().DataRowCnt(), 3);          // a caption is no data
+    EXPECT_EQ(g().DataRowCnt(), 3);  // a caption is no data
     EXPECT_EQ(g().Resolved(5, 1).buttonText, "재발행");
     EXPECT_FALSE(g().CanEdit(5, 1));
     EXPECT_TRUE(g().CanPress(5, 1));

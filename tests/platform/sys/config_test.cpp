@@ -153,8 +153,7 @@ TEST_F(SysConfigTest, UnreadableFileIsAnError) {
         ADD_FAILURE() << "no error";
     } catch (const ConfigError& e) {
         EXPECT_EQ(e.line, 0);
-        EXPECT_NE(std::string(e.what()).find("platform.conf: the file cannot be read"), std::string::npos)
-            << e.what();
+        EXPECT_NE(std::string(e.what()).find("platform.conf: the file cannot be read"), std::string::npos) << e.what();
     }
 }
 

@@ -35,8 +35,7 @@ TEST(SysDebugOutputTest, StderrOnlyWhenEnabled) {
         {"yes", std::nullopt, false},        {"1", false, false},       {std::nullopt, true, true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.env.value_or("(unset)") + " / " +
-                     (c.setter ? (*c.setter ? "on" : "off") : "(env)"));
+        SCOPED_TRACE(c.env.value_or("(unset)") + " / " + (c.setter ? (*c.setter ? "on" : "off") : "(env)"));
         sys_test::ScopedEnv env("MORIQ_DEBUG_OUTPUT", c.env);
         sys::SetDebugOutputEnabled(c.setter);
         EXPECT_EQ(sys::DebugOutputEnabled(), c.enabled);

@@ -53,7 +53,6 @@ private:
     std::optional<std::string> old_;
 };
 
-
 // HOME and the configuration folder under a fresh temporary folder, no
 // MORIQ_CONFIG, and the platform settings read afresh before and after.
 class UserFoldersTest : public ::testing::Test {

@@ -19,8 +19,7 @@ const std::string kIreum = "\xC0\xCC\xB8\xA7";                // 이름
 class SysProfileTest : public ::testing::Test {
 protected:
     std::filesystem::path Ini() const { return dir_.path() / "Grid.ini"; }
-    std::string Get(std::string_view section, std::string_view key, std::string_view def = "",
-                    int max = 1000) const {
+    std::string Get(std::string_view section, std::string_view key, std::string_view def = "", int max = 1000) const {
         return GetPrivateProfileString(section, key, def, max, Ini());
     }
     TempDir dir_;
@@ -33,8 +32,8 @@ TEST_F(SysProfileTest, NewFileAndSectionsInCp949WithCrLf) {
     ASSERT_TRUE(WritePrivateProfileString("설정", "이름", "홍길동", Ini()));
     ASSERT_TRUE(WritePrivateProfileString("FRM_SALE", "SIZE", "12000,9000", Ini()));
 
-    EXPECT_EQ(ReadBytes(Ini()), "[FRM_SALE]\r\nSPS=10,20,30.5\r\nSIZE=12000,9000\r\n[" + kSeolJeong +
-                                    "]\r\n" + kIreum + "=" + kHongGilDong + "\r\n");
+    EXPECT_EQ(ReadBytes(Ini()), "[FRM_SALE]\r\nSPS=10,20,30.5\r\nSIZE=12000,9000\r\n[" + kSeolJeong + "]\r\n" + kIreum +
+                                    "=" + kHongGilDong + "\r\n");
     EXPECT_EQ(Get("설정", "이름"), "홍길동");
     EXPECT_EQ(Get("frm_sale", "sps"), "10,20,30.5");
     EXPECT_EQ(Get("FRM_SALE", "MISSING", "d"), "d");
@@ -45,6 +44,7 @@ TEST_F(SysProfileTest, ReplacesAKeyInPlaceAndKeepsEveryOtherLine) {
     // A file written elsewhere: LF and CR LF ends, comments, blanks, Korean, a line
     // that is not CP949 at all, a duplicate key.
     const std::string undecodable = "\xFF\xFE junk";
+    // clang-format off
     WriteBytes(Ini(),
                "; layout\n"
                "[Frm_Sale]\r\n"
@@ -55,6 +55,7 @@ TEST_F(SysProfileTest, ReplacesAKeyInPlaceAndKeepsEveryOtherLine) {
                "[" + kSeolJeong + "]\n" +
                undecodable + "\n"
                "x=1");
+    // clang-format on
 
     EXPECT_EQ(Get("FRM_SALE", "SPS"), "1,2,3");  // first of two, blanks dropped
     EXPECT_EQ(Get("frm_sale", "NAME"), "홍길동");
@@ -64,6 +65,7 @@ TEST_F(SysProfileTest, ReplacesAKeyInPlaceAndKeepsEveryOtherLine) {
     ASSERT_TRUE(WritePrivateProfileString("frm_sale", "CHSPLIT", "7470", Ini()));
     ASSERT_TRUE(WritePrivateProfileString("설정", "이름", "홍길동", Ini()));
 
+    // clang-format off
     EXPECT_EQ(ReadBytes(Ini()),
               "; layout\r\n"
               "[Frm_Sale]\r\n"
@@ -76,6 +78,7 @@ TEST_F(SysProfileTest, ReplacesAKeyInPlaceAndKeepsEveryOtherLine) {
               undecodable + "\r\n"
               "x=1\r\n" +
               kIreum + "=" + kHongGilDong + "\r\n");
+    // clang-format on
 }
 
 TEST_F(SysProfileTest, ValueTrimmingQuotesAndDefaults) {
@@ -103,14 +106,20 @@ TEST_F(SysProfileTest, CutToMaxLengthMinusOneByteInCp949) {
         int max;
         const char* want;
     } cases[] = {
-        {"num", 11, "1234567890"}, {"num", 10, "123456789"}, {"num", 2, "1"},
-        {"num", 1, ""},            {"num", 0, ""},           {"num", -5, ""},
-        {"ko", 7, "가나다"},       {"ko", 6, "가나"},        {"ko", 5, "가나"},
-        {"ko", 4, "가"},           {"ko", 2, ""},
+        {"num", 11, "1234567890"},
+        {"num", 10, "123456789"},
+        {"num", 2, "1"},
+        {"num", 1, ""},
+        {"num", 0, ""},
+        {"num", -5, ""},
+        {"ko", 7, "가나다"},
+        {"ko", 6, "가나"},
+        {"ko", 5, "가나"},
+        {"ko", 4, "가"},
+        {"ko", 2, ""},
         {"missing", 4, "def"},  // the default is cut the same way
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(Get("S", c.key, "default", c.max), c.want) << c.key << " max " << c.max;
+    for (const Case& c : cases) EXPECT_EQ(Get("S", c.key, "default", c.max), c.want) << c.key << " max " << c.max;
 }
 
 TEST_F(SysProfileTest, RefusedWritesLeaveTheFileAsItWas) {
@@ -121,7 +130,7 @@ TEST_F(SysProfileTest, RefusedWritesLeaveTheFileAsItWas) {
         const char* key;
         const char* value;
     } cases[] = {
-        {"S", "k", "two\r\nlines"}, {"S", "", "v"},  {"", "k", "v"},       {"S", "a=b", "v"},
+        {"S", "k", "two\r\nlines"}, {"S", "", "v"},  {"", "k", "v"},         {"S", "a=b", "v"},
         {"S]", "k", "v"},           {"S", "k", "😀"}, {"S", "new\nkey", "v"},
     };
     for (const Case& c : cases)

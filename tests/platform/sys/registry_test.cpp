@@ -1,5 +1,5 @@
-#include "platform/sys/config.h"
 #include "platform/sys/registry.h"
+#include "platform/sys/config.h"
 #include "tests/platform/sys/helpers.h"
 
 #include <gtest/gtest.h>
@@ -19,9 +19,7 @@ constexpr const char* kKey = "Software\\Moriq_POS\\Server_Ver_POS";
 // The current user's registry lives under a temporary HOME and config folder.
 class SysRegistryTest : public sys_test::UserFoldersTest {
 protected:
-    std::filesystem::path DefaultFile() const {
-        return dir_.path() / "config" / "moriq_pos" / "registry.ini";
-    }
+    std::filesystem::path DefaultFile() const { return dir_.path() / "config" / "moriq_pos" / "registry.ini"; }
 };
 
 TEST_F(SysRegistryTest, WriteReadOverwriteAndNotFoundAcrossReloads) {
@@ -38,8 +36,7 @@ TEST_F(SysRegistryTest, WriteReadOverwriteAndNotFoundAcrossReloads) {
     Registry program = Registry::CurrentUser();
     EXPECT_EQ(program.Read(kKey, "Num"), (RegValue{RegType::String, "20240101:0930:ab12:77", 0}));
     // Names of keys and values are case-insensitive.
-    EXPECT_EQ(program.Read("software\\MORIQ_POS\\server_ver_pos", "num")->text,
-              "20240101:0930:ab12:77");
+    EXPECT_EQ(program.Read("software\\MORIQ_POS\\server_ver_pos", "num")->text, "20240101:0930:ab12:77");
     EXPECT_TRUE(program.KeyExists("Software\\Moriq_POS"));
     EXPECT_FALSE(program.KeyExists("Software\\Moriq"));
 
@@ -53,8 +50,7 @@ TEST_F(SysRegistryTest, WriteReadOverwriteAndNotFoundAcrossReloads) {
 
     // One line per value, the first spelling of the name kept.
     const std::string file = ReadBytes(DefaultFile());
-    EXPECT_NE(file.find("[Software\\Moriq_POS\\Server_Ver_POS]\n\"Num\"=\" \"\n\"SUCCESS\"=\" \"\n"),
-              std::string::npos)
+    EXPECT_NE(file.find("[Software\\Moriq_POS\\Server_Ver_POS]\n\"Num\"=\" \"\n\"SUCCESS\"=\" \"\n"), std::string::npos)
         << file;
 }
 
@@ -82,8 +78,8 @@ TEST_F(SysRegistryTest, DwordDeleteAndCreateKey) {
 
 TEST_F(SysRegistryTest, TextsOfAnyKindRoundTrip) {
     Registry reg = Registry::CurrentUser();
-    const std::string texts[] = {"", " ", "a\"quoted\" \\path\\", "line1\r\nline2\ttab",
-                                 "한글 토큰:1:2:3", std::string("nul\0inside", 10)};
+    const std::string texts[] = {
+        "", " ", "a\"quoted\" \\path\\", "line1\r\nline2\ttab", "한글 토큰:1:2:3", std::string("nul\0inside", 10)};
     int i = 0;
     for (const std::string& t : texts) ASSERT_TRUE(reg.WriteString(kKey, "v" + std::to_string(i++), t));
     ASSERT_TRUE(reg.WriteString(kKey, "", "default value"));
@@ -132,8 +128,7 @@ TEST_F(SysRegistryTest, KeepsLinesAndValuesItDoesNotKnow) {
               "\"SUCCESS\"=\" \"\n");
     // Nothing but the registry file is left in its folder (no temporary files).
     int entries = 0;
-    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(DefaultFile().parent_path()))
-        ++entries;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(DefaultFile().parent_path())) ++entries;
     EXPECT_EQ(entries, 1);
 }
 

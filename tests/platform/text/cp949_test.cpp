@@ -31,11 +31,28 @@ TEST(Cp949, UndecodableBytesAreReportedWithTheirOffset) {
 // Widths of printed columns: a character CP949 holds counts 2, one it cannot
 // hold counts 1 (it prints as "?"), and so does a broken UTF-8 byte.
 TEST(Cp949, ByteLength) {
-    struct Case { const char* text; size_t len; } cases[] = {
-        {"", 0},          {"ABC", 3},          {"가나", 4},           {"합계 1,000원", 12},
-        {"Ⅲ", 2},         {"TM-T88Ⅲ", 8},      {"㈜모리큐", 8},        {"€", 2},
-        {"é", 1},         {"Café", 4},         {"😀", 1},             {"김😀a", 4},
-        {"\xC3", 1},      {"a\x80" "b", 3},       {"\xED\x9E", 2},       {"가\xEA\xB0", 4},
+    struct Case {
+        const char* text;
+        size_t len;
+    } cases[] = {
+        {"", 0},
+        {"ABC", 3},
+        {"가나", 4},
+        {"합계 1,000원", 12},
+        {"Ⅲ", 2},
+        {"TM-T88Ⅲ", 8},
+        {"㈜모리큐", 8},
+        {"€", 2},
+        {"é", 1},
+        {"Café", 4},
+        {"😀", 1},
+        {"김😀a", 4},
+        {"\xC3", 1},
+        {"a\x80"
+         "b",
+         3},
+        {"\xED\x9E", 2},
+        {"가\xEA\xB0", 4},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(text::Cp949Length(c.text), c.len) << c.text;
@@ -44,21 +61,27 @@ TEST(Cp949, ByteLength) {
 }
 
 TEST(Cp949, LossyConversionsPutAQuestionMarkForWhatHasNoForm) {
-    struct Case { std::string utf8; std::string cp949; } toCases[] = {
+    struct Case {
+        std::string utf8;
+        std::string cp949;
+    } toCases[] = {
         {"카드 OK", text::ToCp949("카드 OK")},
         {"Café 가", "Caf? " + text::ToCp949("가")},
         {"😀😀", "??"},
-        {"a\xC3", "a?"},                        // UTF-8 cut inside a character
-        {"\xE2\x82", "??"},                     // two bytes of a three-byte character
+        {"a\xC3", "a?"},     // UTF-8 cut inside a character
+        {"\xE2\x82", "??"},  // two bytes of a three-byte character
         {"", ""},
     };
     for (const auto& c : toCases) EXPECT_EQ(text::ToCp949Lossy(c.utf8), c.cp949) << c.utf8;
 
     const std::string ga = text::ToCp949("가");  // B0 A1
-    struct Back { std::string cp949; std::string utf8; } fromCases[] = {
+    struct Back {
+        std::string cp949;
+        std::string utf8;
+    } fromCases[] = {
         {text::ToCp949("승인 0000"), "승인 0000"},
-        {"OK" + ga.substr(0, 1), "OK?"},          // a reply cut after a lead byte
-        {ga + "\xFF" + ga, "가?가"},              // a byte that starts nothing
+        {"OK" + ga.substr(0, 1), "OK?"},  // a reply cut after a lead byte
+        {ga + "\xFF" + ga, "가?가"},      // a byte that starts nothing
         {std::string("A\0B", 3), std::string("A\0B", 3)},
         {"", ""},
     };

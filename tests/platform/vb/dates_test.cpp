@@ -13,7 +13,12 @@ using test_support::ErrorNumber;
 std::string Text(const vb::Date& d) { return vb::Format(d, "yyyy-mm-dd hh:nn:ss"); }
 
 TEST(VbDates, DateAddAcrossMonthYearAndLeapBoundaries) {
-    struct Case { const char* interval; long long n; vb::Date from; const char* want; };
+    struct Case {
+        const char* interval;
+        long long n;
+        vb::Date from;
+        const char* want;
+    };
     const Case cases[] = {
         {"d", 1, {2023, 12, 31, 10, 0, 0}, "2024-01-01 10:00:00"},
         {"d", 1, {2024, 2, 28}, "2024-02-29 00:00:00"},
@@ -68,17 +73,20 @@ TEST(VbDates, DateSerialCarriesOver) {
 }
 
 TEST(VbDates, WeekdayCountsFromSunday) {
-    EXPECT_EQ(vb::Weekday({2008, 10, 6}), 2);   // Monday
-    EXPECT_EQ(vb::Weekday({2008, 9, 28}), 1);   // Sunday
-    EXPECT_EQ(vb::Weekday({2008, 10, 4}), 7);   // Saturday
-    EXPECT_EQ(vb::Weekday({2024, 2, 29}), 5);   // Thursday
+    EXPECT_EQ(vb::Weekday({2008, 10, 6}), 2);  // Monday
+    EXPECT_EQ(vb::Weekday({2008, 9, 28}), 1);  // Sunday
+    EXPECT_EQ(vb::Weekday({2008, 10, 4}), 7);  // Saturday
+    EXPECT_EQ(vb::Weekday({2024, 2, 29}), 5);  // Thursday
     // The Sunday of the week holding a day: that day minus (Weekday - 1) days.
     const vb::Date day = vb::DateAdd("d", -7, {2008, 10, 6});
     EXPECT_EQ(vb::Format(vb::DateAdd("d", 1 - vb::Weekday(day), day), "yyyy-mm-dd"), "2008-09-28");
 }
 
 TEST(VbDates, ParseDateAcceptsDatesAndDateTimes) {
-    struct Case { const char* text; const char* want; };  // want "" = not a date
+    struct Case {
+        const char* text;
+        const char* want;
+    };  // want "" = not a date
     const Case cases[] = {
         {"2024-02-29", "2024-02-29 00:00:00"},
         {"2008-9-6", "2008-09-06 00:00:00"},

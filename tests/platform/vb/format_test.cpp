@@ -5,7 +5,12 @@
 namespace {
 
 TEST(VbFormat, NumberPatterns) {
-    struct Case { double x; const char* pattern; const char* want; };
+    struct Case {
+        double x;
+        const char* pattern;
+        const char* want;
+    };
+    // clang-format off
     const Case cases[] = {
         // money on screen
         {0, "#,##0", "0"},                {1000, "#,##0", "1,000"},
@@ -34,13 +39,19 @@ TEST(VbFormat, NumberPatterns) {
         {-0.5, "0.0", "-0.5"},            {0.25, "#.##", ".25"},
         {5, "#.##", "5."},                {0.5, ".00", ".50"},
     };
+    // clang-format on
     for (const auto& c : cases) EXPECT_EQ(vb::Format(c.x, c.pattern), c.want) << c.x << " " << c.pattern;
 }
 
 // Display rounding sends halves away from zero (unlike CInt/CLng), on the
 // number as typed (15 significant digits), and never shows "-0".
 TEST(VbFormat, DisplayRoundsHalvesAwayFromZero) {
-    struct Case { double x; const char* pattern; const char* want; };
+    struct Case {
+        double x;
+        const char* pattern;
+        const char* want;
+    };
+    // clang-format off
     const Case cases[] = {
         {0.5, "#,##0", "1"},     {1.5, "#,##0", "2"},   {2.5, "#,##0", "3"},
         {-2.5, "#,##0", "-3"},   {500.5, "###0", "501"}, {2.4999, "###0", "2"},
@@ -48,6 +59,7 @@ TEST(VbFormat, DisplayRoundsHalvesAwayFromZero) {
         {-0.4, "#,##0", "0"},    {-0.001, "0.00", "0.00"}, {9.995, "0.00", "10.00"},
         {0.3 - 0.1, "0.0", "0.2"},
     };
+    // clang-format on
     for (const auto& c : cases) EXPECT_EQ(vb::Format(c.x, c.pattern), c.want) << c.x << " " << c.pattern;
 }
 
@@ -67,7 +79,11 @@ TEST(VbFormat, TextIsFormattedWhenNumericAndOtherwiseKept) {
 
 TEST(VbFormat, DatePatterns) {
     const vb::Date t{2008, 9, 6, 7, 5, 3};
-    struct Case { const char* pattern; const char* want; };
+    struct Case {
+        const char* pattern;
+        const char* want;
+    };
+    // clang-format off
     const Case cases[] = {
         {"yyyy-mm-dd", "2008-09-06"},
         {"yyyy-MM-dd", "2008-09-06"},
@@ -85,6 +101,7 @@ TEST(VbFormat, DatePatterns) {
         {"yyyy", "2008"}, {"mm", "09"}, {"dd", "06"}, {"yy", "08"},
         {"m/d", "9/6"},
     };
+    // clang-format on
     for (const auto& c : cases) EXPECT_EQ(vb::Format(t, c.pattern), c.want) << c.pattern;
 
     const vb::Date evening{2024, 12, 31, 23, 59, 58};

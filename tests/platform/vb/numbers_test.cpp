@@ -12,7 +12,11 @@ namespace {
 using test_support::ErrorNumber;
 
 TEST(VbNumbers, ValReadsTheLeadingNumber) {
-    struct Case { const char* text; double want; };
+    struct Case {
+        const char* text;
+        double want;
+    };
+    // clang-format off
     const Case cases[] = {
         {"12abc", 12},     {"1,000", 1},     {"-3.5x", -3.5}, {"", 0},
         {"abc", 0},        {"  42", 42},     {" 1 2 3", 123}, {"+7", 7},
@@ -21,12 +25,17 @@ TEST(VbNumbers, ValReadsTheLeadingNumber) {
         {"1e+x", 1},       {"1.5e-1", 0.15}, {"\t9\n", 9},    {"0001", 1},
         {"22:00", 22},     {"500.5", 500.5}, {"1e-999", 0},   {"가12", 0},
     };
+    // clang-format on
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(vb::Val(c.text), c.want) << '"' << c.text << '"';
     EXPECT_EQ(ErrorNumber([] { vb::Val("1e999"); }), vb::kErrOverflow);
 }
 
 TEST(VbNumbers, IsNumericTable) {
-    struct Case { const char* text; bool want; };
+    struct Case {
+        const char* text;
+        bool want;
+    };
+    // clang-format off
     const Case cases[] = {
         {"0", true},       {"15000", true},    {"1,000", true},   {"1,000,000.5", true},
         {"-3.5", true},    {"+2", true},       {" 12 ", true},    {".5", true},
@@ -36,6 +45,7 @@ TEST(VbNumbers, IsNumericTable) {
         {"1,000원", false}, {"1e", false},      {"--1", false},    {"1e999", false},
         {"   ", false},    {"(1)", false},
     };
+    // clang-format on
     for (const auto& c : cases) EXPECT_EQ(vb::IsNumeric(c.text), c.want) << '"' << c.text << '"';
 }
 
@@ -48,12 +58,17 @@ TEST(VbNumbers, CDblAcceptsSeparatorsAndRejectsText) {
 }
 
 TEST(VbNumbers, WholeNumberConversionsRoundHalfToEven) {
-    struct Case { double x; long want; };
+    struct Case {
+        double x;
+        long want;
+    };
+    // clang-format off
     const Case cases[] = {
         {0.5, 0},   {1.5, 2},    {2.5, 2},   {3.5, 4},    {-0.5, 0},     {-1.5, -2},
         {-2.5, -2}, {2.4999, 2}, {2.5001, 3}, {-2.6, -3}, {500.5, 500},  {501.5, 502},
         {0, 0},     {13636.36, 13636},
     };
+    // clang-format on
     for (const auto& c : cases) {
         EXPECT_EQ(vb::CLng(c.x), c.want) << c.x;
         EXPECT_EQ(vb::CInt(c.x), c.want) << c.x;
@@ -115,13 +130,18 @@ TEST(VbNumbers, RoundFixIntAbs) {
 }
 
 TEST(VbNumbers, CStrWritesPlainNumbers) {
-    struct Case { double x; const char* want; };
+    struct Case {
+        double x;
+        const char* want;
+    };
+    // clang-format off
     const Case cases[] = {
         {1500, "1500"},          {-1500, "-1500"},   {0, "0"},
         {-0.0, "0"},             {0.5, "0.5"},       {0.1 + 0.2, "0.3"},
         {2147483647, "2147483647"}, {123456789012345, "123456789012345"},
         {1e15, "1E+15"},         {-12.25, "-12.25"},
     };
+    // clang-format on
     for (const auto& c : cases) EXPECT_EQ(vb::CStr(c.x), c.want) << c.x;
 }
 

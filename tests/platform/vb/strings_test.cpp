@@ -25,7 +25,9 @@ TEST(VbStrings, CaseChangesAsciiLettersOnly) {
 }
 
 TEST(VbStrings, LengthsAndCutsCountCharacters) {
-    struct Case { std::string got, want; };
+    struct Case {
+        std::string got, want;
+    };
     const Case cases[] = {
         {vb::Mid("가나다라", 2, 2), "나다"},
         {vb::Mid("가나다라", 3), "다라"},
@@ -49,7 +51,9 @@ TEST(VbStrings, LengthsAndCutsCountCharacters) {
 }
 
 TEST(VbStrings, BrokenUtf8IsCountedBytewiseWithoutOverrun) {
-    const std::string broken = "\xEA\xB0" "a";  // truncated 3-byte sequence, then 'a'
+    const std::string broken =
+        "\xEA\xB0"
+        "a";  // truncated 3-byte sequence, then 'a'
     EXPECT_EQ(vb::Len(broken), 3);
     EXPECT_EQ(vb::Right(broken, 1), "a");
     EXPECT_EQ(vb::Len("\xEA"), 1);

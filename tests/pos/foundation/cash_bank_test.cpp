@@ -58,6 +58,7 @@ TEST_F(FoundationCashBank, FailuresKeepBothValuesAndCloseTheConnection) {
         const char* what;
         std::function<void(db::FakeDatabase&)> script;
     };
+    // clang-format off
     const Case cases[] = {
         {"query fails",
          [](db::FakeDatabase& f) { f.On("sp_POS_CASH_BANK_Check").Fail(db::kErrNoSuchTable, "no procedure"); }},
@@ -71,6 +72,7 @@ TEST_F(FoundationCashBank, FailuresKeepBothValuesAndCloseTheConnection) {
          }},
         {"open fails", [](db::FakeDatabase& f) { f.FailOpen(db::kErrGeneralFailure, "unreachable"); }},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         fake.Reset();
@@ -120,8 +122,8 @@ TEST_F(FoundationSaveFile, ColonSplitsLikeBar) {
     // "Excel (*.xls)", and the last part has no partner.
     ui->AnswerSaveFile("/tmp/a.xls");
     std::string fileName, fileTitle;
-    ASSERT_TRUE(SaveFileDialog(fileName, fileTitle, true, "Export: Excel (*.xls)| *.xls", 1, "", "t", "*.xls",
-                               nullptr, 0));
+    ASSERT_TRUE(
+        SaveFileDialog(fileName, fileTitle, true, "Export: Excel (*.xls)| *.xls", 1, "", "t", "*.xls", nullptr, 0));
     const auto& f = ui->SaveFileRequests()[0].filters;
     ASSERT_EQ(f.size(), 1u);
     EXPECT_EQ(f[0].description, "Export");

@@ -26,9 +26,9 @@ protected:
         FoundationTest::SetUp();
         G_ConnMain = kMain;
         G_ConnManage = kManage;
-        fake.On("from Comm_Member").Rows({"MID", "Mname", "Point", "Tel"}, {{"M001", "김철수", 12345, "010-1"},
-                                                                            {"M002", "김영희", 0, "010-2"},
-                                                                            {"M003", "박민수", 7, "010-3"}});
+        fake.On("from Comm_Member")
+            .Rows({"MID", "Mname", "Point", "Tel"},
+                  {{"M001", "김철수", 12345, "010-1"}, {"M002", "김영희", 0, "010-2"}, {"M003", "박민수", 7, "010-3"}});
     }
     void Prepare(std::string qry, std::string where, std::string options, std::string headers, int pos = 0,
                  std::string text = "") {
@@ -77,8 +77,8 @@ TEST_F(FoundationCodeFind, QueryTexts) {
          "S where W  and (Name like '본%')  order by Name"},
         {"empty condition", "S", "", "코드;Code;S|이름;Name;S", 1, "본", "S where  (Name like '본%')  order by Name"},
         {"blank condition", "S", "   ", "코드;Code;S", 0, "1", "S where     (Code like '1%')  order by Code"},
-        {"goods: anywhere in the column or the maker",
-         "select G_Code, G_Name from comm_goods ", "Admin_Code='A1'", "상품명;G_Name;S|코드;G_Code;S", 0, "100",
+        {"goods: anywhere in the column or the maker", "select G_Code, G_Name from comm_goods ", "Admin_Code='A1'",
+         "상품명;G_Name;S|코드;G_Code;S", 0, "100",
          "select G_Code, G_Name from comm_goods  where Admin_Code='A1'  and "
          "(G_Name like '%100%' or G_JeaJoChe like '%100%' )  order by G_Name"},
         {"apostrophes are doubled, not dropped", "S", "", "이름;Name;S", 0, "O'Neil",
@@ -87,7 +87,8 @@ TEST_F(FoundationCodeFind, QueryTexts) {
          "select * from Comm_Goods where  (G_Name like '%L''Or%' or G_JeaJoChe like '%L''Or%' )  order by G_Name"},
         {"[ matched literally, % and _ kept, blanks trimmed", "S", "", "이름;Name;S", 0, "  a[1]_%  ",
          "S where  (Name like 'a[[]1]_%%')  order by Name"},
-        {"empty text lists everything", "S", "W", "이름;Name;S", 0, "", "S where W  and (Name like '%')  order by Name"},
+        {"empty text lists everything", "S", "W", "이름;Name;S", 0, "",
+         "S where W  and (Name like '%')  order by Name"},
         {"option beyond the list selects the first", "S", "", "a;A;S|b;B;S|c;C;S", 5, "x",
          "S where  (A like 'x%')  order by A"},
     };
@@ -112,8 +113,8 @@ TEST_F(FoundationCodeFind, QueryTexts) {
 }
 
 TEST_F(FoundationCodeFind, PostalCodesAreLookedUpInTheManagementDatabase) {
-    fake.On("from tb_zip").Rows({"zip_code", "addr"},
-                                {{"100-011", "서울 중구 충무로1가"}, {"100-012", "서울 중구 충무로2가"}});
+    fake.On("from tb_zip")
+        .Rows({"zip_code", "addr"}, {{"100-011", "서울 중구 충무로1가"}, {"100-012", "서울 중구 충무로2가"}});
     Prepare("select zip_code, addr from tb_zip ", "", "우편번호;zip_code;S|주소;addr;S", "우편번호,주소", 1, "서울");
     EXPECT_EQ(Run([](Frm_Comm_CodeFind& d) {
                   EXPECT_EQ(d.sps.MaxRows(), 2);
@@ -172,8 +173,9 @@ TEST_F(FoundationCodeFind, GridShowsTextAndNumbersAndHidesUnheadedColumns) {
 }
 
 TEST_F(FoundationCodeFind, RepresentativeGoodsAreBoldAndUnderlined) {
-    fake.On("from Comm_Goods").Rows({"G_Code", "G_Name", "G_JeaJoChe", "Price", "daipyo_yn"},
-                                    {{"G1", "A", "M", 1, "y"}, {"G2", "B", "M", 2, "N"}});
+    fake.On("from Comm_Goods")
+        .Rows({"G_Code", "G_Name", "G_JeaJoChe", "Price", "daipyo_yn"},
+              {{"G1", "A", "M", 1, "y"}, {"G2", "B", "M", 2, "N"}});
     Prepare("select * from Comm_Goods", "", "상품명;G_Name;S", "코드,상품명,제조사,가격", 0, "");
     Run([](Frm_Comm_CodeFind& d) {
         for (int c = 1; c <= 4; ++c) {
@@ -215,8 +217,7 @@ TEST_F(FoundationCodeFind, WaysOfClosing) {
          },
          ""},
         {"Esc", [](Frm_Comm_CodeFind& d) { Escape(d); }, ""},
-        {"Esc from the search box",
-         [](Frm_Comm_CodeFind& d) { user::Press(d.txtSearch, forms::vbKeyEscape); }, ""},
+        {"Esc from the search box", [](Frm_Comm_CodeFind& d) { user::Press(d.txtSearch, forms::vbKeyEscape); }, ""},
         {"close button", [](Frm_Comm_CodeFind& d) { user::Click(d.btnClose); }, ""},
     };
     for (const Case& c : cases) {

@@ -80,11 +80,11 @@ TEST_F(FoundationLayoutFile, StoredWidthLists) {
     const Case cases[] = {
         {"10,0,12,8,9", {10, 10, 12, 8, 9}, false},  // a stored 0 becomes 10
         {" 10 , 7.5 ,12,8,9", {10, 7.5, 12, 8, 9}, false},
-        {"10,12,8,9", current, true},                // wrong count
+        {"10,12,8,9", current, true},  // wrong count
         {"10,12,8,9,1,2", current, true},
-        {"10,x,12,8,9", current, true},              // a word
+        {"10,x,12,8,9", current, true},  // a word
         {"10,,12,8,9", current, true},
-        {"10,1e999,12,8,9", current, true},          // beyond any number
+        {"10,1e999,12,8,9", current, true},  // beyond any number
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("stored [" + c.stored + "]");
@@ -125,13 +125,13 @@ TEST_F(FoundationLayoutFile, SingleValues) {
         {" 7470", 7470, false},
         {"4815", 4815, false},
         {"0", 7470, false},
-        {"abc", 7470, false},         // a word
-        {"12.5", 12, false},          // halves go to the even number
+        {"abc", 7470, false},  // a word
+        {"12.5", 12, false},   // halves go to the even number
         {"13.5", 14, false},
         {"-2.5", -2, false},
-        {"300px", 300, false},        // the number at the start
+        {"300px", 300, false},                  // the number at the start
         {"12345678901234", 1234567890, false},  // only the first ten characters
-        {"99999999999", 7470, false},  // beyond 32 bits
+        {"99999999999", 7470, false},           // beyond 32 bits
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("stored [" + c.stored + "]");

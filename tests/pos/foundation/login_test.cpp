@@ -45,9 +45,9 @@ std::string SessionQuery(const std::string& company, const std::string& login) {
            "'  and T.stts = '0' and  M.com_Code = T.Com_Code ";
 }
 
-const std::vector<std::string> kSessionColumns = {"MainServer", "MainName",        "User_ID", "User_Name",
-                                                  "User_Level", "ChangGo_Code",    "Sale_Place_Code",
-                                                  "PosVer",     "sp_code"};
+const std::vector<std::string> kSessionColumns = {"MainServer",      "MainName",   "User_ID",
+                                                  "User_Name",       "User_Level", "ChangGo_Code",
+                                                  "Sale_Place_Code", "PosVer",     "sp_code"};
 
 class FoundationLogin : public FoundationTest {
 protected:
@@ -135,8 +135,8 @@ TEST_F(FoundationLogin, SessionValuesFromNullsAndBlanks) {
         G_Server1 = "a";
         sys::SetCommand(kTestModeWord);
         fake.On("from  Cominfo_M M")
-            .Rows(kSessionColumns, {{db::Null, db::Null, db::Null, db::Null, c.level, c.changGo, c.salePlace,
-                                     c.posVer, c.spCode}});
+            .Rows(kSessionColumns,
+                  {{db::Null, db::Null, db::Null, db::Null, c.level, c.changGo, c.salePlace, c.posVer, c.spCode}});
         LoginInfoLoad();
         EXPECT_EQ(G_UserLevel, c.wantLevel);
         EXPECT_EQ(G_UserChangGoCode, c.wantChangGo);

@@ -29,11 +29,10 @@ protected:
 
 TEST_F(FoundationLookup, SalePlaceName) {
     const std::pair<std::string, std::string> cases[] = {
-        {"S01", "본점 "},    // names come back as stored
-        {" S02", "역전점"},  // compared trimmed
-        {"", "본점 "},       // "" and "ALL": the first real store
-        {"ALL", "본점 "},
-        {" ALL", ""},  // not "ALL": looked up, not listed -> element 0
+        {"S01", "본점 "},                  // names come back as stored
+        {" S02", "역전점"},                // compared trimmed
+        {"", "본점 "},                     // "" and "ALL": the first real store
+        {"ALL", "본점 "},   {" ALL", ""},  // not "ALL": looked up, not listed -> element 0
         {"S99", ""},
     };
     for (const auto& [code, name] : cases) EXPECT_EQ(GetSalePlaceName(code), name) << "code [" << code << "]";
@@ -118,11 +117,9 @@ TEST_F(FoundationMacAddress, PicksTheFirstAddressedAdapterThenAnyAdapter) {
     const Case cases[] = {
         {{Adapter("lo", zero, true, true), Adapter("eth0", a, true)}, "00 0C 29 0A 1B FF"},
         // The first IP adapter has no hardware address: the next one counts.
-        {{Adapter("wg0", std::nullopt, true), Adapter("eth1", b, true), Adapter("eth0", a, true)},
-         "DE AD BE EF 00 01"},
+        {{Adapter("wg0", std::nullopt, true), Adapter("eth1", b, true), Adapter("eth0", a, true)}, "DE AD BE EF 00 01"},
         // No adapter with an IP address: the first adapter with an address.
-        {{Adapter("lo", zero, true, true), Adapter("eth0", a, false), Adapter("eth1", b, false)},
-         "00 0C 29 0A 1B FF"},
+        {{Adapter("lo", zero, true, true), Adapter("eth0", a, false), Adapter("eth1", b, false)}, "00 0C 29 0A 1B FF"},
         // An IP adapter is preferred over an earlier one without.
         {{Adapter("eth0", a, false), Adapter("eth1", b, true)}, "DE AD BE EF 00 01"},
         // Nothing readable: the all-zero address, which still takes part in the check.
@@ -138,11 +135,13 @@ TEST_F(FoundationMacAddress, PicksTheFirstAddressedAdapterThenAnyAdapter) {
 class FoundationCheckDigit : public FoundationTest {};
 
 TEST_F(FoundationCheckDigit, KnownCodes) {
+    // clang-format off
     const std::pair<std::string, std::string> cases[] = {
         {"400638133393", "4006381333931"}, {"590123412345", "5901234123457"},
         {"978030640615", "9780306406157"}, {"880123456789", "8801234567893"},
         {"123456789012", "1234567890128"}, {"000000000000", "0000000000000"},
     };
+    // clang-format on
     for (const auto& [body, code] : cases) {
         EXPECT_TRUE(BarCodeCheckDigit(body));
         EXPECT_EQ(G_NewGoodsCode, code);
@@ -150,8 +149,8 @@ TEST_F(FoundationCheckDigit, KnownCodes) {
 }
 
 TEST_F(FoundationCheckDigit, BadBodyClearsTheCode) {
-    for (const char* body : {"40063813339", "4006381333931", "40063813339 ", "4006381333a3", " 400638133393", "",
-                             "４00638133393"}) {
+    for (const char* body :
+         {"40063813339", "4006381333931", "40063813339 ", "4006381333a3", " 400638133393", "", "４00638133393"}) {
         ASSERT_TRUE(BarCodeCheckDigit("590123412345"));
         EXPECT_FALSE(BarCodeCheckDigit(body)) << body;
         EXPECT_EQ(G_NewGoodsCode, "") << body;
