@@ -1,0 +1,216 @@
+#include "platform/forms/qt/qt_backend.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCursor>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+#include "platform/forms/qt/convert.h"
+#include "platform/forms/qt/form_rec.h"
+#include "platform/forms/qt/grid_view.h"
+#include "platform/forms/qt/views.h"
+
+namespace formsqt {
+
+using forms::Control;
+using forms::ControlKind;
+using forms::Form;
+using forms::Prop;
+using forms::Runtime;
+
+// ---------------------------------------------------------------------------
+// Services
+
+void QtBackend::ScreenPointerChanged(int pointer) {
+    Qt::CursorShape shape;
+    if (CursorShapeOf(pointer, shape)) {
+        if (busyCursor_) {
+            QGuiApplication::changeOverrideCursor(QCursor(shape));
+        } else {
+            QGuiApplication::setOverrideCursor(QCursor(shape));
+            busyCursor_ = true;
+        }
+    } else if (busyCursor_) {
+        QGuiApplication::restoreOverrideCursor();
+        busyCursor_ = false;
+    }
+}
+
+void QtBackend::ClipboardChanged(const std::string& text) {
+    settingClipboard_ = true;
+    if (text.empty())
+        QGuiApplication::clipboard()->clear();
+    else
+        QGuiApplication::clipboard()->setText(Q(text));
+    settingClipboard_ = false;
+}
+
+void QtBackend::RunModal(Form& f) {
+    if (!Rec(f)) return;
+    QEventLoop loop;
+    modalLoops_[&f] = &loop;
+    // The modal loop is a new top level of input: keys posted by the
+    // dialog's handlers are handled as each action ends.
+    int& depth = Runtime::Get().InputDepth();
+    const int saved = depth;
+    depth = 0;
+    struct Restore {
+        QtBackend* be;
+        Form* f;
+        int& depth;
+        int saved;
+        ~Restore() {
+            be->modalLoops_.erase(f);
+            depth = saved;
+        }
+    } restore{this, &f, depth, saved};
+    LoopScope running(*this);
+    forms::user::DrainPosted();
+    while (!ended_ && f.IsLoaded() && f.Visible() && Rec(f)) loop.exec();
+    if (ended_) throw forms::ProgramEnded{*ended_};
+}
+
+int QtBackend::ShowMsgBox(const forms::MsgBoxRequest& r) {
+    struct Button {
+        int answer;
+        const char* text;
+        QMessageBox::ButtonRole role;
+    };
+    // The buttons as the system labels them.
+    static const Button ok{forms::vbOK, "확인", QMessageBox::AcceptRole};
+    static const Button cancel{forms::vbCancel, "취소", QMessageBox::RejectRole};
+    static const Button abort{forms::vbAbort, "중단(&A)", QMessageBox::RejectRole};
+    static const Button retry{forms::vbRetry, "다시 시도(&R)", QMessageBox::AcceptRole};
+    static const Button ignore{forms::vbIgnore, "무시(&I)", QMessageBox::AcceptRole};
+    static const Button yes{forms::vbYes, "예(&Y)", QMessageBox::YesRole};
+    static const Button no{forms::vbNo, "아니요(&N)", QMessageBox::NoRole};
+    std::vector<Button> buttons;
+    switch (r.buttons) {
+        case forms::vbOKCancel: buttons = {ok, cancel}; break;
+        case forms::vbAbortRetryIgnore: buttons = {abort, retry, ignore}; break;
+        case forms::vbYesNoCancel: buttons = {yes, no, cancel}; break;
+        case forms::vbYesNo: buttons = {yes, no}; break;
+        case forms::vbRetryCancel: buttons = {retry, cancel}; break;
+        default: buttons = {ok}; break;
+    }
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    switch (r.icon) {
+        case forms::vbCritical: icon = QMessageBox::Critical; break;
+        case forms::vbQuestion: icon = QMessageBox::Question; break;
+        case forms::vbExclamation: icon = QMessageBox::Warning; break;
+        case forms::vbInformation: icon = QMessageBox::Information; break;
+        default: break;
+    }
+    QWidget* parent = nullptr;
+    auto& rt = Runtime::Get();
+    if (Form* top = rt.TopModal() ? rt.TopModal() : rt.ActiveForm())
+        if (FormRec* fr = Rec(*top); fr && fr->window->isVisible()) parent = fr->window;
+
+    QMessageBox box(icon, Q(r.title), Q(r.prompt), QMessageBox::NoButton, parent);
+    box.setTextFormat(Qt::PlainText);
+    if (r.flags & forms::vbSystemModal) box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    std::vector<QAbstractButton*> made;
+    for (const Button& b : buttons) made.push_back(box.addButton(Q(b.text), b.role));
+    size_t def = r.defaultButton == forms::vbDefaultButton3 ? 2 : r.defaultButton == forms::vbDefaultButton2 ? 1 : 0;
+    box.setDefaultButton(static_cast<QPushButton*>(made[std::min(def, made.size() - 1)]));
+    // Esc: Cancel where the box has it, OK on a box with OK alone; a box
+    // with Yes/No or Abort/Retry/Ignore can only be answered.
+    for (size_t i = 0; i < buttons.size(); ++i)
+        if (buttons[i].answer == forms::vbCancel || buttons.size() == 1) box.setEscapeButton(made[i]);
+
+    LoopScope running(*this);
+    for (;;) {
+        box.exec();
+        QAbstractButton* clicked = box.clickedButton();
+        for (size_t i = 0; i < made.size(); ++i)
+            if (made[i] == clicked) return buttons[i].answer;
+        if (ended_) return buttons.front().answer;
+    }
+}
+
+std::optional<std::string> QtBackend::ShowSaveFile(const forms::SaveFileRequest& r) {
+    QWidget* parent = nullptr;
+    if (r.owner)
+        if (FormRec* fr = Rec(*r.owner); fr && fr->window->isVisible()) parent = fr->window;
+    QFileDialog dlg(parent, Q(r.title.empty() ? std::string("다른 이름으로 저장") : r.title), Q(r.initialDir));
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    dlg.setFileMode(QFileDialog::AnyFile);
+    if (!r.overwritePrompt) dlg.setOption(QFileDialog::DontConfirmOverwrite);
+    QStringList filters;
+    for (const auto& f : r.filters) {
+        QString pattern = Q(f.pattern);
+        pattern.replace(';', ' ');
+        filters << Q(f.description) + " (" + pattern + ")";
+    }
+    if (!filters.isEmpty()) {
+        dlg.setNameFilters(filters);
+        int i = std::clamp(r.filterIndex - 1, 0, static_cast<int>(filters.size()) - 1);
+        dlg.selectNameFilter(filters[i]);
+    }
+    if (!r.fileName.empty()) dlg.selectFile(Q(r.fileName));
+    LoopScope running(*this);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
+    return S(dlg.selectedFiles().front());
+}
+
+void QtBackend::ProcessEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+void QtBackend::InputPosted() {
+    if (drainScheduled_) return;
+    drainScheduled_ = true;
+    QTimer::singleShot(0, this, [this] {
+        drainScheduled_ = false;
+        DrainWhenIdle();
+    });
+}
+
+void QtBackend::DrainWhenIdle() {
+    // Inside a handler the keys wait until it returns (the action drains them).
+    auto& rt = Runtime::Get();
+    if (rt.InputDepth() != 0 || rt.Posted().empty()) return;
+    Route([] { forms::user::DrainPosted(); });
+}
+
+forms::ScreenSize QtBackend::Screen() const {
+    if (QScreen* s = QGuiApplication::primaryScreen()) return {s->size().width(), s->size().height()};
+    return {};
+}
+
+void QtBackend::ProgramEnding(int code) {
+    ended_ = code;
+    // Every form goes without its unload events; so do the windows.
+    for (auto& [form, rec] : forms_) {
+        for (auto& [c, v] : rec->views)
+            if (auto* g = dynamic_cast<GridView*>(v)) g->Detach();
+        rec->window->Detach();
+        rec->window->hide();
+        rec->window->deleteLater();
+    }
+    forms_.clear();
+    pressed_ = dblClicked_ = nullptr;
+    lastWindow_ = nullptr;
+    if (busyCursor_) {
+        QGuiApplication::restoreOverrideCursor();
+        busyCursor_ = false;
+    }
+    QuitLoops();
+}
+
+int QtBackend::Run() {
+    QEventLoop loop;
+    mainLoop_ = &loop;
+    LoopScope running(*this);
+    while (!ended_ && !Runtime::Get().LoadedForms().empty()) loop.exec();
+    mainLoop_ = nullptr;
+    return ended_.value_or(0);
+}
+
+}  // namespace formsqt
