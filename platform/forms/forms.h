@@ -3,6 +3,7 @@
 #include "platform/forms/backend.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/dialogs.h"
+#include "platform/forms/error.h"
 #include "platform/forms/form.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/msgbox.h"

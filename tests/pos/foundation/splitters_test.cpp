@@ -401,3 +401,20 @@ TEST_F(FoundationSplit, InitializeAgainKeepsTheSettings) {
 }
 
 }  // namespace
+
+// A splitter kept longer than the form it divides (declared before the
+// controls, or held elsewhere) lets go of the form's events without touching
+// them: its links find them gone.
+TEST_F(FoundationSplit, ASplitterThatOutlivesItsFormLetsGoSafely) {
+    auto longLived = std::make_unique<CSplitVertical>();
+    {
+        Frm_SplitV local;
+        local.Show();
+        longLived->Initialize(local, &local.mVSplit, &local.Pic, &local.ARV, 0, kNormal, kActive);
+        local.Move(0, 0, 9000, 8000);  // the links work while the form lives
+        EXPECT_EQ(local.ARV.Top() + local.ARV.Height(), 8000);
+        local.DropSilently();
+    }
+    longLived->Clear();
+    longLived.reset();
+}
