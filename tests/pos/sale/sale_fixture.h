@@ -48,7 +48,7 @@ struct SettingsRow {
         "Card_ip", "Card_Port", "Termid", "TermVersion", "Pos_PanDanGu", "PrinterKind", "PortKind", "Point_Gubun",
         "Point_Location", "Point_Search_Url", "Point_Minus_Url", "Point_Update", "meachulTodayView"};
     std::vector<db::Value> values = {
-        " 5 ", "1", "1,1,0,1,1,1,1,1,1,1,1,1,1,0", "모리크 상점", "123-45-67890", "홍길동", "서울시 중구", "02-123-4567",
+        " 5 ", "1", "1,0,1,1,1,1,0,1,1,1,1,1,0,0", "모리크 상점", "123-45-67890", "홍길동", "서울시 중구", "02-123-4567",
         "감사합니다", "또 오세요", "교환은 7일 이내", "영수증 지참", 1000, 8, "1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1", "W02",
         "Y", "127.0.0.1", "9000", "T0001", "V1", "2", "WTP-150", "3", "1", "0", "http://p/", "http://m/", "Y", "Y"};
     SettingsRow& Set(const std::string& column, db::Value v) {

@@ -28,7 +28,7 @@ TEST_F(SettingsLoad, EveryColumnReachesItsValue) {
     ASSERT_TRUE(Load(SettingsRow()));
     EXPECT_EQ(G_GoodsDisYul, 5);
     EXPECT_EQ(G_Point_Yul, 1);
-    EXPECT_EQ(G_SpsColGuBun, "1,1,0,1,1,1,1,1,1,1,1,1,1,0");
+    EXPECT_EQ(G_SpsColGuBun, "1,0,1,1,1,1,0,1,1,1,1,1,0,0");
     EXPECT_EQ(G_GName, "모리크 상점");
     EXPECT_EQ(G_Gsano, "123-45-67890");
     EXPECT_EQ(G_GCeo, "홍길동");
@@ -62,8 +62,10 @@ TEST_F(SettingsLoad, EveryColumnReachesItsValue) {
     EXPECT_EQ(st[1].sql, "EXEC Sp_POS_Select        @mode         = '마감시간'    , @Admin_Code   = 'pelmardoxi'   , "
                          "@Sale_Place   = 'S01'");
     EXPECT_EQ(fake.OpenSessions(), 0);
-    // The layout followed: barcode column hidden by the third flag (name).
-    EXPECT_TRUE(sale().sps.ColHidden(salegrid::kName));
+    // The layout followed: barcode and warehouse hidden, the kind shown.
+    EXPECT_TRUE(sale().sps.ColHidden(salegrid::kBarcode));
+    EXPECT_TRUE(sale().sps.ColHidden(salegrid::kWarehouse));
+    EXPECT_FALSE(sale().sps.ColHidden(salegrid::kKind));
 }
 
 TEST_F(SettingsLoad, TextValuesAreQuotedInTheStatements) {
