@@ -61,16 +61,16 @@ void Frm_Sale::StartUp() {
     const double height = (small ? 600 : 768) * forms::Screen.TwipsPerPixelY();
     Move((forms::Screen.Width() - width) / 2, (forms::Screen.Height() - height) / 2, width, height);
 
-    // Grid set-up: points hidden, every data column in 11 point bold.
+    // Grid set-up: points hidden; after the machine check every cell of the
+    // data columns in 11 point bold.
     sps.SetColHidden(salegrid::kPoints, true);
+    MacAddressCheck();
     sps.SetRow(-1);
     for (int col = 1; col <= salegrid::kColumns; ++col) {
         sps.SetCol(col);
         sps.SetFontSize(11);
         sps.SetFontBold(true);
     }
-
-    MacAddressCheck();
 
     SetKeyPreview(true);
     SaleClear();

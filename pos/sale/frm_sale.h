@@ -63,8 +63,8 @@ public:
     forms::CommandButton BtnCardCancel{
         this, "BtnCardCancel", {12700, 120, 1095, 555}, D().In(PicTop).Caption("승인취소").Hidden()};
     forms::CommandButton btnTirlo{this, "btnTirlo", {14030, 120, 1095, 555}, D().In(PicTop).Caption("티를로전송").Hidden()};
-    forms::Label lblOrder{this, "lblOrder", {12700, 60, 1300, 300}, D().In(PicTop).Caption("전표번호 : ").Hidden()};
-    forms::Label LblSlNo{this, "LblSlNo", {12700, 390, 2400, 330}, D().In(PicTop).Font({"굴림", 11, true})};
+    forms::Label lblOrder{this, "lblOrder", {13850, 90, 1400, 270}, D().In(PicTop).Caption("전표번호 : ").Hidden()};
+    forms::Label LblSlNo{this, "LblSlNo", {13850, 390, 1800, 330}, D().In(PicTop).Font({"굴림", 10, true})};
 
     // ---- information strip ----
     forms::PictureBox Picture2{this, "Picture2", {0, 840, 15270, 480}, D().Back(forms::RGB(236, 243, 250))};

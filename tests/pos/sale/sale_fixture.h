@@ -18,6 +18,7 @@
 #include "platform/sys/config.h"
 #include "platform/sys/mac_address.h"
 #include "platform/sys/process.h"
+#include "platform/sys/registry.h"
 #include "platform/text/cp949.h"
 #include "platform/vb/error.h"
 #include "pos/foundation/globals.h"

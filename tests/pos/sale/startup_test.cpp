@@ -258,6 +258,29 @@ TEST_F(SaleTest, OneCompanyGetsTheSmallWindowInItsExactSpelling) {
     }
 }
 
+TEST_F(SaleTest, CodesAndNamesStayPairedWhateverTheyHold) {
+    ScriptCompany();
+    fake.On("'사용매장'").Rows({"Sale_Place_Code", "Sale_Place_Name"}, {{"S01", "본점^1층"}, {"S02", "강남점"}});
+    fake.On("'사용창고'").Rows({"CHANGGO_CODE", "CHANGGO_NAME"}, {{"W^1", "창고 ^A"}, {"W02", "보조창고"}});
+    sale().Show();
+    EXPECT_EQ(G_SalePlaceNames, (std::vector<std::string>{"", "본점^1층", "강남점"}));
+    EXPECT_EQ(G_ChangGoCodes, (std::vector<std::string>{"", "W^1", "W02"}));
+    EXPECT_EQ(sale().LblSalePlaceMain.Caption(), "본점^1층");
+    EXPECT_EQ(sale().LblChangGoMain.Caption(), "보조창고");
+}
+
+TEST_F(SaleTest, ALauncherLoginKeepsTheTestModeButtonsHidden) {
+    sys::SetCommand("");
+    sys::Registry(dir.path() / "registry.ini").WriteString("Software\\Moriq_POS\\Server_Ver_POS", "Num", "2026:12:12:77");
+    fake.On("from log_History").Rows({"LogNum", "admin_code", "login_id"}, {{"x", "ACME", "kim"}});
+    ScriptCompany();
+    sale().Show();
+    EXPECT_EQ(sale().LblAdminCode.Caption(), "u01");
+    EXPECT_NE(CompanyStatements().at(0).find("@Admin_Code   = 'ACME'"), std::string::npos);
+    EXPECT_FALSE(sale().btnTirlo.Visible());
+    EXPECT_FALSE(sale().btnOpenCommTest.Visible());
+}
+
 TEST_F(SaleTest, AFailedLoginEndsTheProgramThroughItsOneEnd) {
     // No session row: the login ends the program. With the program's own
     // end installed, ports and connections close and every form goes.
