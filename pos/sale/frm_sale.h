@@ -61,10 +61,10 @@ public:
     forms::CommandButton BtnCancel{this, "BtnCancel", {10345, 120, 1095, 555}, D().In(PicTop).Caption("취  소")};
     forms::CommandButton btnClose{this, "btnClose", {11480, 120, 1095, 555}, D().In(PicTop).Caption("닫  기")};
     forms::CommandButton BtnCardCancel{
-        this, "BtnCardCancel", {12700, 120, 1095, 555}, D().In(PicTop).Caption("승인취소").Hidden()};
+        this, "BtnCardCancel", {12645, 120, 780, 555}, D().In(PicTop).Caption("승인취소").Hidden()};
     forms::CommandButton btnTirlo{this, "btnTirlo", {14030, 120, 1095, 555}, D().In(PicTop).Caption("티를로전송").Hidden()};
-    forms::Label lblOrder{this, "lblOrder", {13850, 90, 1400, 270}, D().In(PicTop).Caption("전표번호 : ").Hidden()};
-    forms::Label LblSlNo{this, "LblSlNo", {13850, 390, 1800, 330}, D().In(PicTop).Font({"굴림", 10, true})};
+    forms::Label lblOrder{this, "lblOrder", {13440, 60, 1820, 270}, D().In(PicTop).Caption("전표번호 : ").Hidden()};
+    forms::Label LblSlNo{this, "LblSlNo", {13440, 360, 1820, 360}, D().In(PicTop).Font({"굴림", 8})};
 
     // ---- information strip ----
     forms::PictureBox Picture2{this, "Picture2", {0, 840, 15270, 480}, D().Back(forms::RGB(236, 243, 250))};

@@ -59,6 +59,14 @@ TEST_F(SaleScreenshot, TheReadySaleScreen) {
     sale().AmtSum();
     QImage lines = Shot("sale_screen_lines");
     EXPECT_NE(ready, lines);
+
+    // A finished sale loaded for cancellation: slip number and the cancel button.
+    sale().LblSlNo.SetTag("20261212000001");
+    sale().LblSlNo.SetCaption("20261212000001(과)");
+    sale().lblOrder.SetVisible(true);
+    sale().BtnCardCancel.SetVisible(true);
+    sale().btnTirlo.SetVisible(false);
+    Shot("sale_screen_loaded_slip");
 }
 
 }  // namespace
