@@ -41,10 +41,18 @@ void Frm_Sale::Form_Load() {
     // runtime refusing a box, pass on.
     try {
         StartUp();
+        return;
     } catch (const forms::UnexpectedUi&) {
         throw;
     } catch (const vb::Error&) {
     } catch (const std::exception&) {
+    }
+    // A connection the failed step had opened does not stay open.
+    for (db::Connection* c : {&G_AdoMain, &G_AdoManage}) {
+        try {
+            if (c->IsOpen()) c->Close();
+        } catch (const std::exception&) {
+        }
     }
 }
 

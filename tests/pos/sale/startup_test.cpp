@@ -258,6 +258,16 @@ TEST_F(SaleTest, OneCompanyGetsTheSmallWindowInItsExactSpelling) {
     }
 }
 
+TEST_F(SaleTest, AFailingMachineCheckEndsTheStartUpSilentlyAndClosesItsConnection) {
+    ScriptCompany();
+    fake.On("Cominfo_T_MacAddress").Fail(208, "Invalid object name 'Cominfo_T_MacAddress'");
+    sale().Show();
+    EXPECT_TRUE(ui->Boxes().empty());
+    EXPECT_FALSE(Ran("Sp_POS_Select"));
+    EXPECT_EQ(fake.OpenSessions(), 0);
+    EXPECT_TRUE(sale().IsLoaded());
+}
+
 TEST_F(SaleTest, CodesAndNamesStayPairedWhateverTheyHold) {
     ScriptCompany();
     fake.On("'사용매장'").Rows({"Sale_Place_Code", "Sale_Place_Name"}, {{"S01", "본점^1층"}, {"S02", "강남점"}});
