@@ -100,3 +100,11 @@ void Frm_Cal::Form_KeyPress(int& KeyAscii) {
     if (handledKeyAscii_ != 0 && KeyAscii == handledKeyAscii_) KeyAscii = 0;
     handledKeyAscii_ = 0;
 }
+
+std::string CalPadRequest(const std::string& mode) {
+    G_CalValue = mode;
+    forms::Instance<Frm_Cal>().Show(forms::vbModal);
+    std::string answer = G_CalValue;
+    G_CalValue = "";
+    return answer;
+}

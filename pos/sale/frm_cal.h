@@ -9,7 +9,9 @@
 //   G_CalValue = "";
 //
 // The pad unloads itself on OK, close and Esc, so its number box is empty at
-// every opening.
+// every opening. CalPadRequest does the round trip:
+//
+//   std::string n = CalPadRequest("QtyChange");  // "" = closed without a number
 #include <string>
 
 #include "platform/forms/controls.h"
@@ -70,3 +72,7 @@ private:
     // type it into a focused number box as well.
     int handledKeyAscii_ = 0;
 };
+
+// Shows the pad modally in `mode` ("pricechange" or "QtyChange") and answers
+// the entry ("" when it was closed without one). G_CalValue is "" afterwards.
+std::string CalPadRequest(const std::string& mode);

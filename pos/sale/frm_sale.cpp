@@ -15,6 +15,7 @@
 #include "pos/foundation/layout_file.h"
 #include "pos/foundation/login.h"
 #include "pos/foundation/lookups.h"
+#include "pos/receipts/sale_screen_ports.h"
 #include "pos/sale/globals.h"
 
 namespace {
@@ -33,6 +34,28 @@ Frm_Sale::Frm_Sale() : Form(kFormName, D().Caption("Moriq POS").Size(15360, 1152
     Handle(BtnQtyChange.Click, &Frm_Sale::BtnQtyChange_Click);
     Handle(btnClose.Click, &Frm_Sale::btnClose_Click);
     Handle(LblSlNo.Change, &Frm_Sale::LblSlNo_Change);
+    Handle(TxtBarcode.KeyDown, &Frm_Sale::TxtBarcode_KeyDown);
+    Handle(sps.KeyDown, &Frm_Sale::sps_KeyDown);
+    Handle(PicTop.KeyDown, &Frm_Sale::PicTop_KeyDown);
+    Handle(PicBottom.KeyDown, &Frm_Sale::PicBottom_KeyDown);
+    Handle(BtnSuBul.Click, &Frm_Sale::BtnSuBul_Click);
+    Handle(BtnChangGo.Click, &Frm_Sale::BtnChangGo_Click);
+    Handle(BtnMemberFind.Click, &Frm_Sale::BtnMemberFind_Click);
+    Handle(BtnCard.Click, &Frm_Sale::BtnCard_Click);
+    Handle(BtnCash.Click, &Frm_Sale::BtnCash_Click);
+    Handle(BtnCardCancel.Click, &Frm_Sale::BtnCardCancel_Click);
+    Handle(BtnDiscount.Click, &Frm_Sale::BtnDiscount_Click);
+    Handle(BtnPOSinfo.Click, &Frm_Sale::BtnPOSinfo_Click);
+    Handle(BtnSJea.Click, &Frm_Sale::BtnSJea_Click);
+    Handle(BtnDay.Click, &Frm_Sale::BtnDay_Click);
+    Handle(BtnGoods.Click, &Frm_Sale::BtnGoods_Click);
+    Handle(Command1.Click, &Frm_Sale::Command1_Click);
+    Handle(btnTirlo.Click, &Frm_Sale::btnTirlo_Click);
+    Handle(btnOpenCommTest.Click, &Frm_Sale::btnOpenCommTest_Click);
+    Handle(BtnBoRyu.Click, &Frm_Sale::BtnBoRyu_Click);
+    Handle(BtnBefore.Click, &Frm_Sale::BtnBefore_Click);
+    // The receipts area's screens reach the two ports through here.
+    G_SaleScreenPorts = {&MSComm2, &MSComm1};
 }
 
 void Frm_Sale::Form_Load() {
@@ -139,7 +162,7 @@ void Frm_Sale::Form_Unload(int& Cancel) {
     };
     step([&] {
         if (vb::UCase(G_AdminCode) != "HBXW" && MSComm1.PortOpen()) {
-            MSComm1.Output(kDisplayClear);
+            MSComm1.OutputBytes(kDisplayClear);
             MSComm1.SetPortOpen(false);
         }
     });

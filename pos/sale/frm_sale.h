@@ -19,8 +19,8 @@
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/forms/spread.h"
+#include "platform/serial/mscomm.h"
 #include "platform/skin/skin.h"
-#include "pos/sale/standins.h"
 
 // Columns of the sale grid.
 namespace salegrid {
@@ -117,8 +117,8 @@ public:
 
     // ---- non-visual ----
     skin::Skin Skin_Main;  // every screen skins its window with it
-    SalePort MSComm1;      // customer display (COM4)
-    SalePort MSComm2;      // serial receipt printer (G_PortKind)
+    serial::MSComm MSComm1;  // customer display (COM4)
+    serial::MSComm MSComm2;  // serial receipt printer (G_PortKind)
 
     // The user's set warehouse from the settings (read by the customer export).
     std::string G_ChangGoCode;
@@ -127,6 +127,8 @@ public:
     void Form_Load() override;
     void Form_Activate() override;
     void Form_Unload(int& Cancel) override;
+    void Form_KeyDown(int& KeyCode, int Shift) override;
+    void Form_KeyPress(int& KeyAscii) override;
 
     // ---- start-up steps (startup_steps.cpp) ----
     void ServerInfoLoad();
@@ -176,9 +178,47 @@ public:
     void btnClose_Click();
     void LblSlNo_Change();
 
-    // ---- devices (standins.cpp until the device routines land) ----
+    // ---- barcode box and keyboard (barcode_box.cpp, sale_keys.cpp, line_pickers.cpp) ----
+    void TxtBarcode_KeyDown(int& KeyCode, int Shift);
+    void sps_KeyDown(int& KeyCode, int Shift);
+    void PicTop_KeyDown(int& KeyCode, int Shift);
+    void PicBottom_KeyDown(int& KeyCode, int Shift);
+    void BtnSuBul_Click();
+    void BtnChangGo_Click();
+    // Enter in the barcode box: member card, slip barcode or goods.
+    void BarcodeEnter();
+    // Characters typed while the grid or a panel had the focus, not yet
+    // handed to the barcode box.
+    const std::string& KeyBuffer() const { return keyBuffer_; }
+
+    // ---- member on the sale (member.cpp) ----
+    bool DataSelectMmberInfo(const std::string& Code);
+    void MemberFind();
+    void BtnMemberFind_Click();
+
+    // ---- a finished sale back on screen (meachul_load.cpp) ----
+    bool DataSelect_MeaChul_info(const std::string& SlNo);
+
+    // ---- hand-offs to other screens (handoff_buttons.cpp) ----
+    void BtnCard_Click();
+    void BtnCash_Click();
+    void BtnCardCancel_Click();
+    void BtnDiscount_Click();
+    void BtnPOSinfo_Click();
+    void BtnSJea_Click();
+    void BtnDay_Click();
+    void BtnGoods_Click();
+    void Command1_Click();
+    void btnTirlo_Click();
+    void btnOpenCommTest_Click();
+    void BtnBoRyu_Click();
+    void BtnBefore_Click();
+
+    // ---- devices (devices.cpp) ----
     void PrinterPortOpen(const std::string& Mode);
+    bool CashDrawerOpen();
     bool CustomerDisplay();
+    bool CustomerDisplayWrite();
 
 private:
     // The price and quantity buttons share one flow; `change` is the operation.
@@ -186,4 +226,17 @@ private:
                          bool (Frm_Sale::*change)(std::int16_t));
     void MemberLabelsClear();
     void StartUp();
+    // Card and cash share one flow.
+    void PaymentClick(const std::string& word, const std::string& title);
+    // Shows the payment dialog with G_ParamStr set and reads its answer.
+    void PaymentDialog();
+    // F1 to F8 from the box, the grid (fromPanel false) or a panel.
+    bool FunctionKey(int KeyCode, bool fromPanel);
+    void GridDeleteKey();
+    void ExclusionMark();
+    // A goods answer of the code finder: one more unit or a new line.
+    void GoodsAnswer(const std::vector<std::string>& values);
+    // A finished slip on screen takes no goods.
+    bool RefuseOnFinishedSlip();
+    std::string keyBuffer_;
 };

@@ -9,8 +9,12 @@
 
 void PosProgramEnd(int code) {
     Frm_Sale& sale = forms::Instance<Frm_Sale>();
-    for (SalePort* port : {&sale.MSComm1, &sale.MSComm2})
-        if (port->PortOpen()) port->SetPortOpen(false);
+    for (serial::MSComm* port : {&sale.MSComm1, &sale.MSComm2}) {
+        try {
+            if (port->PortOpen()) port->SetPortOpen(false);
+        } catch (const std::exception&) {
+        }
+    }
     for (db::Connection* c : {&G_AdoMain, &G_AdoManage}) {
         try {
             if (c->IsOpen()) c->Close();

@@ -5,7 +5,7 @@
 #include "pos/foundation/globals.h"
 #include "pos/sale/frm_sale.h"
 #include "pos/sale/globals.h"
-#include "pos/sale/standins.h"
+#include "pos/sale/frm_cal.h"
 
 using namespace salegrid;
 

@@ -170,8 +170,10 @@ bool Frm_Sale::QtyPlusMinus(std::int16_t Row, const std::string& Direction) {
 bool Frm_Sale::AmtSum() {
     return LineRoutine([&] {
         const std::int32_t before = vb::CLng(vb::Val(vb::Replace(TxtAmt.Text(), ",", "")));
+        // The pole display follows every change of the total, to 0 as well.
         if (sps.MaxRows() == 0) {
             TxtAmt.SetText("0");
+            if (before != 0) CustomerDisplay();
             return false;
         }
         // Kinds "22.." add, every other kind subtracts; the sum is a whole
@@ -183,7 +185,7 @@ bool Frm_Sale::AmtSum() {
             sum = vb::CLng(static_cast<double>(sum) + (adds ? amount : -amount));
         }
         TxtAmt.SetText(vb::Format(sum, "#,##0"));
-        if (sum != before && sum > 0) CustomerDisplay();
+        if (sum != before) CustomerDisplay();
         return true;
     });
 }

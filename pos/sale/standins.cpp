@@ -1,97 +1,86 @@
-// Stand-ins until the sale screen's device routines and the number pad land
-// (see standins.h). They keep the hand-offs their callers rely on.
+// Stand-in screens of later areas (see standins.h). REPLACE with the real
+// screens; the hand-offs here are what the sale screen relies on.
 #include "pos/sale/standins.h"
 
 #include "platform/forms/msgbox.h"
-#include "platform/text/cp949.h"
-#include "platform/vb/error.h"
+#include "platform/vb/format.h"
 #include "platform/vb/numbers.h"
 #include "platform/vb/strings.h"
 #include "pos/foundation/globals.h"
-#include "pos/sale/frm_sale.h"
+#include "pos/receipts/sale_screen_ports.h"
 #include "pos/sale/globals.h"
 
 namespace {
-constexpr long kErrPortNotOpen = 8018;
-const char* const kPortFailed = "COM포트를 확인해주세요(프린터포트를 열지 못했습니다)";
-const char* const kDisplayClear = "\x1b{2J";
+const char* const kNotYet = "이 화면은 아직 준비되지 않았습니다.";
+const char* const kTillRequestMissing = "매장정보 및 사용자 정보가 정확치가 않습니다. 한번더 확인하세요.";
 
-bool SerialPrinterKind(const std::string& kind) { return kind == "KM-1000" || kind == "TM-T88Ⅲ"; }
+// Reads a till request from G_ReturnValue; an empty one is told and closes
+// the screen.
+void TillRequest(forms::Form& f, std::vector<std::string>& request) {
+    if (G_ReturnValue.empty()) {
+        forms::MsgBox(kTillRequestMissing, forms::vbInformation, "정보오류");
+        f.Unload();
+        return;
+    }
+    request = vb::Split(G_ReturnValue, ";");
+    G_ReturnValue = "";
+}
 }  // namespace
 
-void SalePort::Output(const std::string& bytes) {
-    if (!open_) throw vb::Error(kErrPortNotOpen, "Operation valid only when the port is open");
-    written_.push_back(bytes);
+SaleStandInForm::SaleStandInForm(std::string name, std::string caption, double width, double height)
+    : Form(std::move(name), D().Caption(std::move(caption)).Size(width, height)) {
+    LblNote.SetCaption(kNotYet);
+    Handle(BtnClose.Click, &SaleStandInForm::BtnClose_Click);
 }
 
-// ---- number pad ----
+Frm_Card::Frm_Card() : SaleStandInForm("Frm_Card", "카드결제", 9120, 6240) {}
 
-Frm_CalStandIn::Frm_CalStandIn()
-    : Form("Frm_Cal", D().Caption("숫자패드").Size(3690, 5565).Border(forms::vbFixedSingle).NoControlBox()) {
-    Handle(BtnCalOK.Click, &Frm_CalStandIn::BtnCalOK_Click);
-    Handle(BtnCalClose.Click, &Frm_CalStandIn::BtnCalClose_Click);
+void Frm_Card::Form_Load() {
+    BtnOK.SetCaption(vb::Left(G_ParamStr, 6) == "CANCEL" ? "승인취소" : "승인요청");
+    // The dialog works the printer port itself: the sale screen's is closed.
+    const std::string kind = vb::Replace(G_PrinterKind, " ", "");
+    serial::MSComm* port = G_SaleScreenPorts.MSComm2;
+    if ((kind == "KM-1000" || kind == "TM-T88Ⅲ") && port && port->PortOpen()) port->SetPortOpen(false);
 }
 
-void Frm_CalStandIn::Form_Activate() {
-    if (G_CalValue == "pricechange") SetCaption("판가변경");
-    if (G_CalValue == "QtyChange") SetCaption("수량변경");
-    G_CalValue = "";
-}
-
-void Frm_CalStandIn::BtnCalOK_Click() {
-    G_CalValue = TxtCal.Text();
-    Unload();
-}
-
-void Frm_CalStandIn::BtnCalClose_Click() {
-    G_CalValue = "";
-    Unload();
-}
-
-std::string CalPadRequest(const std::string& mode) {
-    G_CalValue = mode;
-    forms::Instance<Frm_CalStandIn>().Show(forms::vbModal);
-    std::string answer = G_CalValue;
-    G_CalValue = "";
-    return answer;
-}
-
-// ---- receipt-printer port and customer display ----
-
-void Frm_Sale::PrinterPortOpen(const std::string& Mode) {
-    if (!SerialPrinterKind(vb::Trim(G_PrinterKind))) return;
-    try {
-        if (Mode == "start") {
-            if (MSComm2.PortOpen()) return;
-            MSComm2.SetCommPort(vb::CInt(std::string_view(G_PortKind)));
-            MSComm2.SetSettings("9600,n,8,1");
-            MSComm2.SetPortOpen(true);
-        } else if (MSComm2.PortOpen()) {
-            MSComm2.SetPortOpen(false);
-        }
-    } catch (const vb::Error&) {
-        forms::MsgBox(kPortFailed);
+void Frm_Card::Form_Activate() {
+    if (G_ParamStr.empty()) {
+        forms::MsgBox("주문에 대한 금액정보가 넘어오지 않았습니다. 주문을 먼저 확인하세요");
+        Unload();
+        return;
     }
+    request = vb::Split(G_ParamStr, ";");
+    SetCaption(vb::InStr(G_ParamStr, "CASH") > 0 ? "현금결제" : "카드결제");
+    G_ParamStr = "";
 }
 
-bool Frm_Sale::CustomerDisplay() {
-    if (vb::UCase(G_AdminCode) == "HBXW" || G_PrinterKind != "WTP-150") return false;
-    try {
-        if (!MSComm1.PortOpen()) {
-            MSComm1.SetCommPort(4);
-            MSComm1.SetInputLen(0);
-            MSComm1.SetSettings("9600,n,8,1");
-            MSComm1.SetPortOpen(true);
-        }
-        const std::string total = vb::Trim(TxtAmt.Text());
-        const long length = vb::Len(total);
-        std::string text;
-        if (length >= 1 && length <= 9)
-            text = std::string(kDisplayClear) + "   합계금액" + vb::Space(18 - length) + total;
-        MSComm1.Output(text::ToCp949Lossy(text));
-        return true;
-    } catch (const vb::Error& e) {
-        forms::MsgBox(e.description);
-        return false;
+void Frm_BeforeSale::Form_Unload(int& /*Cancel*/) {
+    const std::string kind = vb::Replace(G_PrinterKind, " ", "");
+    serial::MSComm* port = G_SaleScreenPorts.MSComm2;
+    if ((kind == "KM-1000" || kind == "TM-T88Ⅲ") && port && port->PortOpen()) port->SetPortOpen(false);
+}
+
+void Frm_DisCount::Form_Load() {
+    if (vb::InStr(G_ReturnValue, ";") == 0) return;
+    const std::vector<std::string> parts = vb::Split(G_ReturnValue, ";");
+    LblPoint.SetCaption(vb::Format(vb::Val(parts[0]), "#,##0"));
+    changGoCode = parts.size() > 1 ? parts[1] : "";
+    G_ReturnValue = "";
+}
+
+void Frm_Posinfo::Form_Activate() {
+    if (G_ParamStr.empty()) {
+        forms::MsgBox("매장이 선택되어 있지 않아서 환경설정을 진행할 수 없습니다. 한번 더 확인하세요.");
+        return;
     }
+    request = vb::Split(G_ParamStr, ";");
+    G_ParamStr = "";
+}
+
+void Frm_SiJea::Form_Activate() { TillRequest(*this, request); }
+void Frm_SiJea_Old::Form_Activate() { TillRequest(*this, request); }
+
+bool HeldOrderSave() {
+    forms::MsgBox(kNotYet);
+    return false;
 }

@@ -1,61 +1,120 @@
 #pragma once
-// Stand-ins for what the sale screen's second half brings (the serial-port
-// control of the receipt printer and the customer display, the number pad).
-// Each keeps the hand-off its caller relies on and is replaced when the real
-// one lands:
-//   - SalePort            -> the serial-port control of platform/serial;
-//   - CalPadRequest       -> Frm_Cal (G_CalValue = mode, Show vbModal, read G_CalValue);
-//   - Frm_Sale::PrinterPortOpen / CustomerDisplay (standins.cpp) -> the
-//     receipt-printer port and customer display routines.
+// Stand-in screens of areas that are built later, opened by the sale screen's
+// buttons. Each keeps what the sale screen relies on -- its form name and
+// caption, the request it reads from G_ParamStr or G_ReturnValue and what it
+// answers -- and has a close button; the work behind it comes with the real
+// screen, which replaces the class here (same name, same hand-off):
 //
-//   std::string number = CalPadRequest("QtyChange");   // "" = closed without a number
-#include <cstdint>
+//   G_ParamStr = "CARD;12500";
+//   forms::Instance<Frm_Card>().Show(forms::vbModal);   // request read, G_ParamStr = ""
+//   if (G_ReturnValue == "S") ...                        // the real dialog answers "S"
+//
+// REPLACE: every class in this file is a stand-in.
 #include <string>
 #include <vector>
 
-#include "platform/forms/form.h"
 #include "platform/forms/controls.h"
+#include "platform/forms/form.h"
 
-// A serial-port control as the sale screen uses it: port number, settings,
-// input length, open flag and output. This stand-in opens no device; it
-// records what was written, so the routines above it can be checked.
-class SalePort {
+// A stand-in screen: a caption, a note and a close button "닫  기".
+class SaleStandInForm : public forms::Form {
 public:
-    std::int16_t CommPort() const { return port_; }
-    void SetCommPort(std::int16_t port) { port_ = port; }
-    const std::string& Settings() const { return settings_; }
-    void SetSettings(std::string s) { settings_ = std::move(s); }
-    int InputLen() const { return inputLen_; }
-    void SetInputLen(int n) { inputLen_ = n; }
-    bool PortOpen() const { return open_; }
-    void SetPortOpen(bool on) { open_ = on; }
-    // Writes bytes (code page 949 already); error 8018 on a closed port.
-    void Output(const std::string& bytes);
-    const std::vector<std::string>& Written() const { return written_; }
-    void Forget() { written_.clear(); }
-
-private:
-    std::int16_t port_ = 1;
-    std::string settings_ = "9600,n,8,1";
-    int inputLen_ = 0;
-    bool open_ = false;
-    std::vector<std::string> written_;
+    SaleStandInForm(std::string name, std::string caption, double width = 6000, double height = 3000);
+    forms::Label LblNote{this, "LblNote", {240, 240, 5400, 900}};
+    forms::CommandButton BtnClose{this, "BtnClose", {4440, 2040, 1215, 495}, D().Caption("닫  기")};
+    void BtnClose_Click() { Unload(); }
 };
 
-// The number pad: shows it modally with `mode` ("pricechange" or
-// "QtyChange") in G_CalValue and answers what it handed back ("" when it
-// was closed without a number). G_CalValue is "" afterwards.
-std::string CalPadRequest(const std::string& mode);
-
-// The stand-in number pad, a form named "Frm_Cal" with the number box
-// TxtCal and the buttons BtnCalOK and BtnCalClose.
-class Frm_CalStandIn : public forms::Form {
+// The payment dialog (card, cash and approval cancel). Reads G_ParamStr
+// "CARD;<amount>", "CASH;<amount>" or "CANCELCARD;<slip caption>;<total>" and
+// empties it; answers "S" in G_ReturnValue only when a payment was posted,
+// which this stand-in never does. For the serial printer kinds it takes the
+// printer port over, so the sale screen's MSComm2 is closed afterwards.
+class Frm_Card : public SaleStandInForm {
 public:
-    Frm_CalStandIn();
-    forms::TextBox TxtCal{this, "TxtCal", {135, 135, 3345, 480}, D().Align(forms::vbRightJustify)};
-    forms::CommandButton BtnCalOK{this, "BtnCalOK", {135, 4440, 1590, 870}, D().Caption("확 인")};
-    forms::CommandButton BtnCalClose{this, "BtnCalClose", {1800, 4440, 1635, 870}, D().Caption("닫 기")};
+    Frm_Card();
+    forms::CommandButton BtnOK{this, "BtnOK", {240, 2040, 1215, 495}, D().Caption("승인요청").Disabled()};
+    std::vector<std::string> request;  // the request's parts as read
+    void Form_Load() override;
     void Form_Activate() override;
-    void BtnCalOK_Click();
-    void BtnCalClose_Click();
 };
+
+// The held-order list.
+class Frm_BoRyu : public SaleStandInForm {
+public:
+    Frm_BoRyu() : SaleStandInForm("Frm_BoRyu", "보류 주문정보") {}
+};
+
+// The earlier-sales list; on unload its copy of the port routine closes the
+// sale screen's printer port for the serial printer kinds.
+class Frm_BeforeSale : public SaleStandInForm {
+public:
+    Frm_BeforeSale() : SaleStandInForm("Frm_BeforeSale", "이전거래 조회") {}
+    void Form_Unload(int& Cancel) override;
+};
+
+// The discount dialog. Reads "<point balance>;<warehouse code>" from
+// G_ReturnValue (when it holds ";"), shows the balance and empties it.
+class Frm_DisCount : public SaleStandInForm {
+public:
+    Frm_DisCount() : SaleStandInForm("Frm_DisCount", "매출 할인정보") {}
+    forms::Label LblPoint{this, "LblPoint", {240, 1200, 2400, 330}};
+    std::string changGoCode;  // warehouse of the lines it would add
+    void Form_Load() override;
+};
+
+// The member search. Leaves G_ReturnValue as it found it when closed
+// before any search.
+class Frm_MemberFind : public SaleStandInForm {
+public:
+    Frm_MemberFind() : SaleStandInForm("Frm_MemberFind", "회원") {}
+};
+
+// The settings screen. Reads "<store code>;<store name>;<user id>;<user
+// name>" from G_ParamStr and empties it; answers in G_PosinfoResult ("S"
+// after a save, which this stand-in never makes).
+class Frm_Posinfo : public SaleStandInForm {
+public:
+    Frm_Posinfo() : SaleStandInForm("Frm_Posinfo", "환경설정") {}
+    std::vector<std::string> request;
+    void Form_Activate() override;
+};
+
+// Till cash for settings version "3", and the older till deposit screen.
+// Both read "<store code>;<store name>;<user id> ;<user name>" from
+// G_ReturnValue and empty it; an empty request is told and closes them.
+class Frm_SiJea : public SaleStandInForm {
+public:
+    Frm_SiJea() : SaleStandInForm("Frm_SiJea", "시재 입출금 관리") {}
+    std::vector<std::string> request;
+    void Form_Activate() override;
+};
+class Frm_SiJea_Old : public SaleStandInForm {
+public:
+    Frm_SiJea_Old() : SaleStandInForm("Frm_SiJea_Old", "시제입금") {}
+    std::vector<std::string> request;
+    void Form_Activate() override;
+};
+
+// Screens opened without a request; none answers.
+class Frm_DayRpt : public SaleStandInForm {
+public:
+    Frm_DayRpt() : SaleStandInForm("Frm_DayRpt", "일일 매출현황") {}
+};
+class Frm_JeGo_State : public SaleStandInForm {
+public:
+    Frm_JeGo_State() : SaleStandInForm("Frm_JeGo_State", "재고현황 조회") {}
+};
+class Frm_MeaChul_Report_Brand_Sum : public SaleStandInForm {
+public:
+    Frm_MeaChul_Report_Brand_Sum() : SaleStandInForm("Frm_MeaChul_Report_Brand_Sum", "판매현황집계") {}
+};
+class Frm_Tirlo : public SaleStandInForm {
+public:
+    Frm_Tirlo() : SaleStandInForm("Frm_Tirlo", "티를로전송") {}
+};
+
+// The held-order save behind the hold button's Yes (the held-orders area):
+// answers whether the open order was put on hold. The stand-in saves nothing
+// and says so.
+bool HeldOrderSave();

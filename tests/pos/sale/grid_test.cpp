@@ -13,7 +13,6 @@ protected:
         SaleTest::SetUp();
         ScriptCompany();
         sale().Show();
-        sale().MSComm1 = SalePort{};
         ui->Verify();
     }
     Frm_Sale& f = sale();
@@ -35,25 +34,28 @@ TEST_F(SaleGrid, TheTotalAddsKinds22AndTheAmountDueOnlyTheSaleIssue) {
     EXPECT_TRUE(f.AmtSum());
     EXPECT_EQ(f.TxtAmt.Text(), "3,100");
     EXPECT_EQ(f.PayAmtCalc(), 300);
-    // The display shows a changed total above 0 (kind WTP-150).
-    EXPECT_EQ(f.MSComm1.Written().size(), 1u);
+    // The display shows a changed total (kind WTP-150).
+    EXPECT_TRUE(DisplayGot(DisplayBytes("3,100")));
     EXPECT_EQ(f.MSComm1.CommPort(), 4);
 }
 
-TEST_F(SaleGrid, TheDisplayIsLeftAloneForAnUnchangedOrNonPositiveTotal) {
-    const std::string label = "\x1b{2J   " + text::ToCp949Lossy("합계금액");
+TEST_F(SaleGrid, TheDisplayFollowsEveryChangeOfTheTotalAndOnlyAChange) {
     PutLines({{"사과", "221", 1, 12500, 12500}});
     f.AmtSum();
-    ASSERT_EQ(f.MSComm1.Written().size(), 1u);
-    EXPECT_EQ(f.MSComm1.Written()[0], label + std::string(12, ' ') + "12,500");
-    f.AmtSum();  // same total
+    EXPECT_TRUE(DisplayGot(DisplayBytes("12,500")));
+    f.AmtSum();  // same total: nothing sent
+    EXPECT_FALSE(display.HasPending());
     PutLines({{"반품", "212", 1, 100, 100}});
     f.AmtSum();  // -100
     EXPECT_EQ(f.TxtAmt.Text(), "-100");
+    EXPECT_TRUE(DisplayGot(DisplayBytes("-100")));
+    // An empty grid: the display shows 0 instead of keeping the old total.
     PutLines({});
     EXPECT_FALSE(f.AmtSum());
     EXPECT_EQ(f.TxtAmt.Text(), "0");
-    EXPECT_EQ(f.MSComm1.Written().size(), 1u);
+    EXPECT_TRUE(DisplayGot(DisplayBytes("0")));
+    EXPECT_FALSE(f.AmtSum());
+    EXPECT_FALSE(display.HasPending());
 }
 
 TEST_F(SaleGrid, ATotalBeyond32BitsIsAnErrorAndNoAmountIsDue) {
@@ -217,7 +219,7 @@ TEST_F(SaleGrid, CancellingANewSaleAsksNothingAndClearsSaleAndMember) {
     f.LblOffPoint.SetCaption("5,000");
     f.BtnBoRyu.SetTag("H01");
     G_MemberDisPercent = 10;
-    f.MSComm1.Forget();
+    EXPECT_TRUE(DisplayGot(DisplayBytes("100")));
     forms::user::Click(f.BtnCancel);
     EXPECT_TRUE(ui->Boxes().empty());
     EXPECT_EQ(f.sps.MaxRows(), 0);
@@ -228,8 +230,7 @@ TEST_F(SaleGrid, CancellingANewSaleAsksNothingAndClearsSaleAndMember) {
     EXPECT_EQ(f.BtnBoRyu.Tag(), "");
     EXPECT_EQ(G_MemberDisPercent, 0);
     // The display shows the total 0.
-    ASSERT_EQ(f.MSComm1.Written().size(), 1u);
-    EXPECT_EQ(f.MSComm1.Written()[0], "\x1b{2J   " + text::ToCp949Lossy("합계금액") + std::string(17, ' ') + "0");
+    EXPECT_TRUE(DisplayGot(DisplayBytes("0")));
     EXPECT_TRUE(f.TxtBarcode.HasFocus());
 }
 

@@ -2,8 +2,9 @@
 // Common set-up of the sale screen tests: fresh process-wide values, the
 // scripted database, the headless form runtime, a fresh program folder (for
 // Grid.ini) and registry, test mode on the command line, a fixed clock, a
-// wait clock that runs fast, one network adapter, and a program end that
-// throws sys::ProgramEnd.
+// wait clock that runs fast, one network adapter, a program end that throws
+// sys::ProgramEnd, and pseudo-terminals as the customer display (COM4) and
+// the serial receipt printer (COM3).
 #include <gtest/gtest.h>
 
 #include <map>
@@ -25,6 +26,7 @@
 #include "pos/sale/frm_sale.h"
 #include "pos/sale/globals.h"
 #include "pos/sale/program_end.h"
+#include "tests/support/pty_pair.h"
 #include "tests/support/temp_dir.h"
 
 namespace sale_test {
@@ -67,6 +69,8 @@ protected:
         vb::Err.Clear();
         sys::PlatformConfig config;
         config.registryFile = dir.path() / "registry.ini";
+        config.comPorts[kDisplayComPort] = display.SlavePath();
+        config.comPorts[kPrinterComPort] = printerLine.SlavePath();
         sys::SetConfig(config);
         sys::SetProgramFolder(dir.path());
         sys::SetCommand("Tovla_Run_Probe");
@@ -84,11 +88,11 @@ protected:
         ui = &forms::headless::Install();
         Frm_Sale& f = sale();
         f.Skin_Main.Forget();
-        f.MSComm1 = SalePort{};
-        f.MSComm2 = SalePort{};
+        ClosePorts();
         f.G_ChangGoCode.clear();
     }
     void TearDown() override {
+        ClosePorts();
         forms::headless::Install();
         ResetFoundationGlobals();
         ResetSaleGlobals();
@@ -103,6 +107,27 @@ protected:
     }
 
     static Frm_Sale& sale() { return forms::Instance<Frm_Sale>(); }
+
+    static void ClosePorts() {
+        for (serial::MSComm* p : {&sale().MSComm1, &sale().MSComm2}) {
+            try {
+                p->SetPortOpen(false);
+            } catch (const vb::Error&) {
+            }
+        }
+    }
+    // The pole display's text for a total as the display receives it.
+    static std::string DisplayBytes(const std::string& total) {
+        return "\x1b{2J   " + text::ToCp949("합계금액") + std::string(18 - total.size(), ' ') + total;
+    }
+    // Reads what the display received since the last read: the expected
+    // bytes, waited for; then nothing more may be there.
+    ::testing::AssertionResult DisplayGot(const std::string& expected) {
+        const std::string got = display.Read(expected.size());
+        if (got != expected) return ::testing::AssertionFailure() << "display got [" << got << "]";
+        if (display.HasPending()) return ::testing::AssertionFailure() << "display got more than expected";
+        return ::testing::AssertionSuccess();
+    }
 
     // Every answer of a start-up without trouble.
     void ScriptCompany(const Company& c = {}, const SettingsRow& settings = {}) {
@@ -159,6 +184,10 @@ protected:
         }
     }
 
+    static constexpr int kDisplayComPort = 4;
+    static constexpr int kPrinterComPort = 3;
+    test_support::PtyPair display;
+    test_support::PtyPair printerLine;
     test_support::TempDir dir;
     db::FakeDatabase fake;
     forms::headless::Headless* ui = nullptr;

@@ -75,10 +75,11 @@ TEST_F(SaleTest, ClosingClearsTheDisplaySavesTheLayoutClosesThePortAndEnds) {
     sale().Show();
     EXPECT_TRUE(sale().MSComm2.PortOpen());  // the printer port opened at the end of the start-up
     EXPECT_EQ(sale().MSComm2.CommPort(), 3);
+    sale().MSComm1.SetCommPort(kDisplayComPort);
     sale().MSComm1.SetPortOpen(true);
     ui->Answer(forms::vbYes, "종료하시겠습니까?");
     EXPECT_THROW(forms::user::Click(sale().btnClose), sys::ProgramEnd);
-    EXPECT_EQ(sale().MSComm1.Written(), std::vector<std::string>{"\x1b{2J"});
+    EXPECT_TRUE(DisplayGot("\x1b{2J"));
     EXPECT_FALSE(sale().MSComm1.PortOpen());
     EXPECT_FALSE(sale().MSComm2.PortOpen());
     const std::string ini = ReadFile(dir.path() / "Grid.ini");
@@ -91,10 +92,11 @@ TEST_F(SaleTest, OneCompanysDisplayIsNeverCleared) {
     ScriptCompany();
     G_ShowCommTestButtonHook = [] { G_AdminCode = "hbxw"; };
     sale().Show();
+    sale().MSComm1.SetCommPort(kDisplayComPort);
     sale().MSComm1.SetPortOpen(true);
     ui->Answer(forms::vbYes);
     EXPECT_THROW(sale().Unload(), sys::ProgramEnd);
-    EXPECT_TRUE(sale().MSComm1.Written().empty());
+    EXPECT_FALSE(display.HasPending());
 }
 
 TEST_F(SaleTest, TheReloadAfterASettingsSaveReadsStoresSettingsCustomerAndSales) {

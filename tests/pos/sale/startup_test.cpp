@@ -296,6 +296,7 @@ TEST_F(SaleTest, AFailedLoginEndsTheProgramThroughItsOneEnd) {
     // end installed, ports and connections close and every form goes.
     fake.On("from  Cominfo_M M").Rows({"User_ID"}, {});
     InstallPosProgramEnd();
+    sale().MSComm2.SetCommPort(kPrinterComPort);
     sale().MSComm2.SetPortOpen(true);
     try {
         sale().Show();
