@@ -185,7 +185,8 @@ void Frm_Sale::GoodsAnswer(const std::vector<std::string>& values) {
     sps.SetCellTag(kWarehouse, row, G_UserChangGoCode);
     sps.SetNumber(kQty, row, 1);
     const double list = vb::Val(vb::Format(Number(value(6)), "###0"));
-    const double charged = list * (1 - G_GoodsDisYul / 100.0);
+    // Whole won, halves to the even won (the grid keeps no fractions).
+    const double charged = vb::Round(list * (1 - G_GoodsDisYul / 100.0));
     sps.SetNumber(kPrice, row, charged);
     sps.SetNumber(kListPrice, row, list);
     sps.SetNumber(kAmount, row, charged);

@@ -80,6 +80,8 @@ void Frm_Sale::Form_Load() {
 }
 
 void Frm_Sale::StartUp() {
+    keyBuffer_.clear();
+    gridCommandKey_ = false;
     Skin_Main.ApplySkin(*this);
     SpreadColorSet(sps);
     ServerInfoLoad();

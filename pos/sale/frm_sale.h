@@ -239,4 +239,7 @@ private:
     // A finished slip on screen takes no goods.
     bool RefuseOnFinishedSlip();
     std::string keyBuffer_;
+    // The grid acted on the key just pressed (plus, minus, the exclusion
+    // mark): its character is no part of a scan.
+    bool gridCommandKey_ = false;
 };

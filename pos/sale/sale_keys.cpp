@@ -40,7 +40,9 @@ static bool CollectsKeys(const Frm_Sale& f) {
 }
 
 void Frm_Sale::Form_KeyPress(int& KeyAscii) {
-    if (KeyAscii < 32 || !CollectsKeys(*this)) return;
+    const bool command = gridCommandKey_;
+    gridCommandKey_ = false;
+    if (command || KeyAscii < 32 || !CollectsKeys(*this)) return;
     AppendUtf8(keyBuffer_, static_cast<char32_t>(KeyAscii));
 }
 
@@ -115,11 +117,13 @@ void Frm_Sale::sps_KeyDown(int& KeyCode, int /*Shift*/) {
             return;
         case forms::vbKeyAdd:
         case forms::vbKeySubtract:
+            gridCommandKey_ = true;
             if (lineActive && !RefuseOnFinishedSlip())
                 QtyPlusMinus(static_cast<std::int16_t>(row), KeyCode == forms::vbKeyAdd ? "P" : "M");
             break;
         case forms::vbKeyE:
         case forms::vbKeyImeProcess:
+            gridCommandKey_ = true;
             ExclusionMark();
             break;
         default:
