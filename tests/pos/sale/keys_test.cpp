@@ -182,3 +182,44 @@ TEST_F(SaleKeys, KeysTypedOnTheGridAreScannedOnEnterAndForgottenAfterIt) {
 
 }  // namespace
 }  // namespace sale_test
+
+namespace sale_test {
+namespace {
+
+TEST_F(SaleKeys, ThePickersSetKindAndWarehouseOfTheActiveLine) {
+    PutLines({{"사과", "221", 1, 500, 500, "UU"}, {"배", "221", 1, 300, 300, "II"}});
+    f.AmtSum();
+    fake.On("from Comm_CodeX").Rows({"Code", "Name"}, {{"212", "매출반품"}});
+    forms::user::ClickCell(f.sps, kName, 1);
+    forms::user::Press(forms::vbKeyF1);
+    EXPECT_EQ(f.sps.GetCellTag(kKind, 1), "212");
+    EXPECT_EQ(f.sps.GetText(kKind, 1), "매출반품");
+    EXPECT_EQ(f.sps.GetCellTag(kState, 1), "U");
+    EXPECT_EQ(f.TxtAmt.Text(), "-200");  // the kind turned the line's sign
+
+    G_SalePlaceCode = "S'1";
+    fake.On("from Comm_Codex").Rows({"Code", "Name"}, {{"W01", "매장창고"}});
+    forms::user::ClickCell(f.sps, kName, 2);
+    forms::user::Click(f.BtnChangGo);
+    EXPECT_EQ(f.sps.GetCellTag(kWarehouse, 2), "W01");
+    EXPECT_EQ(f.sps.GetText(kWarehouse, 2), "매장창고");
+    EXPECT_EQ(f.sps.GetCellTag(kState, 2), "I");
+    bool stores = false;
+    for (const std::string& s : CompanyStatements())
+        if (s.find("Comm_Sale_Place_ChangGo") != std::string::npos && s.find("Sale_Place_Code = 'S''1'") != std::string::npos)
+            stores = true;
+    EXPECT_TRUE(stores);
+
+    // Refused on a finished slip and on an empty grid.
+    f.LblSlNo.SetTag("OT202612120001");
+    ui->Answer(forms::vbOK, "취소화면에서는 변경이 불가능합니다");
+    forms::user::Click(f.BtnSuBul);
+    f.sps.SetMaxRows(0);
+    ui->Answer(forms::vbOK, "처리할 주문건이 존재하지 않습니다.");
+    forms::user::Click(f.BtnChangGo);
+    EXPECT_EQ(ui->Boxes().back().title, "창고구분");
+    ui->Verify();
+}
+
+}  // namespace
+}  // namespace sale_test
