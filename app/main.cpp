@@ -1,12 +1,29 @@
-// Entry of the till program. The screens and the ERP sandbox are not built yet:
-// for now the program takes its command line and machine configuration, sets up
-// its forms, and reports that it started.
+// Entry of the till program: takes its command line and machine
+// configuration, opens its window system and shows the sale screen, whose
+// load runs the whole start-up. The program then lives in the window loop
+// until the sale screen's close is confirmed (or a start-up step ends it);
+// every end goes through PosProgramEnd: ports and connections closed, forms
+// unloaded, the loop ended.
+//
+// Without a display the forms run on the headless core: the start-up runs,
+// its messages go to stderr, and the program ends once the screen is ready.
 #include <cstdio>
 
 #include "platform/db/platform_config.h"
+#include "platform/forms/headless.h"
 #include "platform/forms/qt/qt_backend.h"
 #include "platform/sys/config.h"
 #include "platform/sys/process.h"
+#include "pos/sale/frm_sale.h"
+#include "pos/sale/program_end.h"
+
+namespace {
+
+void ReportBoxes(const forms::headless::Headless& ui) {
+    for (const auto& box : ui.Boxes()) std::fprintf(stderr, "Moriq_POS: [%s] %s\n", box.title.c_str(), box.prompt.c_str());
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     sys::SetCommandLine(argc, argv);
@@ -16,10 +33,35 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "Moriq_POS: %s\n", e.what());
         return 1;
     }
-    // Real windows when the machine has a screen; else the forms run on the
-    // headless core.
     const bool windows = formsqt::InstallIfDisplay(argc, argv);
-    std::printf("Moriq_POS: the sale screen is not available yet; forms: %s; command line: \"%s\".\n",
-                windows ? "Qt windows" : "headless", sys::Command().c_str());
-    return 0;
+    forms::headless::Headless* headless = nullptr;
+    if (!windows) {
+        headless = &forms::headless::Install();
+        headless->AutoAnswerOk(true);
+    }
+    InstallPosProgramEnd();
+
+    try {
+        Frm_Sale& sale = forms::Instance<Frm_Sale>();
+        sale.Show();
+        if (headless) {
+            ReportBoxes(*headless);
+            std::printf("Moriq_POS: the sale screen is ready (no display: headless); store \"%s\", user \"%s\".\n",
+                        sale.LblSalePlaceMain.Caption().c_str(), sale.LblAdminCode.Caption().c_str());
+            PosProgramEnd(0);
+        }
+        return formsqt::Run();
+    } catch (const forms::ProgramEnded& e) {
+        if (headless) ReportBoxes(*headless);
+        return e.code;
+    } catch (const forms::UnexpectedUi& e) {
+        // Headless: a question nobody can answer ends the program.
+        if (headless) ReportBoxes(*headless);
+        std::fprintf(stderr, "Moriq_POS: %s\n", e.what());
+        try {
+            PosProgramEnd(1);
+        } catch (const forms::ProgramEnded& end) {
+            return end.code;
+        }
+    }
 }

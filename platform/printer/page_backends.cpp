@@ -1,0 +1,94 @@
+#include "platform/printer/page_backends.h"
+
+#include <cups/cups.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <system_error>
+
+#include "platform/printer/errors.h"
+#include "platform/printer/page_render.h"
+#include "platform/printer/printer.h"
+#include "platform/printer/recording.h"
+#include "platform/sys/clock.h"
+#include "platform/sys/config.h"
+#include "platform/vb/format.h"
+
+namespace printer {
+
+void FolderBackend::Output(const Document& doc) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder_, ec);
+    if (ec) Raise(kErrPrinter, doc.printerName + ": folder " + folder_.string() + ": " + ec.message());
+    std::filesystem::path base;
+    // A name not taken yet: the time of printing and a running number.
+    do {
+        base = folder_ / (vb::Format(sys::Now(), "yyyymmdd-hhnnss") + "-" + std::to_string(++count_));
+    } while (std::filesystem::exists(base.string() + ".pdf"));
+    std::filesystem::path pdf = base.string() + ".pdf";
+    WritePdf(doc, pdf);
+    std::vector<std::filesystem::path> files{pdf};
+    for (auto& png : WritePng(doc, base)) files.push_back(png);
+    last_ = std::move(files);
+}
+
+void CupsBackend::Output(const Document& doc) {
+    char tmpl[] = "/tmp/moriq_print_XXXXXX.pdf";
+    int fd = mkstemps(tmpl, 4);
+    if (fd < 0) Raise(kErrPrinter, doc.printerName + ": no temporary file for the job");
+    close(fd);
+    std::filesystem::path file = tmpl;
+    struct Remove {
+        std::filesystem::path f;
+        ~Remove() {
+            std::error_code ec;
+            std::filesystem::remove(f, ec);
+        }
+    } remove{file};
+
+    WritePdf(doc, file);
+    // The server may have changed since the last job (CUPS_SERVER): read it anew.
+    cupsSetServer(nullptr);
+    int job = cupsPrintFile2(CUPS_HTTP_DEFAULT, queue_.c_str(), file.c_str(), "Moriq_POS", 0, nullptr);
+    if (job == 0) Raise(kErrPrinter, doc.printerName + ": CUPS queue " + queue_ + ": " + cupsLastErrorString());
+    lastJob_ = job;
+}
+
+namespace {
+
+// A printer whose configured backend text is unusable: every document fails with the reason.
+class BrokenBackend : public Backend {
+public:
+    explicit BrokenBackend(std::string reason) : reason_(std::move(reason)) {}
+    void Output(const Document&) override { Raise(kErrPrinter, reason_); }
+
+private:
+    std::string reason_;
+};
+
+}  // namespace
+
+std::shared_ptr<Backend> MakeBackend(const std::string& printerName, const std::string& text) {
+    if (text == "record") return std::make_shared<RecordingBackend>();
+    auto colon = text.find(':');
+    std::string kind = text.substr(0, colon);
+    std::string arg = colon == std::string::npos ? std::string() : text.substr(colon + 1);
+    if (kind == "pdf" && !arg.empty()) {
+        std::filesystem::path folder = arg;
+        // A relative folder counts from the configuration file's folder.
+        if (folder.is_relative()) {
+            std::filesystem::path source;
+            try {
+                source = sys::Config().sourceFile;
+            } catch (const std::exception&) {
+            }
+            if (!source.empty()) folder = source.parent_path() / folder;
+        }
+        return std::make_shared<FolderBackend>(folder);
+    }
+    if (kind == "cups" && !arg.empty()) return std::make_shared<CupsBackend>(arg);
+    return std::make_shared<BrokenBackend>(printerName + ": unknown printer backend \"" + text +
+                                           "\" (record, pdf:<folder> or cups:<queue>)");
+}
+
+}  // namespace printer

@@ -1,0 +1,40 @@
+#pragma once
+// A printer backend for tests: keeps every operation and every ended document,
+// and fails on demand.
+//
+//   auto rec = std::make_shared<printer::RecordingBackend>();
+//   printer::InstallPrinters({{"SEWOO WTP-150", rec}});
+//   ... print ...
+//   EXPECT_EQ(rec->Documents().at(0).lines.at(0).text, "상호 매장");
+//   rec->FailWhen([](const printer::Operation& op) {       // the paper ran out
+//       return op.kind == printer::OpKind::Print && op.text == "합계"; });
+#include <functional>
+#include <vector>
+
+#include "platform/printer/backend.h"
+
+namespace printer {
+
+class RecordingBackend : public Backend {
+public:
+    void Operation(const printer::Operation& op) override;
+    void Output(const Document& doc) override;
+
+    const std::vector<printer::Operation>& Operations() const { return ops_; }
+    const std::vector<Document>& Documents() const { return docs_; }
+    void Clear();
+
+    // From now on an operation for which `when` answers true fails with
+    // printer error 482 (it is still recorded); an empty function stops that.
+    void FailWhen(std::function<bool(const printer::Operation&)> when);
+    // Every ended document fails (EndDoc raises error 482) while `on`.
+    void FailOutput(bool on) { failOutput_ = on; }
+
+private:
+    std::vector<printer::Operation> ops_;
+    std::vector<Document> docs_;
+    std::function<bool(const printer::Operation&)> failWhen_;
+    bool failOutput_ = false;
+};
+
+}  // namespace printer

@@ -1,0 +1,91 @@
+// The till's devices besides the Windows printers: the serial receipt
+// printer's port (MSComm2), the cash drawer behind it and the customer pole
+// display on COM4 (MSComm1).
+#include <string>
+#include <string_view>
+
+#include "platform/forms/msgbox.h"
+#include "platform/printer/printer.h"
+#include "platform/serial/serial_error.h"
+#include "platform/text/cp949.h"
+#include "platform/vb/error.h"
+#include "platform/vb/numbers.h"
+#include "platform/vb/strings.h"
+#include "pos/foundation/globals.h"
+#include "pos/sale/frm_sale.h"
+#include "pos/sale/globals.h"
+
+namespace {
+
+const char* const kPortSettings = "9600,n,8,1";
+const char* const kPortInUse = "포트가 이미 열려있습니다";
+const char* const kPortFailed = "COM포트를 확인해주세요(프린터포트를 열지 못했습니다)";
+constexpr std::int16_t kDisplayPort = 4;
+// ESC p 0 1 1: a short pulse on the drawer kick-out connector, pin 2.
+const std::string_view kDrawerPulse{"\x1b\x70\x00\x01\x01", 5};
+const char* const kDisplayClear = "\x1b{2J";
+
+bool SerialPrinterKind(const std::string& kind) { return kind == "KM-1000" || kind == "TM-T88Ⅲ"; }
+
+}  // namespace
+
+void Frm_Sale::PrinterPortOpen(const std::string& Mode) {
+    if (!SerialPrinterKind(vb::Trim(G_PrinterKind))) return;
+    try {
+        if (Mode == "start") {
+            if (MSComm2.PortOpen()) return;
+            MSComm2.SetCommPort(vb::CInt(std::string_view(vb::Trim(G_PortKind))));
+            MSComm2.SetSettings(kPortSettings);
+            MSComm2.SetPortOpen(true);
+        } else if (MSComm2.PortOpen()) {
+            MSComm2.SetPortOpen(false);
+        }
+    } catch (const vb::Error& e) {
+        forms::MsgBox(e.number == serial::kErrPortAlreadyOpen ? kPortInUse : kPortFailed);
+    }
+}
+
+bool Frm_Sale::CashDrawerOpen() {
+    // The kind is read as the port routine reads it, blanks around it removed.
+    const std::string kind = vb::Trim(G_PrinterKind);
+    try {
+        if (SerialPrinterKind(kind)) {
+            if (!MSComm2.PortOpen()) PrinterPortOpen("start");
+            MSComm2.OutputBytes(kDrawerPulse);
+        } else if (kind == "WTP-150") {
+            // No drawer command: the slip printer becomes the current printer.
+            printer::SelectPrinter({"SEWOO WTP-150", "VENDOR THERMAL PRINTER"});
+        }
+        return true;
+    } catch (const vb::Error&) {
+        return false;
+    }
+}
+
+bool Frm_Sale::CustomerDisplay() {
+    if (vb::UCase(G_AdminCode) == "HBXW" || G_PrinterKind != "WTP-150") return false;
+    return CustomerDisplayWrite();
+}
+
+bool Frm_Sale::CustomerDisplayWrite() {
+    try {
+        if (!MSComm1.PortOpen()) {
+            MSComm1.SetCommPort(kDisplayPort);
+            MSComm1.SetInputLen(0);
+            MSComm1.SetSettings(kPortSettings);
+            MSComm1.SetPortOpen(true);
+        }
+        // 25 characters after the clear code: the label padded so that the
+        // total ends the line. A total of 10 characters or more does not fit
+        // and the display keeps what it shows.
+        const std::string total = vb::Trim(TxtAmt.Text());
+        const long length = vb::Len(total);
+        std::string text;
+        if (length >= 1 && length <= 9) text = std::string(kDisplayClear) + "   합계금액" + vb::Space(18 - length) + total;
+        MSComm1.Output(text);
+        return true;
+    } catch (const vb::Error& e) {
+        forms::MsgBox(e.description);
+        return false;
+    }
+}

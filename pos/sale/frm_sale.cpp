@@ -1,0 +1,182 @@
+#include "pos/sale/frm_sale.h"
+
+#include <cmath>
+#include <exception>
+
+#include "platform/forms/msgbox.h"
+#include "platform/forms/runtime.h"
+#include "platform/sys/process.h"
+#include "platform/vb/error.h"
+#include "platform/vb/numbers.h"
+#include "platform/vb/strings.h"
+#include "pos/foundation/cash_bank.h"
+#include "pos/foundation/globals.h"
+#include "pos/foundation/grid_look.h"
+#include "pos/foundation/layout_file.h"
+#include "pos/foundation/login.h"
+#include "pos/foundation/lookups.h"
+#include "pos/receipts/sale_screen_ports.h"
+#include "pos/sale/globals.h"
+
+namespace {
+
+const char* const kFormName = "Frm_Sale";
+// The customer display's clear command.
+const char* const kDisplayClear = "\x1b{2J";
+
+}  // namespace
+
+Frm_Sale::Frm_Sale() : Form(kFormName, D().Caption("Moriq POS").Size(15360, 11520)) {
+    SpsSetUp();
+    Handle(BtnCancel.Click, &Frm_Sale::BtnCancel_Click);
+    Handle(BtnDelete.Click, &Frm_Sale::BtnDelete_Click);
+    Handle(BtnPriceChange.Click, &Frm_Sale::BtnPriceChange_Click);
+    Handle(BtnQtyChange.Click, &Frm_Sale::BtnQtyChange_Click);
+    Handle(btnClose.Click, &Frm_Sale::btnClose_Click);
+    Handle(LblSlNo.Change, &Frm_Sale::LblSlNo_Change);
+    Handle(TxtBarcode.KeyDown, &Frm_Sale::TxtBarcode_KeyDown);
+    Handle(sps.KeyDown, &Frm_Sale::sps_KeyDown);
+    Handle(PicTop.KeyDown, &Frm_Sale::PicTop_KeyDown);
+    Handle(PicBottom.KeyDown, &Frm_Sale::PicBottom_KeyDown);
+    Handle(BtnSuBul.Click, &Frm_Sale::BtnSuBul_Click);
+    Handle(BtnChangGo.Click, &Frm_Sale::BtnChangGo_Click);
+    Handle(BtnMemberFind.Click, &Frm_Sale::BtnMemberFind_Click);
+    Handle(BtnCard.Click, &Frm_Sale::BtnCard_Click);
+    Handle(BtnCash.Click, &Frm_Sale::BtnCash_Click);
+    Handle(BtnCardCancel.Click, &Frm_Sale::BtnCardCancel_Click);
+    Handle(BtnDiscount.Click, &Frm_Sale::BtnDiscount_Click);
+    Handle(BtnPOSinfo.Click, &Frm_Sale::BtnPOSinfo_Click);
+    Handle(BtnSJea.Click, &Frm_Sale::BtnSJea_Click);
+    Handle(BtnDay.Click, &Frm_Sale::BtnDay_Click);
+    Handle(BtnGoods.Click, &Frm_Sale::BtnGoods_Click);
+    Handle(Command1.Click, &Frm_Sale::Command1_Click);
+    Handle(btnTirlo.Click, &Frm_Sale::btnTirlo_Click);
+    Handle(btnOpenCommTest.Click, &Frm_Sale::btnOpenCommTest_Click);
+    Handle(BtnBoRyu.Click, &Frm_Sale::BtnBoRyu_Click);
+    Handle(BtnBefore.Click, &Frm_Sale::BtnBefore_Click);
+    // The receipts area's screens reach the two ports through here.
+    G_SaleScreenPorts = {&MSComm2, &MSComm1};
+}
+
+void Frm_Sale::Form_Load() {
+    // A run-time error that no step handles ends the start-up silently; the
+    // screen stays as far as it was set up. The program's end, a test's
+    // runtime refusing a box, pass on.
+    try {
+        StartUp();
+        return;
+    } catch (const forms::UnexpectedUi&) {
+        throw;
+    } catch (const vb::Error&) {
+    } catch (const std::exception&) {
+    }
+    // A connection the failed step had opened does not stay open.
+    for (db::Connection* c : {&G_AdoMain, &G_AdoManage}) {
+        try {
+            if (c->IsOpen()) c->Close();
+        } catch (const std::exception&) {
+        }
+    }
+}
+
+void Frm_Sale::StartUp() {
+    keyBuffer_.clear();
+    gridCommandKey_ = false;
+    Skin_Main.ApplySkin(*this);
+    SpreadColorSet(sps);
+    ServerInfoLoad();
+    LoginInfoLoad();
+    if (G_ShowCommTestButton) btnOpenCommTest.SetVisible(true);
+
+    // 1024 x 768 pixels (800 x 600 for one company), centred on the screen.
+    const bool small = G_AdminCode == "zuvuzzuvz";
+    const double width = (small ? 800 : 1024) * forms::Screen.TwipsPerPixelX();
+    const double height = (small ? 600 : 768) * forms::Screen.TwipsPerPixelY();
+    Move((forms::Screen.Width() - width) / 2, (forms::Screen.Height() - height) / 2, width, height);
+
+    // Grid set-up: points hidden; after the machine check every cell of the
+    // data columns in 11 point bold.
+    sps.SetColHidden(salegrid::kPoints, true);
+    MacAddressCheck();
+    sps.SetRow(-1);
+    for (int col = 1; col <= salegrid::kColumns; ++col) {
+        sps.SetCol(col);
+        sps.SetFontSize(11);
+        sps.SetFontBold(true);
+    }
+
+    SetKeyPreview(true);
+    SaleClear();
+    LblAdminCode.SetCaption(G_UserID);
+    LblAdminName.SetCaption(G_UserName);
+
+    if (G_PosVer == "3" && !OffLineCardinfoCreate()) return;
+    if (!SystemIDSelect()) return;
+    DataSelectPOSinfo(G_SalePlaceCode);
+    if (!SalePlaceSelect()) return;
+    ChangGoSelect();
+    PlaceLabelsSet();
+    // Without the walk-in customer no sale could be posted: the start-up
+    // ends here (the step has told the cashier).
+    if (!PosGereaCheSelect() && G_PosGereaCheCode.empty()) return;
+    LblTodaySum.SetCaption("0");
+    TodaySumSelect();
+    GridColWidthLoad(kFormName, sps);
+    BtnCardCancel.SetVisible(false);
+    if (G_PosVer == "3") {
+        CashBankCheck(G_SalePlaceCode);
+        Command1.SetVisible(false);
+    }
+    if (G_meachulTodayView == "N") {
+        lblTodaySum_blank.SetVisible(false);
+        LblTodaySum.SetVisible(false);
+    }
+    if (sys::Command() == kTestModeWord) btnTirlo.SetVisible(true);
+    PrinterPortOpen("start");
+}
+
+void Frm_Sale::Form_Activate() {
+    try {
+        FormResizeLock(*this);
+        for (forms::Control* c : Controls())
+            if (c->Kind() == forms::ControlKind::PictureBox) c->SetTabStop(false);
+        TxtBarcode.SetFocus();
+    } catch (const vb::Error&) {
+        // The screen works without: nothing to tell the cashier.
+    }
+}
+
+void Frm_Sale::Form_Unload(int& Cancel) {
+    if (forms::MsgBox("종료하시겠습니까?", forms::vbYesNo + forms::vbQuestion, "닫기") == forms::vbNo) {
+        Cancel = 1;
+        return;
+    }
+    // Once the cashier confirmed, the program ends whatever fails on the way;
+    // a failure is shown first.
+    auto step = [](auto&& run) {
+        try {
+            run();
+        } catch (const forms::UnexpectedUi&) {
+            throw;
+        } catch (const std::exception& e) {
+            forms::MsgBox(e.what());
+        }
+    };
+    step([&] {
+        if (vb::UCase(G_AdminCode) != "HBXW" && MSComm1.PortOpen()) {
+            MSComm1.OutputBytes(kDisplayClear);
+            MSComm1.SetPortOpen(false);
+        }
+    });
+    step([&] { FormGridColWidthSave(*this); });
+    step([&] { FormSizeSave(kFormName, vb::CLng(Width()), vb::CLng(Height())); });
+    step([&] { PrinterPortOpen("End"); });
+    sys::EndProgram(0);
+}
+
+void Frm_Sale::btnClose_Click() { Unload(); }
+
+void Frm_Sale::LblSlNo_Change() {
+    // No slip on screen, nothing to cancel.
+    if (vb::Trim(LblSlNo.Caption()).empty()) BtnCardCancel.SetVisible(false);
+}

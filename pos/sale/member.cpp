@@ -1,0 +1,141 @@
+// The sale's member: the member load with its offline and online points, the
+// member card scanned into the barcode box, and the member button.
+#include "platform/db/sql_text.h"
+#include "platform/forms/msgbox.h"
+#include "platform/vb/format.h"
+#include "platform/vb/numbers.h"
+#include "platform/vb/strings.h"
+#include "pos/foundation/code_find.h"
+#include "pos/foundation/globals.h"
+#include "pos/foundation/lookups.h"
+#include "pos/sale/frm_sale.h"
+#include "pos/sale/globals.h"
+#include "pos/sale/online_points.h"
+#include "pos/sale/standins.h"
+#include "pos/sale/step_errors.h"
+
+namespace {
+
+const char* const kMemberNotFound = "회원정보가 존재하지 않습니다. 한번 더 확인하세요.";
+const char* const kNotOnFinishedSlip = "취소화면에서는 변경이 불가능합니다";
+
+std::string MemberQuery(const std::string& code) {
+    return std::string("SELECT   M.MName AS MNAMe ,") + "   M.Off_ID AS Off_ID," + "   isnull(M.ON_ID, '') AS ON_ID," +
+           "   M.MHp AS Mhp," + "   ISNULL(D.DEPOSIT, 0) AS DEPOSIT," + "   ISNULL(D.USE_DEPOSIT, 0) AS USE_DEPOSIT," +
+           "   ISNULL(D.DEPOSIT_TODAY, 0) AS DEPOSIT_TODAY," + "   ISNULL(D.RESENT_DATE, '') AS RESENT_DATE, " +
+           "   ISNULL(G.dispercent, 0) AS dispercent  " +
+           " FROM  Comm_Member M LEFT OUTER JOIN Comm_MeMber_Deposit_info D ON" +
+           "           M.ADMIN_CODE    = D.ADMIN_CODE  AND" + "           M.MID       = D.MID         AND" +
+           "           D.GUBUN = '1'" + "       Left Outer Join comm_membergrade G on" +
+           "           m.admin_code = g.admin_code and " + "           m.membergrade = g.member_grade " +
+           " WHERE   M.ADMIN_CODE    = '" + db::SqlText(G_AdminCode) + "'        AND" + "   M.MID       = '" +
+           db::SqlText(code) + "'      AND" + "   M.STTS      <> '9'       ";
+}
+
+}  // namespace
+
+bool Frm_Sale::DataSelectMmberInfo(const std::string& Code) {
+    std::string offId;
+    std::string offBalance = "0";
+    std::string onBalance = "0";
+    const std::string code = vb::InStr(Code, ";") > 0 ? vb::Left(Code, vb::InStr(Code, ";") - 1) : Code;
+    G_ReturnValue = "";
+
+    bool found = false;
+    const bool ok = sale_steps::WithErrorPath([&] {
+        sale_steps::OpenMain();
+        sale_steps::Select(MemberQuery(code));
+        G_MemberDisPercent = 0;
+        if (!G_AdoRs.Eof()) {
+            found = true;
+            offId = G_AdoRs["Off_ID"].TextOrEmpty();
+            LblOffID.SetTag(code);
+            LblOffID.SetCaption(offId);
+            LblOffName.SetCaption(G_AdoRs["MNAMe"].TextOrEmpty());
+            const std::string onId = G_AdoRs["ON_ID"].TextOrEmpty();
+            if (!onId.empty()) LblOffID.SetCaption(LblOffID.Caption() + " (" + onId + ")");
+            G_MemberDisPercent = vb::CLng(G_AdoRs["dispercent"].NumberOrZero());
+            const double deposit = G_AdoRs["DEPOSIT"].NumberOrZero();
+            if (vb::Left(G_AdoRs["RESENT_DATE"].TextOrEmpty(), 10) == sale_steps::Today()) {
+                LblOffPoint.SetCaption(vb::Format(deposit, "#,##0"));
+                LblOffPointSum.SetCaption(vb::Format(deposit, "#,##0"));
+                LblOffPointToday.SetCaption(vb::Format(G_AdoRs["DEPOSIT_TODAY"].NumberOrZero(), "#,##0"));
+                LblOffUseToday.SetCaption(vb::Format(G_AdoRs["USE_DEPOSIT"].NumberOrZero(), "#,##0"));
+            } else {
+                // Balances last moved on another day: nothing earned or used today.
+                LblOffPoint.SetCaption(vb::Format(deposit, "#,##"));
+                LblOffPointSum.SetCaption(vb::Format(deposit, "#,##0"));
+                LblOffPointToday.SetCaption("0");
+                LblOffUseToday.SetCaption("0");
+            }
+            offBalance = vb::Format(deposit, "###0");
+        }
+        sale_steps::CloseMain();
+        return true;
+    });
+    if (!ok) return false;
+    if (!found) {
+        // The labels must not go on showing another member.
+        MemberLabelsClear();
+        forms::MsgBox(kMemberNotFound);
+        return false;
+    }
+    if (offId.empty()) return true;
+
+    // The online shop's balance; an unreachable service shows an empty balance.
+    OnlinePointReply reply;
+    if (FetchOnlinePoints(G_PointSearchUrl, offId, reply)) {
+        if (reply.mileage) onBalance = *reply.mileage;
+        LblOnPoint.SetCaption(vb::Format(vb::Val(vb::Replace(onBalance, ",", "")), "#,##0"));
+    } else {
+        onBalance = "";
+        LblOnPoint.SetCaption("");
+    }
+    const double sum = vb::Val(vb::Format(vb::Val(offBalance), "###0")) +
+                       vb::Val(vb::Format(vb::Val(vb::Replace(onBalance, ",", "")), "###0"));
+    LblOffPointSum.SetCaption(vb::Format(sum, "#,##0"));
+    return true;
+}
+
+void Frm_Sale::MemberFind() {
+    if (RefuseOnFinishedSlip()) return;
+    Frm_Comm_CodeFind& f = forms::Instance<Frm_Comm_CodeFind>();
+    f.sQry = std::string("SELECT M.MID AS MID, ") + " isnull(M.MName, '') AS MNAMe, " +
+             " isnull(M.Off_ID, '') AS Off_ID, " + " isnull(M.MHp, '') AS Mhp, " + " isnull(M.MTel, '') AS MTel," +
+             " isnull(M.MSalePlaceCode,'') As  MSalePlaceCode ," + " isnull(S.Sale_Place_Name,'') As  Sale_Place_Name ," +
+             " isnull(m.in_date,'') As  in_date " + " FROM    Comm_Member M Left Outer join  comm_sale_place_m S On  " +
+             " M.Admin_Code    = S.Admin_Code And " + " m.MSalePlaceCode = S.Sale_Place_Code ";
+    f.sWhere = "M.Admin_Code='" + db::SqlText(vb::Trim(G_AdminCode)) + "' and M.stts <> '9'";
+    f.arrOption = "회원코드;M.MID;S|회원명;M.MNAMe;S|회원아이디;M.Off_ID;S|핸드폰;M.Mhp;S|전화번호;M.MTel;S";
+    f.arrHeader = "회원코드, 회원명, 회원아이디, 핸드폰, 전화번호, 매장코드, 매장명, 등록일";
+    const long length = vb::Len(vb::Trim(vb::Replace(TxtBarcode.Text(), ",", "")));
+    f.OptionPos = static_cast<std::int16_t>(length == G_Member_Find_Len ? 2 : 1);
+    f.OptionStr = vb::Trim(vb::Replace(TxtBarcode.Text(), "ㅉㅉ", "WW"));
+    f.SetCaption("회원정보조회");
+    f.Show(forms::vbModal);
+    if (!G_ReturnValue.empty() && G_ReturnValue != "extra" && DataSelectMmberInfo(G_ReturnValue)) {
+        TxtBarcode.SetText("");
+        TxtBarcode.SetFocus();
+    }
+}
+
+void Frm_Sale::BtnMemberFind_Click() {
+    if (!vb::Trim(LblSlNo.Tag()).empty()) {
+        forms::MsgBox(kNotOnFinishedSlip);
+        return;
+    }
+    G_SalePlaceCode = GetSalePlaceCode(LblSalePlaceMain.Caption());
+    // A value left by an earlier dialog is no choice of the member search.
+    G_ReturnValue = "";
+    forms::Instance<Frm_MemberFind>().Show(forms::vbModal);
+    if (!G_ReturnValue.empty())
+        DataSelectMmberInfo(G_ReturnValue);
+    else
+        MemberLabelsClear();
+}
+
+bool Frm_Sale::RefuseOnFinishedSlip() {
+    if (vb::Trim(LblSlNo.Tag()).empty()) return false;
+    forms::MsgBox(kNotOnFinishedSlip);
+    return true;
+}

@@ -1,0 +1,238 @@
+// The sale grid sps: its design, clearing the sale, line prices and
+// quantities, deletion marks and the two totals.
+#include <cmath>
+#include <exception>
+
+#include "platform/forms/msgbox.h"
+#include "platform/forms/runtime.h"
+#include "platform/vb/error.h"
+#include "platform/vb/format.h"
+#include "platform/vb/numbers.h"
+#include "platform/vb/strings.h"
+#include "pos/foundation/globals.h"
+#include "pos/sale/frm_sale.h"
+#include "pos/sale/globals.h"
+#include "pos/sale/step_errors.h"
+
+using namespace salegrid;
+
+namespace {
+
+struct ColumnDesign {
+    const char* header;
+    double width;
+    int maxLength;  // text cells; 0 = number cell
+    double limit;   // number cells: values from -limit to limit
+};
+constexpr double kAmountLimit = 999999999999.0;
+constexpr double kPointsLimit = 99999999.0;
+const ColumnDesign kColumnDesign[kColumns + 1] = {
+    {"", 4, 0, 0},
+    {"상품코드", 16.62, 60, 0},
+    {"공인바코드", 15.12, 60, 0},
+    {"자체코드", 15, 60, 0},
+    {"상품명", 29.37, 200, 0},
+    {"규격", 13.37, 200, 0},
+    {"제조처", 11.5, 60, 0},
+    {"매출구분", 10.87, 60, 0},
+    {"창고구분", 10.37, 60, 0},
+    {"수량", 5.62, 0, kAmountLimit},
+    {"판매단가", 15, 0, kAmountLimit},
+    {"단가", 12.5, 0, kAmountLimit},
+    {"판매총액", 15, 0, kAmountLimit},
+    {"총액", 15.62, 0, kAmountLimit},
+    {"상품별 적립금", 15, 0, kPointsLimit},
+};
+
+// A line whose name marks it as the slip discount or the spent points.
+bool IsDiscountLine(const std::string& name) {
+    return vb::InStr(name, "매출할인") > 0 || vb::InStr(name, "적립금할인") > 0;
+}
+
+// The error path of the line routines: connection closed, description
+// shown, false.
+template <class Body>
+bool LineRoutine(Body body) {
+    return sale_steps::WithErrorPath([&] { return body(); });
+}
+
+}  // namespace
+
+void Frm_Sale::SpsSetUp() {
+    sps.SetMaxCols(kColumns);
+    sps.SetMaxRows(0);
+    sps.SetOperationMode(forms::OperationModeExtended);
+    sps.SetRowHeight(-1, 23.8);
+    sps.SetRowHeight(0, 27.4);
+    sps.SetRow(-1);
+    sps.SetCol(-1);
+    sps.SetLock(true);
+    for (int col = 0; col <= kColumns; ++col) {
+        const ColumnDesign& d = kColumnDesign[col];
+        sps.SetColWidth(col, d.width);
+        if (col == 0) continue;
+        sps.SetText(col, 0, d.header);
+        sps.SetCol(col);
+        if (d.maxLength > 0) {
+            sps.SetCellType(forms::CellType::Edit);
+            sps.SetTypeMaxEditLen(d.maxLength);
+        } else {
+            sps.SetCellType(forms::CellType::Number);
+            sps.SetTypeFloatMin(-d.limit);
+            sps.SetTypeFloatMax(d.limit);
+            sps.SetTypeFloatDecimalPlaces(0);
+            sps.SetTypeFloatSeparator(true);
+            sps.SetTypeHAlign(forms::TypeHAlignRight);
+        }
+    }
+}
+
+double Frm_Sale::CellNumber(int Col, int Row) const {
+    return vb::Val(vb::Trim(vb::Replace(sps.GetText(Col, Row), ",", "")));
+}
+
+void Frm_Sale::MemberLabelsClear() {
+    LblOffID.SetTag("");
+    LblOffID.SetCaption("");
+    LblOffName.SetCaption("");
+    for (forms::Label* l : {&LblOffUseToday, &LblOffPoint, &LblOffPointSum, &LblOffPointToday, &LblOnPoint})
+        l->SetCaption("0");
+    // The grade discount goes with the member.
+    G_MemberDisPercent = 0;
+}
+
+void Frm_Sale::SaleClear() {
+    sps.SetMaxRows(0);
+    LblSlNo.SetCaption("");
+    LblSlNo.SetTag("");
+    BtnBoRyu.SetTag("");
+    TxtBarcode.SetText("");
+    TxtAmt.SetText("0");
+    MemberLabelsClear();
+    BtnCardCancel.SetVisible(false);
+    BtnCardCancel.SetTag("");
+    for (forms::Label* l : {&lblGoods_blank, &lblSum_blank, &LblAdminCode, &LblAdminName, &LblSalePlaceMain,
+                            &LblChangGoMain, &LblTodaySum, &LblOffID, &LblOffName, &LblOnPoint, &LblOffPoint,
+                            &LblOffPointToday, &LblOffUseToday, &LblOffPointSum})
+        l->SetFontBold(true);
+    lblOrder.SetVisible(false);
+}
+
+bool Frm_Sale::PriceChange(std::int16_t Row) {
+    return LineRoutine([&] {
+        const bool discount = IsDiscountLine(sps.GetText(kName, Row));
+        const std::string typed = vb::Trim(TxtBarcode.Text());
+        const double value = vb::Val(typed);
+        double charged;
+        if (discount) {
+            charged = -value;
+            sps.SetNumber(kPrice, Row, charged);
+            sps.SetNumber(kListPrice, Row, -vb::Val(vb::Format(typed, "###0")));
+        } else {
+            charged = value;
+            sps.SetText(kPrice, Row, typed);
+            sps.SetNumber(kListPrice, Row, vb::Val(vb::Format(CellNumber(kListPrice, Row), "###0")));
+        }
+        const double qty = CellNumber(kQty, Row);
+        const double list = CellNumber(kListPrice, Row);
+        sps.SetNumber(kAmount, Row, charged * qty);
+        sps.SetNumber(kListAmount, Row, list * qty);
+        TxtBarcode.SetText("");
+        return true;
+    });
+}
+
+bool Frm_Sale::QtyChange(std::int16_t Row) {
+    return LineRoutine([&] {
+        const std::string typed = vb::Trim(TxtBarcode.Text());
+        sps.SetText(kQty, Row, typed);
+        const double qty = vb::Val(typed);
+        sps.SetNumber(kListAmount, Row, CellNumber(kListPrice, Row) * qty);
+        sps.SetNumber(kAmount, Row, CellNumber(kPrice, Row) * qty);
+        TxtBarcode.SetText("");
+        return true;
+    });
+}
+
+bool Frm_Sale::QtyPlusMinus(std::int16_t Row, const std::string& Direction) {
+    return LineRoutine([&] {
+        if (Direction == "M" || Direction == "P") {
+            const double qty = CellNumber(kQty, Row) + (Direction == "P" ? 1 : -1);
+            sps.SetNumber(kQty, Row, qty);
+            sps.SetNumber(kAmount, Row, CellNumber(kPrice, Row) * qty);
+            sps.SetNumber(kListAmount, Row, CellNumber(kListPrice, Row) * qty);
+        }
+        TxtBarcode.SetText("");
+        return true;
+    });
+}
+
+bool Frm_Sale::AmtSum() {
+    return LineRoutine([&] {
+        const std::int32_t before = vb::CLng(vb::Val(vb::Replace(TxtAmt.Text(), ",", "")));
+        // The pole display follows every change of the total, to 0 as well.
+        if (sps.MaxRows() == 0) {
+            TxtAmt.SetText("0");
+            if (before != 0) CustomerDisplay();
+            return false;
+        }
+        // Kinds "22.." add, every other kind subtracts; the sum is a whole
+        // 32-bit number after each line (halves to even).
+        std::int32_t sum = 0;
+        for (int row = 1; row <= sps.MaxRows(); ++row) {
+            const double amount = CellNumber(kAmount, row);
+            const bool adds = vb::Left(sps.GetCellTag(kKind, row), 2) == "22";
+            sum = vb::CLng(static_cast<double>(sum) + (adds ? amount : -amount));
+        }
+        TxtAmt.SetText(vb::Format(sum, "#,##0"));
+        if (sum != before) CustomerDisplay();
+        return true;
+    });
+}
+
+std::optional<std::int32_t> Frm_Sale::PayAmtCalc() {
+    std::optional<std::int32_t> due;
+    sale_steps::WithErrorPath([&] {
+        // Only the sale issue "221" adds here.
+        double sum = 0;
+        for (int row = 1; row <= sps.MaxRows(); ++row) {
+            const double amount = CellNumber(kAmount, row);
+            sum = vb::Round(sum + (sps.GetCellTag(kKind, row) == "221" ? amount : -amount));
+        }
+        due = vb::CLng(sum);
+        return true;
+    });
+    return due;
+}
+
+std::vector<std::string> Frm_Sale::MarkSelectedLines() {
+    std::vector<std::string> before;
+    for (int row = 1; row <= sps.MaxRows(); ++row) {
+        before.push_back(sps.GetCellTag(kState, row));
+        if (sps.IsRowSelected(row)) sps.SetCellTag(kState, row, "D");
+    }
+    return before;
+}
+
+void Frm_Sale::UnmarkLines(const std::vector<std::string>& before) {
+    for (int row = 1; row <= sps.MaxRows(); ++row) {
+        if (sps.GetCellTag(kState, row) != "D") continue;
+        const size_t i = static_cast<size_t>(row - 1);
+        // A line marked before the marks were taken has no earlier state: it
+        // is new to the database.
+        const std::string state = i < before.size() && before[i] != "D" ? before[i] : "I";
+        sps.SetCellTag(kState, row, state);
+    }
+}
+
+void Frm_Sale::RemoveMarkedLines() {
+    for (int row = 1; row <= sps.MaxRows();) {
+        if (sps.GetCellTag(kState, row) == "D") {
+            sps.DeleteRows(row, 1);
+            sps.SetMaxRows(sps.MaxRows() - 1);
+            row = 1;  // lines moved up: walk again from the top
+        } else {
+            ++row;
+        }
+    }
+}

@@ -1,0 +1,176 @@
+// The sale screen's keyboard: function keys and Alt keys press the screen's
+// buttons; the grid takes Enter, Delete, plus, minus and the exclusion mark;
+// characters typed on the grid or a panel are kept and handed to the barcode
+// box on Enter, so that a scan is not lost when the focus is elsewhere.
+#include "platform/forms/keys.h"
+#include "platform/forms/msgbox.h"
+#include "platform/forms/runtime.h"
+#include "platform/vb/numbers.h"
+#include "platform/vb/strings.h"
+#include "pos/sale/frm_sale.h"
+
+using namespace salegrid;
+
+namespace {
+
+void AppendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+}
+
+}  // namespace
+
+// True while the grid or a panel has the focus: keys there are collected.
+static bool CollectsKeys(const Frm_Sale& f) {
+    const forms::Control* c = f.ActiveControl();
+    return c && (c == &f.sps || c->Kind() == forms::ControlKind::PictureBox);
+}
+
+void Frm_Sale::Form_KeyPress(int& KeyAscii) {
+    const bool command = gridCommandKey_;
+    gridCommandKey_ = false;
+    if (command || KeyAscii < 32 || !CollectsKeys(*this)) return;
+    AppendUtf8(keyBuffer_, static_cast<char32_t>(KeyAscii));
+}
+
+void Frm_Sale::Form_KeyDown(int& KeyCode, int Shift) {
+    if (KeyCode == forms::vbKeyReturn && CollectsKeys(*this)) {
+        TxtBarcode.SetFocus();
+        if (TxtBarcode.Text().empty()) {
+            TxtBarcode.SetText(keyBuffer_);
+            forms::PostKey(forms::vbKeyReturn);
+        }
+        // What was collected is handed over once, or dropped with a box
+        // that held its own text.
+        keyBuffer_.clear();
+        return;
+    }
+    if (Shift != forms::vbAltMask) return;
+    switch (KeyCode) {
+        case forms::vbKeyX: btnClose_Click(); break;
+        case forms::vbKeyR: BtnDelete_Click(); break;
+        case forms::vbKeyC: BtnCancel_Click(); break;
+        case forms::vbKeyB: BtnBoRyu_Click(); break;
+        case forms::vbKeyZ: BtnBefore_Click(); break;
+        case forms::vbKeyD: BtnDay_Click(); break;
+        case forms::vbKeyG: BtnGoods_Click(); break;
+        case forms::vbKeyA: BtnSJea_Click(); break;
+        default: break;
+    }
+}
+
+bool Frm_Sale::FunctionKey(int KeyCode, bool fromPanel) {
+    const std::string box = vb::Trim(TxtBarcode.Text());
+    // The price and quantity keys take a number from the box; from a panel
+    // only a number that is there.
+    const bool numberReady = fromPanel ? !box.empty() && vb::IsNumeric(box) : box.empty() || vb::IsNumeric(box);
+    switch (KeyCode) {
+        case forms::vbKeyF1: BtnSuBul_Click(); return true;
+        case forms::vbKeyF2: BtnChangGo_Click(); return true;
+        case forms::vbKeyF3:
+            if (!numberReady) return false;
+            BtnPriceChange_Click();
+            return true;
+        case forms::vbKeyF4:
+            if (!numberReady) return false;
+            BtnQtyChange_Click();
+            return true;
+        case forms::vbKeyF5: BtnMemberFind_Click(); return true;
+        case forms::vbKeyF6: BtnDiscount_Click(); return true;
+        case forms::vbKeyF7: BtnCard_Click(); return true;
+        case forms::vbKeyF8: BtnCash_Click(); return true;
+        default: return false;
+    }
+}
+
+void Frm_Sale::TxtBarcode_KeyDown(int& KeyCode, int /*Shift*/) {
+    if (KeyCode == forms::vbKeyReturn) {
+        BarcodeEnter();
+        return;
+    }
+    if (KeyCode >= forms::vbKeyF1 && KeyCode <= forms::vbKeyF8 && !FunctionKey(KeyCode, false)) return;
+    if (IsLoaded()) AmtSum();
+}
+
+void Frm_Sale::sps_KeyDown(int& KeyCode, int /*Shift*/) {
+    const int row = sps.ActiveRow();
+    const bool lineActive = row >= 1 && row <= sps.MaxRows();
+    switch (KeyCode) {
+        case forms::vbKeyReturn:
+            TxtBarcode.SetFocus();
+            return;
+        case forms::vbKeyDelete:
+            GridDeleteKey();
+            return;
+        case forms::vbKeyAdd:
+        case forms::vbKeySubtract:
+            gridCommandKey_ = true;
+            if (lineActive && !RefuseOnFinishedSlip())
+                QtyPlusMinus(static_cast<std::int16_t>(row), KeyCode == forms::vbKeyAdd ? "P" : "M");
+            break;
+        case forms::vbKeyE:
+        case forms::vbKeyImeProcess:
+            gridCommandKey_ = true;
+            ExclusionMark();
+            break;
+        default:
+            if (KeyCode >= forms::vbKeyF1 && KeyCode <= forms::vbKeyF8 && !FunctionKey(KeyCode, false)) return;
+            break;
+    }
+    if (IsLoaded()) AmtSum();
+}
+
+void Frm_Sale::PicTop_KeyDown(int& KeyCode, int /*Shift*/) { FunctionKey(KeyCode, true); }
+void Frm_Sale::PicBottom_KeyDown(int& KeyCode, int /*Shift*/) { FunctionKey(KeyCode, true); }
+
+void Frm_Sale::GridDeleteKey() {
+    if (!LblSlNo.Tag().empty()) {
+        forms::MsgBox("수정모드에서는 라인 삭제가 불가능합니다..");
+        return;
+    }
+    const int active = sps.ActiveRow();
+    if (active < 1 || active > sps.MaxRows()) {
+        forms::MsgBox("처리할 주문건이 존재하지 않습니다.", forms::vbInformation, "삭제");
+        return;
+    }
+    const std::string name = vb::Trim(sps.GetText(kName, active));
+    const std::vector<std::string> before = MarkSelectedLines();
+    int count = 0;
+    for (int r = 1; r <= sps.MaxRows(); ++r)
+        if (sps.GetCellTag(kState, r) == "D") ++count;
+    const int answer = forms::MsgBox("현재선택한 " + std::to_string(count) + " 개의 상품이 존재합니다." + "\r\n" + name +
+                                         " 상품을 삭제하시겠습니까?",
+                                     forms::vbYesNo + forms::vbInformation, "선택 삭제");
+    if (answer == forms::vbYes)
+        RemoveMarkedLines();
+    else
+        UnmarkLines(before);  // each line gets back the state it had
+    AmtSum();
+}
+
+void Frm_Sale::ExclusionMark() {
+    const int row = sps.ActiveRow();
+    if (row < 1 || row > sps.MaxRows()) return;
+    if (sps.GetText(kState, row) != "*") {
+        if (forms::MsgBox("매출할인시 현재상품을 매출할인에서 제외 하시겠습니까?", forms::vbYesNo + forms::vbInformation,
+                          "매출할인제외") == forms::vbYes)
+            sps.SetText(kState, row, "*");
+    } else {
+        if (forms::MsgBox("현재상품이 매출할인상품으로 지정되어 있습니다. 복원하시겠습니까?",
+                          forms::vbYesNo + forms::vbInformation, "매출할인복원") == forms::vbYes)
+            sps.SetText(kState, row, std::to_string(row));
+    }
+}

@@ -1,0 +1,11 @@
+#include "pos/slips/slip_messages.h"
+
+const char* SlipMessage(SlipMsg id) {
+    switch (id) {
+        case SlipMsg::PrintFailedSaleSaved:
+            return "전표를 출력하지 못했습니다. 판매는 정상적으로 저장되었습니다.";
+        case SlipMsg::ReprintFailed:
+            return "전표를 재발행하지 못했습니다.";
+    }
+    return "";
+}

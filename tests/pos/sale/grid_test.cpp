@@ -1,0 +1,270 @@
+// The sale grid: totals over mixed movement kinds and discount lines, the
+// price and quantity changes, and the delete and cancel buttons.
+#include "sale_fixture.h"
+
+namespace sale_test {
+namespace {
+
+using namespace salegrid;
+
+class SaleGrid : public SaleTest {
+protected:
+    void SetUp() override {
+        SaleTest::SetUp();
+        ScriptCompany();
+        sale().Show();
+        ui->Verify();
+    }
+    Frm_Sale& f = sale();
+    std::vector<std::string> States() {
+        std::vector<std::string> out;
+        for (int r = 1; r <= f.sps.MaxRows(); ++r) out.push_back(f.sps.GetCellTag(kState, r));
+        return out;
+    }
+};
+
+TEST_F(SaleGrid, TheTotalAddsKinds22AndTheAmountDueOnlyTheSaleIssue) {
+    PutLines({
+        {"사과", "221", 3, 1500, 1500},        // +4500 / +4500
+        {"반품 배", "212", 1, 2000, 2000},     // -2000 / -2000
+        {"기타 출고", "225", 2, 700, 700},     // +1400 / -1400
+        {"매출할인", "221", 1, -500, -500},    // -500 / -500
+        {"적립금할인", "221", 1, -300, -300},  // -300 / -300
+    });
+    EXPECT_TRUE(f.AmtSum());
+    EXPECT_EQ(f.TxtAmt.Text(), "3,100");
+    EXPECT_EQ(f.PayAmtCalc(), 300);
+    // The display shows a changed total (kind WTP-150).
+    EXPECT_TRUE(DisplayGot(DisplayBytes("3,100")));
+    EXPECT_EQ(f.MSComm1.CommPort(), 4);
+}
+
+TEST_F(SaleGrid, TheDisplayFollowsEveryChangeOfTheTotalAndOnlyAChange) {
+    PutLines({{"사과", "221", 1, 12500, 12500}});
+    f.AmtSum();
+    EXPECT_TRUE(DisplayGot(DisplayBytes("12,500")));
+    f.AmtSum();  // same total: nothing sent
+    EXPECT_FALSE(display.HasPending());
+    PutLines({{"반품", "212", 1, 100, 100}});
+    f.AmtSum();  // -100
+    EXPECT_EQ(f.TxtAmt.Text(), "-100");
+    EXPECT_TRUE(DisplayGot(DisplayBytes("-100")));
+    // An empty grid: the display shows 0 instead of keeping the old total.
+    PutLines({});
+    EXPECT_FALSE(f.AmtSum());
+    EXPECT_EQ(f.TxtAmt.Text(), "0");
+    EXPECT_TRUE(DisplayGot(DisplayBytes("0")));
+    EXPECT_FALSE(f.AmtSum());
+    EXPECT_FALSE(display.HasPending());
+}
+
+TEST_F(SaleGrid, ATotalBeyond32BitsIsAnErrorAndNoAmountIsDue) {
+    PutLines({{"금괴", "221", 1, 3000000000.0, 3000000000.0}});
+    ui->Answer(forms::vbOK, "Overflow");
+    EXPECT_FALSE(f.AmtSum());
+    ui->Answer(forms::vbOK, "Overflow");
+    EXPECT_EQ(f.PayAmtCalc(), std::nullopt);
+    ui->Verify();
+}
+
+TEST_F(SaleGrid, PriceAndQuantityChangesRecomputeTheLine) {
+    PutLines({{"사과", "221", 2, 1000, 1200}, {"매출할인", "221", 1, -100, -100}});
+    f.TxtBarcode.SetText(" 900 ");
+    EXPECT_TRUE(f.PriceChange(1));
+    EXPECT_EQ(f.CellNumber(kPrice, 1), 900);
+    EXPECT_EQ(f.CellNumber(kListPrice, 1), 1200);
+    EXPECT_EQ(f.CellNumber(kAmount, 1), 1800);
+    EXPECT_EQ(f.CellNumber(kListAmount, 1), 2400);
+    EXPECT_EQ(f.TxtBarcode.Text(), "");
+
+    f.TxtBarcode.SetText("3000");
+    EXPECT_TRUE(f.PriceChange(2));  // a discount line turns negative
+    EXPECT_EQ(f.CellNumber(kPrice, 2), -3000);
+    EXPECT_EQ(f.CellNumber(kListPrice, 2), -3000);
+    EXPECT_EQ(f.CellNumber(kAmount, 2), -3000);
+    EXPECT_EQ(f.CellNumber(kListAmount, 2), -3000);
+
+    f.TxtBarcode.SetText("5");
+    EXPECT_TRUE(f.QtyChange(1));
+    EXPECT_EQ(f.CellNumber(kQty, 1), 5);
+    EXPECT_EQ(f.CellNumber(kAmount, 1), 4500);
+    EXPECT_EQ(f.CellNumber(kListAmount, 1), 6000);
+    EXPECT_EQ(States(), (std::vector<std::string>{"I", "I"}));  // states untouched
+}
+
+TEST_F(SaleGrid, PlusAndMinusHaveNoLowerBound) {
+    PutLines({{"사과", "221", 1, 1000, 1000}});
+    struct Step {
+        const char* dir;
+        double qty, amount;
+    } steps[] = {{"M", 0, 0}, {"M", -1, -1000}, {"P", 0, 0}, {"P", 1, 1000}, {"X", 1, 1000}};
+    for (const Step& s : steps) {
+        EXPECT_TRUE(f.QtyPlusMinus(1, s.dir));
+        EXPECT_EQ(f.CellNumber(kQty, 1), s.qty) << s.dir;
+        EXPECT_EQ(f.CellNumber(kAmount, 1), s.amount) << s.dir;
+        EXPECT_EQ(f.CellNumber(kListAmount, 1), s.amount) << s.dir;
+    }
+}
+
+TEST_F(SaleGrid, ThePriceButtonUsesTheTypedNumberOrAsksTheNumberPad) {
+    PutLines({{"사과", "221", 2, 1000, 1000}});
+    f.sps.SetActiveCell(kName, 1);
+    // A number in the barcode box: no pad.
+    forms::user::Type(f.TxtBarcode, "800");
+    forms::user::Click(f.BtnPriceChange);
+    EXPECT_EQ(f.CellNumber(kAmount, 1), 1600);
+    EXPECT_EQ(f.TxtAmt.Text(), "1,600");
+    EXPECT_TRUE(f.TxtBarcode.HasFocus());
+
+    // Empty box: the pad, in price mode, answers 750.
+    ui->OnModal<forms::Form>("Frm_Cal", [](forms::Form& pad) {
+        EXPECT_EQ(pad.Caption(), "판가변경");
+        forms::user::Type(*pad.FindControl("TxtCal")->As<forms::TextBox>(), "750");
+        forms::user::Click(*pad.FindControl("BtnCalOK"));
+    });
+    forms::user::Click(f.BtnPriceChange);
+    EXPECT_EQ(f.CellNumber(kPrice, 1), 750);
+    EXPECT_EQ(f.TxtAmt.Text(), "1,500");
+    EXPECT_EQ(G_CalValue, "");
+
+    // The pad closed without a number: nothing changes.
+    ui->OnModal<forms::Form>("Frm_Cal", [](forms::Form& pad) {
+        EXPECT_EQ(pad.Caption(), "수량변경");
+        forms::user::Click(*pad.FindControl("BtnCalClose"));
+    });
+    forms::user::Click(f.BtnQtyChange);
+    EXPECT_EQ(f.CellNumber(kQty, 1), 2);
+    ui->Verify();
+}
+
+TEST_F(SaleGrid, TheLineButtonsRefuseWithTheirBoxes) {
+    struct Case {
+        const char* what;
+        forms::CommandButton* button;
+        std::function<void()> prepare;
+        std::string prompt, title;
+        int icon;
+    } cases[] = {
+        {"price, empty grid", &f.BtnPriceChange, [&] { PutLines({}); }, "처리할 주문건이 존재하지 않습니다.", "판가변경",
+         forms::vbInformation},
+        {"quantity, empty grid", &f.BtnQtyChange, [&] { PutLines({}); }, "처리할 주문건이 존재하지 않습니다.", "수량변경",
+         forms::vbInformation},
+        {"price, loaded slip", &f.BtnPriceChange,
+         [&] {
+             PutLines({{"사과", "221", 1, 1000, 1000, "UU"}});
+             f.LblSlNo.SetTag("20261212000001");
+         },
+         "취소화면에서는 변경이 불가능합니다", forms::AppTitle(), 0},
+        {"delete, loaded slip", &f.BtnDelete, [] {}, "취소화면에서는 삭제가 불가능합니다..", forms::AppTitle(), 0},
+        {"delete, empty grid", &f.BtnDelete,
+         [&] {
+             f.LblSlNo.SetTag("");
+             PutLines({});
+         },
+         "처리할 주문건이 존재하지 않습니다.", "삭제", forms::vbInformation},
+        {"cancel, empty grid", &f.BtnCancel, [] {}, "처리할 주문건이 존재하지 않습니다.", "취소", forms::vbInformation},
+    };
+    for (const Case& c : cases) {
+        c.prepare();
+        ui->Answer(forms::vbOK, c.prompt);
+        forms::user::Click(*c.button);
+        ASSERT_FALSE(ui->Boxes().empty()) << c.what;
+        EXPECT_EQ(ui->Boxes().back().prompt, c.prompt) << c.what;
+        EXPECT_EQ(ui->Boxes().back().title, c.title) << c.what;
+        EXPECT_EQ(ui->Boxes().back().icon, c.icon) << c.what;
+    }
+    ui->Verify();
+}
+
+TEST_F(SaleGrid, DeletingAsksAboutTheSelectedLinesAndYesRemovesThem) {
+    PutLines({{"사과", "221", 1, 100, 100, "I"}, {"배", "221", 1, 200, 200, "UU"}, {"감", "221", 1, 400, 400, "U"}});
+    f.AmtSum();
+    forms::user::ClickCell(f.sps, kName, 1);
+    forms::user::ClickCell(f.sps, kName, 3, forms::vbCtrlMask);
+    ui->Answer(forms::vbYes, "현재선택한 2 개의 상품이 존재합니다.\r\n감 상품을 삭제하시겠습니까?");
+    forms::user::Click(f.BtnDelete);
+    EXPECT_EQ(ui->Boxes().back().title, "선택 삭제");
+    EXPECT_EQ(ui->Boxes().back().buttons, forms::vbYesNo);
+    EXPECT_EQ(f.sps.MaxRows(), 1);
+    EXPECT_EQ(f.sps.GetText(kName, 1), "배");
+    EXPECT_EQ(f.TxtAmt.Text(), "200");
+    ui->Verify();
+}
+
+TEST_F(SaleGrid, DecliningTheDeletionGivesEachLineItsStateBack) {
+    PutLines({{"사과", "221", 1, 100, 100, "I"}, {"배", "221", 1, 200, 200, "UU"}, {"감", "221", 1, 400, 400, "U"}});
+    f.sps.SetActiveCell(kName, 2);
+    for (int r : {1, 2, 3}) f.sps.SetRowSelected(r, true);
+    ui->Answer(forms::vbNo, "현재선택한 3 개의 상품이 존재합니다.");
+    forms::user::Click(f.BtnDelete);
+    EXPECT_EQ(States(), (std::vector<std::string>{"I", "UU", "U"}));
+    EXPECT_EQ(f.sps.MaxRows(), 3);
+    ui->Verify();
+}
+
+TEST_F(SaleGrid, DeletingWithoutASelectionAsksAboutNothingAndRemovesNothing) {
+    PutLines({{"사과", "221", 1, 100, 100}});
+    f.sps.ClearSelection();
+    ui->Answer(forms::vbYes, "현재선택한 0 개의 상품이 존재합니다.\r\n사과 상품을 삭제하시겠습니까?");
+    forms::user::Click(f.BtnDelete);
+    EXPECT_EQ(f.sps.MaxRows(), 1);
+    ui->Verify();
+}
+
+TEST_F(SaleGrid, CancellingANewSaleAsksNothingAndClearsSaleAndMember) {
+    PutLines({{"사과", "221", 1, 100, 100}});
+    f.AmtSum();
+    f.LblOffID.SetTag("M001");
+    f.LblOffID.SetCaption("12345678");
+    f.LblOffPoint.SetCaption("5,000");
+    f.BtnBoRyu.SetTag("H01");
+    G_MemberDisPercent = 10;
+    EXPECT_TRUE(DisplayGot(DisplayBytes("100")));
+    forms::user::Click(f.BtnCancel);
+    EXPECT_TRUE(ui->Boxes().empty());
+    EXPECT_EQ(f.sps.MaxRows(), 0);
+    EXPECT_EQ(f.TxtAmt.Text(), "0");
+    EXPECT_EQ(f.LblOffID.Tag(), "");
+    EXPECT_EQ(f.LblOffID.Caption(), "");
+    EXPECT_EQ(f.LblOffPoint.Caption(), "0");
+    EXPECT_EQ(f.BtnBoRyu.Tag(), "");
+    EXPECT_EQ(G_MemberDisPercent, 0);
+    // The display shows the total 0.
+    EXPECT_TRUE(DisplayGot(DisplayBytes("0")));
+    EXPECT_TRUE(f.TxtBarcode.HasFocus());
+}
+
+TEST_F(SaleGrid, CancellingALoadedSaleAsksFirst) {
+    PutLines({{"사과", "221", 1, 100, 100, "UU"}});
+    f.LblSlNo.SetTag("20261212000001");
+    f.LblSlNo.SetCaption("20261212000001(과)");
+    f.BtnCardCancel.SetVisible(true);
+    ui->Answer(forms::vbNo, "현재 진행중인 주문을 취소하시겠습니까?");
+    forms::user::Click(f.BtnCancel);
+    EXPECT_EQ(ui->Boxes().back().title, "주문취소");
+    EXPECT_EQ(f.sps.MaxRows(), 1);
+    ui->Answer(forms::vbYes, "현재 진행중인 주문을 취소하시겠습니까?");
+    forms::user::Click(f.BtnCancel);
+    EXPECT_EQ(f.sps.MaxRows(), 0);
+    EXPECT_EQ(f.LblSlNo.Caption(), "");
+    EXPECT_EQ(f.LblSlNo.Tag(), "");
+    EXPECT_FALSE(f.BtnCardCancel.Visible());  // the empty slip caption hid it
+    ui->Verify();
+}
+
+TEST_F(SaleGrid, SaleClearEmptiesTheSaleAndForgetsTheMembersDiscount) {
+    PutLines({{"사과", "221", 1, 100, 100}});
+    f.LblSlNo.SetCaption("X");
+    f.lblOrder.SetVisible(true);
+    f.BtnCardCancel.SetTag("T");
+    G_MemberDisPercent = 15;
+    f.SaleClear();
+    EXPECT_EQ(f.sps.MaxRows(), 0);
+    EXPECT_FALSE(f.lblOrder.Visible());
+    EXPECT_EQ(f.BtnCardCancel.Tag(), "");
+    EXPECT_EQ(G_MemberDisPercent, 0);
+    EXPECT_TRUE(f.LblOffPointSum.Font().Bold);
+}
+
+}  // namespace
+}  // namespace sale_test

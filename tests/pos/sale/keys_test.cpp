@@ -1,0 +1,225 @@
+// The sale screen's key map on a headless screen: function keys from the
+// box, the grid and the panels, the Alt keys, the grid's own keys, and keys
+// typed on the grid handed to the barcode box.
+#include "sale_fixture.h"
+
+namespace sale_test {
+namespace {
+
+using namespace salegrid;
+
+class SaleKeys : public SaleTest {
+protected:
+    void SetUp() override {
+        SaleTest::SetUp();
+        ScriptCompany();
+        sale().Show();
+        ui->Verify();
+    }
+    // Closes the next modal screen of that name.
+    void CloseNext(const std::string& form) {
+        ui->OnModal(form, [](forms::Form& d) { d.Unload(); });
+    }
+    Frm_Sale& f = sale();
+};
+
+TEST_F(SaleKeys, FunctionKeysPressTheTopRowFromTheBoxAndTheGrid) {
+    struct Case {
+        int key;
+        std::string box;       // text in the barcode box
+        std::string expect;    // box title, or modal form
+        bool modal;
+    };
+    const Case cases[] = {
+        {forms::vbKeyF1, "", "수불구분", false},     {forms::vbKeyF2, "", "창고구분", false},
+        {forms::vbKeyF3, "", "판가변경", false},     {forms::vbKeyF3, "12", "판가변경", false},
+        {forms::vbKeyF4, "", "수량변경", false},     {forms::vbKeyF5, "", "Frm_MemberFind", true},
+        {forms::vbKeyF6, "", "Frm_DisCount", true},  {forms::vbKeyF7, "", "카드", false},
+        {forms::vbKeyF8, "", "현금", false},
+    };
+    for (forms::Control* where : {static_cast<forms::Control*>(&f.TxtBarcode), static_cast<forms::Control*>(&f.sps)}) {
+        for (const Case& c : cases) {
+            f.TxtBarcode.SetText(c.box);
+            const size_t boxes = ui->Boxes().size();
+            if (c.modal)
+                CloseNext(c.expect);
+            else
+                ui->Answer(forms::vbOK);
+            forms::user::Press(*where, c.key);
+            if (!c.modal) {
+                ASSERT_EQ(ui->Boxes().size(), boxes + 1) << c.key;
+                EXPECT_EQ(ui->Boxes().back().title, c.expect) << c.key;
+            }
+            ui->Verify();
+        }
+    }
+    // F3 and F4 with a text that is no number: nothing.
+    f.TxtBarcode.SetText("abc");
+    const size_t boxes = ui->Boxes().size();
+    forms::user::Press(f.TxtBarcode, forms::vbKeyF3);
+    forms::user::Press(f.sps, forms::vbKeyF4);
+    EXPECT_EQ(ui->Boxes().size(), boxes);
+}
+
+TEST_F(SaleKeys, ThePanelsPressPriceAndQuantityOnlyWithANumberInTheBox) {
+    for (forms::PictureBox* panel : {&f.PicTop, &f.PicBottom}) {
+        f.TxtBarcode.SetText("");
+        const size_t boxes = ui->Boxes().size();
+        forms::user::Press(*panel, forms::vbKeyF3);
+        forms::user::Press(*panel, forms::vbKeyF4);
+        EXPECT_EQ(ui->Boxes().size(), boxes);
+        f.TxtBarcode.SetText("3");
+        ui->Answer(forms::vbOK);
+        forms::user::Press(*panel, forms::vbKeyF4);
+        EXPECT_EQ(ui->Boxes().back().title, "수량변경");
+        CloseNext("Frm_DisCount");
+        forms::user::Press(*panel, forms::vbKeyF6);
+        ui->Verify();
+    }
+}
+
+TEST_F(SaleKeys, AltKeysPressTheirButtonsWithExactlyAlt) {
+    struct Case {
+        int key;
+        std::string modal;  // screen opened, or "" for a message box with this title
+        std::string title;
+        int answer;
+    };
+    const Case cases[] = {
+        {forms::vbKeyD, "Frm_DayRpt", "", 0},        {forms::vbKeyG, "Frm_JeGo_State", "", 0},
+        {forms::vbKeyA, "Frm_SiJea_Old", "", 0},     {forms::vbKeyZ, "Frm_BeforeSale", "", 0},
+        {forms::vbKeyB, "", "보류전환 및 조회", forms::vbCancel}, {forms::vbKeyC, "", "취소", forms::vbOK},
+        {forms::vbKeyR, "", "삭제", forms::vbOK},    {forms::vbKeyX, "", "닫기", forms::vbNo},
+    };
+    for (const Case& c : cases) {
+        if (!c.modal.empty())
+            CloseNext(c.modal);
+        else
+            ui->Answer(c.answer);
+        forms::user::Press(f.TxtBarcode, c.key, forms::vbAltMask);
+        if (c.modal.empty()) {
+            EXPECT_EQ(ui->Boxes().back().title, c.title);
+        }
+        ui->Verify();
+    }
+    const size_t boxes = ui->Boxes().size();
+    forms::user::Press(f.sps, forms::vbKeyC, forms::vbAltMask | forms::vbShiftMask);
+    EXPECT_EQ(ui->Boxes().size(), boxes);
+    EXPECT_TRUE(f.IsLoaded());
+}
+
+TEST_F(SaleKeys, PlusAndMinusOfTheKeypadChangeTheActiveLinesQuantity) {
+    PutLines({{"사과", "221", 2, 500, 500}, {"배", "221", 1, 300, 300}});
+    forms::user::ClickCell(f.sps, kName, 1);
+    forms::user::Press(forms::vbKeyAdd);
+    forms::user::Press(forms::vbKeyAdd);
+    forms::user::Press(forms::vbKeySubtract);
+    EXPECT_EQ(f.sps.GetNumber(kQty, 1), 3);
+    EXPECT_EQ(f.sps.GetNumber(kAmount, 1), 1500);
+    EXPECT_EQ(f.TxtAmt.Text(), "1,800");
+}
+
+TEST_F(SaleKeys, DeleteOnTheGridAsksAndNoGivesEachLineItsStateBack) {
+    PutLines({{"사과", "221", 1, 500, 500, "UU"}, {"배", "221", 1, 300, 300, "I"}, {"감", "221", 1, 100, 100, "U"}});
+    forms::user::ClickCell(f.sps, kName, 1);
+    forms::user::ClickCell(f.sps, kName, 3, forms::vbCtrlMask);
+    ui->Answer(forms::vbNo, "현재선택한 2 개의 상품이 존재합니다.\r\n감 상품을 삭제하시겠습니까?");
+    forms::user::Press(forms::vbKeyDelete);
+    EXPECT_EQ(f.sps.GetCellTag(kState, 1), "UU");
+    EXPECT_EQ(f.sps.GetCellTag(kState, 3), "U");
+    ui->Answer(forms::vbYes);
+    forms::user::Press(forms::vbKeyDelete);
+    ASSERT_EQ(f.sps.MaxRows(), 1);
+    EXPECT_EQ(f.sps.GetText(kName, 1), "배");
+    EXPECT_EQ(f.TxtAmt.Text(), "300");
+    // With a finished slip on screen Delete only tells.
+    f.LblSlNo.SetTag(" ");
+    ui->Answer(forms::vbOK, "수정모드에서는 라인 삭제가 불가능합니다..");
+    forms::user::Press(forms::vbKeyDelete);
+    EXPECT_EQ(f.sps.MaxRows(), 1);
+    ui->Verify();
+}
+
+TEST_F(SaleKeys, EOrAKeyWhileComposingMarksAndRestoresTheExclusion) {
+    PutLines({{"사과", "221", 1, 500, 500}, {"배", "221", 1, 300, 300}});
+    forms::user::ClickCell(f.sps, kName, 2);
+    ui->Answer(forms::vbYes, "매출할인시 현재상품을 매출할인에서 제외 하시겠습니까?");
+    forms::user::Press(forms::vbKeyE);
+    EXPECT_EQ(f.sps.GetText(kState, 2), "*");
+    ui->Answer(forms::vbNo, "복원하시겠습니까?");
+    forms::user::Type("ㄱ");  // the input method composing
+    EXPECT_EQ(f.sps.GetText(kState, 2), "*");
+    ui->Answer(forms::vbYes, "복원하시겠습니까?");
+    forms::user::Press(forms::vbKeyE);
+    EXPECT_EQ(f.sps.GetText(kState, 2), "2");
+    EXPECT_EQ(ui->Boxes().back().title, "매출할인복원");
+    ui->Verify();
+}
+
+TEST_F(SaleKeys, KeysTypedOnTheGridAreScannedOnEnterAndForgottenAfterIt) {
+    fake.On("from Comm_Goods G left outer Join Comm_Goods_interCode A")
+        .Rows({"G_Code", "Barcode", "G_OnCode", "G_Name", "s", "m", "p", "DaiPyo_YN", "q", "pt"},
+              {{"G001", "880123", "", "사과", "", "", 1000.0, "N", 0.0, 0.0}});
+    forms::user::Focus(f.sps);
+    forms::user::Type("880123");
+    EXPECT_EQ(f.KeyBuffer(), "880123");
+    forms::user::Press(forms::vbKeyReturn);
+    ASSERT_EQ(f.sps.MaxRows(), 1);
+    EXPECT_EQ(f.sps.GetText(kGoodsCode, 1), "G001");
+    EXPECT_EQ(f.KeyBuffer(), "");
+    EXPECT_EQ(f.TxtBarcode.Text(), "");
+    // With text in the box, Enter on the grid only moves the focus, and what
+    // was typed on the grid is not kept for a later scan.
+    f.TxtBarcode.SetText("사과");
+    forms::user::Focus(f.sps);
+    forms::user::Type("99");
+    forms::user::Press(forms::vbKeyReturn);
+    EXPECT_TRUE(f.TxtBarcode.HasFocus());
+    EXPECT_EQ(f.TxtBarcode.Text(), "사과");
+    EXPECT_EQ(f.KeyBuffer(), "");
+    ui->Verify();
+}
+
+}  // namespace
+}  // namespace sale_test
+
+namespace sale_test {
+namespace {
+
+TEST_F(SaleKeys, ThePickersSetKindAndWarehouseOfTheActiveLine) {
+    PutLines({{"사과", "221", 1, 500, 500, "UU"}, {"배", "221", 1, 300, 300, "II"}});
+    f.AmtSum();
+    fake.On("from Comm_CodeX").Rows({"Code", "Name"}, {{"212", "매출반품"}});
+    forms::user::ClickCell(f.sps, kName, 1);
+    forms::user::Press(forms::vbKeyF1);
+    EXPECT_EQ(f.sps.GetCellTag(kKind, 1), "212");
+    EXPECT_EQ(f.sps.GetText(kKind, 1), "매출반품");
+    EXPECT_EQ(f.sps.GetCellTag(kState, 1), "U");
+    EXPECT_EQ(f.TxtAmt.Text(), "-200");  // the kind turned the line's sign
+
+    G_SalePlaceCode = "S'1";
+    fake.On("from Comm_Codex").Rows({"Code", "Name"}, {{"W01", "매장창고"}});
+    forms::user::ClickCell(f.sps, kName, 2);
+    forms::user::Click(f.BtnChangGo);
+    EXPECT_EQ(f.sps.GetCellTag(kWarehouse, 2), "W01");
+    EXPECT_EQ(f.sps.GetText(kWarehouse, 2), "매장창고");
+    EXPECT_EQ(f.sps.GetCellTag(kState, 2), "I");
+    bool stores = false;
+    for (const std::string& s : CompanyStatements())
+        if (s.find("Comm_Sale_Place_ChangGo") != std::string::npos && s.find("Sale_Place_Code = 'S''1'") != std::string::npos)
+            stores = true;
+    EXPECT_TRUE(stores);
+
+    // Refused on a finished slip and on an empty grid.
+    f.LblSlNo.SetTag("OT202612120001");
+    ui->Answer(forms::vbOK, "취소화면에서는 변경이 불가능합니다");
+    forms::user::Click(f.BtnSuBul);
+    f.sps.SetMaxRows(0);
+    ui->Answer(forms::vbOK, "처리할 주문건이 존재하지 않습니다.");
+    forms::user::Click(f.BtnChangGo);
+    EXPECT_EQ(ui->Boxes().back().title, "창고구분");
+    ui->Verify();
+}
+
+}  // namespace
+}  // namespace sale_test
