@@ -10,5 +10,7 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
 ctest --test-dir build-test --output-on-failure --parallel "$(nproc)" --timeout 300
 
-scripts/build.sh build-release -DCMAKE_BUILD_TYPE=Release -DMORIQ_SANITIZE=OFF -DMORIQ_WERROR=ON
+# Warnings are errors in the build above; GCC 12's optimizer adds false alarms inside the
+# standard library (string copies "may be used uninitialized"), so this one only warns.
+scripts/build.sh build-release -DCMAKE_BUILD_TYPE=Release -DMORIQ_SANITIZE=OFF -DMORIQ_WERROR=OFF
 ctest --test-dir build-release --output-on-failure --parallel "$(nproc)" --timeout 300
