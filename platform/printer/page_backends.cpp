@@ -32,6 +32,23 @@ void FolderBackend::Output(const Document& doc) {
     last_ = std::move(files);
 }
 
+namespace {
+
+// libcups says "No such file or directory" both for a queue the server lacks
+// and for a server that does not answer; the cashier's message says which.
+std::string WhyNoJob(const std::string& queue, const std::string& cupsReason) {
+    std::string server = cupsServer();
+    http_t* http = httpConnect2(server.c_str(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 5000, nullptr);
+    if (!http) return "the CUPS server " + server + " does not answer";
+    cups_dest_t* dest = cupsGetNamedDest(http, queue.c_str(), nullptr);
+    httpClose(http);
+    if (!dest) return "the CUPS server " + server + " has no queue " + queue;
+    cupsFreeDests(1, dest);
+    return "CUPS queue " + queue + " refused the job: " + cupsReason;
+}
+
+}  // namespace
+
 void CupsBackend::Output(const Document& doc) {
     char tmpl[] = "/tmp/moriq_print_XXXXXX.pdf";
     int fd = mkstemps(tmpl, 4);
@@ -50,7 +67,7 @@ void CupsBackend::Output(const Document& doc) {
     // The server may have changed since the last job (CUPS_SERVER): read it anew.
     cupsSetServer(nullptr);
     int job = cupsPrintFile2(CUPS_HTTP_DEFAULT, queue_.c_str(), file.c_str(), "Moriq_POS", 0, nullptr);
-    if (job == 0) Raise(kErrPrinter, doc.printerName + ": CUPS queue " + queue_ + ": " + cupsLastErrorString());
+    if (job == 0) Raise(kErrPrinter, doc.printerName + ": " + WhyNoJob(queue_, cupsLastErrorString()));
     lastJob_ = job;
 }
 

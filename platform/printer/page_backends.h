@@ -1,6 +1,11 @@
 #pragma once
 // The two backends that put real pages out (see page_render.h for the page):
 //
+//   auto folder = std::make_shared<printer::FolderBackend>("/var/spool/moriq/slips");
+//   printer::InstallPrinters({{"SEWOO WTP-150", folder}});   // or "pdf:<folder>" in the configuration
+//   ... print, EndDoc ...
+//   folder->LastFiles();   // {".../20261212-143005-1.pdf", ".../20261212-143005-1.png"}
+//
 //   FolderBackend  "pdf:<folder>": each ended document becomes
 //                  <folder>/<yyyymmdd-hhnnss>-<n>.pdf and a PNG beside it (for a
 //                  till without CUPS, and for the demo);

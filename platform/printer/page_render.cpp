@@ -228,7 +228,11 @@ std::vector<std::filesystem::path> WritePng(const Document& doc, const std::file
         }
         cairo_destroy(cr);
         std::filesystem::path file = base;
-        file += (i == 0 ? std::string() : "-" + std::to_string(i + 1)) + ".png";
+        if (i > 0) {
+            file += "-";
+            file += std::to_string(i + 1);
+        }
+        file += ".png";
         cairo_status_t status = cairo_surface_write_to_png(surface, file.c_str());
         cairo_surface_destroy(surface);
         Check(status, "PNG " + file.string());

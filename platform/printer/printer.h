@@ -58,7 +58,6 @@ public:
     void SetFontBold(bool bold);
     long ForeColor() const { return color_; }
     void SetForeColor(long color);
-    const Font& CurrentFont() const { return font_; }
 
     double CurrentX() const { return x_; }
     void SetCurrentX(double twips);

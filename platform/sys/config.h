@@ -28,9 +28,11 @@
 //   COM3 = /dev/ttyUSB0
 //
 //   [printers]
-//   # printer (device) name -> backend ("pdf:<folder>", "record", "file:<path>", ...)
-//   SEWOO WTP-150 = pdf:/var/spool/moriq/slips
-//   SAMSUNG STP-131 = record
+//   # printer (device) name -> backend, in the order the printer list shows them
+//   # (the first is the default printer): "cups:<queue>" sends PDF to a CUPS
+//   # queue, "pdf:<folder>" writes PDF and PNG files, "record" keeps them in memory
+//   SEWOO WTP-150 = cups:SEWOO_WTP150
+//   SAMSUNG STP-131 = pdf:/var/spool/moriq/receipts
 //
 //   [registry]
 //   # the per-user registry file (default <config folder>/moriq_pos/registry.ini)
@@ -39,7 +41,8 @@
 // A setting is "name = value": the name ends at the first '=', blanks around name
 // and value are dropped, and the rest of the line is the value, so a value may hold
 // '=' and ';' (extra_attributes does); comments therefore take lines of their own.
-// Section and setting names are case-insensitive, printer names too. Relative paths
+// Section and setting names are case-insensitive, printer names too (the printer
+// object chooses a printer by its exact name, case included). Relative paths
 // (sandbox_file, registry file) count from the folder of the configuration file.
 // A later line for the same setting replaces the earlier one. Any other line (an
 // unknown section or setting, a line that is neither a section nor "name = value",

@@ -68,7 +68,7 @@ void FillCash(const std::string& gibun) {
     r.tx_Date = Col("tx_Date");
     r.tx_Code = Col("tx_Code");
     r.Re_AuthNo = Col("Re_AuthNo");
-    r.ReceiptKind = "0";
+    r.ReceiptKind = std::string(1, '0');  // every stored cash receipt reprints as income deduction
     r.RespMsg_Print1 = Col("RespMsg_Print1");
     r.RespMsg_Print2 = Col("RespMsg_Print2");
     r.RespMsg_Print3 = Col("RespMsg_Print3");

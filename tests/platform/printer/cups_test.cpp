@@ -185,9 +185,26 @@ TEST_F(CupsPrinterTest, AQueueTheSchedulerDoesNotKnowIsAPrinterErrorNamingTheQue
         FAIL() << "no error";
     } catch (const vb::Error& e) {
         EXPECT_EQ(e.number, 482);
-        EXPECT_NE(e.description.find("No_Such_Queue"), std::string::npos) << e.description;
+        EXPECT_NE(e.description.find("has no queue No_Such_Queue"), std::string::npos) << e.description;
     }
     EXPECT_FALSE(printer::Printer().DocumentOpen());
+}
+
+TEST(CupsServerTest, AServerThatDoesNotAnswerIsAPrinterErrorSayingSo) {
+    test_support::TempDir dir;
+    fs::path socketPath = dir.path() / "nobody.sock";
+    setenv("CUPS_SERVER", socketPath.c_str(), 1);
+    printer::InstallPrinters({{"SEWOO WTP-150", std::make_shared<printer::CupsBackend>("Moriq_Slip")}});
+    try {
+        printer_test::PrintSampleSlip("OT1");
+        ADD_FAILURE() << "no error";
+    } catch (const vb::Error& e) {
+        EXPECT_EQ(e.number, 482);
+        EXPECT_NE(e.description.find("the CUPS server " + socketPath.string() + " does not answer"), std::string::npos)
+            << e.description;
+    }
+    printer::ResetPrinters();
+    unsetenv("CUPS_SERVER");
 }
 
 }  // namespace

@@ -40,7 +40,11 @@ TEST(PageRenderTest, EachDeviceFontShowsAsTheSlipPrinterShowsIt) {
         {"굴림체", "", LineShow::Nothing},
     };
     for (const auto& c : cases) {
-        printer::DrawnLine line{0, 0, {c.font, 9, false}, 0, c.text, 216};
+        printer::DrawnLine line;
+        line.font.name = c.font;
+        line.font.size = 9;
+        line.text = c.text;
+        line.height = 216;
         EXPECT_EQ(printer::ShowOf(line), c.show) << c.font << " " << c.text;
     }
 }

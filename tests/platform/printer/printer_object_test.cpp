@@ -28,6 +28,20 @@ protected:
     printer::PrinterObject& p = printer::Printer();
 };
 
+printer::DrawnLine Drawn(double x, double y, const std::string& font, double size, bool bold, long color,
+                        const std::string& text, double height) {
+    printer::DrawnLine line;
+    line.x = x;
+    line.y = y;
+    line.font.name = font;
+    line.font.size = size;
+    line.font.bold = bold;
+    line.color = color;
+    line.text = text;
+    line.height = height;
+    return line;
+}
+
 long ErrorNumberOf(const std::function<void()>& f) {
     try {
         f();
@@ -111,12 +125,10 @@ TEST_F(PrinterObjectTest, TheDocumentOpensAtTheFirstOutputAndGoesToTheCurrentPri
     ASSERT_EQ(sewoo->Documents().size(), 1u);
     const auto& doc = sewoo->Documents()[0];
     EXPECT_EQ(doc.printerName, "SEWOO WTP-150");
-    std::vector<printer::DrawnLine> expected = {
-        {0, 0, {"FontControl", 9, true}, 0, "상호 매장", 216},
-        {0, 216, {"굴림체", 10, true}, 0, "승인금액", 240},
-        {2900, 216, {"굴림체", 10, true}, 255, "    15,000", 240},
-    };
-    EXPECT_EQ(doc.lines, expected);
+    ASSERT_EQ(doc.lines.size(), 3u);
+    EXPECT_EQ(doc.lines[0], Drawn(0, 0, "FontControl", 9, true, 0, "상호 매장", 216));
+    EXPECT_EQ(doc.lines[1], Drawn(0, 216, "굴림체", 10, true, 0, "승인금액", 240));
+    EXPECT_EQ(doc.lines[2], Drawn(2900, 216, "굴림체", 10, true, 255, "    15,000", 240));
     EXPECT_EQ(p.CurrentX(), 0);
     EXPECT_EQ(p.CurrentY(), 0);  // a new document starts at the top
     EXPECT_TRUE(first->Documents().empty());
