@@ -73,6 +73,8 @@ TEST_F(SerialControl, BytesGoOutExactly) {
 
     port.Output("\x1b{2J   합계금액 12,500\r\n");
     EXPECT_EQ(line.Read(24), "\x1b{2J   "s + text::ToCp949("합계금액") + " 12,500\r\n");
+    port.Output("\x1bp\x00\x01\x01"s);  // the drawer kick as text: its NUL goes out too
+    EXPECT_EQ(line.Read(5), "\x1bp\x00\x01\x01"s);
     EXPECT_FALSE(line.HasPending());
 }
 
