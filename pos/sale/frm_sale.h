@@ -7,6 +7,13 @@
 //   sale.Show();                          // runs the start-up sequence (Form_Load)
 //   sale.sps.GetCellTag(0, 1);            // row state of the first line
 //   sale.AmtSum();                        // total of the lines into TxtAmt
+//   sale.DataSelectMmberInfo("M001");     // the sale's member, with its points
+//   sale.DataSelect_MeaChul_info(slip);   // a finished sale back on screen (false: screen unchanged)
+//
+// Its two serial ports, MSComm2 (receipt printer, G_PortKind) and MSComm1
+// (pole display, COM4), are reachable for the receipts area through
+// G_SaleScreenPorts. Screens of later areas that its buttons open are
+// stand-ins for now (standins.h).
 //
 // The grid sps is the sale itself (15 columns, see sale_grid.cpp); other
 // screens read and write its cells, TxtAmt, LblSlNo, BtnBoRyu's tag and the

@@ -31,13 +31,13 @@ void AppendUtf8(std::string& out, char32_t c) {
     }
 }
 
-}  // namespace
-
 // True while the grid or a panel has the focus: keys there are collected.
-static bool CollectsKeys(const Frm_Sale& f) {
+bool CollectsKeys(const Frm_Sale& f) {
     const forms::Control* c = f.ActiveControl();
     return c && (c == &f.sps || c->Kind() == forms::ControlKind::PictureBox);
 }
+
+}  // namespace
 
 void Frm_Sale::Form_KeyPress(int& KeyAscii) {
     const bool command = gridCommandKey_;
