@@ -221,8 +221,10 @@ ZTB_EXPORT int32_t EDISendDataProcess(const char* host, int32_t port, const char
     if (!StartExchange(host, port, reply, ConnectHostNb)) return 0;
     SocketSource source(HostSocket);
     if (file_name == nullptr) file_name = "";
-    // Read as bytes: the CR LF ending each record lies beyond its 150 characters.
-    FileHandle file(::open(file_name, O_RDONLY | O_CLOEXEC));
+    // Read as bytes: the CR LF ending each record lies beyond its 150 characters. The
+    // open does not block (a FIFO or a device would hold it); anything but a regular
+    // file is refused.
+    FileHandle file(::open(file_name, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     struct stat status {};
     if (file.fd() < 0 || ::fstat(file.fd(), &status) != 0 || !S_ISREG(status.st_mode))
         return FileError(reply, "File Open Error", file_name);
