@@ -2,7 +2,6 @@
 // exchanges) and its three plain TCP exports. ZTBDataProcess checks frames with the
 // LRC byte, wDataProcess and NCDataProcess with CRC-16/XMODEM.
 
-#include <array>
 #include <cstring>
 #include <optional>
 #include <string_view>
@@ -15,20 +14,6 @@
 namespace ztb {
 
 namespace {
-
-constexpr std::array<uint16_t, 256> MakeCrc16Table() {
-    std::array<uint16_t, 256> table{};
-    for (unsigned value = 0; value < 256; ++value) {
-        uint16_t crc = static_cast<uint16_t>(value << 8);
-        for (int bit = 0; bit < 8; ++bit) {
-            crc = static_cast<uint16_t>((crc & 0x8000) != 0 ? (crc << 1) ^ 0x1021 : crc << 1);
-        }
-        table[value] = crc;
-    }
-    return table;
-}
-
-constexpr std::array<uint16_t, 256> kCrc16Table = MakeCrc16Table();
 
 constexpr std::string_view kAckReply = "ACK";
 
@@ -48,15 +33,6 @@ bool FrameCheckIsGood(HandshakeProtocol::Check check) {
 }
 
 }  // namespace
-
-uint16_t CalcCrc16(const void* data, std::size_t length) {
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    uint16_t crc = 0;
-    for (std::size_t i = 0; i < length; ++i) {
-        crc = static_cast<uint16_t>((crc << 8) ^ kCrc16Table[((crc >> 8) ^ bytes[i]) & 0xFF]);
-    }
-    return crc;
-}
 
 bool AcceptHandshakeRequest(const char*& request, char* reply) {
     request = request == nullptr ? "" : request;
