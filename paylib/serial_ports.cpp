@@ -211,10 +211,27 @@ int ReadCommByte(void* window, int32_t portNumber) {
     return static_cast<unsigned char>(byte[0]);
 }
 
-// Polls the port byte by byte until ETX. An empty poll (or a received 0xFF,
-// which looks the same) adds a miss, a byte takes one away; passing missLimit
-// gives -1. At most kMessageCapacity bytes are kept; the rest of an over-long
-// message is read up to its ETX and dropped, so the next message starts clean.
+// Waits until the port has a byte, at most `misses_left` microseconds; answers the
+// misses the wait counts: one for each microsecond waited (about what one empty poll
+// of the port cost when the read spun on it), at least one.
+long long WaitForPort(int fd, long long misses_left) {
+    const auto start = Clock::now();
+    const long long limit_us = std::clamp<long long>(misses_left, 1, 1000000);
+    const timespec limit{static_cast<time_t>(limit_us / 1000000), static_cast<long>(limit_us % 1000000) * 1000};
+    pollfd watch{fd, POLLIN, 0};
+    (void)::ppoll(&watch, 1, &limit, nullptr);
+    const long long waited =
+        std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count();
+    return std::max<long long>(1, waited);
+}
+
+// Reads the port byte by byte until ETX. A read that gives no byte (or a received
+// 0xFF, which looks the same) adds a miss, a byte takes one away; passing missLimit
+// gives -1. When the port has nothing, the read waits on it instead of polling
+// again at once, and the wait counts as misses by its length (WaitForPort), so the
+// limit stays a time without a core spinning through it. At most kMessageCapacity
+// bytes are kept; the rest of an over-long message is read up to its ETX and
+// dropped, so the next message starts clean.
 int32_t ReadMessage(void* window, int32_t portNumber, long long missLimit,
                     unsigned char* message) {
     if (PortFd(portNumber) < 0) return -1;
@@ -225,6 +242,13 @@ int32_t ReadMessage(void* window, int32_t portNumber, long long missLimit,
         const int b = ReadCommByte(window, portNumber);
         if (b == kNoByte) {
             if (++misses > missLimit) return -1;
+            const int fd = PortFd(portNumber);
+            int waiting = 0;
+            if (fd < 0) return -1;
+            if (ioctl(fd, FIONREAD, &waiting) != 0 || waiting <= 0) {
+                misses += WaitForPort(fd, missLimit - misses + 1);
+                if (misses > missLimit) return -1;
+            }
             continue;
         }
         --misses;
