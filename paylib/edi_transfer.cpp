@@ -217,7 +217,7 @@ bool AppendRecords(std::FILE* file, const unsigned char* data, std::size_t lengt
 // records for each FT12, FT03 after the FT12 that answers the last FT02, and the
 // host's FT13 ends the transfer ("파일전송완료").
 ZTB_EXPORT int32_t EDISendDataProcess(const char* host, int32_t port, const char* header, const char* file_name,
-                                      const char* option, char* reply) {
+                                      const char* option, char* reply) noexcept try {
     if (!StartExchange(host, port, reply, ConnectHostNb)) return 0;
     SocketSource source(HostSocket);
     if (file_name == nullptr) file_name = "";
@@ -280,6 +280,8 @@ ZTB_EXPORT int32_t EDISendDataProcess(const char* host, int32_t port, const char
     if (!FrameCodeIs("FT13")) return EndExchangeWithError(reply, kWaitFt13Error);
     CopyReplyText(reply, kFileSent);
     return EndExchangeWithReply();
+} catch (...) {
+    return ExchangeFailed(reply);
 }
 
 // Receives a record file from the host into `file_name` (made anew): FR01, then the
@@ -287,7 +289,7 @@ ZTB_EXPORT int32_t EDISendDataProcess(const char* host, int32_t port, const char
 // is answered with FR03 ("파일 수신 완료"). A failed transfer leaves the records
 // received so far in the file.
 ZTB_EXPORT int32_t EDIRecvDataProcess(const char* host, int32_t port, const char* header, const char* file_name,
-                                      const char* option, char* reply) {
+                                      const char* option, char* reply) noexcept try {
     if (!StartExchange(host, port, reply, ConnectHostNb)) return 0;
     SocketSource source(HostSocket);
     if (file_name == nullptr) file_name = "";
@@ -323,4 +325,6 @@ ZTB_EXPORT int32_t EDIRecvDataProcess(const char* host, int32_t port, const char
         if (FrameCodeIs("FR09")) return EndExchangeWithError(reply, ErrorCodeTextAt(kRecvErrorCodeAt));
         return EndExchangeWithError(reply, kWaitFr12Error);
     }
+} catch (...) {
+    return ExchangeFailed(reply);
 }

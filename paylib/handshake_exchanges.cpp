@@ -159,14 +159,16 @@ int32_t RunSocketHandshake(const HandshakeProtocol& protocol, const char* host, 
 // Host opens with ENQ ENQ ENQ; request and LRC byte; a good reply is answered with
 // ACK EOT and the host's EOT is waited for (when it never comes, the reply stands);
 // a lone ACK from the host is the reply "ACK" (ZtbHandshake).
-ZTB_EXPORT int32_t ZTBDataProcess(const char* host, int32_t port, const char* request, char* reply) {
+ZTB_EXPORT int32_t ZTBDataProcess(const char* host, int32_t port, const char* request, char* reply) noexcept try {
     static constexpr HandshakeProtocol kProtocol = ZtbHandshake(kZtbReadFromHostTimeOut);
     return RunSocketHandshake(kProtocol, host, port, request, reply);
+} catch (...) {
+    return ExchangeFailed(reply);
 }
 
 // Host opens with ENQ; request and CRC-16; a good reply is answered with ACK and ends
 // the exchange.
-ZTB_EXPORT int32_t wDataProcess(const char* host, int32_t port, const char* request, char* reply) {
+ZTB_EXPORT int32_t wDataProcess(const char* host, int32_t port, const char* request, char* reply) noexcept try {
     static constexpr HandshakeProtocol kProtocol{
         .check = HandshakeProtocol::Check::Crc16,
         .reader = RecvFramedCrc,
@@ -178,11 +180,13 @@ ZTB_EXPORT int32_t wDataProcess(const char* host, int32_t port, const char* requ
         .request_refused = kCrcCheckErrorRequest,
     };
     return RunSocketHandshake(kProtocol, host, port, request, reply);
+} catch (...) {
+    return ExchangeFailed(reply);
 }
 
 // As wDataProcess, then the host's EOT must come ("WAIT EOT ERROR" when the retries
 // run out without it).
-ZTB_EXPORT int32_t NCDataProcess(const char* host, int32_t port, const char* request, char* reply) {
+ZTB_EXPORT int32_t NCDataProcess(const char* host, int32_t port, const char* request, char* reply) noexcept try {
     static constexpr HandshakeProtocol kProtocol{
         .check = HandshakeProtocol::Check::Crc16,
         .reader = RecvFramedCrc,
@@ -194,4 +198,6 @@ ZTB_EXPORT int32_t NCDataProcess(const char* host, int32_t port, const char* req
         .request_refused = kCrcCheckErrorRequest,
     };
     return RunSocketHandshake(kProtocol, host, port, request, reply);
+} catch (...) {
+    return ExchangeFailed(reply);
 }

@@ -234,6 +234,8 @@ int32_t EndExchangeWithFrame(char* reply) {
     return 1;
 }
 
+int32_t ExchangeFailed(char* reply) noexcept { return EndExchangeWithError(reply, kHostDataReadError); }
+
 }  // namespace ztb
 
 using namespace ztb;
@@ -241,7 +243,7 @@ using namespace ztb;
 // Library load: the DES modes start at 1 (above); nothing else needs initialising and
 // nothing is freed at unload.
 
-ZTB_EXPORT int32_t GetTimeVal(char* output, int32_t kind) {
+ZTB_EXPORT int32_t GetTimeVal(char* output, int32_t kind) noexcept {
     timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);
     const time_t seconds = now.tv_sec;
@@ -272,7 +274,7 @@ ZTB_EXPORT int32_t GetTimeVal(char* output, int32_t kind) {
     return 1;
 }
 
-ZTB_EXPORT void ZTB_TestSetTimeouts(int32_t host_wait_ms, int32_t retry_pause_ms) {
+ZTB_EXPORT void ZTB_TestSetTimeouts(int32_t host_wait_ms, int32_t retry_pause_ms) noexcept {
     // Only ever shortens: anything else gives the standard waits back.
     g_host_wait = host_wait_ms > 0 && std::chrono::milliseconds(host_wait_ms) < kStandardHostWait
                       ? std::chrono::milliseconds(host_wait_ms)

@@ -121,4 +121,10 @@ int32_t EndExchangeWithFrame(char* reply);
 // close HostSocket, stop the socket layer, answer 1.
 int32_t EndExchangeWithReply();
 
+// The end of an exchange an exception left (nothing in the library throws but an
+// allocation that fails): HostSocket closed, "Host Data Read Error" copied, 0. Every
+// exchange export catches at its boundary and answers this, so no exception reaches
+// the caller.
+int32_t ExchangeFailed(char* reply) noexcept;
+
 }  // namespace ztb

@@ -309,21 +309,27 @@ int32_t RunTlsHandshake(const char* host, int32_t port, const char* request, cha
 
 // DataProcess1 over TLS: the request goes out unchanged, the reply ends at ETX, CR
 // or LF.
-ZTB_EXPORT int32_t SSL_DataProcess(const char* host, int32_t port, const char* request, char* reply) {
+ZTB_EXPORT int32_t SSL_DataProcess(const char* host, int32_t port, const char* request, char* reply) noexcept try {
     return RunTlsExchange(host, port, reply, [&] {
         TlsSource source(TlsSession, HostSocket);
         if (!SslSendString(TlsSession, HostSocket, request)) return EndExchangeWithError(reply, kHostSendError);
         return EndExchangeWithHostFrame(source, RecvUntilEtx, reply, kReadFromHostTimeOut);
     });
+} catch (...) {
+    return ExchangeFailed(reply);
 }
 
 // The ZTBDataProcess machine over TLS; after the host's EOT (or the EOT wait given
 // up) the connection is held 100 milliseconds before it is closed.
-ZTB_EXPORT int32_t SSL_ZTBDataProcess(const char* host, int32_t port, const char* request, char* reply) {
+ZTB_EXPORT int32_t SSL_ZTBDataProcess(const char* host, int32_t port, const char* request, char* reply) noexcept try {
     return RunTlsHandshake(host, port, request, reply, ZtbEnding::PauseBeforeClose);
+} catch (...) {
+    return ExchangeFailed(reply);
 }
 
 // The same machine, closed at once; an EOT wait given up is traced.
-ZTB_EXPORT int32_t SSL_ZTBDataProcPos(const char* host, int32_t port, const char* request, char* reply) {
+ZTB_EXPORT int32_t SSL_ZTBDataProcPos(const char* host, int32_t port, const char* request, char* reply) noexcept try {
     return RunTlsHandshake(host, port, request, reply, ZtbEnding::TraceRefusedEot);
+} catch (...) {
+    return ExchangeFailed(reply);
 }
