@@ -5,6 +5,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -76,21 +77,25 @@ int ConnectBefore(int socket, const sockaddr_in& address, Deadline deadline) {
     return error;
 }
 
-// Connects of HostSocket that behave as blocking ones but end within the host wait (a
-// host that drops connection attempts would otherwise hold the caller for minutes),
-// each attempt on a fresh socket: a socket whose connect failed is in an unspecified
-// state on POSIX. The connected socket is blocking. 1, or 0 with HostSocket closed.
+// Blocking connects of HostSocket that end within the host wait (a host that drops
+// connection attempts would otherwise hold the caller for minutes): the socket's send
+// limit (SO_SNDTIMEO), which Linux applies to a blocking connect, is set to what is
+// left of the wait. Each attempt is on a fresh socket: a socket whose connect failed
+// is in an unspecified state on POSIX. 1, or 0 with HostSocket closed.
 int ConnectBlocking(const char* host, int32_t port, int attempts) {
     sockaddr_in address;
     const bool valid = MakeAddress(host, port, address);
     const Deadline deadline = Clock::now() + HostWait();
     for (int attempt = 0; attempt < attempts; ++attempt) {
-        HostSocket = NewStreamSocket(SOCK_NONBLOCK);
+        HostSocket = NewStreamSocket();
         if (HostSocket < 0) {
             HostSocket = kInvalidSocket;
             return 0;
         }
-        if (valid && ConnectBefore(HostSocket, address, deadline) == 0 && ::fcntl(HostSocket, F_SETFL, 0) == 0)
+        const int left_ms = std::max(1, MillisecondsUntil(deadline));
+        const timeval limit{left_ms / 1000, static_cast<suseconds_t>(left_ms % 1000) * 1000};
+        if (valid && ::setsockopt(HostSocket, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit) == 0 &&
+            ::connect(HostSocket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
             return 1;
         CloseSocket(HostSocket);
         if (Clock::now() >= deadline) break;
