@@ -10,6 +10,12 @@ if ! command -v clang++ >/dev/null 2>&1 || ! command -v clang >/dev/null 2>&1; t
   echo "fuzz: clang is not installed; the fuzz targets are skipped"
   exit 0
 fi
+# libFuzzer comes with clang's runtime package; without it there is nothing to run.
+probe='extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }'
+if ! echo "$probe" | clang++ -x c++ -fsanitize=fuzzer -o /dev/null - >/dev/null 2>&1; then
+  echo "fuzz: clang has no libFuzzer here (package libclang-rt-*-dev); the fuzz targets are skipped"
+  exit 0
+fi
 cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=Debug >/dev/null
 cmake --build build-fuzz --parallel "$(nproc)"

@@ -11,7 +11,7 @@ PACKAGES=(
   libcurl4-openssl-dev libpugixml-dev
   qt6-base-dev libcairo2-dev libpango1.0-dev libxlsxwriter-dev
   fonts-nanum xvfb xauth locales
-  clang
+  clang libclang-rt-14-dev
 )
 
 missing=()
