@@ -96,7 +96,10 @@ ReadResult ReceiveLoop(ByteSource& source, Deadline deadline, LoopEnd& end, Room
 
 // The unbounded readers. `rule.Ends(frame, length)` tells whether the byte just stored
 // ends the frame; `rule.WholeWhenClosed(frame, length)` whether a frame the host cut
-// off by closing still stands.
+// off by closing still stands; `rule.Neutral(frame, length)` whether the next byte,
+// when printable (0x20 and above), can neither end the frame nor change the rule's
+// state (every end byte of the rules is a control byte; only the bytes right after
+// an ETX end a frame whatever their value).
 template <class EndRule>
 ReadResult ReadUnbounded(ByteSource& source, Deadline deadline, EndRule rule) {
     unsigned char frame[kRxBufferSize];
@@ -105,7 +108,16 @@ ReadResult ReadUnbounded(ByteSource& source, Deadline deadline, EndRule rule) {
     const ReadResult result = ReceiveLoop(
         source, deadline, end, [] { return ByteSource::kChunk; },
         [&](const unsigned char* bytes, std::size_t count, bool& ended) {
-            for (std::size_t i = 0; i < count; ++i) {
+            std::size_t i = 0;
+            if (rule.Neutral(frame, length)) {
+                // Printable bytes neither end a frame nor change a rule's state: a run of
+                // them is stored as it is.
+                const std::size_t room = std::min(count, kRxBufferSize - length);
+                while (i < room && bytes[i] >= 0x20) ++i;
+                std::memcpy(frame + length, bytes, i);
+                length += i;
+            }
+            for (; i < count; ++i) {
                 ended = length == kRxBufferSize;  // full: the byte ends the frame and is dropped
                 if (!ended) {
                     frame[length++] = bytes[i];
@@ -208,6 +220,7 @@ ReadResult RecvUntilEtx(ByteSource& source, Deadline deadline) {
             return last == kEtx || last == kCr || last == kLf;
         }
         static bool WholeWhenClosed(const unsigned char*, std::size_t) { return false; }
+        static bool Neutral(const unsigned char*, std::size_t) { return true; }
     };
     return ReadUnbounded(source, deadline, Rule{});
 }
@@ -223,6 +236,9 @@ ReadResult RecvFramed(ByteSource& source, Deadline deadline) {
         // STX to ETX, only the LRC missing.
         static bool WholeWhenClosed(const unsigned char* frame, std::size_t length) {
             return frame[length - 1] == kEtx;
+        }
+        static bool Neutral(const unsigned char* frame, std::size_t length) {
+            return length == 0 || frame[length - 1] != kEtx;
         }
     };
     return ReadUnbounded(source, deadline, Rule{});
@@ -246,6 +262,7 @@ ReadResult RecvFramedCrc(ByteSource& source, Deadline deadline) {
         }
         // STX to ETX, only (some of) the CRC bytes missing.
         bool WholeWhenClosed(const unsigned char*, std::size_t) const { return after_etx; }
+        bool Neutral(const unsigned char*, std::size_t) const { return !after_etx; }
     };
     return ReadUnbounded(source, deadline, Rule{});
 }
