@@ -116,7 +116,7 @@ bool Unscramble(char* field, const char* key) {
 // output; 0. Any other kind, or a field the scrambler cannot take (characters that
 // are not hexadecimal in the card number, or outside the alphabet), gives -1 with
 // field and output unchanged.
-ZTB_EXPORT int32_t cryptCard(int32_t kind, char* card_field, char* output) {
+ZTB_EXPORT int32_t cryptCard(int32_t kind, char* card_field, char* output) noexcept try {
     if ((kind != 1 && kind != 2) || card_field == nullptr || output == nullptr) return -1;
     const char* key = keys::ScramblerKey(kScramblerKeyIndex);
     char field[kFieldSize];
@@ -126,4 +126,6 @@ ZTB_EXPORT int32_t cryptCard(int32_t kind, char* card_field, char* output) {
     std::memcpy(card_field, field, sizeof field);
     std::memcpy(output, field, sizeof field);
     return 0;
+} catch (...) {
+    return -1;
 }

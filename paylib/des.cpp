@@ -1,5 +1,6 @@
 #include "paylib/des.h"
 
+#include <cstddef>
 #include <cstring>
 
 namespace ztb::des {
@@ -20,11 +21,6 @@ constexpr unsigned char kFinalPermutation[64] = {
     36, 4, 44, 12, 52, 20, 60, 28, 35, 3, 43, 11, 51, 19, 59, 27,
     34, 2, 42, 10, 50, 18, 58, 26, 33, 1, 41, 9,  49, 17, 57, 25};
 
-constexpr unsigned char kExpansion[48] = {
-    32, 1,  2,  3,  4,  5,  4,  5,  6,  7,  8,  9,  8,  9,  10, 11,
-    12, 13, 12, 13, 14, 15, 16, 17, 16, 17, 18, 19, 20, 21, 20, 21,
-    22, 23, 24, 25, 24, 25, 26, 27, 28, 29, 28, 29, 30, 31, 32, 1};
-
 constexpr unsigned char kPermutation[32] = {
     16, 7, 20, 21, 29, 12, 28, 17, 1,  15, 23, 26, 5,  18, 31, 10,
     2,  8, 24, 14, 32, 27, 3,  9,  19, 13, 30, 6,  22, 11, 4,  25};
@@ -34,12 +30,6 @@ constexpr unsigned char kPermutedChoice1[56] = {
     10, 2,  59, 51, 43, 35, 27, 19, 11, 3,  60, 52, 44, 36,
     63, 55, 47, 39, 31, 23, 15, 7,  62, 54, 46, 38, 30, 22,
     14, 6,  61, 53, 45, 37, 29, 21, 13, 5,  28, 20, 12, 4};
-
-constexpr unsigned char kPermutedChoice2[48] = {
-    14, 17, 11, 24, 1,  5,  3,  28, 15, 6,  21, 10,
-    23, 19, 12, 4,  26, 8,  16, 7,  27, 20, 13, 2,
-    41, 52, 31, 37, 47, 55, 30, 40, 51, 45, 33, 48,
-    44, 49, 39, 56, 34, 53, 46, 42, 50, 36, 29, 32};
 
 constexpr unsigned char kShifts[16] = {1, 1, 2, 2, 2, 2, 2, 2, 1, 2, 2, 2, 2, 2, 2, 1};
 
@@ -79,7 +69,7 @@ constexpr unsigned char kSBoxes[8][64] = {
 
 // Picks bits of an input_bits-wide value by the 1-based positions of the table.
 template <std::size_t N>
-uint64_t Permute(uint64_t input, int input_bits, const unsigned char (&table)[N]) {
+constexpr uint64_t Permute(uint64_t input, int input_bits, const unsigned char (&table)[N]) {
     uint64_t output = 0;
     for (unsigned char position : table) {
         output = (output << 1) | ((input >> (input_bits - position)) & 1u);
@@ -87,35 +77,88 @@ uint64_t Permute(uint64_t input, int input_bits, const unsigned char (&table)[N]
     return output;
 }
 
+// A bit permutation as lookup tables: the input cut into chunks of `Width` bits, each
+// chunk value mapped to its bits' places in the output, so a permutation costs one
+// lookup per chunk instead of one step per bit. Chunk 0 is the most significant.
+template <int InputBits, int Width>
+struct ChunkedPermutation {
+    static constexpr int kChunks = InputBits / Width;
+    uint64_t part[kChunks][1 << Width] = {};
+
+    template <std::size_t N>
+    constexpr explicit ChunkedPermutation(const unsigned char (&table)[N]) {
+        for (int chunk = 0; chunk < kChunks; ++chunk) {
+            const int shift = InputBits - Width * (chunk + 1);
+            for (uint64_t value = 0; value < (uint64_t{1} << Width); ++value)
+                part[chunk][value] = Permute(value << shift, InputBits, table);
+        }
+    }
+    uint64_t operator()(uint64_t input) const {
+        uint64_t output = 0;
+        for (int chunk = 0; chunk < kChunks; ++chunk) {
+            const int shift = InputBits - Width * (chunk + 1);
+            output |= part[chunk][(input >> shift) & ((uint64_t{1} << Width) - 1)];
+        }
+        return output;
+    }
+};
+
+constexpr ChunkedPermutation<64, 8> kInitial(kInitialPermutation);
+constexpr ChunkedPermutation<64, 8> kFinal(kFinalPermutation);
+constexpr ChunkedPermutation<64, 8> kChoice1(kPermutedChoice1);
+
+// Permuted choice 2 on the 28-bit halves C and D apart (its first 24 output bits
+// come from C, the last 24 from D), in 7-bit chunks: 8 lookups per subkey.
+constexpr unsigned char kChoice2FromC[24] = {14, 17, 11, 24, 1,  5,  3,  28, 15, 6,  21, 10,
+                                             23, 19, 12, 4,  26, 8,  16, 7,  27, 20, 13, 2};
+constexpr unsigned char kChoice2FromD[24] = {13, 24, 3,  9,  19, 27, 2,  12, 23, 17, 5,  20,
+                                             16, 21, 11, 28, 6,  25, 18, 14, 22, 8,  1,  4};
+constexpr ChunkedPermutation<28, 7> kChoice2C(kChoice2FromC);
+constexpr ChunkedPermutation<28, 7> kChoice2D(kChoice2FromD);
+
+// The S-boxes and the permutation P in one: for S-box `box` and its 6 input bits (in
+// expansion order), the box's 4 output bits already moved to their places after P.
+struct SpTables {
+    uint32_t sp[8][64] = {};
+    constexpr SpTables() {
+        for (int box = 0; box < 8; ++box) {
+            for (unsigned six = 0; six < 64; ++six) {
+                const unsigned row = ((six & 0x20) >> 4) | (six & 0x01);
+                const unsigned column = (six >> 1) & 0x0F;
+                const uint64_t substituted = uint64_t{kSBoxes[box][row * 16 + column]} << (28 - 4 * box);
+                sp[box][six] = static_cast<uint32_t>(Permute(substituted, 32, kPermutation));
+            }
+        }
+    }
+};
+constexpr SpTables kSp;
+
 uint32_t Rotate28(uint32_t half, int count) {
     return ((half << count) | (half >> (28 - count))) & 0x0FFFFFFFu;
 }
 
-uint32_t Feistel(uint32_t right, uint64_t subkey) {
-    const uint64_t mixed = Permute(right, 32, kExpansion) ^ subkey;
-    uint32_t substituted = 0;
-    for (int box = 0; box < 8; ++box) {
-        const unsigned six = static_cast<unsigned>((mixed >> (42 - 6 * box)) & 0x3F);
-        const unsigned row = ((six & 0x20) >> 4) | (six & 0x01);
-        const unsigned column = (six >> 1) & 0x0F;
-        substituted = (substituted << 4) | kSBoxes[box][row * 16 + column];
-    }
-    return static_cast<uint32_t>(Permute(substituted, 32, kPermutation));
+// The round function: the expansion E picks, for S-box j, the six bits of R at
+// positions 4j .. 4j+5 (1-based, wrapping round): with R widened to 34 bits as
+// [R32 R1..R32 R1] they are consecutive.
+uint32_t Feistel(uint32_t right, const unsigned char* subkey) {
+    const uint64_t wide = (uint64_t{right & 1u} << 33) | (uint64_t{right} << 1) | (right >> 31);
+    uint32_t out = 0;
+    for (int box = 0; box < 8; ++box)
+        out |= kSp.sp[box][((wide >> (28 - 4 * box)) & 0x3F) ^ subkey[box]];
+    return out;
 }
 
 uint64_t Crypt(const KeySchedule& schedule, uint64_t block, bool decrypt) {
-    const uint64_t permuted = Permute(block, 64, kInitialPermutation);
+    const uint64_t permuted = kInitial(block);
     uint32_t left = static_cast<uint32_t>(permuted >> 32);
     uint32_t right = static_cast<uint32_t>(permuted);
     for (int round = 0; round < 16; ++round) {
-        const uint64_t subkey = schedule.subkeys[decrypt ? 15 - round : round];
-        const uint32_t next = left ^ Feistel(right, subkey);
+        const uint32_t next = left ^ Feistel(right, schedule.subkeys[decrypt ? 15 - round : round]);
         left = right;
         right = next;
     }
     // The halves are swapped once more before the final permutation.
-    const uint64_t preoutput = (static_cast<uint64_t>(right) << 32) | left;
-    return Permute(preoutput, 64, kFinalPermutation);
+    return kFinal((static_cast<uint64_t>(right) << 32) | left);
 }
 
 unsigned HexValue(char c) {
@@ -128,14 +171,16 @@ unsigned HexValue(char c) {
 
 KeySchedule MakeKeySchedule(uint64_t key) {
     KeySchedule schedule{};
-    const uint64_t chosen = Permute(key, 64, kPermutedChoice1);
+    // PC1 on the 64-bit key gives its 56 bits in the low bits of the 64-bit result.
+    const uint64_t chosen = kChoice1(key);
     uint32_t c = static_cast<uint32_t>(chosen >> 28) & 0x0FFFFFFFu;
     uint32_t d = static_cast<uint32_t>(chosen) & 0x0FFFFFFFu;
     for (int round = 0; round < 16; ++round) {
         c = Rotate28(c, kShifts[round]);
         d = Rotate28(d, kShifts[round]);
-        const uint64_t joined = (static_cast<uint64_t>(c) << 28) | d;
-        schedule.subkeys[round] = Permute(joined, 56, kPermutedChoice2);
+        const uint64_t subkey = (kChoice2C(c) << 24) | kChoice2D(d);
+        for (int box = 0; box < 8; ++box)
+            schedule.subkeys[round][box] = static_cast<unsigned char>((subkey >> (42 - 6 * box)) & 0x3F);
     }
     return schedule;
 }

@@ -1,6 +1,10 @@
 // The DES block cipher (FIPS 46-3) on one 64-bit block, with its standard
 // permutations, S-boxes and key schedule, and the block representations the DES and
-// PIN exports use. Written here so that the library does not depend on a crypto
+// PIN exports use. The permutations and the S-boxes run from lookup tables built at
+// compile time from the standard's own tables.
+//
+//   const des::KeySchedule schedule = des::MakeKeySchedule(des::ReadHexBlock("0123456789ABCDEF"));
+//   const uint64_t cipher = des::Encrypt(schedule, block); Written here so that the library does not depend on a crypto
 // library's legacy (deprecated) single-DES support.
 #pragma once
 
@@ -8,9 +12,10 @@
 
 namespace ztb::des {
 
-// The sixteen 48-bit subkeys of a key (parity bits ignored).
+// The sixteen 48-bit subkeys of a key (parity bits ignored), each as the eight 6-bit
+// groups the S-boxes take.
 struct KeySchedule {
-    uint64_t subkeys[16];
+    unsigned char subkeys[16][8];
 };
 
 KeySchedule MakeKeySchedule(uint64_t key);

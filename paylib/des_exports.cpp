@@ -85,34 +85,42 @@ uint64_t PinBlock(const CountedDigits& pin) {
 
 }  // namespace
 
-ZTB_EXPORT int32_t DesEncrypt(const char* key, const char* input, char* output) {
+ZTB_EXPORT int32_t DesEncrypt(const char* key, const char* input, char* output) noexcept try {
     if (key == nullptr || input == nullptr || output == nullptr) return 0;
     const des::KeySchedule schedule = des::MakeKeySchedule(ReadArgument(key));
     WriteArgument(des::Encrypt(schedule, ReadArgument(input)), output);
     return 0;
+} catch (...) {
+    return 0;
 }
 
-ZTB_EXPORT int32_t DesDecrypt(const char* key, char* output, const char* input) {
+ZTB_EXPORT int32_t DesDecrypt(const char* key, char* output, const char* input) noexcept try {
     if (key == nullptr || input == nullptr || output == nullptr) return 0;
     const des::KeySchedule schedule = des::MakeKeySchedule(ReadArgument(key));
     WriteArgument(des::Decrypt(schedule, ReadArgument(input)), output);
     return 0;
-}
-
-ZTB_EXPORT int32_t TripleDesEncrypt(const char* key1, const char* key2, const char* input, char* output) {
-    if (key1 == nullptr || key2 == nullptr || input == nullptr || output == nullptr) return 0;
-    WriteArgument(des::TripleEncrypt(ReadArgument(key1), ReadArgument(key2), ReadArgument(input)), output);
+} catch (...) {
     return 0;
 }
 
-ZTB_EXPORT int32_t TripleDesDecrypt(const char* key1, const char* key2, char* output, const char* input) {
+ZTB_EXPORT int32_t TripleDesEncrypt(const char* key1, const char* key2, const char* input, char* output) noexcept try {
+    if (key1 == nullptr || key2 == nullptr || input == nullptr || output == nullptr) return 0;
+    WriteArgument(des::TripleEncrypt(ReadArgument(key1), ReadArgument(key2), ReadArgument(input)), output);
+    return 0;
+} catch (...) {
+    return 0;
+}
+
+ZTB_EXPORT int32_t TripleDesDecrypt(const char* key1, const char* key2, char* output, const char* input) noexcept try {
     if (key1 == nullptr || key2 == nullptr || input == nullptr || output == nullptr) return 0;
     WriteArgument(des::TripleDecrypt(ReadArgument(key1), ReadArgument(key2), ReadArgument(input)), output);
+    return 0;
+} catch (...) {
     return 0;
 }
 
 // 0 done; 1 bad key; 2 bad card number; 3 bad PIN.
-ZTB_EXPORT int32_t PinEncrypt(const char* key, const void* card_number, const void* pin, char* output) {
+ZTB_EXPORT int32_t PinEncrypt(const char* key, const void* card_number, const void* pin, char* output) noexcept try {
     if (!des::IsUpperHex16(key)) return 1;
     const CountedDigits card = ReadCounted(card_number);
     if (!ValidCardNumber(card)) return 2;
@@ -125,11 +133,13 @@ ZTB_EXPORT int32_t PinEncrypt(const char* key, const void* card_number, const vo
     const uint64_t encrypted = des::Encrypt(des::MakeKeySchedule(des::ReadHexBlock(key)), clear);
     des::WriteHexBlock(encrypted, output);
     return 0;
+} catch (...) {
+    return 1;
 }
 
 // 0 done; 1 bad key; 2 bad card number; 4 bad block.
 ZTB_EXPORT int32_t PinDecrypt(const char* key, const void* card_number, void* pin_output,
-                              const char* pin_block) {
+                              const char* pin_block) noexcept try {
     if (!des::IsUpperHex16(key)) return 1;
     const CountedDigits card = ReadCounted(card_number);
     if (!ValidCardNumber(card)) return 2;
@@ -148,12 +158,14 @@ ZTB_EXPORT int32_t PinDecrypt(const char* key, const void* card_number, void* pi
     for (int i = 0; i < count; ++i)
         out[sizeof count + i] = static_cast<unsigned char>(((clear >> (52 - 4 * i)) & 0x0F) + 0x30);
     return 0;
+} catch (...) {
+    return 1;
 }
 
 // The PIN block under a working key that arrives encrypted under the library's
 // master key. 1 done (16 hex characters in output), 0 failed (output untouched).
 ZTB_EXPORT int32_t MakePinBlock(const char* card_number, const char* pin, const char* /*unused*/,
-                                const char* encrypted_working_key, char* output) {
+                                const char* encrypted_working_key, char* output) noexcept try {
     SetDesModes(kHexMode);
     if (card_number == nullptr || pin == nullptr || encrypted_working_key == nullptr || output == nullptr)
         return 0;
@@ -180,4 +192,6 @@ ZTB_EXPORT int32_t MakePinBlock(const char* card_number, const char* pin, const 
     if (PinEncrypt(working_key, &card, &digits, block) != 0) return 0;
     std::memcpy(output, block, sizeof block);
     return 1;
+} catch (...) {
+    return 0;
 }

@@ -116,11 +116,10 @@ private:
     char bytes_[kFrameSize];
 };
 
-// One wait for a host frame: exactly 1024 bytes, however the host's segments cut them.
+// One wait for a host frame on the exchange's source: exactly 1024 bytes, however the host's segments cut them.
 // When none comes, the exchange ends with `time_out` (the host stopped) or `error`
 // and false comes back.
-bool ReadEdiFrame(char* reply, std::string_view time_out, std::string_view error) {
-    SocketSource source(HostSocket);
+bool ReadEdiFrame(ByteSource& source, char* reply, std::string_view time_out, std::string_view error) {
     const auto whole_frame = [](ByteSource& from, Deadline deadline) {
         return RecvExact(from, static_cast<int32_t>(kFrameSize), deadline);
     };
@@ -218,11 +217,14 @@ bool AppendRecords(std::FILE* file, const unsigned char* data, std::size_t lengt
 // records for each FT12, FT03 after the FT12 that answers the last FT02, and the
 // host's FT13 ends the transfer ("파일전송완료").
 ZTB_EXPORT int32_t EDISendDataProcess(const char* host, int32_t port, const char* header, const char* file_name,
-                                      const char* option, char* reply) {
+                                      const char* option, char* reply) noexcept try {
     if (!StartExchange(host, port, reply, ConnectHostNb)) return 0;
+    SocketSource source(HostSocket);
     if (file_name == nullptr) file_name = "";
-    // Read as bytes: the CR LF ending each record lies beyond its 150 characters.
-    FileHandle file(::open(file_name, O_RDONLY | O_CLOEXEC));
+    // Read as bytes: the CR LF ending each record lies beyond its 150 characters. The
+    // open does not block (a FIFO or a device would hold it); anything but a regular
+    // file is refused.
+    FileHandle file(::open(file_name, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     struct stat status {};
     if (file.fd() < 0 || ::fstat(file.fd(), &status) != 0 || !S_ISREG(status.st_mode))
         return FileError(reply, "File Open Error", file_name);
@@ -236,7 +238,7 @@ ZTB_EXPORT int32_t EDISendDataProcess(const char* host, int32_t port, const char
     bool last_frame_sent = false;
     long next_record = 0;
     for (;;) {
-        if (!ReadEdiFrame(reply, kWaitFt12TimeOut, kWaitFt12Error)) return 0;
+        if (!ReadEdiFrame(source, reply, kWaitFt12TimeOut, kWaitFt12Error)) return 0;
         if (FrameCodeIs("FT09")) return EndExchangeWithError(reply, ErrorCodeTextAt(kSendErrorCodeAt));
         if (!FrameCodeIs("FT12")) return EndExchangeWithError(reply, kWaitFt12Error);
         ++acknowledged;
@@ -274,10 +276,12 @@ ZTB_EXPORT int32_t EDISendDataProcess(const char* host, int32_t port, const char
     }
 
     if (!EdiFrame(header, record_count, "FT03").Send()) return EndExchangeWithError(reply, kHostSendError);
-    if (!ReadEdiFrame(reply, kWaitFt13TimeOut, kWaitFt13Error)) return 0;
+    if (!ReadEdiFrame(source, reply, kWaitFt13TimeOut, kWaitFt13Error)) return 0;
     if (!FrameCodeIs("FT13")) return EndExchangeWithError(reply, kWaitFt13Error);
     CopyReplyText(reply, kFileSent);
     return EndExchangeWithReply();
+} catch (...) {
+    return ExchangeFailed(reply);
 }
 
 // Receives a record file from the host into `file_name` (made anew): FR01, then the
@@ -285,8 +289,9 @@ ZTB_EXPORT int32_t EDISendDataProcess(const char* host, int32_t port, const char
 // is answered with FR03 ("파일 수신 완료"). A failed transfer leaves the records
 // received so far in the file.
 ZTB_EXPORT int32_t EDIRecvDataProcess(const char* host, int32_t port, const char* header, const char* file_name,
-                                      const char* option, char* reply) {
+                                      const char* option, char* reply) noexcept try {
     if (!StartExchange(host, port, reply, ConnectHostNb)) return 0;
+    SocketSource source(HostSocket);
     if (file_name == nullptr) file_name = "";
     ::unlink(file_name);
     FileHandle file(std::fopen(file_name, "abe"));
@@ -298,7 +303,7 @@ ZTB_EXPORT int32_t EDIRecvDataProcess(const char* host, int32_t port, const char
 
     long received = 0;
     for (;;) {
-        if (!ReadEdiFrame(reply, kWaitFr12TimeOut, kWaitFr12Error)) return 0;
+        if (!ReadEdiFrame(source, reply, kWaitFr12TimeOut, kWaitFr12Error)) return 0;
         if (FrameCodeIs("FR12")) {
             // A count that is not a number from 0 to 99 makes the frame a bad one.
             const int count = FrameRecordCount();
@@ -320,4 +325,6 @@ ZTB_EXPORT int32_t EDIRecvDataProcess(const char* host, int32_t port, const char
         if (FrameCodeIs("FR09")) return EndExchangeWithError(reply, ErrorCodeTextAt(kRecvErrorCodeAt));
         return EndExchangeWithError(reply, kWaitFr12Error);
     }
+} catch (...) {
+    return ExchangeFailed(reply);
 }

@@ -48,26 +48,41 @@ ReadResult StoreFrame(ByteSource& source, const unsigned char* frame, std::size_
     return ReadResult::Ok;
 }
 
-// The receive loop every reader shares: while `go_on()` allows another attempt, one
-// receive; `take(byte)` stores a received byte and answers true when it ends the
-// frame. A closed connection ends the loop as well. Ok when the loop ended so;
-// otherwise the failure, with the source closed.
-template <class GoOn, class Take>
-ReadResult ReceiveLoop(ByteSource& source, Deadline deadline, GoOn go_on, Take take) {
-    while (go_on()) {
+// How a receive loop ended when it did not fail.
+enum class LoopEnd { Ended, Closed };
+
+// The receive loop every reader shares. `room()` gives how many bytes the next
+// receive may take (0: the reader wants no more); `take(bytes, n, ended)` uses bytes
+// of one receive and answers how many it used, setting `ended` when they end the
+// frame; `retried()` is told of an attempt that brought nothing. Bytes received but
+// not used are kept for the next frame. On failure the source is closed.
+template <class Room, class Take, class Retried>
+ReadResult ReceiveLoop(ByteSource& source, Deadline deadline, LoopEnd& end, Room room, Take take,
+                       Retried retried) {
+    unsigned char chunk[ByteSource::kChunk];
+    end = LoopEnd::Ended;
+    for (;;) {
+        const std::size_t capacity = std::min(room(), sizeof chunk);
+        if (capacity == 0) return ReadResult::Ok;
         if (Clock::now() >= deadline) {
             source.Close();
             return ReadResult::TimedOut;
         }
-        unsigned char byte = 0;
-        switch (source.Receive(byte, deadline)) {
-        case RecvStatus::Byte:
-            if (take(byte)) return ReadResult::Ok;
+        std::size_t got = 0;
+        switch (source.Receive(chunk, capacity, got, deadline)) {
+        case RecvStatus::Data: {
+            bool ended = false;
+            const std::size_t used = take(chunk, got, ended);
+            if (used < got) source.Keep(chunk + used, got - used);
+            if (ended) return ReadResult::Ok;
             break;
+        }
         case RecvStatus::Retry:
+            retried();
             PauseForRetry(source, deadline);
             break;
         case RecvStatus::Closed:
+            end = LoopEnd::Closed;
             return ReadResult::Ok;
         case RecvStatus::Error:
             source.Close();
@@ -77,28 +92,51 @@ ReadResult ReceiveLoop(ByteSource& source, Deadline deadline, GoOn go_on, Take t
             return ReadResult::TimedOut;
         }
     }
-    return ReadResult::Ok;
 }
 
-// The unbounded readers; `ends(frame, length)` tells whether the byte just stored
-// ends the frame.
+// The unbounded readers. `rule.Ends(frame, length)` tells whether the byte just stored
+// ends the frame; `rule.WholeWhenClosed(frame, length)` whether a frame the host cut
+// off by closing still stands; `rule.Neutral(frame, length)` whether the next byte,
+// when printable (0x20 and above), can neither end the frame nor change the rule's
+// state (every end byte of the rules is a control byte; only the bytes right after
+// an ETX end a frame whatever their value).
 template <class EndRule>
-ReadResult ReadUnbounded(ByteSource& source, Deadline deadline, EndRule ends) {
+ReadResult ReadUnbounded(ByteSource& source, Deadline deadline, EndRule rule) {
     unsigned char frame[kRxBufferSize];
     std::size_t length = 0;
-    const ReadResult result = ReceiveLoop(source, deadline, [] { return true; }, [&](unsigned char byte) {
-        if (length == kRxBufferSize) return true;  // full: the byte ends the frame and is dropped
-        frame[length++] = byte;
-        return ends(frame, length);
-    });
+    LoopEnd end;
+    const ReadResult result = ReceiveLoop(
+        source, deadline, end, [] { return ByteSource::kChunk; },
+        [&](const unsigned char* bytes, std::size_t count, bool& ended) {
+            std::size_t i = 0;
+            if (rule.Neutral(frame, length)) {
+                // Printable bytes neither end a frame nor change a rule's state: a run of
+                // them is stored as it is.
+                const std::size_t room = std::min(count, kRxBufferSize - length);
+                while (i < room && bytes[i] >= 0x20) ++i;
+                std::memcpy(frame + length, bytes, i);
+                length += i;
+            }
+            for (; i < count; ++i) {
+                ended = length == kRxBufferSize;  // full: the byte ends the frame and is dropped
+                if (!ended) {
+                    frame[length++] = bytes[i];
+                    ended = rule.Ends(frame, length);
+                }
+                if (ended) return i + 1;
+            }
+            return count;
+        },
+        [] {});
     if (result != ReadResult::Ok) return result;
-    return StoreFrame(source, frame, length, length > 0);
+    const bool whole = end == LoopEnd::Ended || (length > 0 && rule.WholeWhenClosed(frame, length));
+    return StoreFrame(source, frame, length, length > 0 && whole);
 }
 
-// The counted readers. With CountBy::Attempts every receive attempt counts, a retry
-// included, and the frame may come out shorter than `count`; with CountBy::Bytes the
-// loop runs until `count` bytes are stored, and a connection closed before that fails
-// the frame.
+// The counted readers. With CountBy::Attempts every received byte counts as one
+// attempt and so does a retry, and the frame may come out shorter than `count`; with
+// CountBy::Bytes the loop runs until `count` bytes are stored, and a connection
+// closed before that fails the frame. Neither takes a byte beyond its count.
 enum class CountBy { Attempts, Bytes };
 
 template <class Convert>
@@ -110,76 +148,123 @@ ReadResult ReadCounted(ByteSource& source, int32_t count, Deadline deadline, Cou
     }
     unsigned char frame[kRxBufferSize];
     std::size_t length = 0;
-    const int32_t wanted = std::min<int32_t>(count, static_cast<int32_t>(kRxBufferSize));
-    int32_t attempts = 0;
-    const auto more = [&] {
-        if (count_by == CountBy::Bytes) return length < static_cast<std::size_t>(wanted);
-        return attempts++ < wanted;  // this attempt counts
-    };
-    const ReadResult result = ReceiveLoop(source, deadline, more, [&](unsigned char byte) {
-        frame[length++] = convert(byte);
-        return false;
-    });
+    const std::size_t wanted = std::min<std::size_t>(static_cast<std::size_t>(count), kRxBufferSize);
+    std::size_t attempts = 0;
+    LoopEnd end;
+    const ReadResult result = ReceiveLoop(
+        source, deadline, end,
+        [&] { return count_by == CountBy::Bytes ? wanted - length : wanted - attempts; },
+        [&](const unsigned char* bytes, std::size_t got, bool&) {
+            for (std::size_t i = 0; i < got; ++i) frame[length++] = convert(bytes[i]);
+            attempts += got;
+            return got;
+        },
+        [&] { ++attempts; });
     if (result != ReadResult::Ok) return result;
-    const bool complete = count_by == CountBy::Attempts || length >= static_cast<std::size_t>(wanted);
+    const bool complete = count_by == CountBy::Attempts || length >= wanted;
     return StoreFrame(source, frame, length, length > 0 && complete);
 }
 
 }  // namespace
+
+RecvStatus ByteSource::Receive(unsigned char* buffer, std::size_t capacity, std::size_t& got,
+                               Deadline deadline) {
+    got = 0;
+    if (kept_at_ < kept_end_) {
+        got = std::min(capacity, kept_end_ - kept_at_);
+        std::memcpy(buffer, kept_ + kept_at_, got);
+        kept_at_ += got;
+        return RecvStatus::Data;
+    }
+    kept_at_ = kept_end_ = 0;
+    return ReceiveFrom(buffer, capacity, got, deadline);
+}
+
+void ByteSource::Keep(const unsigned char* bytes, std::size_t length) {
+    // The kept bytes go before any still unserved (they came first).
+    const std::size_t unserved = kept_end_ - kept_at_;
+    length = std::min(length, sizeof kept_ - unserved);
+    std::memmove(kept_ + length, kept_ + kept_at_, unserved);
+    std::memcpy(kept_, bytes, length);
+    kept_at_ = 0;
+    kept_end_ = length + unserved;
+}
 
 SocketSource::SocketSource(int& socket) : socket_(socket) {
     const int flags = socket_ < 0 ? -1 : ::fcntl(socket_, F_GETFL, 0);
     nonblocking_ = flags >= 0 && (flags & O_NONBLOCK) != 0;
 }
 
-RecvStatus SocketSource::Receive(unsigned char& byte, Deadline deadline) {
+RecvStatus SocketSource::ReceiveFrom(unsigned char* buffer, std::size_t capacity, std::size_t& got,
+                                     Deadline deadline) {
     if (socket_ < 0) return RecvStatus::Error;
     for (;;) {
-        // A blocking socket waits for its byte, but never past the deadline.
-        if (!nonblocking_ && !WaitReadable(socket_, deadline)) return RecvStatus::Deadline;
-        const ssize_t got = ::recv(socket_, &byte, 1, MSG_DONTWAIT);
-        if (got == 1) return RecvStatus::Byte;
-        if (got == 0) return RecvStatus::Closed;
-        if (errno == EINTR) return RecvStatus::Retry;
-        if (errno == EAGAIN || errno == EWOULDBLOCK) {
-            if (nonblocking_) return RecvStatus::Retry;
-            continue;  // woken without a byte: a blocking receive just goes on waiting
+        const ssize_t received = ::recv(socket_, buffer, capacity, MSG_DONTWAIT);
+        if (received > 0) {
+            got = static_cast<std::size_t>(received);
+            return RecvStatus::Data;
         }
-        return RecvStatus::Error;
+        if (received == 0) return RecvStatus::Closed;
+        if (errno == EINTR) return RecvStatus::Retry;
+        if (errno != EAGAIN && errno != EWOULDBLOCK) return RecvStatus::Error;
+        if (nonblocking_) return RecvStatus::Retry;
+        // A blocking socket waits for its bytes, but never past the deadline.
+        if (!WaitReadable(socket_, deadline)) return RecvStatus::Deadline;
     }
 }
 
 ReadResult RecvUntilEtx(ByteSource& source, Deadline deadline) {
-    return ReadUnbounded(source, deadline, [](const unsigned char* frame, std::size_t length) {
-        const unsigned char last = frame[length - 1];
-        return last == kEtx || last == kCr || last == kLf;
-    });
+    struct Rule {
+        static bool Ends(const unsigned char* frame, std::size_t length) {
+            const unsigned char last = frame[length - 1];
+            return last == kEtx || last == kCr || last == kLf;
+        }
+        static bool WholeWhenClosed(const unsigned char*, std::size_t) { return false; }
+        static bool Neutral(const unsigned char*, std::size_t) { return true; }
+    };
+    return ReadUnbounded(source, deadline, Rule{});
 }
 
 ReadResult RecvFramed(ByteSource& source, Deadline deadline) {
-    return ReadUnbounded(source, deadline, [](const unsigned char* frame, std::size_t length) {
-        const unsigned char last = frame[length - 1];
-        if (length >= 2 && frame[length - 2] == kEtx) return true;  // the LRC after ETX
-        if (last == kAck || last == kNak || last == kLf || last == kEot) return true;
-        return length == 3 && frame[0] == kEnq && frame[1] == kEnq && frame[2] == kEnq;
-    });
+    struct Rule {
+        static bool Ends(const unsigned char* frame, std::size_t length) {
+            const unsigned char last = frame[length - 1];
+            if (length >= 2 && frame[length - 2] == kEtx) return true;  // the LRC after ETX
+            if (last == kAck || last == kNak || last == kLf || last == kEot) return true;
+            return length == 3 && frame[0] == kEnq && frame[1] == kEnq && frame[2] == kEnq;
+        }
+        // STX to ETX, only the LRC missing.
+        static bool WholeWhenClosed(const unsigned char* frame, std::size_t length) {
+            return frame[length - 1] == kEtx;
+        }
+        static bool Neutral(const unsigned char* frame, std::size_t length) {
+            return length == 0 || frame[length - 1] != kEtx;
+        }
+    };
+    return ReadUnbounded(source, deadline, Rule{});
 }
 
 ReadResult RecvFramedCrc(ByteSource& source, Deadline deadline) {
     // After ETX come the two CRC bytes, which may hold any value: they are taken as
     // they are, so a CRC byte that equals a control byte does not cut the frame.
-    std::size_t etx_at = 0;
-    bool after_etx = false;
-    return ReadUnbounded(source, deadline, [&](const unsigned char* frame, std::size_t length) {
-        const unsigned char last = frame[length - 1];
-        if (after_etx) return length - etx_at == 3;
-        if (last == kEtx) {
-            after_etx = true;
-            etx_at = length - 1;
-            return false;
+    struct Rule {
+        std::size_t etx_at = 0;
+        bool after_etx = false;
+        bool Ends(const unsigned char* frame, std::size_t length) {
+            const unsigned char last = frame[length - 1];
+            if (after_etx) return length - etx_at == 3;
+            if (last == kEtx) {
+                after_etx = true;
+                etx_at = length - 1;
+                return false;
+            }
+            return last == kEnq || last == kAck || last == kNak || last == kEot || last == kLf;
         }
-        return last == kEnq || last == kAck || last == kNak || last == kEot || last == kLf;
-    });
+        // STX to ETX, only (some of) the CRC bytes missing.
+        bool WholeWhenClosed(const unsigned char*, std::size_t) const { return after_etx; }
+        bool Neutral(const unsigned char*, std::size_t) const { return !after_etx; }
+    };
+    return ReadUnbounded(source, deadline, Rule{});
 }
 
 ReadResult RecvCount(ByteSource& source, int32_t count, Deadline deadline) {

@@ -2,7 +2,6 @@
 // exchanges) and its three plain TCP exports. ZTBDataProcess checks frames with the
 // LRC byte, wDataProcess and NCDataProcess with CRC-16/XMODEM.
 
-#include <array>
 #include <cstring>
 #include <optional>
 #include <string_view>
@@ -15,20 +14,6 @@
 namespace ztb {
 
 namespace {
-
-constexpr std::array<uint16_t, 256> MakeCrc16Table() {
-    std::array<uint16_t, 256> table{};
-    for (unsigned value = 0; value < 256; ++value) {
-        uint16_t crc = static_cast<uint16_t>(value << 8);
-        for (int bit = 0; bit < 8; ++bit) {
-            crc = static_cast<uint16_t>((crc & 0x8000) != 0 ? (crc << 1) ^ 0x1021 : crc << 1);
-        }
-        table[value] = crc;
-    }
-    return table;
-}
-
-constexpr std::array<uint16_t, 256> kCrc16Table = MakeCrc16Table();
 
 constexpr std::string_view kAckReply = "ACK";
 
@@ -48,15 +33,6 @@ bool FrameCheckIsGood(HandshakeProtocol::Check check) {
 }
 
 }  // namespace
-
-uint16_t CalcCrc16(const void* data, std::size_t length) {
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    uint16_t crc = 0;
-    for (std::size_t i = 0; i < length; ++i) {
-        crc = static_cast<uint16_t>((crc << 8) ^ kCrc16Table[((crc >> 8) ^ bytes[i]) & 0xFF]);
-    }
-    return crc;
-}
 
 bool AcceptHandshakeRequest(const char*& request, char* reply) {
     request = request == nullptr ? "" : request;
@@ -183,14 +159,16 @@ int32_t RunSocketHandshake(const HandshakeProtocol& protocol, const char* host, 
 // Host opens with ENQ ENQ ENQ; request and LRC byte; a good reply is answered with
 // ACK EOT and the host's EOT is waited for (when it never comes, the reply stands);
 // a lone ACK from the host is the reply "ACK" (ZtbHandshake).
-ZTB_EXPORT int32_t ZTBDataProcess(const char* host, int32_t port, const char* request, char* reply) {
+ZTB_EXPORT int32_t ZTBDataProcess(const char* host, int32_t port, const char* request, char* reply) noexcept try {
     static constexpr HandshakeProtocol kProtocol = ZtbHandshake(kZtbReadFromHostTimeOut);
     return RunSocketHandshake(kProtocol, host, port, request, reply);
+} catch (...) {
+    return ExchangeFailed(reply);
 }
 
 // Host opens with ENQ; request and CRC-16; a good reply is answered with ACK and ends
 // the exchange.
-ZTB_EXPORT int32_t wDataProcess(const char* host, int32_t port, const char* request, char* reply) {
+ZTB_EXPORT int32_t wDataProcess(const char* host, int32_t port, const char* request, char* reply) noexcept try {
     static constexpr HandshakeProtocol kProtocol{
         .check = HandshakeProtocol::Check::Crc16,
         .reader = RecvFramedCrc,
@@ -202,11 +180,13 @@ ZTB_EXPORT int32_t wDataProcess(const char* host, int32_t port, const char* requ
         .request_refused = kCrcCheckErrorRequest,
     };
     return RunSocketHandshake(kProtocol, host, port, request, reply);
+} catch (...) {
+    return ExchangeFailed(reply);
 }
 
 // As wDataProcess, then the host's EOT must come ("WAIT EOT ERROR" when the retries
 // run out without it).
-ZTB_EXPORT int32_t NCDataProcess(const char* host, int32_t port, const char* request, char* reply) {
+ZTB_EXPORT int32_t NCDataProcess(const char* host, int32_t port, const char* request, char* reply) noexcept try {
     static constexpr HandshakeProtocol kProtocol{
         .check = HandshakeProtocol::Check::Crc16,
         .reader = RecvFramedCrc,
@@ -218,4 +198,6 @@ ZTB_EXPORT int32_t NCDataProcess(const char* host, int32_t port, const char* req
         .request_refused = kCrcCheckErrorRequest,
     };
     return RunSocketHandshake(kProtocol, host, port, request, reply);
+} catch (...) {
+    return ExchangeFailed(reply);
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "paylib/crc16.h"
 #include "paylib/frame_readers.h"
 
 namespace ztb {
@@ -27,10 +28,6 @@ inline constexpr std::size_t kHandshakeRequestLimit = 1022;
 
 // What the LRC variant answers a good reply frame with.
 inline constexpr std::string_view kAckEot = "\x06\x04";
-
-// CRC-16/XMODEM: polynomial 0x1021, initial value 0, most significant bit first, no
-// reflection, no final exclusive or ("123456789" gives 0x31C3).
-uint16_t CalcCrc16(const void* data, std::size_t length);
 
 // Where the machine's bytes go and come from.
 class HandshakeLink {

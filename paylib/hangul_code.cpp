@@ -106,7 +106,7 @@ std::optional<uint16_t> JohabToKs(uint16_t johab) { return TheTable().ToKs(johab
 
 }  // namespace ztb::hangul
 
-extern "C" int32_t Hcdcv(int32_t direction, const char* source, char* target, int32_t byteCount) {
+extern "C" int32_t Hcdcv(int32_t direction, const char* source, char* target, int32_t byteCount) noexcept try {
     if (source == nullptr || target == nullptr || byteCount <= 0) return 0;
     const auto* src = reinterpret_cast<const unsigned char*>(source);
     auto* dst = reinterpret_cast<unsigned char*>(target);
@@ -142,5 +142,7 @@ extern "C" int32_t Hcdcv(int32_t direction, const char* source, char* target, in
             in += 1;
         }
     }
+    return 0;
+} catch (...) {
     return 0;
 }

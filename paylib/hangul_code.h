@@ -17,7 +17,7 @@
 // second byte is then looked at again). The target receives at most byteCount
 // bytes and no terminating zero; source and target may be the same buffer.
 // The result is always 0.
-ZTB_EXPORT int32_t Hcdcv(int32_t direction, const char* source, char* target, int32_t byteCount);
+ZTB_EXPORT int32_t Hcdcv(int32_t direction, const char* source, char* target, int32_t byteCount) noexcept;
 
 namespace ztb::hangul {
 

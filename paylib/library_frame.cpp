@@ -5,6 +5,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -49,43 +50,83 @@ bool MakeAddress(const char* host, int32_t port, sockaddr_in& address) {
     return host != nullptr && inet_aton(host, &address.sin_addr) != 0;
 }
 
-int NewStreamSocket() { return ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0); }
+int NewStreamSocket(int flags = 0) { return ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | flags, 0); }
 
-bool ConnectOnce(int socket, const sockaddr_in& address) {
+// Waits until the socket is writable (or in error) or the deadline passes; false on
+// the deadline.
+bool WaitWritable(int socket, Deadline deadline) {
     for (;;) {
-        if (::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
-            return true;
-        if (errno != EINTR) return false;
+        pollfd watch{socket, POLLOUT, 0};
+        const int ready = ::poll(&watch, 1, MillisecondsUntil(deadline));
+        if (ready > 0) return true;
+        if (ready == 0 || errno != EINTR) return ready != 0;
     }
 }
 
-// Blocking connects of HostSocket, each attempt on a fresh socket: a socket whose
-// connect failed is in an unspecified state on POSIX. 1, or 0 with HostSocket closed.
+// One connect of a non-blocking socket, made or failed before the deadline: 0 when
+// the connection is made, else the error (ETIMEDOUT when the deadline passed).
+int ConnectBefore(int socket, const sockaddr_in& address, Deadline deadline) {
+    if (::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) return 0;
+    if (errno != EINPROGRESS && errno != EINTR) return errno;
+    // Made when the socket turns writable without a pending error (a refused connect
+    // wakes the wait too, so SO_ERROR decides).
+    if (!WaitWritable(socket, deadline)) return ETIMEDOUT;
+    int error = 0;
+    socklen_t size = sizeof error;
+    if (::getsockopt(socket, SOL_SOCKET, SO_ERROR, &error, &size) != 0) return errno;
+    return error;
+}
+
+// Blocking connects of HostSocket that end within the host wait (a host that drops
+// connection attempts would otherwise hold the caller for minutes): the socket's send
+// limit (SO_SNDTIMEO), which Linux applies to a blocking connect, is set to what is
+// left of the wait. Each attempt is on a fresh socket: a socket whose connect failed
+// is in an unspecified state on POSIX. 1, or 0 with HostSocket closed.
 int ConnectBlocking(const char* host, int32_t port, int attempts) {
     sockaddr_in address;
     const bool valid = MakeAddress(host, port, address);
+    const Deadline deadline = Clock::now() + HostWait();
     for (int attempt = 0; attempt < attempts; ++attempt) {
         HostSocket = NewStreamSocket();
         if (HostSocket < 0) {
             HostSocket = kInvalidSocket;
             return 0;
         }
-        if (valid && ConnectOnce(HostSocket, address)) return 1;
+        const int left_ms = std::max(1, MillisecondsUntil(deadline));
+        const timeval limit{left_ms / 1000, static_cast<suseconds_t>(left_ms % 1000) * 1000};
+        if (valid && ::setsockopt(HostSocket, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit) == 0 &&
+            ::connect(HostSocket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
+            return 1;
         CloseSocket(HostSocket);
+        if (Clock::now() >= deadline) break;
     }
     return 0;
 }
 
+// Sends every byte before the host wait runs out, whether the socket blocks or not: a
+// host that stops reading cannot hold the call. An empty block, a failed send or the
+// deadline closes the socket and gives 0.
 int SendAll(int& socket, const void* data, std::size_t length) {
-    if (length == 0) {
+    if (length == 0 || socket < 0) {
         CloseSocket(socket);
         return 0;
     }
-    ssize_t sent;
-    do {
-        sent = ::send(socket, data, length, MSG_NOSIGNAL);
-    } while (sent < 0 && errno == EINTR);
-    if (sent < 0 || static_cast<std::size_t>(sent) != length) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    Deadline deadline{};
+    bool waited = false;
+    while (length > 0) {
+        const ssize_t sent = ::send(socket, bytes, length, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (sent > 0) {
+            bytes += sent;
+            length -= static_cast<std::size_t>(sent);
+            continue;
+        }
+        if (sent < 0 && errno == EINTR) continue;
+        if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (!waited) deadline = Clock::now() + HostWait();
+            waited = true;
+            if (WaitWritable(socket, deadline)) continue;
+        }
         CloseSocket(socket);
         return 0;
     }
@@ -134,15 +175,10 @@ int ConnectHost(const char* host, int32_t port) { return ConnectBlocking(host, p
 int ConnectHostNb(const char* host, int32_t port) {
     sockaddr_in address;
     const bool valid = MakeAddress(host, port, address);
-    HostSocket = NewStreamSocket();
+    HostSocket = NewStreamSocket(SOCK_NONBLOCK);
     if (HostSocket < 0) {
-        HostSocket = kInvalidSocket;
-        return 0;
-    }
-    const int flags = ::fcntl(HostSocket, F_GETFL, 0);
-    if (flags < 0 || ::fcntl(HostSocket, F_SETFL, flags | O_NONBLOCK) < 0) {
         DebugTrace("Error: Don't Make Non-Blocking Socket\n");
-        CloseSocket(HostSocket);
+        HostSocket = kInvalidSocket;
         return 0;
     }
     if (!valid) {
@@ -150,28 +186,8 @@ int ConnectHostNb(const char* host, int32_t port) {
         CloseSocket(HostSocket);
         return 0;
     }
-    if (::connect(HostSocket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
-        return 1;
-    if (errno != EINPROGRESS && errno != EINTR) {
-        DebugTrace("(%s)(%d)connection fail(%d)\n", __FILE_NAME__, __LINE__, errno);
-        CloseSocket(HostSocket);
-        return 0;
-    }
-    // The connection is being made: it is made when the socket turns writable without
-    // a pending error. (A refused connect also wakes the wait, so SO_ERROR decides.)
     // Whether the host speaks is left to the frame reader's own wait.
-    pollfd watch{HostSocket, POLLOUT, 0};
-    int ready;
-    const Deadline deadline = Clock::now() + std::chrono::milliseconds(kConnectWaitMs);
-    for (;;) {
-        ready = ::poll(&watch, 1, MillisecondsUntil(deadline));
-        if (ready >= 0 || errno != EINTR) break;
-    }
-    int error = ETIMEDOUT;
-    if (ready > 0) {
-        socklen_t size = sizeof error;
-        if (::getsockopt(HostSocket, SOL_SOCKET, SO_ERROR, &error, &size) != 0) error = errno;
-    }
+    const int error = ConnectBefore(HostSocket, address, Clock::now() + std::chrono::milliseconds(kConnectWaitMs));
     if (error != 0) {
         DebugTrace("(%s)(%d)connection fail(%d)\n", __FILE_NAME__, __LINE__, error);
         CloseSocket(HostSocket);
@@ -223,6 +239,8 @@ int32_t EndExchangeWithFrame(char* reply) {
     return 1;
 }
 
+int32_t ExchangeFailed(char* reply) noexcept { return EndExchangeWithError(reply, kHostDataReadError); }
+
 }  // namespace ztb
 
 using namespace ztb;
@@ -230,7 +248,7 @@ using namespace ztb;
 // Library load: the DES modes start at 1 (above); nothing else needs initialising and
 // nothing is freed at unload.
 
-ZTB_EXPORT int32_t GetTimeVal(char* output, int32_t kind) {
+ZTB_EXPORT int32_t GetTimeVal(char* output, int32_t kind) noexcept {
     timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);
     const time_t seconds = now.tv_sec;
@@ -261,7 +279,7 @@ ZTB_EXPORT int32_t GetTimeVal(char* output, int32_t kind) {
     return 1;
 }
 
-ZTB_EXPORT void ZTB_TestSetTimeouts(int32_t host_wait_ms, int32_t retry_pause_ms) {
+ZTB_EXPORT void ZTB_TestSetTimeouts(int32_t host_wait_ms, int32_t retry_pause_ms) noexcept {
     // Only ever shortens: anything else gives the standard waits back.
     g_host_wait = host_wait_ms > 0 && std::chrono::milliseconds(host_wait_ms) < kStandardHostWait
                       ? std::chrono::milliseconds(host_wait_ms)

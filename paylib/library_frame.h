@@ -82,17 +82,19 @@ void SocketCleanup();
 void CloseSocket(int& socket);
 
 // Blocking connect of HostSocket to host (dotted IPv4 text, no name lookup) and the
-// low 16 bits of port, two attempts. 1, or 0 with HostSocket closed.
+// low 16 bits of port, two attempts, both within one host wait (HostWait()); the
+// connected socket blocks. 1, or 0 with HostSocket closed.
 int ConnectHost(const char* host, int32_t port);
 // Non-blocking connect of HostSocket, at most one second; the socket stays
 // non-blocking. 1, or 0 with HostSocket closed.
 int ConnectHostNb(const char* host, int32_t port);
-// Blocking connect of HostSocket, one attempt (the socket under TLS). 1, or 0 with
-// HostSocket closed.
+// Blocking connect of HostSocket, one attempt within the host wait (the socket under
+// TLS). 1, or 0 with HostSocket closed.
 int ConnectHostOnce(const char* host, int32_t port);
 
-// Sends the zero-terminated text without its zero, in one send call. 1 when every
-// byte was accepted; an empty text or a short send closes the socket and gives 0.
+// Sends the zero-terminated text without its zero. 1 when every byte was accepted
+// within the host wait; an empty text, a failed send or a host that stops reading
+// (the wait runs out) closes the socket and gives 0.
 int SendString(int& socket, const char* text);
 // The same for a block of the given length, zero bytes included.
 int SendBlock(int& socket, const void* data, std::size_t length);
@@ -118,5 +120,11 @@ int32_t EndExchangeWithFrame(char* reply);
 // The same for an exchange that has already put its reply into the caller's buffer:
 // close HostSocket, stop the socket layer, answer 1.
 int32_t EndExchangeWithReply();
+
+// The end of an exchange an exception left (nothing in the library throws but an
+// allocation that fails): HostSocket closed, "Host Data Read Error" copied, 0. Every
+// exchange export catches at its boundary and answers this, so no exception reaches
+// the caller.
+int32_t ExchangeFailed(char* reply) noexcept;
 
 }  // namespace ztb

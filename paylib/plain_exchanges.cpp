@@ -80,36 +80,44 @@ int32_t RunExchange(const Exchange& exchange, const char* host, int32_t port, co
 
 // The card-host exchange: request STX ... ETX plus its LRC byte; the reply read up to
 // and including the byte after ETX (or a lone ACK, NAK, EOT, LF).
-ZTB_EXPORT int32_t DataProcess(const char* host, int32_t port, const char* request, char* reply) {
+ZTB_EXPORT int32_t DataProcess(const char* host, int32_t port, const char* request, char* reply) noexcept try {
     return RunExchange({Connect::Blocking, Send::WithLrc, kReadFromHostTimeOut}, host, port, request,
                        reply, RecvFramed);
+} catch (...) {
+    return ExchangeFailed(reply);
 }
 
 // As DataProcess, but the reply ends at ETX, CR or LF (the host's LRC stays unread).
-ZTB_EXPORT int32_t QUDADataProcess(const char* host, int32_t port, const char* request, char* reply) {
+ZTB_EXPORT int32_t QUDADataProcess(const char* host, int32_t port, const char* request, char* reply) noexcept try {
     return RunExchange({Connect::Blocking, Send::WithLrc, kReadFromHostTimeOut}, host, port, request,
                        reply, RecvUntilEtx);
+} catch (...) {
+    return ExchangeFailed(reply);
 }
 
 // The request goes out unchanged; the reply ends at ETX, CR or LF.
-ZTB_EXPORT int32_t DataProcess1(const char* host, int32_t port, const char* request, char* reply) {
+ZTB_EXPORT int32_t DataProcess1(const char* host, int32_t port, const char* request, char* reply) noexcept try {
     return RunExchange({Connect::Blocking, Send::Unchanged, kReadFromHostTimeOut}, host, port, request,
                        reply, RecvUntilEtx);
+} catch (...) {
+    return ExchangeFailed(reply);
 }
 
 // EBCDIC host: the request (at most 256 bytes) goes out in EBCDIC; the reply is 256
 // receive attempts converted back to ASCII.
-ZTB_EXPORT int32_t FDataProcess(const char* host, int32_t port, const char* request, char* reply) {
+ZTB_EXPORT int32_t FDataProcess(const char* host, int32_t port, const char* request, char* reply) noexcept try {
     return RunExchange({Connect::Blocking, Send::Ebcdic, kFReadFromHostTimeOut}, host, port, request,
                        reply, [](ByteSource& source, Deadline deadline) {
                            return RecvEbcdicCount(source, kEbcdicReplyAttempts, deadline);
                        });
+} catch (...) {
+    return ExchangeFailed(reply);
 }
 
 // The request goes out unchanged; the reply is `count` receive attempts. A count
 // beyond the receive buffer (1025) is refused before anything is sent.
 ZTB_EXPORT int32_t KDataProcess(const char* host, int32_t port, const char* request, char* reply,
-                                int32_t count) {
+                                int32_t count) noexcept try {
     if (count > static_cast<int32_t>(kRxBufferSize)) {
         CopyReplyText(reply, kHostDataReadError);
         return 0;
@@ -118,11 +126,15 @@ ZTB_EXPORT int32_t KDataProcess(const char* host, int32_t port, const char* requ
                        reply, [count](ByteSource& source, Deadline deadline) {
                            return RecvCount(source, count, deadline);
                        });
+} catch (...) {
+    return ExchangeFailed(reply);
 }
 
 // Non-blocking connect; the request goes out unchanged; the reply ends at ENQ, ACK,
 // NAK, EOT, LF or two bytes after ETX (not checked).
-ZTB_EXPORT int32_t ADataProcess(const char* host, int32_t port, const char* request, char* reply) {
+ZTB_EXPORT int32_t ADataProcess(const char* host, int32_t port, const char* request, char* reply) noexcept try {
     return RunExchange({Connect::NonBlocking, Send::Unchanged, kReadFromHostTimeOut}, host, port,
                        request, reply, RecvFramedCrc);
+} catch (...) {
+    return ExchangeFailed(reply);
 }

@@ -211,10 +211,27 @@ int ReadCommByte(void* window, int32_t portNumber) {
     return static_cast<unsigned char>(byte[0]);
 }
 
-// Polls the port byte by byte until ETX. An empty poll (or a received 0xFF,
-// which looks the same) adds a miss, a byte takes one away; passing missLimit
-// gives -1. At most kMessageCapacity bytes are kept; the rest of an over-long
-// message is read up to its ETX and dropped, so the next message starts clean.
+// Waits until the port has a byte, at most `misses_left` microseconds; answers the
+// misses the wait counts: one for each microsecond waited (about what one empty poll
+// of the port cost when the read spun on it), at least one.
+long long WaitForPort(int fd, long long misses_left) {
+    const auto start = Clock::now();
+    const long long limit_us = std::clamp<long long>(misses_left, 1, 1000000);
+    const timespec limit{static_cast<time_t>(limit_us / 1000000), static_cast<long>(limit_us % 1000000) * 1000};
+    pollfd watch{fd, POLLIN, 0};
+    (void)::ppoll(&watch, 1, &limit, nullptr);
+    const long long waited =
+        std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count();
+    return std::max<long long>(1, waited);
+}
+
+// Reads the port byte by byte until ETX. A read that gives no byte (or a received
+// 0xFF, which looks the same) adds a miss, a byte takes one away; passing missLimit
+// gives -1. When the port has nothing, the read waits on it instead of polling
+// again at once, and the wait counts as misses by its length (WaitForPort), so the
+// limit stays a time without a core spinning through it. At most kMessageCapacity
+// bytes are kept; the rest of an over-long message is read up to its ETX and
+// dropped, so the next message starts clean.
 int32_t ReadMessage(void* window, int32_t portNumber, long long missLimit,
                     unsigned char* message) {
     if (PortFd(portNumber) < 0) return -1;
@@ -225,6 +242,13 @@ int32_t ReadMessage(void* window, int32_t portNumber, long long missLimit,
         const int b = ReadCommByte(window, portNumber);
         if (b == kNoByte) {
             if (++misses > missLimit) return -1;
+            const int fd = PortFd(portNumber);
+            int waiting = 0;
+            if (fd < 0) return -1;
+            if (ioctl(fd, FIONREAD, &waiting) != 0 || waiting <= 0) {
+                misses += WaitForPort(fd, missLimit - misses + 1);
+                if (misses > missLimit) return -1;
+            }
             continue;
         }
         --misses;
@@ -242,14 +266,14 @@ int32_t ReadMessage(void* window, int32_t portNumber, long long missLimit,
 
 extern "C" {
 
-ZtbSerialMessageHook SetSerialMessageHook(ZtbSerialMessageHook hook) {
+ZtbSerialMessageHook SetSerialMessageHook(ZtbSerialMessageHook hook) noexcept {
     ZtbSerialMessageHook previous = gMessageHook;
     gMessageHook = hook != nullptr ? hook : DefaultMessageHook;
     return previous;
 }
 
 int32_t OpenConnection(void* /*window*/, int32_t portNumber, int32_t baudRate, int32_t dataBits,
-                       const char* parity, const char* stopBits) {
+                       const char* parity, const char* stopBits) noexcept try {
     // The message boxes of the open have no owner.
     const std::string portName = "COM" + std::to_string(portNumber);
     if (!IsPortNumber(portNumber)) {
@@ -303,18 +327,24 @@ int32_t OpenConnection(void* /*window*/, int32_t portNumber, int32_t baudRate, i
         return 0;
     }
     return 1;
+} catch (...) {
+    return 0;
 }
 
-void ZTB_TestSetComPortDevice(int32_t portNumber, const char* device) {
+void ZTB_TestSetComPortDevice(int32_t portNumber, const char* device) noexcept try {
     if (IsPortNumber(portNumber)) TestDevices[portNumber - 1] = device != nullptr ? device : "";
+} catch (...) {
+    return;
 }
 
-int32_t CloseConnection(void* /*window*/, int32_t portNumber) {
+int32_t CloseConnection(void* /*window*/, int32_t portNumber) noexcept try {
     ClosePort(portNumber);
+    return 1;
+} catch (...) {
     return 1;
 }
 
-int32_t ReadCommBlock(void* window, char* buffer, int32_t maxBytes, int32_t portNumber) {
+int32_t ReadCommBlock(void* window, char* buffer, int32_t maxBytes, int32_t portNumber) noexcept try {
     if (buffer == nullptr) return 0;
     std::memset(buffer, 0, 4);
     const int fd = PortFd(portNumber);
@@ -327,25 +357,31 @@ int32_t ReadCommBlock(void* window, char* buffer, int32_t maxBytes, int32_t port
         return 0;
     }
     return static_cast<int32_t>(n);
+} catch (...) {
+    return 0;
 }
 
-int32_t WriteCommBlock(void* window, const char* data, int32_t byteCount, int32_t portNumber) {
+int32_t WriteCommBlock(void* window, const char* data, int32_t byteCount, int32_t portNumber) noexcept try {
     const int fd = PortFd(portNumber);
     if (fd < 0 || byteCount < 0 || (data == nullptr && byteCount > 0)) return 0;
     std::this_thread::sleep_for(kWriteDelay);
     return WriteAll(window, fd, reinterpret_cast<const unsigned char*>(data),
                     static_cast<size_t>(byteCount));
+} catch (...) {
+    return 0;
 }
 
-int32_t ReadComm(void* window, int32_t portNumber, char* buffer) {
+int32_t ReadComm(void* window, int32_t portNumber, char* buffer) noexcept try {
     if (buffer == nullptr) return -1;
     unsigned char message[kMessageCapacity];
     const int32_t length = ReadMessage(window, portNumber, kReadCommMissLimit, message);
     if (length > 0) std::memcpy(buffer, message, static_cast<size_t>(length));
     return length;
+} catch (...) {
+    return -1;
 }
 
-int32_t VBReadComm(void* window, int32_t portNumber, char* buffer) {
+int32_t VBReadComm(void* window, int32_t portNumber, char* buffer) noexcept try {
     if (buffer == nullptr) return -1;
     unsigned char message[kMessageCapacity];
     const int32_t length = ReadMessage(window, portNumber, kVbReadCommMissLimit, message);
@@ -354,9 +390,11 @@ int32_t VBReadComm(void* window, int32_t portNumber, char* buffer) {
     const char ack = static_cast<char>(kAck);
     WriteCommBlock(window, &ack, 1, portNumber);
     return length;
+} catch (...) {
+    return -1;
 }
 
-int32_t VBWriteCommBlock(void* window, const char* data, int32_t byteCount, int32_t portNumber) {
+int32_t VBWriteCommBlock(void* window, const char* data, int32_t byteCount, int32_t portNumber) noexcept try {
     const int fd = PortFd(portNumber);
     if (fd < 0 || byteCount < 0 || (data == nullptr && byteCount > 0)) return 0;
     if (byteCount > kMessageCapacity - 1) {
@@ -372,9 +410,11 @@ int32_t VBWriteCommBlock(void* window, const char* data, int32_t byteCount, int3
     frame[byteCount] = lrc[0];
     return WriteAll(window, fd, reinterpret_cast<const unsigned char*>(frame),
                     static_cast<size_t>(byteCount) + 1);
+} catch (...) {
+    return 0;
 }
 
-int32_t Check_LRC(const char* buffer, int32_t byteCount, char* output) {
+int32_t Check_LRC(const char* buffer, int32_t byteCount, char* output) noexcept {
     if (output == nullptr) return 1;
     unsigned char lrc = static_cast<unsigned char>(byteCount & 0xFF);
     if (byteCount >= 1) {

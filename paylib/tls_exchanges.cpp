@@ -96,19 +96,24 @@ bool WaitForTls(int fd, int ssl_error, Deadline deadline) {
     }
 }
 
-// A TLS connection as a source of single bytes for the frame readers. The socket is
-// non-blocking, so a read never waits past the reader's deadline; bytes OpenSSL has
-// already decrypted are reported as buffered, so the waits do not miss them.
+// A TLS connection as a source for the frame readers. The socket is non-blocking, so
+// a read never waits past the reader's deadline; bytes OpenSSL has already decrypted
+// are reported as buffered, so the waits do not miss them.
 class TlsSource final : public ByteSource {
 public:
     TlsSource(SSL* session, int& socket) : session_(session), socket_(socket) {}
+    int Fd() const override { return socket_; }
 
-    RecvStatus Receive(unsigned char& byte, Deadline) override {
+protected:
+    RecvStatus ReceiveFrom(unsigned char* buffer, std::size_t capacity, std::size_t& got, Deadline) override {
         if (socket_ < 0) return RecvStatus::Error;
         ERR_clear_error();
-        const int got = SSL_read(session_, &byte, 1);
-        if (got == 1) return RecvStatus::Byte;
-        const int error = SSL_get_error(session_, got);
+        const int received = SSL_read(session_, buffer, static_cast<int>(capacity));
+        if (received > 0) {
+            got = static_cast<std::size_t>(received);
+            return RecvStatus::Data;
+        }
+        const int error = SSL_get_error(session_, received);
         switch (error) {
         case SSL_ERROR_WANT_READ:
         case SSL_ERROR_WANT_WRITE:
@@ -117,7 +122,7 @@ public:
             return RecvStatus::Closed;
         case SSL_ERROR_SYSCALL:
             if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) return RecvStatus::Retry;
-            return got == 0 ? RecvStatus::Closed : RecvStatus::Error;
+            return received == 0 ? RecvStatus::Closed : RecvStatus::Error;
         case SSL_ERROR_SSL:
             // The host closed the TCP connection without a TLS close: the same as a
             // plain connection closed by the host.
@@ -128,9 +133,8 @@ public:
             return RecvStatus::Error;
         }
     }
-    int Fd() const override { return socket_; }
-    bool Buffered() const override { return socket_ >= 0 && SSL_pending(session_) > 0; }
-    void Close() override { CloseSocket(socket_); }
+    bool BufferedBelow() const override { return socket_ >= 0 && SSL_pending(session_) > 0; }
+    void CloseConnection() override { CloseSocket(socket_); }
 
 private:
     SSL* session_;
@@ -305,21 +309,27 @@ int32_t RunTlsHandshake(const char* host, int32_t port, const char* request, cha
 
 // DataProcess1 over TLS: the request goes out unchanged, the reply ends at ETX, CR
 // or LF.
-ZTB_EXPORT int32_t SSL_DataProcess(const char* host, int32_t port, const char* request, char* reply) {
+ZTB_EXPORT int32_t SSL_DataProcess(const char* host, int32_t port, const char* request, char* reply) noexcept try {
     return RunTlsExchange(host, port, reply, [&] {
         TlsSource source(TlsSession, HostSocket);
         if (!SslSendString(TlsSession, HostSocket, request)) return EndExchangeWithError(reply, kHostSendError);
         return EndExchangeWithHostFrame(source, RecvUntilEtx, reply, kReadFromHostTimeOut);
     });
+} catch (...) {
+    return ExchangeFailed(reply);
 }
 
 // The ZTBDataProcess machine over TLS; after the host's EOT (or the EOT wait given
 // up) the connection is held 100 milliseconds before it is closed.
-ZTB_EXPORT int32_t SSL_ZTBDataProcess(const char* host, int32_t port, const char* request, char* reply) {
+ZTB_EXPORT int32_t SSL_ZTBDataProcess(const char* host, int32_t port, const char* request, char* reply) noexcept try {
     return RunTlsHandshake(host, port, request, reply, ZtbEnding::PauseBeforeClose);
+} catch (...) {
+    return ExchangeFailed(reply);
 }
 
 // The same machine, closed at once; an EOT wait given up is traced.
-ZTB_EXPORT int32_t SSL_ZTBDataProcPos(const char* host, int32_t port, const char* request, char* reply) {
+ZTB_EXPORT int32_t SSL_ZTBDataProcPos(const char* host, int32_t port, const char* request, char* reply) noexcept try {
     return RunTlsHandshake(host, port, request, reply, ZtbEnding::TraceRefusedEot);
+} catch (...) {
+    return ExchangeFailed(reply);
 }

@@ -14,3 +14,6 @@ ctest --test-dir build-test --output-on-failure --parallel "$(nproc)" --timeout 
 # standard library (string copies "may be used uninitialized"), so this one only warns.
 scripts/build.sh build-release -DCMAKE_BUILD_TYPE=Release -DMORIQ_SANITIZE=OFF -DMORIQ_WERROR=OFF
 ctest --test-dir build-release --output-on-failure --parallel "$(nproc)" --timeout 300
+
+# The payment library's fuzz targets, a few seconds each (skipped without clang).
+scripts/fuzz.sh

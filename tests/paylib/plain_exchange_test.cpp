@@ -119,13 +119,13 @@ TEST_F(PlainExchange, EachReaderEndsTheFrameByItsOwnRule) {
     }
 }
 
-TEST_F(PlainExchange, AClosedConnectionEndsTheFrame) {
+TEST_F(PlainExchange, AConnectionClosedBeforeTheFramesEndIsAReadError) {
+    // A cut reply must not pass for a whole one.
     for (Exchange exchange : {ZTB_BIND(DataProcess), ZTB_BIND(DataProcess1), ZTB_BIND(ADataProcess)}) {
         ScriptedHost host({Stall(50), Send("\x02" "PART"), Close()});
         ReplyBuffer reply;
-        EXPECT_EQ(exchange("127.0.0.1", host.Port(), "\x02" "R" "\x03", reply.data()), 1);
-        EXPECT_EQ(reply.Reply(5), "\x02" "PART");
-        EXPECT_TRUE(reply.Untouched(5));
+        ExpectError(exchange("127.0.0.1", host.Port(), "\x02" "R" "\x03", reply.data()), reply,
+                    "Host Data Read Error");
     }
 }
 

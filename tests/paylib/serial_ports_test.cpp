@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <poll.h>
+#include <sys/resource.h>
 #include <string>
 #include <sys/file.h>
 #include <termios.h>
@@ -477,6 +478,28 @@ TEST_F(SerialPorts, VBWriteCommBlockCutsFramesAt1023Bytes) {
     for (int i = 1; i < 1023; ++i) lrc ^= data[i];
     EXPECT_EQ(terminal.Receive(1024), data.substr(0, 1023) + lrc);
     EXPECT_EQ(terminal.ReceiveAll(), "");
+}
+
+// The thread's processor time so far.
+std::chrono::microseconds ThreadCpuTime() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return std::chrono::seconds(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           std::chrono::microseconds(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+}
+
+TEST_F(SerialPorts, WaitingForAMessageDoesNotSpinTheProcessor) {
+    Terminal terminal;
+    OpenOn(terminal, 3);
+    terminal.Send("\x02" "AB"s);  // no ETX: the read runs to its miss limit
+    char buf[64] = {};
+    const auto cpu_before = ThreadCpuTime();
+    const auto start = Clock::now();
+    EXPECT_EQ(Lib().VBReadComm(nullptr, 3, buf), -1);
+    const auto wall = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start);
+    const auto cpu = ThreadCpuTime() - cpu_before;
+    EXPECT_GE(wall, std::chrono::milliseconds(250)) << "the miss limit stands for about 0.3 s of silence";
+    EXPECT_LT(cpu * 4, wall) << "the read waited on the port rather than polling it";
 }
 
 TEST(SerialLrc, CheckLrcOnKnownFrames) {
