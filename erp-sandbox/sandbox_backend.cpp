@@ -91,7 +91,8 @@ public:
             const auto file = DatabaseFile(manageFile_, database);
             if (!std::filesystem::exists(file))
                 throw db::Error(db::kErrGeneralFailure, "ERP sandbox: no database \"" + database + "\" (" +
-                                                            file.string() + " does not exist)");
+                                                            file.string() +
+                                                            " does not exist; scripts/sandbox.sh creates the sandbox)");
             auto session = std::make_unique<SandboxSession>(file, database, log);
             return session;
         } catch (const db::Error& e) {

@@ -4,9 +4,11 @@
 //       creates the management and demo company databases when missing
 //       (--replace: afresh); the file defaults to the configuration's
 //       sandbox_file, else the sandbox's own default
-//   moriq_erp_sandbox write-config <platform.conf> [--file <ERP_Manage.sqlite>] [--replace]
+//   moriq_erp_sandbox write-config [<platform.conf>] [--file <ERP_Manage.sqlite>] [--replace]
 //       writes a platform configuration whose "SQL Server" is the sandbox,
-//       unless the file exists (--replace: overwrite it)
+//       unless the file exists (--replace: overwrite it); the file defaults
+//       to the one the program reads ($MORIQ_CONFIG, else
+//       ~/.config/moriq_pos/platform.conf)
 //   moriq_erp_sandbox where
 //       prints the management database file in use
 #include <cstdlib>
@@ -23,7 +25,7 @@ namespace {
 
 int Usage() {
     std::cerr << "usage: moriq_erp_sandbox create [--file F] [--goods N] [--replace]\n"
-                 "       moriq_erp_sandbox write-config CONFIG [--file F] [--replace]\n"
+                 "       moriq_erp_sandbox write-config [CONFIG] [--file F] [--replace]\n"
                  "       moriq_erp_sandbox where\n";
     return 2;
 }
@@ -42,8 +44,8 @@ int main(int argc, char** argv) {
             file = args[++i];
         } else if (args[i] == "--goods" && i + 1 < args.size()) {
             options.goods = std::atoi(args[++i].c_str());
-            if (options.goods < 1 || options.goods > 99999) {
-                std::cerr << "moriq_erp_sandbox: --goods takes 1 to 99999\n";
+            if (options.goods < 1 || options.goods > 100000) {
+                std::cerr << "moriq_erp_sandbox: --goods takes 1 to 100000\n";
                 return 2;
             }
         } else if (args[i] == "--replace") {
@@ -55,7 +57,11 @@ int main(int argc, char** argv) {
         }
     }
     try {
-        if (file.empty()) file = erp_sandbox::SandboxFile(sys::Config());
+        // write-config names the default file unless told; the others use the
+        // file the configuration in force names.
+        if (file.empty())
+            file = command == "write-config" ? erp_sandbox::SandboxFile(sys::PlatformConfig{})
+                                             : erp_sandbox::SandboxFile(sys::Config());
         file = std::filesystem::absolute(file);
         if (command == "where") {
             std::cout << file.string() << "\n";
@@ -67,7 +73,8 @@ int main(int argc, char** argv) {
                       << file.parent_path().string() << "\n";
             return 0;
         }
-        if (command == "write-config" && !config.empty()) {
+        if (command == "write-config") {
+            if (config.empty()) config = sys::DefaultPlatformConfigPath();
             if (std::filesystem::exists(config) && !options.replace) {
                 std::cout << "keeping the platform configuration " << config.string() << "\n";
                 return 0;

@@ -22,7 +22,11 @@ std::string Lower(std::string s) {
 }  // namespace
 
 void RegisterBackendFactory(const std::string& name, BackendFactory factory) {
-    Factories()[Lower(name)] = std::move(factory);
+    if (factory) {
+        Factories()[Lower(name)] = std::move(factory);
+    } else {
+        Factories().erase(Lower(name));
+    }
 }
 
 std::vector<std::string> RegisteredBackends() {

@@ -26,7 +26,8 @@ namespace db {
 
 using BackendFactory = std::function<std::shared_ptr<Backend>(const sys::PlatformConfig&)>;
 
-// Registers (or replaces) the factory of a backend name (lower case).
+// Registers (or replaces) the factory of a backend name (any letter case);
+// an empty factory removes the name.
 void RegisterBackendFactory(const std::string& name, BackendFactory factory);
 // Names with a factory, sorted ("odbc" always).
 std::vector<std::string> RegisteredBackends();
