@@ -18,9 +18,8 @@ constexpr const char* kCompany = "pelmardoxi";
 constexpr const char* kSpCode = "9801234";  // goods-code prefix of the demo company
 
 // Goods names: a kind and a variant, so a name search finds a handful.
-const char* const kKinds[] = {"생수",   "라면",   "우유",   "커피",   "과자",   "초콜릿", "주스",  "두부",
-                              "계란",   "식빵",   "치즈",   "요구르트", "김치", "햄",     "참치",  "사과",
-                              "바나나", "휴지",   "세제",   "샴푸"};
+const char* const kKinds[] = {"생수", "라면",     "우유", "커피", "과자", "초콜릿", "주스",   "두부", "계란", "식빵",
+                              "치즈", "요구르트", "김치", "햄",   "참치", "사과",   "바나나", "휴지", "세제", "샴푸"};
 const char* const kMakers[] = {"한빛식품", "푸른농장", "새벽유업", "동해수산", "온누리생활"};
 const char* const kStands[] = {"500ml", "1L", "120g", "5입", "1kg", "10매"};
 
@@ -37,15 +36,22 @@ void CreateGoods(SqliteDb& db, int count) {
         const std::string name = std::string(kKinds[kind]) + " " + std::to_string(i);
         const long long price = 500 + static_cast<long long>((i * 37) % 300) * 100;  // 500 .. 30,400 won
         const long long point = price / 100;
-        db.Run("insert into Comm_Goods (Admin_Code, G_Code, G_OnCode, G_Name, G_Stand, G_JeaJoChe, G_dn1, G_dn2, "
-               "G_dn3, G_dn4, G_dn5, DaiPyo_YN, Point, stts, in_date) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-               "'0', '2026-01-02 09:00:00')",
-               {kCompany, code, "A" + std::string(seq), name, kStands[stand], kMakers[maker], price * 80 / 100,
-                price * 90 / 100, price, price * 95 / 100, price * 85 / 100, i % 50 == 0 ? "Y" : "N", point});
-        db.Run("insert into Comm_Goods_interCode (Admin_Code, G_Code, Barcode) values (?, ?, ?)",
-               {kCompany, code, barcode});
-        db.Run("insert into JeGoM (Admin_Code, ChangGo_Code, G_Code, Qty) values (?, '101', ?, ?)",
-               {kCompany, code, static_cast<long long>(10 + i % 90)});
+        db.Run(
+            "insert into Comm_Goods (Admin_Code, G_Code, G_OnCode, G_Name, "
+            "G_Stand, G_JeaJoChe, G_dn1, G_dn2, "
+            "G_dn3, G_dn4, G_dn5, DaiPyo_YN, Point, stts, in_date) values (?, "
+            "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+            "'0', '2026-01-02 09:00:00')",
+            {kCompany, code, "A" + std::string(seq), name, kStands[stand], kMakers[maker], price * 80 / 100,
+             price * 90 / 100, price, price * 95 / 100, price * 85 / 100, i % 50 == 0 ? "Y" : "N", point});
+        db.Run(
+            "insert into Comm_Goods_interCode (Admin_Code, G_Code, Barcode) "
+            "values (?, ?, ?)",
+            {kCompany, code, barcode});
+        db.Run(
+            "insert into JeGoM (Admin_Code, ChangGo_Code, G_Code, Qty) values "
+            "(?, '101', ?, ?)",
+            {kCompany, code, static_cast<long long>(10 + i % 90)});
     }
 }
 
@@ -107,8 +113,7 @@ char Ean13CheckDigit(const std::string& body12) {
 
 bool CreateSandbox(const std::filesystem::path& manageFile, const DemoOptions& options) {
     const auto companyFile = DatabaseFile(manageFile, kDemoCompanyDatabase);
-    if (!options.replace && std::filesystem::exists(manageFile) && std::filesystem::exists(companyFile))
-        return false;
+    if (!options.replace && std::filesystem::exists(manageFile) && std::filesystem::exists(companyFile)) return false;
     std::filesystem::create_directories(manageFile.parent_path().empty() ? "." : manageFile.parent_path());
     if (options.replace || !std::filesystem::exists(manageFile)) {
         std::filesystem::remove(manageFile);

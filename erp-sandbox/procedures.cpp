@@ -6,6 +6,7 @@
 #include <mutex>
 #include <set>
 
+#include "erp-sandbox/errors.h"
 #include "erp-sandbox/tsql_rewrite.h"
 #include "platform/db/error.h"
 
@@ -14,7 +15,8 @@ namespace {
 
 std::string Lower(std::string_view s) {
     std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return out;
 }
 
@@ -28,7 +30,9 @@ std::map<std::string, Procedure>& PosSelectModes() {
     return modes;
 }
 
-[[noreturn]] void Bad(const std::string& what) { throw db::Error(db::kErrErrorsInCommand, "ERP sandbox: " + what); }
+[[noreturn]] void Bad(const std::string& what) {
+    Raise(Failure::BadCall, {what});
+}
 
 bool NameChar(char c) {
     const auto u = static_cast<unsigned char>(c);
@@ -93,7 +97,9 @@ bool ProcArgs::Has(std::string_view name) const {
     return std::any_of(named.begin(), named.end(), [&](const auto& p) { return Lower(p.first) == key; });
 }
 
-void RegisterProcedure(const std::string& name, Procedure procedure) { Procedures()[Lower(name)] = std::move(procedure); }
+void RegisterProcedure(const std::string& name, Procedure procedure) {
+    Procedures()[Lower(name)] = std::move(procedure);
+}
 
 void RegisterPosSelectMode(const std::string& mode, Procedure procedure) {
     PosSelectModes()[mode] = std::move(procedure);
@@ -106,8 +112,8 @@ const Procedure* FindProcedure(std::string_view name) {
 
 std::optional<ProcCall> ParseProcedureCall(std::string_view s) {
     static const std::set<std::string> statements{
-        "select", "insert", "update", "delete", "with", "set", "declare", "create", "drop", "alter", "if",
-        "begin", "truncate", "merge", "while", "print", "use", "commit", "rollback", "return", "pragma", ""};
+        "select", "insert",   "update", "delete", "with",  "set", "declare", "create",   "drop",   "alter",  "if",
+        "begin",  "truncate", "merge",  "while",  "print", "use", "commit",  "rollback", "return", "pragma", ""};
     const std::string first = FirstWord(s);
     if (statements.count(first)) return std::nullopt;
     size_t i = 0;
@@ -153,7 +159,8 @@ std::optional<ProcCall> ParseProcedureCall(std::string_view s) {
             continue;
         }
         SkipBlanks(s, i);
-        if (i < s.size() && s[i] != ';') Bad("cannot read the arguments of " + call.name + " at \"" + std::string(s.substr(i)) + "\"");
+        if (i < s.size() && s[i] != ';')
+            Bad("cannot read the arguments of " + call.name + " at \"" + std::string(s.substr(i)) + "\"");
     }
     return call;
 }
@@ -164,8 +171,7 @@ void RegisterBuiltInProcedures() {
         RegisterProcedure("Sp_POS_Select", [](ProcContext& ctx, const ProcArgs& args) {
             const std::string mode = args.Named("mode");
             const auto it = PosSelectModes().find(mode);
-            if (it == PosSelectModes().end())
-                throw db::Error(db::kErrErrorsInCommand, "ERP sandbox: Sp_POS_Select has no mode '" + mode + "'");
+            if (it == PosSelectModes().end()) Raise(Failure::NoPosSelectMode, {mode});
             return it->second(ctx, args);
         });
         RegisterSaleScreenProcedures();

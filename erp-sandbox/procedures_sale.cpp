@@ -3,6 +3,7 @@
 // information.
 #include <cstdio>
 
+#include "erp-sandbox/errors.h"
 #include "erp-sandbox/procedures.h"
 #include "platform/db/error.h"
 #include "platform/sys/clock.h"
@@ -23,40 +24,50 @@ db::ResultSet SystemId(ProcContext& ctx, const ProcArgs& a) {
 
 db::ResultSet Stores(ProcContext& ctx, const ProcArgs& a) {
     return ctx.db.Query(
-        "select Sale_Place_Code, Sale_Place_Name from Comm_Sale_Place_M where Admin_Code = ? and stts = '0' "
+        "select Sale_Place_Code, Sale_Place_Name from "
+        "Comm_Sale_Place_M where Admin_Code = ? and stts = '0' "
         "order by Sale_Place_Code",
         {a.Named("Admin_Code")});
 }
 
 db::ResultSet Warehouses(ProcContext& ctx, const ProcArgs& a) {
     return ctx.db.Query(
-        "select W.ChangGo_Code as CHANGGO_CODE, ifnull(C.Name, '') as CHANGGO_NAME "
-        "from Comm_Sale_Place_ChangGo W left join Comm_CodeX C on C.Admin_Code = W.Admin_Code and C.Kind = '010' "
+        "select W.ChangGo_Code as CHANGGO_CODE, ifnull(C.Name, "
+        "'') as CHANGGO_NAME "
+        "from Comm_Sale_Place_ChangGo W left join Comm_CodeX C "
+        "on C.Admin_Code = W.Admin_Code and C.Kind = '010' "
         "and C.Code = W.ChangGo_Code "
-        "where W.Admin_Code = ? and W.Sale_Place_Code = ? and W.Stts = '1' order by W.ChangGo_Code",
+        "where W.Admin_Code = ? and W.Sale_Place_Code = ? and "
+        "W.Stts = '1' order by W.ChangGo_Code",
         {a.Named("Admin_Code"), a.Named("Sale_Place")});
 }
 
 db::ResultSet WalkInCustomer(ProcContext& ctx, const ProcArgs& a) {
     return ctx.db.Query(
-        "select GereaChei_Code from Comm_GereaChei where Admin_Code = ? and GereaChei_Name = 'POS 일반소비자' "
+        "select GereaChei_Code from Comm_GereaChei where "
+        "Admin_Code = ? and GereaChei_Name = 'POS 일반소비자' "
         "and stts = '0' order by GereaChei_Code limit 1",
         {a.Named("Admin_Code")});
 }
 
 db::ResultSet Settings(ProcContext& ctx, const ProcArgs& a) {
     return ctx.db.Query(
-        "select Goods_DisYul, Point_Yul, SpsColGuBun, GName, Gsano, GCeo, GAddr, GTel, Remk1, Remk2, Remk3, Remk4, "
-        "PointUse, Member_Find_Len, PosButtonGubun, Set_ChangGoCode, CardUSe_YN, Card_ip, Card_Port, Termid, "
-        "TermVersion, Pos_PanDanGu, PrinterKind, PortKind, Point_Gubun, Point_Location, Point_Search_Url, "
-        "Point_Minus_Url, Point_Update, meachulTodayView, Sale_Place_Code, SiJea_Amt "
+        "select Goods_DisYul, Point_Yul, SpsColGuBun, GName, Gsano, GCeo, GAddr, "
+        "GTel, Remk1, Remk2, Remk3, Remk4, "
+        "PointUse, Member_Find_Len, PosButtonGubun, Set_ChangGoCode, CardUSe_YN, "
+        "Card_ip, Card_Port, Termid, "
+        "TermVersion, Pos_PanDanGu, PrinterKind, PortKind, Point_Gubun, "
+        "Point_Location, Point_Search_Url, "
+        "Point_Minus_Url, Point_Update, meachulTodayView, Sale_Place_Code, "
+        "SiJea_Amt "
         "from Comm_Pos_info where Admin_Code = ? and User_ID = ?",
         {a.Named("Admin_Code"), a.Named("user")});
 }
 
 db::ResultSet CloseTime(ProcContext& ctx, const ProcArgs& a) {
     return ctx.db.Query(
-        "select ifnull(close_time, '') as close_time from Comm_Sale_Place_M where Admin_Code = ? and "
+        "select ifnull(close_time, '') as close_time from "
+        "Comm_Sale_Place_M where Admin_Code = ? and "
         "Sale_Place_Code = ?",
         {a.Named("Admin_Code"), a.Named("Sale_Place")});
 }
@@ -64,29 +75,34 @@ db::ResultSet CloseTime(ProcContext& ctx, const ProcArgs& a) {
 // Today's sales of the store and user: by order date from midnight ('0시'),
 // or by business date ('-시', a closing time before midnight).
 db::ResultSet TodaySales(ProcContext& ctx, const ProcArgs& a, const char* dateColumn) {
-    return ctx.db.Query(std::string("select sum(MeaChul_Amt) as MeaChul_Amt from Sale_MeaChulM where Admin_Code = ? "
+    return ctx.db.Query(std::string("select sum(MeaChul_Amt) as MeaChul_Amt from Sale_MeaChulM "
+                                    "where Admin_Code = ? "
                                     "and Sale_Place = ? and in_user = ? and stts = '0' and ") +
                             dateColumn + " = ?",
                         {a.Named("Admin_Code"), a.Named("Sale_Place"), a.Named("user"), a.Named("startDate")});
 }
 
-// exec Moriq_Sp_Comm_GereaChei_B2B_Insert 'company', 'name', sa_no, ceo, tel, fax, addr, 'gubun', hp, email,
-// 'open date', remark: creates a partner under the next free code and answers that code.
+// exec Moriq_Sp_Comm_GereaChei_B2B_Insert 'company', 'name', sa_no, ceo, tel,
+// fax, addr, 'gubun', hp, email, 'open date', remark: creates a partner under
+// the next free code and answers that code.
 db::ResultSet PartnerInsert(ProcContext& ctx, const ProcArgs& a) {
     if (a.positional.size() != 12)
-        throw db::Error(db::kErrErrorsInCommand, "ERP sandbox: Moriq_Sp_Comm_GereaChei_B2B_Insert expects 12 "
-                                                 "arguments, got " + std::to_string(a.positional.size()));
+        Raise(Failure::ArgumentCount,
+              {"Moriq_Sp_Comm_GereaChei_B2B_Insert", "12", std::to_string(a.positional.size())});
     const std::string company = a.Text(0);
     const db::ResultSet last = ctx.db.Query(
-        "select ifnull(max(cast(substr(GereaChei_Code, 2) as integer)), 0) from Comm_GereaChei where Admin_Code = ? "
+        "select ifnull(max(cast(substr(GereaChei_Code, 2) as "
+        "integer)), 0) from Comm_GereaChei where Admin_Code = ? "
         "and GereaChei_Code like 'G%'",
         {company});
     const long long next = last.rows.empty() ? 1 : static_cast<long long>(last.rows[0][0].NumberOrZero()) + 1;
     char code[32];
     std::snprintf(code, sizeof code, "G%04lld", next);
     ctx.db.Run(
-        "insert into Comm_GereaChei (Admin_Code, GereaChei_Code, GereaChei_Name, Sa_No, Ceo, Tel, Fax, Addr, Gubun, "
-        "Hp, Email, Open_Date, Remk, stts) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '0')",
+        "insert into Comm_GereaChei (Admin_Code, GereaChei_Code, "
+        "GereaChei_Name, Sa_No, Ceo, Tel, Fax, Addr, Gubun, "
+        "Hp, Email, Open_Date, Remk, stts) values (?, ?, ?, ?, ?, ?, ?, "
+        "?, ?, ?, ?, ?, ?, '0')",
         {company, std::string(code), a.Text(1), a.Text(2), a.Text(3), a.Text(4), a.Text(5), a.Text(6), a.Text(7),
          a.Text(8), a.Text(9), a.Text(10).empty() ? Today() : a.Text(10), a.Text(11)});
     return ctx.db.Query("select ? as GereaChei_Code", {std::string(code)});
@@ -95,7 +111,8 @@ db::ResultSet PartnerInsert(ProcContext& ctx, const ProcArgs& a) {
 // exec sp_POS_CASH_BANK_Check 'company', 'store': the store's cash account.
 db::ResultSet CashBank(ProcContext& ctx, const ProcArgs& a) {
     return ctx.db.Query(
-        "select Bank_Code, Bank_Name from Comm_Cash_Bank where Admin_Code = ? and Sale_Place_Code = ? and "
+        "select Bank_Code, Bank_Name from Comm_Cash_Bank where "
+        "Admin_Code = ? and Sale_Place_Code = ? and "
         "stts = '0' order by Bank_Code limit 1",
         {a.Text(0), a.Text(1)});
 }
@@ -104,11 +121,8 @@ db::ResultSet CashBank(ProcContext& ctx, const ProcArgs& a) {
 // information a till uses without the card host. The sandbox keeps none; it
 // checks the company and answers no rows.
 db::ResultSet OfflineCardInfo(ProcContext& ctx, const ProcArgs& a) {
-    const db::ResultSet known =
-        ctx.db.Query("select 1 from Comm_System_Info where Admin_Code = ?", {a.Text(0)});
-    if (known.rows.empty())
-        throw db::Error(db::kErrErrorsInCommand,
-                        "ERP sandbox: Moriq_sp_POS_OffLine_Cardinfo_Cretate: unknown company '" + a.Text(0) + "'");
+    const db::ResultSet known = ctx.db.Query("select 1 from Comm_System_Info where Admin_Code = ?", {a.Text(0)});
+    if (known.rows.empty()) Raise(Failure::UnknownCompany, {"Moriq_sp_POS_OffLine_Cardinfo_Cretate", a.Text(0)});
     return {};
 }
 

@@ -2,8 +2,10 @@
 // The ERP sandbox: a stand-in for the ERP's SQL Server databases on SQLite
 // files, plugged into platform/db as the backend "sandbox".
 //
-//   erp_sandbox::RegisterBackend();                       // before db::SelectConfiguredBackend
-//   erp_sandbox::CreateSandbox(erp_sandbox::SandboxFile(sys::Config()));  // when missing
+//   erp_sandbox::RegisterBackend();                       // before
+//   db::SelectConfiguredBackend
+//   erp_sandbox::CreateSandbox(erp_sandbox::SandboxFile(sys::Config()));  //
+//   when missing
 //
 // Files: the configuration's [database] sandbox_file is the management
 // database (DATABASE=ERP_Manage); every other database of a connection
@@ -43,8 +45,8 @@ std::shared_ptr<db::Backend> MakeBackend(const std::filesystem::path& manageFile
 void RegisterBackend();
 
 struct DemoOptions {
-    int goods = 1000;     // demo goods to generate
-    bool replace = false; // remove existing databases first
+    int goods = 1000;      // demo goods to generate
+    bool replace = false;  // remove existing databases first
 };
 // Creates the management and the demo company database from the schema and
 // the demo data, unless they exist (or with `replace`). Answers true when it

@@ -1,5 +1,9 @@
 #include <cstdlib>
 
+#include <algorithm>
+#include <cctype>
+
+#include "erp-sandbox/errors.h"
 #include "erp-sandbox/procedures.h"
 #include "erp-sandbox/sandbox.h"
 #include "erp-sandbox/sqlite.h"
@@ -37,9 +41,7 @@ private:
         try {
             if (const auto call = ParseProcedureCall(sql)) {
                 const Procedure* procedure = FindProcedure(call->name);
-                if (!procedure)
-                    throw db::Error(db::kErrErrorsInCommand,
-                                    "ERP sandbox: no stored procedure \"" + call->name + "\"");
+                if (!procedure) Raise(Failure::NoProcedure, {call->name});
                 ProcContext ctx{db_, database_};
                 return (*procedure)(ctx, call->args);
             }
@@ -48,8 +50,7 @@ private:
             return db_.Query(RewriteTsql(sql));
         } catch (const db::Error& e) {
             // Name the statement, so that the message says what could not run.
-            throw db::Error(e.number, e.description + " -- in statement: " + MaskCardData(sql), e.sqlState,
-                            e.nativeError);
+            throw SandboxError(Failure::InStatement, {e.description, MaskCardData(sql)}, e.number, e.nativeError);
         }
     }
 
@@ -59,15 +60,12 @@ private:
         for (const auto& name : batch.declared) vars.emplace_back(name, db::Null);
         for (const auto& [name, expression] : batch.assignments) {
             auto it = std::find_if(vars.begin(), vars.end(), [&](const auto& v) { return v.first == name; });
-            if (it == vars.end())
-                throw db::Error(db::kErrErrorsInCommand,
-                                "ERP sandbox: must declare the scalar variable \"@" + name + "\"");
+            if (it == vars.end()) Raise(Failure::UndeclaredVariable, {name});
             const db::ResultSet value = db_.Query("select " + RewriteTsql(expression), {}, vars);
             it->second = value.rows.empty() ? db::Value(db::Null) : value.rows[0][0];
         }
         if (batch.body.empty()) return {};
-        if (ParseProcedureCall(batch.body))
-            throw db::Error(db::kErrErrorsInCommand, "ERP sandbox: a procedure call inside a batch cannot run here");
+        if (ParseProcedureCall(batch.body)) Raise(Failure::CallInBatch);
         return db_.Query(RewriteTsql(batch.body), {}, vars);
     }
 
@@ -89,10 +87,7 @@ public:
         const StatementLog log(manageFile_.parent_path() / kLogFileName);
         try {
             const auto file = DatabaseFile(manageFile_, database);
-            if (!std::filesystem::exists(file))
-                throw db::Error(db::kErrGeneralFailure, "ERP sandbox: no database \"" + database + "\" (" +
-                                                            file.string() +
-                                                            " does not exist; scripts/sandbox.sh creates the sandbox)");
+            if (!std::filesystem::exists(file)) Raise(Failure::NoDatabase, {database, file.string()});
             auto session = std::make_unique<SandboxSession>(file, database, log);
             return session;
         } catch (const db::Error& e) {
@@ -120,10 +115,9 @@ std::filesystem::path SandboxFile(const sys::PlatformConfig& config) {
 }
 
 std::filesystem::path DatabaseFile(const std::filesystem::path& manageFile, const std::string& database) {
-    if (database.empty())
-        throw db::Error(db::kErrGeneralFailure, "ERP sandbox: the connection string names no DATABASE");
+    if (database.empty()) Raise(Failure::NoDatabaseName);
     if (database.find_first_of("/\\") != std::string::npos || database == "." || database == "..")
-        throw db::Error(db::kErrGeneralFailure, "ERP sandbox: bad database name \"" + database + "\"");
+        Raise(Failure::BadDatabaseName, {database});
     std::string lower = database;
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (lower == "erp_manage") return manageFile;

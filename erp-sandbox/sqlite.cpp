@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "erp-sandbox/errors.h"
 #include "erp-sandbox/tsql_functions.h"
 #include "platform/db/error.h"
 
@@ -32,7 +33,7 @@ long NumberFor(int code, const std::string& message) {
 
 [[noreturn]] void Fail(sqlite3* db, int code) {
     const std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
-    throw db::Error(NumberFor(code, message), "ERP sandbox: " + message, "", code);
+    throw SandboxError(Failure::Sqlite, {message}, NumberFor(code, message), code);
 }
 
 void Bind(sqlite3* db, sqlite3_stmt* st, int index, const db::Value& v) {
@@ -94,13 +95,15 @@ SqliteDb::SqliteDb(const std::filesystem::path& file, bool create) {
         const std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
         sqlite3_close(db_);
         db_ = nullptr;
-        throw db::Error(db::kErrGeneralFailure, "ERP sandbox: cannot open " + file.string() + ": " + message, "", rc);
+        throw SandboxError(Failure::CannotOpen, {file.string(), message}, 0, rc);
     }
     sqlite3_busy_timeout(db_, 5000);
     RegisterTsqlFunctions(db_);
 }
 
-SqliteDb::~SqliteDb() { sqlite3_close(db_); }
+SqliteDb::~SqliteDb() {
+    sqlite3_close(db_);
+}
 
 db::ResultSet SqliteDb::Query(const std::string& sql, const std::vector<db::Value>& params,
                               const std::vector<std::pair<std::string, db::Value>>& named) {
@@ -124,11 +127,9 @@ db::ResultSet SqliteDb::Query(const std::string& sql, const std::vector<db::Valu
                 continue;
             }
             const std::string key = Lower(name + 1);
-            const auto it = std::find_if(named.begin(), named.end(),
-                                         [&](const auto& p) { return Lower(p.first) == key; });
-            if (it == named.end())
-                throw db::Error(db::kErrErrorsInCommand,
-                                std::string("ERP sandbox: must declare the scalar variable \"") + name + "\"");
+            const auto it =
+                std::find_if(named.begin(), named.end(), [&](const auto& p) { return Lower(p.first) == key; });
+            if (it == named.end()) Raise(Failure::UndeclaredVariable, {name + 1});
             Bind(db_, raw, i, it->second);
         }
         first = false;
@@ -149,8 +150,8 @@ db::ResultSet SqliteDb::Query(const std::string& sql, const std::vector<db::Valu
         if (step != SQLITE_DONE) Fail(db_, step);
         if (!answered && cols > 0) {
             for (int c = 0; c < cols; ++c)
-                result.columns.push_back(
-                    {sqlite3_column_name(raw, c), TypeOf(sqlite3_column_decltype(raw, c), firstTypes[static_cast<size_t>(c)])});
+                result.columns.push_back({sqlite3_column_name(raw, c),
+                                          TypeOf(sqlite3_column_decltype(raw, c), firstTypes[static_cast<size_t>(c)])});
             answer = std::move(result);
             answered = true;
         }
@@ -164,7 +165,7 @@ void SqliteDb::Script(const std::string& sql) {
     if (rc != SQLITE_OK) {
         const std::string message = error ? error : sqlite3_errstr(rc);
         sqlite3_free(error);
-        throw db::Error(NumberFor(rc, message), "ERP sandbox: " + message, "", rc);
+        throw SandboxError(Failure::Sqlite, {message}, NumberFor(rc, message), rc);
     }
 }
 

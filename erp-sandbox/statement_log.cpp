@@ -9,9 +9,15 @@
 namespace erp_sandbox {
 namespace {
 
-bool Digit(char c) { return c >= '0' && c <= '9'; }
-bool Hex(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
-bool Alnum(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
+bool Digit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool Hex(char c) {
+    return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+}
+bool Alnum(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) != 0;
+}
 
 // End of the value that track data sits in: a quote, a comma, a parenthesis
 // or a line end.

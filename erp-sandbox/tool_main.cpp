@@ -1,10 +1,12 @@
 // moriq_erp_sandbox: makes the ERP sandbox ready for the program.
 //
-//   moriq_erp_sandbox create [--file <ERP_Manage.sqlite>] [--goods <n>] [--replace]
+//   moriq_erp_sandbox create [--file <ERP_Manage.sqlite>] [--goods <n>]
+//   [--replace]
 //       creates the management and demo company databases when missing
 //       (--replace: afresh); the file defaults to the configuration's
 //       sandbox_file, else the sandbox's own default
-//   moriq_erp_sandbox write-config [<platform.conf>] [--file <ERP_Manage.sqlite>] [--replace]
+//   moriq_erp_sandbox write-config [<platform.conf>] [--file
+//   <ERP_Manage.sqlite>] [--replace]
 //       writes a platform configuration whose "SQL Server" is the sandbox,
 //       unless the file exists (--replace: overwrite it); the file defaults
 //       to the one the program reads ($MORIQ_CONFIG, else
@@ -25,7 +27,8 @@ namespace {
 
 int Usage() {
     std::cerr << "usage: moriq_erp_sandbox create [--file F] [--goods N] [--replace]\n"
-                 "       moriq_erp_sandbox write-config [CONFIG] [--file F] [--replace]\n"
+                 "       moriq_erp_sandbox write-config [CONFIG] [--file F] "
+                 "[--replace]\n"
                  "       moriq_erp_sandbox where\n";
     return 2;
 }
@@ -81,9 +84,11 @@ int main(int argc, char** argv) {
             }
             if (config.has_parent_path()) std::filesystem::create_directories(config.parent_path());
             std::ofstream out(config, std::ios::trunc);
-            out << "# Platform configuration of Moriq_POS on this machine, written by moriq_erp_sandbox.\n"
+            out << "# Platform configuration of Moriq_POS on this machine, written "
+                   "by moriq_erp_sandbox.\n"
                    "[database]\n"
-                   "# \"SQL Server\" is the ERP sandbox (SQLite); \"odbc\" sends the statements to the ERP's\n"
+                   "# \"SQL Server\" is the ERP sandbox (SQLite); \"odbc\" sends the "
+                   "statements to the ERP's\n"
                    "# SQL Server through the [odbc] driver instead.\n"
                    "backend = sandbox\n"
                    "sandbox_file = "

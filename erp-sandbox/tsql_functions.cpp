@@ -8,13 +8,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "erp-sandbox/errors.h"
 #include "platform/sys/clock.h"
 
 namespace erp_sandbox {
 namespace {
 
-char Fold(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+char Fold(char c) {
+    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+}
 
 std::string_view RTrim(std::string_view s) {
     while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
@@ -39,7 +43,9 @@ char32_t Next(std::string_view s, size_t& i) {
     return cp;
 }
 
-char32_t FoldCp(char32_t c) { return c < 0x80 ? static_cast<char32_t>(std::tolower(static_cast<int>(c))) : c; }
+char32_t FoldCp(char32_t c) {
+    return c < 0x80 ? static_cast<char32_t>(std::tolower(static_cast<int>(c))) : c;
+}
 
 bool LikeAt(const std::u32string& t, size_t ti, const std::u32string& p, size_t pi) {
     while (pi < p.size()) {
@@ -118,14 +124,21 @@ void Side(sqlite3_context* ctx, sqlite3_value** v, bool left) {
         return sqlite3_result_null(ctx);
     const std::string s = Text(v[0]);
     const long long n = sqlite3_value_int64(v[1]);
-    if (n < 0) return sqlite3_result_error(ctx, "Invalid length parameter passed to the LEFT or RIGHT function.", -1);
+    if (n < 0) {
+        const std::string m = FailureDetail(Failure::InvalidLength, {left ? "LEFT" : "RIGHT"});
+        return sqlite3_result_error(ctx, m.c_str(), -1);
+    }
     const auto starts = CharStarts(s);
     if (static_cast<size_t>(n) >= starts.size()) return ResultText(ctx, s);
     if (left) return ResultText(ctx, s.substr(0, starts[static_cast<size_t>(n)]));
     ResultText(ctx, s.substr(starts[starts.size() - static_cast<size_t>(n)]));
 }
-void Left(sqlite3_context* ctx, int, sqlite3_value** v) { Side(ctx, v, true); }
-void Right(sqlite3_context* ctx, int, sqlite3_value** v) { Side(ctx, v, false); }
+void Left(sqlite3_context* ctx, int, sqlite3_value** v) {
+    Side(ctx, v, true);
+}
+void Right(sqlite3_context* ctx, int, sqlite3_value** v) {
+    Side(ctx, v, false);
+}
 
 std::string Now() {
     const vb::Date d = sys::Now();
@@ -134,7 +147,9 @@ std::string Now() {
                   d.second, d.millisecond);
     return buf;
 }
-void GetDate(sqlite3_context* ctx, int, sqlite3_value**) { ResultText(ctx, Now()); }
+void GetDate(sqlite3_context* ctx, int, sqlite3_value**) {
+    ResultText(ctx, Now());
+}
 
 bool ReadNumber(const std::string& text, double& out) {
     const std::string t(RTrim(text));
@@ -149,8 +164,8 @@ bool ReadNumber(const std::string& text, double& out) {
 void IsNumeric(sqlite3_context* ctx, int, sqlite3_value** v) {
     const int type = sqlite3_value_type(v[0]);
     double d = 0;
-    sqlite3_result_int(ctx, type == SQLITE_INTEGER || type == SQLITE_FLOAT ||
-                                (type == SQLITE_TEXT && ReadNumber(Text(v[0]), d)));
+    sqlite3_result_int(
+        ctx, type == SQLITE_INTEGER || type == SQLITE_FLOAT || (type == SQLITE_TEXT && ReadNumber(Text(v[0]), d)));
 }
 
 // T-SQL "+": two texts join; otherwise the operands add as numbers (a text
@@ -164,8 +179,7 @@ void Add(sqlite3_context* ctx, int, sqlite3_value** v) {
         double& out = i == 0 ? x : y;
         if (sqlite3_value_type(v[i]) == SQLITE_TEXT) {
             if (!ReadNumber(Text(v[i]), out)) {
-                const std::string m = "Conversion failed when converting the varchar value '" + Text(v[i]) +
-                                      "' to a number.";
+                const std::string m = FailureDetail(Failure::ConversionFailed, {Text(v[i]), "a number"});
                 return sqlite3_result_error(ctx, m.c_str(), -1);
             }
         } else {
@@ -213,6 +227,11 @@ void CharIndex(sqlite3_context* ctx, int, sqlite3_value** v) {
     sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(CharStarts(hay.substr(0, at)).size()) + 1);
 }
 
+void ConversionError(sqlite3_context* ctx, const std::string& value, const std::string& type) {
+    const std::string m = FailureDetail(Failure::ConversionFailed, {value, type});
+    sqlite3_result_error(ctx, m.c_str(), -1);
+}
+
 // convert(type, value[, style]) for the types and date styles statements use.
 void Convert(sqlite3_context* ctx, int argc, sqlite3_value** v) {
     std::string type = Text(v[0]);
@@ -235,15 +254,18 @@ void Convert(sqlite3_context* ctx, int argc, sqlite3_value** v) {
             const std::string date = s.substr(0, 10), time = s.size() >= 19 ? s.substr(11, 8) : "00:00:00";
             const std::string ms = s.size() >= 23 ? s.substr(19, 4) : ".000";
             switch (style) {
-            case 120: case 20: s = date + " " + time; break;
-            case 121: case 21: s = date + " " + time + ms; break;
+            case 120:
+            case 20: s = date + " " + time; break;
+            case 121:
+            case 21: s = date + " " + time + ms; break;
             case 23: s = date; break;
             case 112: s = date.substr(0, 4) + date.substr(5, 2) + date.substr(8, 2); break;
             case 102: s = date.substr(0, 4) + "." + date.substr(5, 2) + "." + date.substr(8, 2); break;
             case 111: s = date.substr(0, 4) + "/" + date.substr(5, 2) + "/" + date.substr(8, 2); break;
-            case 108: case 8: s = time; break;
+            case 108:
+            case 8: s = time; break;
             default: {
-                const std::string m = "ERP sandbox: convert style " + std::to_string(style) + " is not supported";
+                const std::string m = FailureDetail(Failure::ConvertStyle, {std::to_string(style)});
                 return sqlite3_result_error(ctx, m.c_str(), -1);
             }
             }
@@ -258,15 +280,16 @@ void Convert(sqlite3_context* ctx, int argc, sqlite3_value** v) {
     if (valueType != SQLITE_TEXT) d = sqlite3_value_double(v[1]);
     if (base == "int" || base == "bigint" || base == "smallint" || base == "tinyint" ||
         ((base == "numeric" || base == "decimal") && type.find(',') == std::string::npos)) {
-        if (!numeric) return sqlite3_result_error(ctx, ("Conversion failed when converting '" + Text(v[1]) + "' to " + base + ".").c_str(), -1);
-        return sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(base.find("int") != std::string::npos ? std::trunc(d) : std::nearbyint(d)));
+        if (!numeric) return ConversionError(ctx, Text(v[1]), base);
+        return sqlite3_result_int64(
+            ctx, static_cast<sqlite3_int64>(base.find("int") != std::string::npos ? std::trunc(d) : std::nearbyint(d)));
     }
     if (base == "money" || base == "float" || base == "real" || base == "numeric" || base == "decimal") {
-        if (!numeric) return sqlite3_result_error(ctx, ("Conversion failed when converting '" + Text(v[1]) + "' to " + base + ".").c_str(), -1);
+        if (!numeric) return ConversionError(ctx, Text(v[1]), base);
         return sqlite3_result_double(ctx, d);
     }
     if (base == "datetime" || base == "date" || base == "smalldatetime") return sqlite3_result_value(ctx, v[1]);
-    const std::string m = "ERP sandbox: convert to " + type + " is not supported";
+    const std::string m = FailureDetail(Failure::ConvertType, {type});
     sqlite3_result_error(ctx, m.c_str(), -1);
 }
 
@@ -288,9 +311,13 @@ int TsqlCompare(std::string_view a, std::string_view b) {
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
-bool TsqlLike(std::string_view text, std::string_view pattern) { return LikeAt(Decode(text), 0, Decode(pattern), 0); }
+bool TsqlLike(std::string_view text, std::string_view pattern) {
+    return LikeAt(Decode(text), 0, Decode(pattern), 0);
+}
 
-long long TsqlLen(std::string_view text) { return static_cast<long long>(CharStarts(RTrim(text)).size()); }
+long long TsqlLen(std::string_view text) {
+    return static_cast<long long>(CharStarts(RTrim(text)).size());
+}
 
 void RegisterTsqlFunctions(sqlite3* db) {
     sqlite3_create_collation(db, "TSQL", SQLITE_UTF8, nullptr, Collate);

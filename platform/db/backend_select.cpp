@@ -39,7 +39,8 @@ std::string ConfiguredBackendName(const sys::PlatformConfig& config, bool testMo
     if (config.sourceFile.empty()) {
         if (testMode) return "sandbox";
         throw sys::ConfigError(sys::DefaultPlatformConfigPath(), 0,
-                               "the platform configuration file is missing; without it only test mode runs "
+                               "the platform configuration file is missing; "
+                               "without it only test mode runs "
                                "(on the ERP sandbox)");
     }
     return Lower(config.databaseBackend);
@@ -56,6 +57,8 @@ std::string SelectBackend(const sys::PlatformConfig& config, bool testMode) {
     return name;
 }
 
-std::string SelectConfiguredBackend(bool testMode) { return SelectBackend(sys::Config(), testMode); }
+std::string SelectConfiguredBackend(bool testMode) {
+    return SelectBackend(sys::Config(), testMode);
+}
 
 }  // namespace db

@@ -19,7 +19,8 @@ protected:
 
 TEST_F(SandboxBackendChoice, ConfigurationNamesTheSandboxFile) {
     const auto conf = dir.path() / "platform.conf";
-    std::ofstream(conf) << "[database]\nbackend = sandbox\nsandbox_file = data/ERP_Manage.sqlite\n";
+    std::ofstream(conf) << "[database]\nbackend = sandbox\nsandbox_file = "
+                           "data/ERP_Manage.sqlite\n";
     const sys::PlatformConfig config = sys::LoadPlatformConfig(conf);
     EXPECT_EQ(erp_sandbox::SandboxFile(config), dir.path() / "data" / "ERP_Manage.sqlite");
     ASSERT_TRUE(erp_sandbox::CreateSandbox(erp_sandbox::SandboxFile(config), {.goods = 20}));

@@ -21,9 +21,12 @@
 namespace sandbox_test {
 
 inline const char* const kConnManage =
-    "DRIVER={SQL Server};SERVER=127.0.0.1,1533;Network Address=127.0.0.1,1533;DATABASE=ERP_Manage;UID=sa;PWD=x;";
+    "DRIVER={SQL Server};SERVER=127.0.0.1,1533;Network "
+    "Address=127.0.0.1,1533;DATABASE=ERP_Manage;UID=sa;PWD=x;";
 inline const char* const kConnMain =
-    "DRIVER={SQL Server};SERVER=127.0.0.1,1533;DATABASE=Moriq_pelmardoxi;UID=sa;PWD=plumtree284;Network "
+    "DRIVER={SQL "
+    "Server};SERVER=127.0.0.1,1533;DATABASE=Moriq_pelmardoxi;UID=sa;PWD="
+    "plumtree284;Network "
     "Library=DBMSSOCN;";
 
 class SandboxTest : public ::testing::Test {

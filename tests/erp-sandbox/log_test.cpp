@@ -39,19 +39,24 @@ TEST_F(SandboxLog, EveryStatementIsLoggedWithItsOutcome) {
     EXPECT_NE(vb::Err.Description.find("select x from No_Such_Table"), std::string::npos);
     G_AdoMain.Close();
     const std::string log = Log();
-    EXPECT_NE(log.find("2026-12-12 10:30:15 [Moriq_pelmardoxi] ok: select count(*) from Comm_Member\n"),
+    EXPECT_NE(log.find("2026-12-12 10:30:15 [Moriq_pelmardoxi] ok: select "
+                       "count(*) from Comm_Member\n"),
               std::string::npos)
         << log;
-    EXPECT_NE(log.find("[Moriq_pelmardoxi] FAILED (ERP sandbox: no such table: No_Such_Table"), std::string::npos)
+    EXPECT_NE(log.find("[Moriq_pelmardoxi] FAILED (ERP sandbox: no such table: "
+                       "No_Such_Table"),
+              std::string::npos)
         << log;
 }
 
 TEST_F(SandboxLog, CardDataNeverReachesTheLog) {
     // A statement carrying a card number, track data and a PIN block fails
     // (no such procedure): neither the log nor the error shows them in clear.
-    EXPECT_FALSE(DbExecute("exec SP_POS_Card_Test '4111111111111111', '4111111111111111=25121010000012345678', "
-                           "'3A5F0C1B2D4E6F70'",
-                           100));
+    EXPECT_FALSE(
+        DbExecute("exec SP_POS_Card_Test '4111111111111111', "
+                  "'4111111111111111=25121010000012345678', "
+                  "'3A5F0C1B2D4E6F70'",
+                  100));
     EXPECT_EQ(vb::Err.Description.find("4111111111111111"), std::string::npos) << vb::Err.Description;
     const std::string log = Log();
     for (const char* secret : {"4111111111111111", "2512101", "3A5F0C1B2D4E6F70"})

@@ -41,18 +41,21 @@ TEST_F(SandboxProcedures, PosSelectModes) {
     const Case cases[] = {
         {"system id", PosSelect("시스템아이디"), {{"9801234"}}},
         {"stores", PosSelect("사용매장"), {{"001", "데모 본점"}}},
-        {"warehouses of the store", PosSelect("사용창고", "   , @Sale_Place   = '001'"),
+        {"warehouses of the store",
+         PosSelect("사용창고", "   , @Sale_Place   = '001'"),
          {{"101", "본사창고"}, {"102", "매장창고"}}},
         {"warehouses of an unknown store", PosSelect("사용창고", "   , @Sale_Place   = '999'"), {}},
         {"walk-in customer", PosSelect("POS용거래처"), {{"G0001"}}},
         {"closing time", PosSelect("마감시간", "   , @Sale_Place   = '001'"), {{"22:00"}}},
         {"today's sales without sales",
          PosSelect("금일판매금액0시",
-                   "   , @Sale_Place   = '001'   , @user         = 'fenwadiro'   , @startDate    = '2026-12-12'"),
+                   "   , @Sale_Place   = '001'   , @user         = 'fenwadiro'   "
+                   ", @startDate    = '2026-12-12'"),
          {{""}}},
         {"today's sales by business date",
          PosSelect("금일판매금액-시",
-                   "   , @Sale_Place   = '001'   , @user         = 'fenwadiro'   , @startDate    = '2026-12-12'"),
+                   "   , @Sale_Place   = '001'   , @user         = 'fenwadiro'   "
+                   ", @startDate    = '2026-12-12'"),
          {{""}}},
         {"cash account", " exec sp_POS_CASH_BANK_Check 'pelmardoxi', '001'", {{"1010001", "본점 현금"}}},
         {"cash account of a store without one", " exec sp_POS_CASH_BANK_Check 'pelmardoxi', '002'", {}},
@@ -66,11 +69,34 @@ TEST_F(SandboxProcedures, PosSelectModes) {
 TEST_F(SandboxProcedures, SettingsRecordHasEveryColumnTheLoaderReads) {
     ASSERT_TRUE(DbSelect(PosSelect("설정조회", "   , @Sale_Place   = '001'   , @user         = 'fenwadiro'"), 100));
     ASSERT_FALSE(G_AdoRs.Eof());
-    for (const char* column :
-         {"Goods_DisYul", "Point_Yul", "SpsColGuBun", "GName", "Gsano", "GCeo", "GAddr", "GTel", "Remk1", "Remk2",
-          "Remk3", "Remk4", "PointUse", "PosButtonGubun", "Set_ChangGoCode", "Card_ip", "Card_Port", "Termid",
-          "TermVersion", "Pos_PanDanGu", "PrinterKind", "PortKind", "Point_Gubun", "Point_Location",
-          "Point_Search_Url", "Point_Minus_Url", "Point_Update", "meachulTodayView"}) {
+    for (const char* column : {"Goods_DisYul",
+                               "Point_Yul",
+                               "SpsColGuBun",
+                               "GName",
+                               "Gsano",
+                               "GCeo",
+                               "GAddr",
+                               "GTel",
+                               "Remk1",
+                               "Remk2",
+                               "Remk3",
+                               "Remk4",
+                               "PointUse",
+                               "PosButtonGubun",
+                               "Set_ChangGoCode",
+                               "Card_ip",
+                               "Card_Port",
+                               "Termid",
+                               "TermVersion",
+                               "Pos_PanDanGu",
+                               "PrinterKind",
+                               "PortKind",
+                               "Point_Gubun",
+                               "Point_Location",
+                               "Point_Search_Url",
+                               "Point_Minus_Url",
+                               "Point_Update",
+                               "meachulTodayView"}) {
         EXPECT_FALSE(G_AdoRs[column].IsNull()) << column;
     }
     EXPECT_EQ(G_AdoRs["CardUSe_YN"].Text(), "N");  // card use off
@@ -90,8 +116,10 @@ TEST_F(SandboxProcedures, SettingsRecordHasEveryColumnTheLoaderReads) {
 TEST_F(SandboxProcedures, WalkInCustomerIsCreatedOnceWhenMissing) {
     ASSERT_TRUE(DbExecute("delete from Comm_GereaChei where GereaChei_Name = 'POS 일반소비자'", 100));
     EXPECT_EQ(Rows(PosSelect("POS용거래처")), Rowset{});
-    const std::string insert = "exec Moriq_Sp_Comm_GereaChei_B2B_Insert 'pelmardoxi' , 'POS 일반소비자', '', '', '', "
-                               "'', '', '0', '', '', '2026-12-12' ,''";
+    const std::string insert =
+        "exec Moriq_Sp_Comm_GereaChei_B2B_Insert "
+        "'pelmardoxi' , 'POS 일반소비자', '', '', '', "
+        "'', '', '0', '', '', '2026-12-12' ,''";
     EXPECT_EQ(Rows(insert), (Rowset{{"G0001"}}));
     EXPECT_EQ(Rows(PosSelect("POS용거래처")), (Rowset{{"G0001"}}));
     // A second partner gets the next code.
@@ -105,15 +133,23 @@ TEST_F(SandboxProcedures, OfflineCardInformationRunsWithoutRows) {
 }
 
 TEST_F(SandboxProcedures, TodaysSalesAddTheStoresSalesOfTheDay) {
-    for (const char* row : {"('pelmardoxi', 'OT202612120001', '2026-12-12', 15000, '001', '2026-12-12', 'fenwadiro', '0')",
-                            "('pelmardoxi', 'OT202612120002', '2026-12-12', -3000, '001', '2026-12-12', 'fenwadiro', '0')",
-                            "('pelmardoxi', 'OT202612110001', '2026-12-11', 99000, '001', '2026-12-11', 'fenwadiro', '0')",
-                            "('pelmardoxi', 'OT202612120003', '2026-12-12', 7000, '002', '2026-12-12', 'fenwadiro', '0')"})
-        ASSERT_TRUE(DbExecute(std::string("insert into Sale_MeaChulM (Admin_Code, Sl_No, MeaChul_date, MeaChul_Amt, "
-                                          "Sale_Place, Jumun_Date, in_user, stts) values ") + row, 100))
+    for (const char* row : {"('pelmardoxi', 'OT202612120001', '2026-12-12', "
+                            "15000, '001', '2026-12-12', 'fenwadiro', '0')",
+                            "('pelmardoxi', 'OT202612120002', '2026-12-12', "
+                            "-3000, '001', '2026-12-12', 'fenwadiro', '0')",
+                            "('pelmardoxi', 'OT202612110001', '2026-12-11', "
+                            "99000, '001', '2026-12-11', 'fenwadiro', '0')",
+                            "('pelmardoxi', 'OT202612120003', '2026-12-12', "
+                            "7000, '002', '2026-12-12', 'fenwadiro', '0')"})
+        ASSERT_TRUE(DbExecute(std::string("insert into Sale_MeaChulM (Admin_Code, Sl_No, "
+                                          "MeaChul_date, MeaChul_Amt, "
+                                          "Sale_Place, Jumun_Date, in_user, stts) values ") +
+                                  row,
+                              100))
             << vb::Err.Description;
-    EXPECT_EQ(Rows(PosSelect("금일판매금액0시", "   , @Sale_Place   = '001'   , @user         = 'fenwadiro'   , "
-                                                "@startDate    = '2026-12-12'")),
+    EXPECT_EQ(Rows(PosSelect("금일판매금액0시",
+                             "   , @Sale_Place   = '001'   , @user         = 'fenwadiro'   , "
+                             "@startDate    = '2026-12-12'")),
               (Rowset{{"12000"}}));
 }
 
@@ -140,16 +176,25 @@ TEST_F(SandboxProcedures, CashBankCheckReadsTheStoresAccount) {
     EXPECT_EQ(G_CashBankCode, "");
 }
 
-// The machine-address check batch of the start-up, as the sale screen builds it.
+// The machine-address check batch of the start-up, as the sale screen builds
+// it.
 std::string MacCheckBatch(const std::string& company, const std::string& login) {
-    std::string s = "set nocount on  declare @Com_Code varchar(20), @user_id varchar(20)  set @Com_Code='" + company +
-                    "'  set @user_id='" + login + "' \r\n";
+    std::string s =
+        "set nocount on  declare @Com_Code varchar(20), @user_id "
+        "varchar(20)  set @Com_Code='" +
+        company + "'  set @user_id='" + login + "' \r\n";
     for (int i = 1; i <= 5; ++i) {
         const std::string col = "MacAddress" + std::to_string(i);
-        s += " select " + col + (i == 1 ? " as MacAddress" : "") + " from Cominfo_T_MacAddress  Where  Com_Code=@Com_Code and  user_id=@user_id and  (Lock_Kind='M' or Lock_Kind='2') and  len(rtrim(" + col + "))=17      Union All \r\n";
+        s += " select " + col + (i == 1 ? " as MacAddress" : "") +
+             " from Cominfo_T_MacAddress  Where  Com_Code=@Com_Code and  "
+             "user_id=@user_id and  (Lock_Kind='M' or Lock_Kind='2') and  "
+             "len(rtrim(" +
+             col + "))=17      Union All \r\n";
     }
-    s += " select MacAddress from Cominfo_M_MacAddress  Where  Com_Code=@Com_Code and  exists(select * from "
-         "Cominfo_T_MacAddress where Com_Code=@Com_Code and user_id=@user_id and (Lock_Kind='C' or Lock_Kind='2')  ) ";
+    s += " select MacAddress from Cominfo_M_MacAddress  Where  "
+         "Com_Code=@Com_Code and  exists(select * from "
+         "Cominfo_T_MacAddress where Com_Code=@Com_Code and user_id=@user_id and "
+         "(Lock_Kind='C' or Lock_Kind='2')  ) ";
     return s;
 }
 
@@ -162,12 +207,17 @@ TEST_F(SandboxProcedures, MachineAddressBatch) {
         return got;
     };
     EXPECT_EQ(addresses(), std::vector<std::string>{});  // the demo user is not restricted
-    ManageDbExecute("insert into Cominfo_T_MacAddress (Com_Code, user_id, Lock_Kind, MacAddress1, MacAddress2, "
-                    "MacAddress3) values ('pelmardoxi', 'fenwadiro', 'M', '00:11:22:33:44:55  ', '00:11:22:33:44:5', "
-                    "'AA:BB:CC:DD:EE:FF')",
-                    100);
-    ManageDbExecute("insert into Cominfo_M_MacAddress (Com_Code, MacAddress) values ('pelmardoxi', '12:34:56:78:9A:BC')",
-                    100);
+    ManageDbExecute(
+        "insert into Cominfo_T_MacAddress (Com_Code, user_id, "
+        "Lock_Kind, MacAddress1, MacAddress2, "
+        "MacAddress3) values ('pelmardoxi', 'fenwadiro', 'M', "
+        "'00:11:22:33:44:55  ', '00:11:22:33:44:5', "
+        "'AA:BB:CC:DD:EE:FF')",
+        100);
+    ManageDbExecute(
+        "insert into Cominfo_M_MacAddress (Com_Code, MacAddress) "
+        "values ('pelmardoxi', '12:34:56:78:9A:BC')",
+        100);
     EXPECT_EQ(addresses(), (std::vector<std::string>{"00:11:22:33:44:55  ", "AA:BB:CC:DD:EE:FF"}));
     ManageDbExecute("update Cominfo_T_MacAddress set Lock_Kind = '2'", 100);
     EXPECT_EQ(addresses().size(), 3u);

@@ -20,9 +20,13 @@ class SandboxTsql : public SandboxTest {};
 
 TEST_F(SandboxTsql, StatementsAnswerAsSqlServerWould) {
     // A goods name with a bracket, for the code finder's "[[]" escape.
-    Execute("update Comm_Goods set G_Name = '[세일] 생수' where G_Code = '9801234000016'");
+    Execute(
+        "update Comm_Goods set G_Name = '[세일] 생수' where G_Code = "
+        "'9801234000016'");
     // A code kept with its trailing blanks.
-    Execute("update Comm_CodeX set Code = '102   ' where Kind = '010' and Code = '102'");
+    Execute(
+        "update Comm_CodeX set Code = '102   ' where Kind = '010' and Code = "
+        "'102'");
     const Case cases[] = {
         // Text compares ignore letter case and trailing blanks.
         {"lower-case key", "select count(*) from Comm_Member where MID = 'm000001'", 1},
@@ -55,12 +59,16 @@ TEST_F(SandboxTsql, StatementsAnswerAsSqlServerWould) {
         {"top n", "select top 1 MID from Comm_Member order by MID desc", "M000005"},
         {"top (n)", "select count(*) from (select top (2) MID from Comm_Member) X", 2},
         {"top in a subquery",
-         "select isnull((select top 1 MID from Comm_Member where MID > 'M000003' order by MID), '')", "M000004"},
+         "select isnull((select top 1 MID from Comm_Member where MID > 'M000003' "
+         "order by MID), '')",
+         "M000004"},
         // isnull, ISNULL, functions.
         {"isnull of NULL", "select isnull(null, 'x')", "x"},
         {"ISNULL in capitals", "select ISNULL(ON_ID, '?') from Comm_Member where MID = 'M000001'", ""},
         {"isnull of a missing row's sum",
-         "select isnull((select sum(Qty) from JeGoM where Admin_Code='pelmardoxi' and G_Code='x'), 0)", 0},
+         "select isnull((select sum(Qty) from JeGoM where "
+         "Admin_Code='pelmardoxi' and G_Code='x'), 0)",
+         0},
         {"Left", "select Left('abcdef', 3)", "abc"},
         {"Right in Korean", "select Right('가나다라', 2)", "다라"},
         {"SubString", "select SubString('abcdef', 2, 3)", "bcd"},
@@ -89,14 +97,17 @@ TEST_F(SandboxTsql, StatementsAnswerAsSqlServerWould) {
 }
 
 TEST_F(SandboxTsql, ManagementDatabaseComparesTheSameWay) {
-    EXPECT_EQ(Scalar("select User_Name from Cominfo_T where Com_Code = 'PELMARDOXI' and user_id = 'fenwadiro '",
+    EXPECT_EQ(Scalar("select User_Name from Cominfo_T where Com_Code = "
+                     "'PELMARDOXI' and user_id = 'fenwadiro '",
                      sandbox_test::kConnManage),
               db::Value("데모 판매원"));
 }
 
 TEST(SandboxRewrite, TopPlusAndFunctionsBecomeSqlite) {
-    EXPECT_EQ(erp_sandbox::RewriteTsql("select top 1 isnull(Name,'') + '-' from dbo.T with (nolock) where Code = N'A'"),
-              "select  tsql_add(tsql_isnull(Name,''), '-') from T  where Code = 'A' limit 1 ");
+    EXPECT_EQ(erp_sandbox::RewriteTsql("select top 1 isnull(Name,'') + '-' from "
+                                       "dbo.T with (nolock) where Code = N'A'"),
+              "select  tsql_add(tsql_isnull(Name,''), '-') from T  where Code = "
+              "'A' limit 1 ");
     EXPECT_EQ(erp_sandbox::RewriteTsql("select a from T where b like '[[]%' order by a"),
               "select a from T where b like '[[]%' order by a");
 }
