@@ -16,9 +16,9 @@
 namespace erp_sandbox {
 namespace {
 
-char Fold(char c) {
-    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-}
+// ASCII letters fold to lower case whatever the process locale; other bytes
+// (Korean text included) compare as they are.
+inline char Fold(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; }
 
 std::string_view RTrim(std::string_view s) {
     while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
@@ -43,9 +43,7 @@ char32_t Next(std::string_view s, size_t& i) {
     return cp;
 }
 
-char32_t FoldCp(char32_t c) {
-    return c < 0x80 ? static_cast<char32_t>(std::tolower(static_cast<int>(c))) : c;
-}
+char32_t FoldCp(char32_t c) { return c >= U'A' && c <= U'Z' ? c + (U'a' - U'A') : c; }
 
 bool LikeAt(const std::u32string& t, size_t ti, const std::u32string& p, size_t pi) {
     while (pi < p.size()) {
@@ -305,6 +303,7 @@ int TsqlCompare(std::string_view a, std::string_view b) {
     a = RTrim(a), b = RTrim(b);
     const size_t n = std::min(a.size(), b.size());
     for (size_t i = 0; i < n; ++i) {
+        if (a[i] == b[i]) continue;  // the usual case: no folding needed
         const auto x = static_cast<unsigned char>(Fold(a[i])), y = static_cast<unsigned char>(Fold(b[i]));
         if (x != y) return x < y ? -1 : 1;
     }
@@ -312,6 +311,42 @@ int TsqlCompare(std::string_view a, std::string_view b) {
 }
 
 bool TsqlLike(std::string_view text, std::string_view pattern) {
+    // Without "_" and "[" the pattern matches byte for byte (letter case
+    // folded for ASCII, as the character-wise match does): pieces between
+    // "%" in order. That is the code finder's every search; it spares the
+    // decoding of each row's text.
+    if (pattern.find_first_of("_[") == std::string_view::npos) {
+        auto fold = [](char a, char b) { return Fold(a) == Fold(b); };
+        size_t at = 0, from = 0;
+        bool anchored = true;  // the first piece must start the text
+        for (;;) {
+            const size_t pct = pattern.find('%', from);
+            const std::string_view piece =
+                pattern.substr(from, pct == std::string_view::npos ? std::string_view::npos : pct - from);
+            if (pct == std::string_view::npos) {
+                // The last piece ends the text.
+                if (text.size() < at + piece.size()) return false;
+                if (anchored && text.size() != piece.size()) return false;
+                const std::string_view tail = text.substr(text.size() - piece.size());
+                return std::equal(tail.begin(), tail.end(), piece.begin(), piece.end(), fold);
+            }
+            if (!piece.empty()) {
+                if (anchored) {
+                    if (text.size() < piece.size() ||
+                        !std::equal(piece.begin(), piece.end(), text.begin(), fold))
+                        return false;
+                    at = piece.size();
+                } else {
+                    const auto it = std::search(text.begin() + static_cast<long>(at), text.end(), piece.begin(),
+                                                piece.end(), fold);
+                    if (it == text.end()) return false;
+                    at = static_cast<size_t>(it - text.begin()) + piece.size();
+                }
+            }
+            anchored = false;
+            from = pct + 1;
+        }
+    }
     return LikeAt(Decode(text), 0, Decode(pattern), 0);
 }
 

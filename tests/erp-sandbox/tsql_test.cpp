@@ -121,6 +121,27 @@ TEST(SandboxRewrite, ShapesItCannotRunAreNamed) {
     }
 }
 
+TEST(SandboxFunctions, LikePatterns) {
+    struct Case {
+        const char* text;
+        const char* pattern;
+        bool match;
+    };
+    const Case cases[] = {
+        {"abc", "abc", true},          {"abc", "ABC", true},         {"abc", "ab", false},
+        {"abc", "abcd", false},        {"abc", "%", true},           {"", "%", true},
+        {"", "", true},                {"abc", "a%", true},          {"abc", "%c", true},
+        {"abc", "%b%", true},          {"abc", "%d%", false},        {"ab", "a%b", true},
+        {"a", "a%b", false},           {"a", "%a%a%", false},        {"aXa", "%a%a%", true},
+        {"ab", "%ab%b", false},        {"생수 101", "%생수 1%", true},  {"생수 101", "생수%", true},
+        {"생수", "생_", true},          {"생수", "__", true},          {"생수", "___", false},
+        {"[A]bc", "[[]a]%", true},     {"x", "[abc]", false},        {"b", "[abc]", true},
+        {"B", "[a-c]", true},          {"d", "[^a-c]", true},        {"8801000000012", "%8801000000012%", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(erp_sandbox::TsqlLike(c.text, c.pattern), c.match) << c.text << " like " << c.pattern;
+}
+
 TEST(SandboxFunctions, CompareAndLikeAsSqlServer) {
     EXPECT_EQ(erp_sandbox::TsqlCompare("OT200809060001", "ot200809060001  "), 0);
     EXPECT_LT(erp_sandbox::TsqlCompare("a", "b"), 0);
