@@ -18,7 +18,9 @@ namespace {
 
 // ASCII letters fold to lower case whatever the process locale; other bytes
 // (Korean text included) compare as they are.
-inline char Fold(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; }
+inline char Fold(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
+}
 
 std::string_view RTrim(std::string_view s) {
     while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
@@ -43,7 +45,9 @@ char32_t Next(std::string_view s, size_t& i) {
     return cp;
 }
 
-char32_t FoldCp(char32_t c) { return c >= U'A' && c <= U'Z' ? c + (U'a' - U'A') : c; }
+char32_t FoldCp(char32_t c) {
+    return c >= U'A' && c <= U'Z' ? c + (U'a' - U'A') : c;
+}
 
 bool LikeAt(const std::u32string& t, size_t ti, const std::u32string& p, size_t pi) {
     while (pi < p.size()) {
@@ -332,13 +336,12 @@ bool TsqlLike(std::string_view text, std::string_view pattern) {
             }
             if (!piece.empty()) {
                 if (anchored) {
-                    if (text.size() < piece.size() ||
-                        !std::equal(piece.begin(), piece.end(), text.begin(), fold))
+                    if (text.size() < piece.size() || !std::equal(piece.begin(), piece.end(), text.begin(), fold))
                         return false;
                     at = piece.size();
                 } else {
-                    const auto it = std::search(text.begin() + static_cast<long>(at), text.end(), piece.begin(),
-                                                piece.end(), fold);
+                    const auto it =
+                        std::search(text.begin() + static_cast<long>(at), text.end(), piece.begin(), piece.end(), fold);
                     if (it == text.end()) return false;
                     at = static_cast<size_t>(it - text.begin()) + piece.size();
                 }

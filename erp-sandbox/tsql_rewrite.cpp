@@ -21,6 +21,11 @@ const std::map<std::string, std::string>& FunctionNames() {
     return names;
 }
 
+bool Comparison(const Token& t) {
+    return t.kind == Kind::Punct && (t.text == "=" || t.text == "<" || t.text == ">" || t.text == "<>" ||
+                                     t.text == "!=" || t.text == "<=" || t.text == ">=");
+}
+
 // Words that end an operand of "+" (clauses, logic, comparisons).
 bool Boundary(const Token& t) {
     static const std::set<std::string> words{
@@ -114,10 +119,10 @@ std::string Level(const std::vector<Token>& t, size_t b, size_t e) {
 }
 
 // The token-level rewrites that need no expression structure.
-std::vector<Token> Simple(std::vector<Token> t) {
+std::vector<Token> Simple(const std::vector<Token>& t) {
     std::vector<Token> out;
     for (size_t i = 0; i < t.size(); ++i) {
-        Token& k = t[i];
+        const Token& k = t[i];  // t stays whole: neighbours are looked at
         // N'text' -> 'text'
         if (k.kind == Kind::Word && (k.text == "N" || k.text == "n") && i + 1 < t.size() &&
             t[i + 1].kind == Kind::String)
@@ -163,7 +168,17 @@ std::vector<Token> Simple(std::vector<Token> t) {
                 continue;
             }
         }
-        out.push_back(std::move(k));
+        // A text compared with a literal text compares as SQL Server's texts
+        // do also when the other side is not a column (rtrim(x) = 'a').
+        if (k.kind == Kind::String) {
+            const size_t p = PrevSolid(t, i), n = NextSolid(t, i + 1);
+            if ((p != std::string::npos && Comparison(t[p])) || (n < t.size() && Comparison(t[n]))) {
+                out.push_back(k);
+                out.push_back({Kind::Word, " collate TSQL"});
+                continue;
+            }
+        }
+        out.push_back(k);
     }
     return out;
 }

@@ -11,6 +11,8 @@
 // - binary "+" becomes tsql_add (texts join, numbers add);
 // - isnull, len, left, right, getdate, convert, charindex, isnumeric become
 //   their tsql_ functions (convert's type becomes a text argument);
+// - a text literal beside a comparison gets "collate TSQL" (SQL Server's
+//   compare also where the other side is an expression, not a column);
 // - N'..' loses its N, "dbo." and "with (nolock)" go;
 // - text literals, quoted names and comments are never touched.
 // A shape the sandbox cannot run ("top n percent") throws db::Error naming it.
