@@ -43,6 +43,11 @@ std::filesystem::path DatabaseFile(const std::filesystem::path& manageFile, cons
 std::shared_ptr<db::Backend> MakeBackend(const std::filesystem::path& manageFile);
 // Registers the factory "sandbox" with platform/db (by the configuration).
 void RegisterBackend();
+// The program's start: registers the sandbox and puts the backend of the
+// configuration in force (db::SelectConfiguredBackend): answers "sandbox" or
+// "odbc". Without a configuration file only test mode runs (on the sandbox);
+// otherwise sys::ConfigError names the missing file.
+std::string UseConfiguredDatabase(bool testMode);
 
 struct DemoOptions {
     int goods = 1000;      // demo goods to generate

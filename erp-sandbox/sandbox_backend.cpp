@@ -133,4 +133,9 @@ void RegisterBackend() {
                                [](const sys::PlatformConfig& config) { return MakeBackend(SandboxFile(config)); });
 }
 
+std::string UseConfiguredDatabase(bool testMode) {
+    RegisterBackend();
+    return db::SelectConfiguredBackend(testMode);
+}
+
 }  // namespace erp_sandbox

@@ -35,6 +35,14 @@ TEST_F(SandboxBackendChoice, ConfigurationNamesTheSandboxFile) {
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "data" / erp_sandbox::kLogFileName));
 }
 
+TEST_F(SandboxBackendChoice, WithoutConfigurationTestModeRunsOnTheSandboxAndOtherwiseEnds) {
+    sys::SetConfig(sys::PlatformConfig{});  // no file was found
+    EXPECT_EQ(erp_sandbox::UseConfiguredDatabase(/*testMode=*/true), "sandbox");
+    EXPECT_EQ(dynamic_cast<db::OdbcBackend*>(db::DefaultBackend().get()), nullptr);  // the sandbox
+    EXPECT_THROW(erp_sandbox::UseConfiguredDatabase(/*testMode=*/false), sys::ConfigError);
+    sys::ResetConfig();
+}
+
 TEST_F(SandboxBackendChoice, OdbcInTheConfigurationIsOdbc) {
     erp_sandbox::RegisterBackend();
     const auto conf = dir.path() / "platform.conf";

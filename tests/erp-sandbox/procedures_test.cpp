@@ -6,6 +6,7 @@
 #include "fixture.h"
 #include "pos/foundation/cash_bank.h"
 #include "pos/foundation/database.h"
+#include "pos/foundation/login.h"
 
 using sandbox_test::SandboxTest;
 
@@ -224,6 +225,44 @@ TEST_F(SandboxProcedures, MachineAddressBatch) {
     ManageDbExecute("update Cominfo_T_MacAddress set Lock_Kind = 'C'", 100);
     EXPECT_EQ(addresses(), std::vector<std::string>{"12:34:56:78:9A:BC"});
     G_AdoManage.Close();
+}
+
+}  // namespace
+
+namespace {
+
+// The statements of the sale screen's start-up, in their order, as the
+// logged-in demo user sends them: none fails.
+TEST_F(SandboxProcedures, StartUpStatementsRunWithoutAFailure) {
+    G_Server1 = G_Server2 = "127.0.0.1,1533";
+    G_DbUser = "sa";
+    G_DbPass = "plumtree284";
+    sys::SetCommand("Tovla_Run_Probe");
+    LoginInfoLoad();
+
+    G_AdoManage.Open(G_ConnManage);
+    ManageDbSelect(MacCheckBatch(G_AdminCode, G_LoginID), 100);
+    EXPECT_TRUE(G_AdoRs.Eof());
+    G_AdoManage.Close();
+
+    const std::string store = "   , @Sale_Place   = '" + G_SalePlaceCode + "'";
+    const std::string user = "   , @user         = '" + G_UserID + "'";
+    EXPECT_TRUE(DbExecute("Exec Moriq_sp_POS_OffLine_Cardinfo_Cretate '" + G_AdminCode + "' ", 100));
+    EXPECT_EQ(Rows(PosSelect("시스템아이디")), (Rowset{{"9801234"}}));
+    ASSERT_TRUE(DbSelect(PosSelect("설정조회", store + user), 100));
+    EXPECT_EQ(G_AdoRs["Member_Find_Len"].Value(), db::Value(10));
+    G_AdoMain.Close();
+    EXPECT_EQ(Rows(PosSelect("마감시간", store)), (Rowset{{"22:00"}}));
+    EXPECT_EQ(Rows(PosSelect("사용매장")).size(), 1u);
+    EXPECT_EQ(Rows(PosSelect("사용창고", store)).size(), 2u);
+    EXPECT_EQ(Rows(PosSelect("POS용거래처")), (Rowset{{"G0001"}}));
+    EXPECT_EQ(Rows(PosSelect("금일판매금액0시", store + user + "   , @startDate    = '2026-12-12'")), (Rowset{{""}}));
+    EXPECT_TRUE(CashBankCheck(G_SalePlaceCode));
+    EXPECT_EQ(G_CashBankCode, "1010001");
+
+    const std::string log = Log();
+    EXPECT_EQ(log.find("FAILED"), std::string::npos) << log;
+    EXPECT_NE(log.find("[ERP_Manage] ok: set nocount on"), std::string::npos) << log;
 }
 
 }  // namespace
