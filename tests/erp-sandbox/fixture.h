@@ -76,6 +76,14 @@ protected:
         c.Open(conn);
         c.Execute(sql, 100);
     }
+    // The log lines of statements that failed ("" when none did).
+    std::string FailedStatements() const {
+        std::istringstream in(Log());
+        std::string line, failed;
+        while (std::getline(in, line))
+            if (line.find("] FAILED (") != std::string::npos) failed += line + "\n";
+        return failed;
+    }
     std::string Log() const {
         std::ifstream in(dir.path() / erp_sandbox::kLogFileName);
         std::stringstream s;

@@ -260,9 +260,8 @@ TEST_F(SandboxProcedures, StartUpStatementsRunWithoutAFailure) {
     EXPECT_TRUE(CashBankCheck(G_SalePlaceCode));
     EXPECT_EQ(G_CashBankCode, "1010001");
 
-    const std::string log = Log();
-    EXPECT_EQ(log.find("FAILED"), std::string::npos) << log;
-    EXPECT_NE(log.find("[ERP_Manage] ok: set nocount on"), std::string::npos) << log;
+    EXPECT_EQ(FailedStatements(), "");
+    EXPECT_NE(Log().find("[ERP_Manage] ok: set nocount on"), std::string::npos) << Log();
 }
 
 }  // namespace
