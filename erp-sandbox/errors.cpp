@@ -29,6 +29,7 @@ constexpr Entry kFailures[] = {
     {Failure::ConvertType, db::kErrErrorsInCommand, "convert to %1 is not supported"},
     {Failure::ConversionFailed, db::kErrCantConvertValue, "conversion failed when converting '%1' to %2"},
     {Failure::InvalidLength, db::kErrErrorsInCommand, "invalid length parameter passed to the %1 function"},
+    {Failure::Timeout, db::kErrTimeout, "the statement's time limit ran out"},
     {Failure::InStatement, db::kErrErrorsInCommand, "%1 -- in statement: %2"},
 };
 

@@ -19,7 +19,8 @@
 // (tsql_rewrite.h, tsql_functions.h), procedure calls dispatched to the C++
 // procedures (procedures.h), batches with variables (SplitBatch). Whatever
 // cannot run fails with db::Error naming the statement. Every statement is
-// logged, card data masked (statement_log.h).
+// logged, card data masked (statement_log.h). A statement stops at its time
+// limit (Command::CommandTimeout; 0 = none) with db::kErrTimeout.
 #include <filesystem>
 #include <memory>
 #include <string>

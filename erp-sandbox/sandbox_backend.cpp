@@ -21,12 +21,13 @@ public:
     SandboxSession(const std::filesystem::path& file, std::string database, StatementLog log)
         : db_(file, false), database_(std::move(database)), log_(std::move(log)) {}
 
-    db::ResultSet Query(const std::string& sql, int) override { return Logged(sql); }
-    void Execute(const std::string& sql, int) override { Logged(sql); }
+    db::ResultSet Query(const std::string& sql, int timeoutSeconds) override { return Logged(sql, timeoutSeconds); }
+    void Execute(const std::string& sql, int timeoutSeconds) override { Logged(sql, timeoutSeconds); }
     void Close() noexcept override {}
 
 private:
-    db::ResultSet Logged(const std::string& sql) {
+    db::ResultSet Logged(const std::string& sql, int timeoutSeconds) {
+        db_.SetTimeLimit(timeoutSeconds);
         try {
             db::ResultSet result = Run(sql);
             log_.Write(database_, sql, "");

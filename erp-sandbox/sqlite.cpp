@@ -20,6 +20,7 @@ std::string Lower(std::string s) {
 long NumberFor(int code, const std::string& message) {
     if (message.rfind("no such table", 0) == 0) return db::kErrNoSuchTable;
     switch (code & 0xff) {
+    case SQLITE_INTERRUPT: return db::kErrTimeout;
     case SQLITE_CONSTRAINT: return db::kErrIntegrityViolation;
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
@@ -32,6 +33,7 @@ long NumberFor(int code, const std::string& message) {
 }
 
 [[noreturn]] void Fail(sqlite3* db, int code) {
+    if ((code & 0xff) == SQLITE_INTERRUPT) throw SandboxError(Failure::Timeout, {}, 0, code);
     const std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
     throw SandboxError(Failure::Sqlite, {message}, NumberFor(code, message), code);
 }
@@ -98,11 +100,22 @@ SqliteDb::SqliteDb(const std::filesystem::path& file, bool create) {
         throw SandboxError(Failure::CannotOpen, {file.string(), message}, 0, rc);
     }
     sqlite3_busy_timeout(db_, 5000);
+    sqlite3_progress_handler(db_, 1000, &SqliteDb::Progress, this);
     RegisterTsqlFunctions(db_);
 }
 
 SqliteDb::~SqliteDb() {
     sqlite3_close(db_);
+}
+
+void SqliteDb::SetTimeLimit(int seconds) {
+    limited_ = seconds > 0;
+    deadline_ = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+}
+
+int SqliteDb::Progress(void* self) {
+    const auto* db = static_cast<const SqliteDb*>(self);
+    return db->limited_ && std::chrono::steady_clock::now() > db->deadline_ ? 1 : 0;
 }
 
 db::ResultSet SqliteDb::Query(const std::string& sql, const std::vector<db::Value>& params,

@@ -6,6 +6,7 @@
 //   /*create=*/false); db::ResultSet rs = db.Query("select User_Name from
 //   Cominfo_T where user_id = ?", {"fenwadiro"}); db.Run("update Cominfo_T set
 //   PosVer = ? where user_id = ?", {"3", "fenwadiro"});
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -35,10 +36,17 @@ public:
     // Runs a script of statements without parameters (schema, demo data).
     void Script(const std::string& sql);
 
+    // Statements started from now on stop once `seconds` have passed (0: no
+    // limit), failing with db::kErrTimeout.
+    void SetTimeLimit(int seconds);
+
     sqlite3* Handle() const { return db_; }
 
 private:
+    static int Progress(void* self);
     sqlite3* db_ = nullptr;
+    bool limited_ = false;
+    std::chrono::steady_clock::time_point deadline_;
 };
 
 }  // namespace erp_sandbox

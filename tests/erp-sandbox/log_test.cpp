@@ -77,3 +77,18 @@ TEST_F(SandboxLog, MissingDatabaseIsNamedAndLogged) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SandboxLog, StatementStopsAtItsTimeLimit) {
+    // A statement that never ends on its own; DbExecute passes its limit on.
+    const std::string endless =
+        "with recursive n(i) as (select 1 union all select i + 1 from n) select count(*) from n";
+    EXPECT_FALSE(DbExecute(endless, 1));
+    EXPECT_EQ(vb::Err.Number, db::kErrTimeout);
+    EXPECT_NE(vb::Err.Description.find("time limit ran out"), std::string::npos) << vb::Err.Description;
+    G_AdoMain.Close();
+    EXPECT_NE(FailedStatements().find("time limit"), std::string::npos);
+}
+
+}  // namespace
