@@ -4,16 +4,13 @@
 // registered under Name (any letter case). Adding one: its tables in
 // schema.sql, a function here, and one line in RegisterBuiltInProcedures.
 //
-//   RegisterProcedure("sp_POS_CASH_BANK_Check", [](ProcContext& ctx, const
-//   ProcArgs& a) {
-//       return ctx.db.Query("select Bank_Code, Bank_Name from Comm_Cash_Bank
-//       where Admin_Code = ? and "
+//   RegisterProcedure("sp_POS_CASH_BANK_Check", [](ProcContext& ctx, const ProcArgs& a) {
+//       return ctx.db.Query("select Bank_Code, Bank_Name from Comm_Cash_Bank where Admin_Code = ? and "
 //                           "Sale_Place_Code = ?", {a.Text(0), a.Text(1)});
 //   });
 //
 // Sp_POS_Select dispatches on its @mode; each mode is registered on its own:
-//   RegisterPosSelectMode("사용매장", [](ProcContext& ctx, const ProcArgs& a) {
-//   ... a.Named("Admin_Code") ... });
+//   RegisterPosSelectMode("사용매장", [](ProcContext& ctx, const ProcArgs& a) { ... a.Named("Admin_Code") ... });
 // Throwing db::Error from a procedure fails the statement with that error.
 #include <functional>
 #include <optional>
@@ -33,8 +30,7 @@ struct ProcArgs {
 
     // Positional argument i as text ("" when missing or NULL).
     std::string Text(size_t i) const;
-    // Named argument as text ("" when missing or NULL); name without "@", any
-    // case.
+    // Named argument as text ("" when missing or NULL); name without "@", any case.
     std::string Named(std::string_view name) const;
     bool Has(std::string_view name) const;
 };

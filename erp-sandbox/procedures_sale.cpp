@@ -82,9 +82,8 @@ db::ResultSet TodaySales(ProcContext& ctx, const ProcArgs& a, const char* dateCo
                         {a.Named("Admin_Code"), a.Named("Sale_Place"), a.Named("user"), a.Named("startDate")});
 }
 
-// exec Moriq_Sp_Comm_GereaChei_B2B_Insert 'company', 'name', sa_no, ceo, tel,
-// fax, addr, 'gubun', hp, email, 'open date', remark: creates a partner under
-// the next free code and answers that code.
+// exec Moriq_Sp_Comm_GereaChei_B2B_Insert 'company', 'name', sa_no, ceo, tel, fax, addr, 'gubun', hp, email,
+// 'open date', remark: creates a partner under the next free code and answers that code.
 db::ResultSet PartnerInsert(ProcContext& ctx, const ProcArgs& a) {
     if (a.positional.size() != 12)
         Raise(Failure::ArgumentCount,

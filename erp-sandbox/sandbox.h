@@ -2,10 +2,8 @@
 // The ERP sandbox: a stand-in for the ERP's SQL Server databases on SQLite
 // files, plugged into platform/db as the backend "sandbox".
 //
-//   erp_sandbox::RegisterBackend();                       // before
-//   db::SelectConfiguredBackend
-//   erp_sandbox::CreateSandbox(erp_sandbox::SandboxFile(sys::Config()));  //
-//   when missing
+//   erp_sandbox::UseConfiguredDatabase(testMode);   // program start; throws sys::ConfigError
+//   erp_sandbox::CreateSandbox(erp_sandbox::SandboxFile(sys::Config()));  // when missing (scripts/sandbox.sh)
 //
 // Files: the configuration's [database] sandbox_file is the management
 // database (DATABASE=ERP_Manage); every other database of a connection

@@ -2,10 +2,9 @@
 // A SQLite database file of the ERP sandbox, with the T-SQL functions and
 // the TSQL collation registered (tsql_functions.h). Errors throw db::Error.
 //
-//   erp_sandbox::SqliteDb db("/tmp/sandbox/ERP_Manage.sqlite",
-//   /*create=*/false); db::ResultSet rs = db.Query("select User_Name from
-//   Cominfo_T where user_id = ?", {"fenwadiro"}); db.Run("update Cominfo_T set
-//   PosVer = ? where user_id = ?", {"3", "fenwadiro"});
+//   erp_sandbox::SqliteDb db("/tmp/sandbox/ERP_Manage.sqlite", /*create=*/false);
+//   db::ResultSet rs = db.Query("select User_Name from Cominfo_T where user_id = ?", {"fenwadiro"});
+//   db.Run("update Cominfo_T set PosVer = ? where user_id = ?", {"3", "fenwadiro"});
 #include <chrono>
 #include <filesystem>
 #include <string>

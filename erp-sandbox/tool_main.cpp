@@ -1,12 +1,10 @@
 // moriq_erp_sandbox: makes the ERP sandbox ready for the program.
 //
-//   moriq_erp_sandbox create [--file <ERP_Manage.sqlite>] [--goods <n>]
-//   [--replace]
+//   moriq_erp_sandbox create [--file <ERP_Manage.sqlite>] [--goods <n>] [--replace]
 //       creates the management and demo company databases when missing
 //       (--replace: afresh); the file defaults to the configuration's
 //       sandbox_file, else the sandbox's own default
-//   moriq_erp_sandbox write-config [<platform.conf>] [--file
-//   <ERP_Manage.sqlite>] [--replace]
+//   moriq_erp_sandbox write-config [<platform.conf>] [--file <ERP_Manage.sqlite>] [--replace]
 //       writes a platform configuration whose "SQL Server" is the sandbox,
 //       unless the file exists (--replace: overwrite it); the file defaults
 //       to the one the program reads ($MORIQ_CONFIG, else

@@ -2,10 +2,8 @@
 // Rewrites one T-SQL statement as the program sends it into SQLite text of
 // the same meaning (with the functions of tsql_functions.h):
 //
-//   RewriteTsql("select top 1 isnull(Name,'') + '-' from dbo.T with (nolock)
-//   where Code = N'A'")
-//   == "select  tsql_add(tsql_isnull(Name,''), '-') from T  where Code = 'A'
-//   limit 1"
+//   RewriteTsql("select top 1 isnull(Name,'') + '-' from dbo.T with (nolock) where Code = N'A'")
+//   == "select  tsql_add(tsql_isnull(Name,''), '-') from T  where Code = 'A' collate TSQL limit 1 "
 //
 // - "top n" (also "top (n)") becomes a limit at the end of its select;
 // - binary "+" becomes tsql_add (texts join, numbers add);
@@ -35,9 +33,8 @@ namespace erp_sandbox {
 // A T-SQL batch of the shape the program sends: "set nocount on", variable
 // declarations and "set @v = <expression>" assignments, then one statement.
 //
-//   Batch b = SplitBatch("set nocount on declare @c varchar(20) set @c='A'
-//   select x from T where c=@c"); b.declared == {"c"}; b.assignments == {{"c",
-//   "'A'"}}; b.body == " select x from T where c=@c"
+//   Batch b = SplitBatch("set nocount on declare @c varchar(20) set @c='A' select x from T where c=@c");
+//   b.declared == {"c"}; b.assignments == {{"c", "'A'"}}; b.body == "select x from T where c=@c"
 // A batch with any other shape throws db::Error naming the part it cannot run.
 // The body is the rest of the batch after the variables.
 struct Batch {

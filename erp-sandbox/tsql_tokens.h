@@ -5,8 +5,7 @@
 // statement back unchanged.
 //
 //   auto t = tsql::Tokenize("select 'a''b' from [T]");
-//   // Word "select", Space, String "'a''b'", Space, Word "from", Space, Quoted
-//   "[T]"
+//   // Word "select", Space, String "'a''b'", Space, Word "from", Space, Quoted "[T]"
 #include <string>
 #include <string_view>
 #include <vector>

@@ -5,8 +5,8 @@
 // was read. The platform knows "odbc"; a stand-in database registers itself
 // (the program links it and calls its registration first).
 //
-//   erp_sandbox::RegisterBackend();                 // registers "sandbox"
-//   db::SelectConfiguredBackend(/*testMode=*/true); // sets the default backend
+//   erp_sandbox::RegisterBackend();                  // registers "sandbox"
+//   db::SelectConfiguredBackend(/*testMode=*/true);  // sets the default backend
 //
 // The rules:
 // - a configuration file was read: its backend is used, whatever the mode;
@@ -31,8 +31,7 @@ using BackendFactory = std::function<std::shared_ptr<Backend>(const sys::Platfor
 void RegisterBackendFactory(const std::string& name, BackendFactory factory);
 // Names with a factory, sorted ("odbc" always).
 std::vector<std::string> RegisteredBackends();
-// The backend name the rules above choose for `config`. Throws
-// sys::ConfigError.
+// The backend name the rules above choose for `config`. Throws sys::ConfigError.
 std::string ConfiguredBackendName(const sys::PlatformConfig& config, bool testMode);
 // Makes the backend chosen for `config` the default backend and answers its
 // name. Throws sys::ConfigError (a missing configuration, an unknown name) and

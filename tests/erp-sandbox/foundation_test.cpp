@@ -102,8 +102,7 @@ TEST_F(SandboxFoundation, GoodsLookupByBarcodeAnswersTheOneGoods) {
 
 TEST_F(SandboxFoundation, GoodsLookupByNameListsTheMatches) {
     LogIn();
-    // 생수 is every 20th goods (1, 21, 41, ...): "생수 1", "생수 101", "생수 121"
-    // ... "생수 181".
+    // 생수 is every 20th goods (1, 21, 41, ...): "생수 1", "생수 101", "생수 121" ... "생수 181".
     PrepareGoods(3, "생수 1");
     ui->OnModal<Frm_Comm_CodeFind>("Frm_Comm_CodeFind", [](Frm_Comm_CodeFind& d) {
         EXPECT_EQ(d.sps.MaxRows(), 6);

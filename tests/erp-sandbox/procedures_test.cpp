@@ -177,8 +177,7 @@ TEST_F(SandboxProcedures, CashBankCheckReadsTheStoresAccount) {
     EXPECT_EQ(G_CashBankCode, "");
 }
 
-// The machine-address check batch of the start-up, as the sale screen builds
-// it.
+// The machine-address check batch of the start-up, as the sale screen builds it.
 std::string MacCheckBatch(const std::string& company, const std::string& login) {
     std::string s =
         "set nocount on  declare @Com_Code varchar(20), @user_id "
