@@ -34,8 +34,8 @@ constexpr const char* kLogFileName = "statements.log";
 
 // The management database file the configuration names (or the default).
 std::filesystem::path SandboxFile(const sys::PlatformConfig& config);
-// The file of a database name next to the management file. Throws db::Error
-// for a name that is empty or holds a path.
+// The file of a database name next to the management file (the name in any
+// letter case). Throws db::Error for a name that is empty or holds a path.
 std::filesystem::path DatabaseFile(const std::filesystem::path& manageFile, const std::string& database);
 
 // A backend on the sandbox whose management database is `manageFile`.

@@ -122,7 +122,16 @@ std::filesystem::path DatabaseFile(const std::filesystem::path& manageFile, cons
     std::string lower = database;
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (lower == "erp_manage") return manageFile;
-    return manageFile.parent_path() / (database + ".sqlite");
+    const auto file = manageFile.parent_path() / (database + ".sqlite");
+    // Database names ignore letter case, as the server's do.
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec))
+        for (const auto& entry : std::filesystem::directory_iterator(manageFile.parent_path(), ec)) {
+            std::string stem = entry.path().stem().string();
+            for (char& c : stem) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            if (stem == lower && entry.path().extension() == ".sqlite") return entry.path();
+        }
+    return file;
 }
 
 std::shared_ptr<db::Backend> MakeBackend(const std::filesystem::path& manageFile) {

@@ -64,6 +64,13 @@ TEST_F(SandboxLog, CardDataNeverReachesTheLog) {
     EXPECT_NE(log.find("411111******1111"), std::string::npos) << log;
 }
 
+TEST_F(SandboxLog, DatabaseNamesIgnoreLetterCase) {
+    EXPECT_EQ(Scalar("select count(*) from Comm_Member",
+                     "DRIVER={SQL Server};SERVER=x;DATABASE=MORIQ_PELMARDOXI;UID=sa;PWD=x;"),
+              db::Value(5));
+    EXPECT_EQ(Scalar("select count(*) from Cominfo_T", "DATABASE=erp_manage"), db::Value(1));
+}
+
 TEST_F(SandboxLog, MissingDatabaseIsNamedAndLogged) {
     db::Connection c;
     try {
