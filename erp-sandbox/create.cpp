@@ -1,0 +1,127 @@
+#include <cstdio>
+#include <regex>
+#include <sstream>
+
+#include "erp-sandbox/sandbox.h"
+#include "erp-sandbox/sqlite.h"
+#include "platform/db/error.h"
+
+namespace erp_sandbox {
+
+// Embedded at build time from schema.sql and demo.sql (embedded_sql.cpp).
+extern const char* const kSchemaSqlText;
+extern const char* const kDemoSqlText;
+
+namespace {
+
+constexpr const char* kCompany = "pelmardoxi";
+constexpr const char* kSpCode = "9801234";  // goods-code prefix of the demo company
+
+// Goods names: a kind and a variant, so a name search finds a handful.
+const char* const kKinds[] = {"생수", "라면",     "우유", "커피", "과자", "초콜릿", "주스",   "두부", "계란", "식빵",
+                              "치즈", "요구르트", "김치", "햄",   "참치", "사과",   "바나나", "휴지", "세제", "샴푸"};
+const char* const kMakers[] = {"한빛식품", "푸른농장", "새벽유업", "동해수산", "온누리생활"};
+const char* const kStands[] = {"500ml", "1L", "120g", "5입", "1kg", "10매"};
+
+void CreateGoods(SqliteDb& db, int count) {
+    for (int i = 1; i <= count; ++i) {
+        char seq[8];
+        std::snprintf(seq, sizeof seq, "%05d", i % 100000);
+        const std::string body = std::string(kSpCode) + seq;
+        const std::string code = body + Ean13CheckDigit(body);
+        char barcodeBody[16];
+        std::snprintf(barcodeBody, sizeof barcodeBody, "880%04d%05d", 1000 + (i / 100000), i % 100000);
+        const std::string barcode = std::string(barcodeBody) + Ean13CheckDigit(barcodeBody);
+        const int kind = (i - 1) % 20, maker = (i - 1) % 5, stand = (i - 1) % 6;
+        const std::string name = std::string(kKinds[kind]) + " " + std::to_string(i);
+        const long long price = 500 + static_cast<long long>((i * 37) % 300) * 100;  // 500 .. 30,400 won
+        const long long point = price / 100;
+        db.Run(
+            "insert into Comm_Goods (Admin_Code, G_Code, G_OnCode, G_Name, "
+            "G_Stand, G_JeaJoChe, G_dn1, G_dn2, "
+            "G_dn3, G_dn4, G_dn5, DaiPyo_YN, Point, stts, in_date) values (?, "
+            "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+            "'0', '2026-01-02 09:00:00')",
+            {kCompany, code, "A" + std::string(seq), name, kStands[stand], kMakers[maker], price * 80 / 100,
+             price * 90 / 100, price, price * 95 / 100, price * 85 / 100, i % 50 == 0 ? "Y" : "N", point});
+        db.Run(
+            "insert into Comm_Goods_interCode (Admin_Code, G_Code, Barcode) "
+            "values (?, ?, ?)",
+            {kCompany, code, barcode});
+        db.Run(
+            "insert into JeGoM (Admin_Code, ChangGo_Code, G_Code, Qty) values "
+            "(?, '101', ?, ?)",
+            {kCompany, code, static_cast<long long>(10 + i % 90)});
+    }
+}
+
+void Build(const std::filesystem::path& file, const std::string& kind, int goods) {
+    const std::filesystem::path partial = file.string() + ".partial";
+    std::filesystem::remove(partial);
+    {
+        SqliteDb db(partial, true);
+        db.Script("begin");
+        db.Script(ScriptFor(SchemaSql(), kind));
+        db.Script(ScriptFor(DemoSql(), kind));
+        if (kind == "company") CreateGoods(db, goods);
+        db.Script("commit");
+    }
+    // A half-made database never takes the place of a real one.
+    std::filesystem::rename(partial, file);
+}
+
+}  // namespace
+
+const std::string& SchemaSql() {
+    static const std::string text = kSchemaSqlText;
+    return text;
+}
+
+const std::string& DemoSql() {
+    static const std::string text = kDemoSqlText;
+    return text;
+}
+
+std::string ScriptFor(const std::string& script, const std::string& kind) {
+    static const std::regex marker(R"(^--\s*database:\s*(\w+)\s*$)", std::regex::icase);
+    static const std::regex textType(R"(\b((?:n?var)?char\s*\(\s*(?:\d+|max)\s*\)|n?text)(?=\s|,|$))",
+                                     std::regex::icase);
+    std::istringstream in(script);
+    std::string line, out, current;
+    bool inTable = false;
+    while (std::getline(in, line)) {
+        std::smatch m;
+        if (std::regex_match(line, m, marker)) {
+            current = m[1].str();
+            continue;
+        }
+        if (current != kind || line.rfind("--", 0) == 0) continue;
+        // Only column definitions of create table get the collation.
+        if (std::regex_search(line, std::regex(R"(^\s*create\s+table\b)", std::regex::icase))) inTable = true;
+        if (inTable) line = std::regex_replace(line, textType, "$1 collate TSQL");
+        if (inTable && line.find(");") != std::string::npos) inTable = false;
+        out += line + "\n";
+    }
+    return out;
+}
+
+char Ean13CheckDigit(const std::string& body12) {
+    int sum = 0;
+    for (size_t i = 0; i < 12 && i < body12.size(); ++i) sum += (body12[i] - '0') * (i % 2 == 0 ? 1 : 3);
+    return static_cast<char>('0' + (10 - sum % 10) % 10);
+}
+
+bool CreateSandbox(const std::filesystem::path& manageFile, const DemoOptions& options) {
+    const auto companyFile = DatabaseFile(manageFile, kDemoCompanyDatabase);
+    if (!options.replace && std::filesystem::exists(manageFile) && std::filesystem::exists(companyFile)) return false;
+    std::filesystem::create_directories(manageFile.parent_path().empty() ? "." : manageFile.parent_path());
+    if (options.replace || !std::filesystem::exists(manageFile)) {
+        std::filesystem::remove(manageFile);
+        Build(manageFile, "manage", 0);
+    }
+    std::filesystem::remove(companyFile);
+    Build(companyFile, "company", options.goods);
+    return true;
+}
+
+}  // namespace erp_sandbox

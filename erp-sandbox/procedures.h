@@ -1,0 +1,65 @@
+#pragma once
+// The ERP's stored procedures, written in C++ against the sandbox's tables.
+// A statement "exec Name args" (or a bare "Name args") runs the procedure
+// registered under Name (any letter case). Adding one: its tables in
+// schema.sql, a function here, and one line in RegisterBuiltInProcedures.
+//
+//   RegisterProcedure("sp_POS_CASH_BANK_Check", [](ProcContext& ctx, const ProcArgs& a) {
+//       return ctx.db.Query("select Bank_Code, Bank_Name from Comm_Cash_Bank where Admin_Code = ? and "
+//                           "Sale_Place_Code = ?", {a.Text(0), a.Text(1)});
+//   });
+//
+// Sp_POS_Select dispatches on its @mode; each mode is registered on its own:
+//   RegisterPosSelectMode("사용매장", [](ProcContext& ctx, const ProcArgs& a) { ... a.Named("Admin_Code") ... });
+// Throwing db::Error from a procedure fails the statement with that error.
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "erp-sandbox/sqlite.h"
+#include "platform/db/recordset.h"
+
+namespace erp_sandbox {
+
+struct ProcArgs {
+    std::vector<db::Value> positional;
+    std::vector<std::pair<std::string, db::Value>> named;  // names without "@"
+
+    // Positional argument i as text ("" when missing or NULL).
+    std::string Text(size_t i) const;
+    // Named argument as text ("" when missing or NULL); name without "@", any case.
+    std::string Named(std::string_view name) const;
+    bool Has(std::string_view name) const;
+};
+
+struct ProcContext {
+    SqliteDb& db;
+    std::string database;  // the DATABASE of the connection
+};
+
+using Procedure = std::function<db::ResultSet(ProcContext&, const ProcArgs&)>;
+
+void RegisterProcedure(const std::string& name, Procedure procedure);
+void RegisterPosSelectMode(const std::string& mode, Procedure procedure);
+// nullptr when none is registered under that name.
+const Procedure* FindProcedure(std::string_view name);
+
+struct ProcCall {
+    std::string name;
+    ProcArgs args;
+};
+// A procedure call: "exec[ute] Name args" or a bare "Name args". nullopt when
+// the statement is not a call (select, insert, set, declare ...). Throws
+// db::Error for a call whose arguments cannot be read.
+std::optional<ProcCall> ParseProcedureCall(std::string_view statement);
+
+// Registers every procedure of the sandbox (once; later calls do nothing).
+void RegisterBuiltInProcedures();
+
+// The procedures of each area, registered by RegisterBuiltInProcedures.
+void RegisterSaleScreenProcedures();
+
+}  // namespace erp_sandbox

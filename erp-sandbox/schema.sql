@@ -1,0 +1,219 @@
+-- The ERP sandbox's tables: the management database and every company
+-- database, named as the program names them. Text columns compare as SQL
+-- Server's do (letter case and trailing blanks ignored): the sandbox gives
+-- every char/varchar/text column the TSQL collation when it creates them.
+--
+-- Each block starts with "-- database: manage" or "-- database: company".
+-- A subsystem that lands adds its tables in a block of its own below.
+
+-- database: manage
+-- Login hand-over, companies, users (login session).
+create table log_History (
+  LogNum varchar(200) not null primary key,
+  admin_code varchar(20),
+  login_id varchar(20),
+  log_date datetime
+);
+create table Cominfo_M (
+  com_code varchar(20) not null primary key,
+  Com_Name nvarchar(100),
+  stts char(1) not null default '0',
+  OnlineServer varchar(100), ImgServer varchar(100), OnlineName varchar(100),
+  MainServer varchar(100), MainName varchar(100),
+  LocalServer varchar(100), LocalName varchar(100),
+  SmsServer varchar(100), SmsName varchar(100),
+  MySqlServer varchar(100), MySqlName varchar(100), MySqlUSer varchar(100), MySqlPass varchar(100),
+  JBeaSong_Balju_Use_GonGeupGa char(1), B2Bvat char(1),
+  sp_code varchar(7)
+);
+create table Cominfo_T (
+  Com_Code varchar(20) not null,
+  user_id varchar(20) not null,
+  User_Name nvarchar(50),
+  User_Level char(1),
+  ChangGo_Code varchar(10),
+  Sale_Place_Code varchar(10),
+  PosVer varchar(5),
+  stts char(1) not null default '0',
+  primary key (Com_Code, user_id)
+);
+-- Machine addresses a login may run on (sale screen start-up).
+create table Cominfo_T_MacAddress (
+  Com_Code varchar(20) not null,
+  user_id varchar(20) not null,
+  Lock_Kind char(1),
+  MacAddress1 varchar(20), MacAddress2 varchar(20), MacAddress3 varchar(20),
+  MacAddress4 varchar(20), MacAddress5 varchar(20),
+  primary key (Com_Code, user_id)
+);
+create table Cominfo_M_MacAddress (
+  Com_Code varchar(20) not null,
+  MacAddress varchar(20) not null
+);
+-- Postal codes (code finder on the management database).
+create table tb_zip (
+  zipcode varchar(7) not null,
+  sido nvarchar(20), gugun nvarchar(30), dong nvarchar(50), bunji nvarchar(30),
+  seq integer
+);
+
+-- database: company
+-- Company-wide values: the goods-code prefix (system id).
+create table Comm_System_Info (
+  Admin_Code varchar(20) not null primary key,
+  sp_code varchar(7)
+);
+-- Stores, with the business-day closing time "H:M".
+create table Comm_Sale_Place_M (
+  Admin_Code varchar(20) not null,
+  Sale_Place_Code varchar(10) not null,
+  Sale_Place_Name nvarchar(50),
+  close_time varchar(6),
+  stts char(1) not null default '0',
+  primary key (Admin_Code, Sale_Place_Code)
+);
+-- Code lists: Kind '002' stock-movement kinds, '010' warehouses.
+create table Comm_CodeX (
+  Admin_Code varchar(20) not null,
+  Kind varchar(3) not null,
+  Code varchar(10) not null,
+  Name nvarchar(50),
+  stts char(1) not null default '0',
+  primary key (Admin_Code, Kind, Code)
+);
+-- Warehouses of a store (Stts '1' = in use).
+create table Comm_Sale_Place_ChangGo (
+  Admin_Code varchar(20) not null,
+  Sale_Place_Code varchar(10) not null,
+  ChangGo_Code varchar(10) not null,
+  Stts char(1) not null default '1',
+  primary key (Admin_Code, Sale_Place_Code, ChangGo_Code)
+);
+-- Trading partners; the walk-in customer is "POS 일반소비자".
+create table Comm_GereaChei (
+  Admin_Code varchar(20) not null,
+  GereaChei_Code varchar(10) not null,
+  GereaChei_Name nvarchar(100),
+  Sa_No varchar(20), Ceo nvarchar(50), Tel varchar(20), Fax varchar(20), Addr nvarchar(200),
+  Gubun char(1), Hp varchar(20), Email varchar(100),
+  Open_Date varchar(10), Remk nvarchar(200),
+  stts char(1) not null default '0',
+  primary key (Admin_Code, GereaChei_Code)
+);
+-- The till's settings, one row per company and POS user.
+create table Comm_Pos_info (
+  Admin_Code varchar(20) not null,
+  User_ID varchar(20) not null,
+  Sale_Place_Code varchar(10),
+  Goods_DisYul numeric(5,2) not null default 0,
+  Point_Yul numeric(5,2) not null default 0,
+  SpsColGuBun varchar(60) not null default '1,0,1,1,1,0,0,1,1,1,1,1,0,0',
+  GName nvarchar(100) not null default '', Gsano varchar(20) not null default '',
+  GCeo nvarchar(50) not null default '', GAddr nvarchar(200) not null default '',
+  GTel varchar(20) not null default '',
+  Remk1 nvarchar(100) not null default '', Remk2 nvarchar(100) not null default '',
+  Remk3 nvarchar(100) not null default '', Remk4 nvarchar(100) not null default '',
+  PointUse integer not null default 0,
+  Member_Find_Len integer not null default 0,
+  PosButtonGubun varchar(60) not null default '1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1',
+  Set_ChangGoCode varchar(10) not null default '',
+  CardUSe_YN char(1) not null default 'N',
+  Card_ip varchar(50) not null default '', Card_Port varchar(10) not null default '',
+  Termid varchar(20) not null default '', TermVersion varchar(10) not null default '',
+  Pos_PanDanGu char(1) not null default '3',
+  PrinterKind varchar(20) not null default '',
+  PortKind varchar(5) not null default '',
+  Point_Gubun char(1) not null default '0',
+  Point_Location char(1) not null default '0',
+  Point_Search_Url varchar(200) not null default '',
+  Point_Minus_Url varchar(200) not null default '',
+  Point_Update char(1) not null default 'N',
+  meachulTodayView char(1) not null default 'Y',
+  SiJea_Amt money not null default 0,
+  primary key (Admin_Code, User_ID)
+);
+-- The cash account of each store.
+create table Comm_Cash_Bank (
+  Admin_Code varchar(20) not null,
+  Sale_Place_Code varchar(10) not null,
+  Bank_Code varchar(20) not null,
+  Bank_Name nvarchar(50),
+  stts char(1) not null default '0',
+  primary key (Admin_Code, Sale_Place_Code, Bank_Code)
+);
+-- Goods: 13-digit goods code, prices by price kind 1..5, points.
+create table Comm_Goods (
+  Admin_Code varchar(20) not null,
+  G_Code varchar(13) not null,
+  G_OnCode varchar(30),
+  G_Name nvarchar(100),
+  G_Stand nvarchar(50),
+  G_JeaJoChe nvarchar(50),
+  G_dn1 money, G_dn2 money, G_dn3 money, G_dn4 money, G_dn5 money,
+  DaiPyo_YN char(1),
+  Point money,
+  stts char(1) not null default '0',
+  in_date datetime,
+  primary key (Admin_Code, G_Code)
+);
+-- Official barcodes of goods.
+create table Comm_Goods_interCode (
+  Admin_Code varchar(20) not null,
+  G_Code varchar(13) not null,
+  Barcode varchar(30) not null,
+  primary key (Admin_Code, G_Code, Barcode)
+);
+create index Comm_Goods_interCode_Barcode on Comm_Goods_interCode (Admin_Code, Barcode);
+-- Stock per warehouse.
+create table JeGoM (
+  Admin_Code varchar(20) not null,
+  ChangGo_Code varchar(10) not null,
+  G_Code varchar(13) not null,
+  Qty numeric(18,0) not null default 0,
+  primary key (Admin_Code, ChangGo_Code, G_Code)
+);
+-- Members, grades and point balances.
+create table Comm_Member (
+  Admin_Code varchar(20) not null,
+  MID varchar(20) not null,
+  MName nvarchar(50),
+  Off_ID varchar(30),
+  ON_ID varchar(30),
+  MHp varchar(20), MTel varchar(20),
+  MSalePlaceCode varchar(10),
+  in_date varchar(10),
+  membergrade varchar(5),
+  STTS char(1) not null default '0',
+  primary key (Admin_Code, MID)
+);
+create table Comm_MemberGrade (
+  Admin_Code varchar(20) not null,
+  member_grade varchar(5) not null,
+  grade_name nvarchar(30),
+  dispercent numeric(5,2) not null default 0,
+  stts char(1) not null default '0',
+  primary key (Admin_Code, member_grade)
+);
+create table Comm_MeMber_Deposit_info (
+  Admin_Code varchar(20) not null,
+  MID varchar(20) not null,
+  GUBUN char(1) not null,
+  DEPOSIT money not null default 0,
+  USE_DEPOSIT money not null default 0,
+  DEPOSIT_TODAY money not null default 0,
+  RESENT_DATE varchar(10),
+  primary key (Admin_Code, MID, GUBUN)
+);
+-- Sale headers (written by the posting; today's sales read them).
+create table Sale_MeaChulM (
+  Admin_Code varchar(20) not null,
+  Sl_No varchar(20) not null,
+  Site_Code varchar(10), MeaChul_date varchar(10), Jumun_Gu varchar(10), Comp_no varchar(10),
+  user_id varchar(20), User_name nvarchar(50), MeaChul_Amt money,
+  Beasong_Stts varchar(5), Beasong_date varchar(10), ipKum_Stts varchar(5), ipKum_Gu varchar(2),
+  ipkum_date varchar(10), Subul_kind varchar(5), Pakage_Gu varchar(2), Jumun_Route varchar(10),
+  stts char(1) not null default '0', Remk nvarchar(200), Sale_Place varchar(10), vatYN char(1),
+  Jumun_Date varchar(10), Jumun_Time varchar(8), in_user varchar(20), in_date datetime,
+  OffSet_Sl_No varchar(20),
+  primary key (Admin_Code, Sl_No)
+);

@@ -1,0 +1,185 @@
+#include "erp-sandbox/sqlite.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "erp-sandbox/errors.h"
+#include "erp-sandbox/tsql_functions.h"
+#include "platform/db/error.h"
+
+namespace erp_sandbox {
+namespace {
+
+std::string Lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+long NumberFor(int code, const std::string& message) {
+    if (message.rfind("no such table", 0) == 0) return db::kErrNoSuchTable;
+    switch (code & 0xff) {
+    case SQLITE_INTERRUPT: return db::kErrTimeout;
+    case SQLITE_CONSTRAINT: return db::kErrIntegrityViolation;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB: return db::kErrGeneralFailure;
+    default: return db::kErrErrorsInCommand;
+    }
+}
+
+[[noreturn]] void Fail(sqlite3* db, int code) {
+    if ((code & 0xff) == SQLITE_INTERRUPT) throw SandboxError(Failure::Timeout, {}, 0, code);
+    const std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+    throw SandboxError(Failure::Sqlite, {message}, NumberFor(code, message), code);
+}
+
+void Bind(sqlite3* db, sqlite3_stmt* st, int index, const db::Value& v) {
+    int rc = SQLITE_OK;
+    switch (v.kind()) {
+    case db::Value::Kind::Null: rc = sqlite3_bind_null(st, index); break;
+    case db::Value::Kind::Integer: rc = sqlite3_bind_int64(st, index, static_cast<sqlite3_int64>(v.Number())); break;
+    case db::Value::Kind::Double: rc = sqlite3_bind_double(st, index, v.Number()); break;
+    case db::Value::Kind::Text: {
+        const std::string text = v.Text();
+        rc = sqlite3_bind_text(st, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    }
+    if (rc != SQLITE_OK) Fail(db, rc);
+}
+
+// The column type a field reports: by the declared type of a table column,
+// else by the first value.
+db::DataType TypeOf(const char* declared, int firstValueType) {
+    if (declared) {
+        const std::string d = Lower(declared);
+        if (d.find("char") != std::string::npos || d.find("text") != std::string::npos) return db::adVarChar;
+        if (d.find("money") != std::string::npos) return db::adCurrency;
+        if (d.find("numeric") != std::string::npos || d.find("decimal") != std::string::npos) return db::adNumeric;
+        if (d.find("float") != std::string::npos || d.find("real") != std::string::npos) return db::adDouble;
+        if (d.find("date") != std::string::npos) return db::adDBTimeStamp;
+        if (d.find("int") != std::string::npos) return db::adInteger;
+    }
+    switch (firstValueType) {
+    case SQLITE_INTEGER: return db::adInteger;
+    case SQLITE_FLOAT: return db::adDouble;
+    default: return db::adVarChar;
+    }
+}
+
+db::Value ValueOf(sqlite3_stmt* st, int col) {
+    switch (sqlite3_column_type(st, col)) {
+    case SQLITE_NULL: return db::Null;
+    case SQLITE_INTEGER: return static_cast<long long>(sqlite3_column_int64(st, col));
+    case SQLITE_FLOAT: return sqlite3_column_double(st, col);
+    default: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
+        return std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(st, col)));
+    }
+    }
+}
+
+struct StmtDeleter {
+    void operator()(sqlite3_stmt* st) const { sqlite3_finalize(st); }
+};
+
+}  // namespace
+
+SqliteDb::SqliteDb(const std::filesystem::path& file, bool create) {
+    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;
+    const int rc = sqlite3_open_v2(file.c_str(), &db_, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw SandboxError(Failure::CannotOpen, {file.string(), message}, 0, rc);
+    }
+    sqlite3_busy_timeout(db_, 5000);
+    sqlite3_progress_handler(db_, 1000, &SqliteDb::Progress, this);
+    RegisterTsqlFunctions(db_);
+}
+
+SqliteDb::~SqliteDb() {
+    sqlite3_close(db_);
+}
+
+void SqliteDb::SetTimeLimit(int seconds) {
+    limited_ = seconds > 0;
+    deadline_ = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+}
+
+int SqliteDb::Progress(void* self) {
+    const auto* db = static_cast<const SqliteDb*>(self);
+    return db->limited_ && std::chrono::steady_clock::now() > db->deadline_ ? 1 : 0;
+}
+
+db::ResultSet SqliteDb::Query(const std::string& sql, const std::vector<db::Value>& params,
+                              const std::vector<std::pair<std::string, db::Value>>& named) {
+    db::ResultSet answer;
+    bool answered = false;
+    const char* rest = sql.c_str();
+    bool first = true;
+    while (rest && *rest) {
+        sqlite3_stmt* raw = nullptr;
+        const char* tail = nullptr;
+        const int rc = sqlite3_prepare_v2(db_, rest, -1, &raw, &tail);
+        if (rc != SQLITE_OK) Fail(db_, rc);
+        rest = tail;
+        if (!raw) continue;  // blanks or a comment
+        std::unique_ptr<sqlite3_stmt, StmtDeleter> st(raw);
+        const int count = sqlite3_bind_parameter_count(raw);
+        for (int i = 1; i <= count; ++i) {
+            const char* name = sqlite3_bind_parameter_name(raw, i);
+            if (!name || name[0] == '?') {
+                if (first && static_cast<size_t>(i) <= params.size()) Bind(db_, raw, i, params[i - 1]);
+                continue;
+            }
+            const std::string key = Lower(name + 1);
+            const auto it =
+                std::find_if(named.begin(), named.end(), [&](const auto& p) { return Lower(p.first) == key; });
+            if (it == named.end()) Raise(Failure::UndeclaredVariable, {name + 1});
+            Bind(db_, raw, i, it->second);
+        }
+        first = false;
+        const int cols = sqlite3_column_count(raw);
+        db::ResultSet result;
+        std::vector<int> firstTypes(static_cast<size_t>(cols), SQLITE_NULL);
+        int step;
+        while ((step = sqlite3_step(raw)) == SQLITE_ROW) {
+            std::vector<db::Value> row;
+            row.reserve(static_cast<size_t>(cols));
+            for (int c = 0; c < cols; ++c) {
+                if (firstTypes[static_cast<size_t>(c)] == SQLITE_NULL)
+                    firstTypes[static_cast<size_t>(c)] = sqlite3_column_type(raw, c);
+                row.push_back(ValueOf(raw, c));
+            }
+            result.rows.push_back(std::move(row));
+        }
+        if (step != SQLITE_DONE) Fail(db_, step);
+        if (!answered && cols > 0) {
+            for (int c = 0; c < cols; ++c)
+                result.columns.push_back({sqlite3_column_name(raw, c),
+                                          TypeOf(sqlite3_column_decltype(raw, c), firstTypes[static_cast<size_t>(c)])});
+            answer = std::move(result);
+            answered = true;
+        }
+    }
+    return answer;
+}
+
+void SqliteDb::Script(const std::string& sql) {
+    char* error = nullptr;
+    const int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error);
+    if (rc != SQLITE_OK) {
+        const std::string message = error ? error : sqlite3_errstr(rc);
+        sqlite3_free(error);
+        throw SandboxError(Failure::Sqlite, {message}, NumberFor(rc, message), rc);
+    }
+}
+
+}  // namespace erp_sandbox

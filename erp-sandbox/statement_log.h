@@ -1,0 +1,36 @@
+#pragma once
+// The sandbox's statement log: one line per statement, beside the database
+// files, with its database, outcome and text. Card data never reaches the
+// file in clear (MaskCardData).
+//
+//   StatementLog log(folder / "statements.log");
+//   log.Write("Moriq_pelmardoxi", sql, "");            // ran
+//   log.Write("Moriq_pelmardoxi", sql, e.description); // failed
+//
+// Line: "2026-12-12 14:10:00 [Moriq_pelmardoxi] ok: select ..." or
+//       "... [ERP_Manage] FAILED (ERP sandbox: no such table: x): select ...".
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace erp_sandbox {
+
+// Card data made unreadable: a run of 13 to 19 digits (blanks or dashes
+// between groups allowed) keeps its first 6 and last 4 digits, the others
+// become "*"; track data after the card number's "=" (or track 1 "^") is
+// dropped up to the end of the value; a 16- or 32-character hex block (a PIN
+// block, a key) becomes "[hex block]".
+std::string MaskCardData(std::string_view text);
+
+class StatementLog {
+public:
+    explicit StatementLog(std::filesystem::path file) : file_(std::move(file)) {}
+    // `failure` empty: the statement ran.
+    void Write(std::string_view database, std::string_view statement, std::string_view failure) const;
+    const std::filesystem::path& File() const { return file_; }
+
+private:
+    std::filesystem::path file_;
+};
+
+}  // namespace erp_sandbox

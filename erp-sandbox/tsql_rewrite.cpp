@@ -1,0 +1,242 @@
+#include "erp-sandbox/tsql_rewrite.h"
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <set>
+#include <vector>
+
+#include "erp-sandbox/tsql_tokens.h"
+
+namespace erp_sandbox {
+namespace {
+
+using namespace tsql;
+
+const std::map<std::string, std::string>& FunctionNames() {
+    static const std::map<std::string, std::string> names{
+        {"isnull", "tsql_isnull"},       {"len", "tsql_len"},         {"left", "tsql_left"},
+        {"right", "tsql_right"},         {"getdate", "tsql_getdate"}, {"charindex", "tsql_charindex"},
+        {"isnumeric", "tsql_isnumeric"}, {"convert", "tsql_convert"}};
+    return names;
+}
+
+bool Comparison(const Token& t) {
+    return t.kind == Kind::Punct && (t.text == "=" || t.text == "<" || t.text == ">" || t.text == "<>" ||
+                                     t.text == "!=" || t.text == "<=" || t.text == ">=");
+}
+
+// Words that end an operand of "+" (clauses, logic, comparisons).
+bool Boundary(const Token& t) {
+    static const std::set<std::string> words{
+        "select", "from",  "where",  "and",  "or",    "not",   "as",    "on",      "join",   "inner",    "left",
+        "right",  "outer", "cross",  "full", "union", "all",   "order", "by",      "group",  "having",   "when",
+        "then",   "else",  "end",    "case", "in",    "like",  "is",    "between", "exists", "distinct", "set",
+        "values", "into",  "escape", "asc",  "desc",  "limit", "top",   "update",  "insert", "delete"};
+    if (t.kind == Kind::Comma) return true;
+    if (t.kind == Kind::Punct)
+        return t.text == "=" || t.text == "<" || t.text == ">" || t.text == "<>" || t.text == "!=" || t.text == "<=" ||
+               t.text == ">=" || t.text == ";";
+    return t.kind == Kind::Word && words.count(Lower(t.text)) > 0;
+}
+
+bool EndsOperand(const Token& t) {
+    return (t.kind == Kind::Word && !Boundary(t)) || t.kind == Kind::Number || t.kind == Kind::String ||
+           t.kind == Kind::Quoted || t.kind == Kind::Close;
+}
+
+// Rewrites tokens [b, e) of one nesting level; parenthesised groups are
+// rewritten on their own and count as one operand.
+std::string Level(const std::vector<Token>& t, size_t b, size_t e);
+
+std::string Group(const std::vector<Token>& t, size_t open, size_t close) {
+    return "(" + Level(t, open + 1, close) + ")";
+}
+
+// An operand run (between boundaries) with its binary "+" made tsql_add.
+std::string Segment(const std::vector<std::string>& parts, const std::vector<const Token*>& kinds) {
+    // parts[i] is the rewritten text of one token or group; kinds[i] its token.
+    std::vector<std::string> terms{""};
+    std::vector<char> ops;
+    const Token* prev = nullptr;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const Token* k = kinds[i];
+        if (k->kind == Kind::Punct && (k->text == "+" || k->text == "-") && prev && EndsOperand(*prev)) {
+            ops.push_back(k->text[0]);
+            terms.emplace_back();
+        } else {
+            terms.back() += parts[i];
+        }
+        if (k->kind != Kind::Space) prev = k;
+    }
+    if (std::find(ops.begin(), ops.end(), '+') == ops.end()) {
+        std::string s;
+        for (const auto& p : parts) s += p;
+        return s;
+    }
+    // Keep the blanks around the run where they were.
+    const std::string& first = terms.front();
+    const size_t firstSolid = first.find_first_not_of(" \t\r\n");
+    const std::string leading = first.substr(0, firstSolid == std::string::npos ? first.size() : firstSolid);
+    const std::string& last = terms.back();
+    const size_t lastEnd = last.find_last_not_of(" \t\r\n");
+    const std::string trailing = lastEnd == std::string::npos ? "" : last.substr(lastEnd + 1);
+    std::string acc = Trimmed(first);
+    for (size_t i = 0; i < ops.size(); ++i) {
+        const std::string term = Trimmed(terms[i + 1]);
+        acc = ops[i] == '+' ? "tsql_add(" + acc + ", " + term + ")" : "(" + acc + " - " + term + ")";
+    }
+    return leading + acc + trailing;
+}
+
+std::string Level(const std::vector<Token>& t, size_t b, size_t e) {
+    std::string out;
+    std::vector<std::string> parts;
+    std::vector<const Token*> kinds;
+    auto flush = [&] {
+        out += Segment(parts, kinds);
+        parts.clear();
+        kinds.clear();
+    };
+    for (size_t i = b; i < e; ++i) {
+        if (t[i].kind == Kind::Open) {
+            const size_t close = MatchingClose(t, i);
+            parts.push_back(Group(t, i, close));
+            kinds.push_back(&t[close]);
+            i = close;
+            continue;
+        }
+        if (Boundary(t[i])) {
+            flush();
+            out += t[i].text;
+            continue;
+        }
+        parts.push_back(t[i].text);
+        kinds.push_back(&t[i]);
+    }
+    flush();
+    return out;
+}
+
+// The token-level rewrites that need no expression structure.
+std::vector<Token> Simple(const std::vector<Token>& t) {
+    std::vector<Token> out;
+    for (size_t i = 0; i < t.size(); ++i) {
+        const Token& k = t[i];  // t stays whole: neighbours are looked at
+        // N'text' -> 'text'
+        if (k.kind == Kind::Word && (k.text == "N" || k.text == "n") && i + 1 < t.size() &&
+            t[i + 1].kind == Kind::String)
+            continue;
+        // dbo.Name -> Name
+        if (IsWord(k, "dbo") && i + 1 < t.size() && t[i + 1].text == ".") {
+            ++i;
+            continue;
+        }
+        // with (nolock) -> nothing
+        if (IsWord(k, "with")) {
+            const size_t o = NextSolid(t, i + 1);
+            if (o < t.size() && t[o].kind == Kind::Open) {
+                const size_t w = NextSolid(t, o + 1);
+                const size_t c = NextSolid(t, w + 1);
+                if (w < t.size() && IsWord(t[w], "nolock") && c < t.size() && t[c].kind == Kind::Close) {
+                    i = c;
+                    continue;
+                }
+            }
+        }
+        if (k.kind == Kind::Word) {
+            const auto it = FunctionNames().find(Lower(k.text));
+            const size_t o = NextSolid(t, i + 1);
+            const size_t p = PrevSolid(t, i);
+            const bool member = p != std::string::npos && t[p].text == ".";
+            if (it != FunctionNames().end() && o < t.size() && t[o].kind == Kind::Open && !member) {
+                out.push_back({Kind::Word, it->second});
+                if (it->first == "convert") {
+                    // convert(varchar(10), x, 120): the type becomes a text argument.
+                    size_t j = o + 1;
+                    int depth = 0;
+                    for (; j < t.size(); ++j) {
+                        if (t[j].kind == Kind::Open) ++depth;
+                        if (t[j].kind == Kind::Close) --depth;
+                        if ((t[j].kind == Kind::Comma && depth == 0) || depth < 0) break;
+                    }
+                    if (j >= t.size() || t[j].kind != Kind::Comma) Unsupported("convert without a value");
+                    for (size_t s = i + 1; s <= o; ++s) out.push_back(t[s]);
+                    out.push_back({Kind::String, "'" + Trimmed(Join(t, o + 1, j)) + "'"});
+                    i = j - 1;
+                }
+                continue;
+            }
+        }
+        // A text compared with a literal text compares as SQL Server's texts
+        // do also when the other side is not a column (rtrim(x) = 'a').
+        if (k.kind == Kind::String) {
+            const size_t p = PrevSolid(t, i), n = NextSolid(t, i + 1);
+            if ((p != std::string::npos && Comparison(t[p])) || (n < t.size() && Comparison(t[n]))) {
+                out.push_back(k);
+                out.push_back({Kind::Word, " collate TSQL"});
+                continue;
+            }
+        }
+        out.push_back(k);
+    }
+    return out;
+}
+
+// "select top n" -> "select" ... " limit n" at the end of that select.
+std::vector<Token> Top(std::vector<Token> t) {
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (!IsWord(t[i], "top")) continue;
+        const size_t p = PrevSolid(t, i);
+        if (p == std::string::npos || !(IsWord(t[p], "select") || IsWord(t[p], "distinct"))) continue;
+        size_t n = NextSolid(t, i + 1);
+        size_t endTop = n;
+        std::string count;
+        if (n < t.size() && t[n].kind == Kind::Open) {
+            const size_t c = MatchingClose(t, n);
+            count = Trimmed(Join(t, n + 1, c));
+            endTop = c;
+        } else if (n < t.size() && t[n].kind == Kind::Number) {
+            count = t[n].text;
+        } else {
+            Unsupported("top without a number");
+        }
+        const size_t after = NextSolid(t, endTop + 1);
+        if (after < t.size() && (IsWord(t[after], "percent") || IsWord(t[after], "with")))
+            Unsupported("\"top ... " + Lower(t[after].text) + "\" is not supported");
+        // The end of this select: the close of the group it sits in, or the end.
+        int depth = 0;
+        size_t end = t.size();
+        for (size_t j = endTop + 1; j < t.size(); ++j) {
+            if (t[j].kind == Kind::Open) ++depth;
+            if (t[j].kind == Kind::Close && --depth < 0) {
+                end = j;
+                break;
+            }
+            if (depth == 0 && (IsWord(t[j], "union") || (t[j].kind == Kind::Punct && t[j].text == ";"))) {
+                end = j;
+                break;
+            }
+        }
+        t.insert(t.begin() + static_cast<long>(end), Token{Kind::Word, " limit " + count + " "});
+        t.erase(t.begin() + static_cast<long>(i), t.begin() + static_cast<long>(endTop) + 1);
+    }
+    return t;
+}
+
+}  // namespace
+
+std::string RewriteTsql(std::string_view statement) {
+    std::vector<Token> t = Top(Simple(Tokenize(statement)));
+    return Level(t, 0, t.size());
+}
+
+std::string FirstWord(std::string_view statement) {
+    for (const Token& t : Tokenize(statement)) {
+        if (t.kind == Kind::Space) continue;
+        return t.kind == Kind::Word ? Lower(t.text) : "";
+    }
+    return "";
+}
+
+}  // namespace erp_sandbox

@@ -1,0 +1,47 @@
+#pragma once
+// Rewrites one T-SQL statement as the program sends it into SQLite text of
+// the same meaning (with the functions of tsql_functions.h):
+//
+//   RewriteTsql("select top 1 isnull(Name,'') + '-' from dbo.T with (nolock) where Code = N'A'")
+//   == "select  tsql_add(tsql_isnull(Name,''), '-') from T  where Code = 'A' collate TSQL limit 1 "
+//
+// - "top n" (also "top (n)") becomes a limit at the end of its select;
+// - binary "+" becomes tsql_add (texts join, numbers add);
+// - isnull, len, left, right, getdate, convert, charindex, isnumeric become
+//   their tsql_ functions (convert's type becomes a text argument);
+// - a text literal beside a comparison gets "collate TSQL" (SQL Server's
+//   compare also where the other side is an expression, not a column);
+// - N'..' loses its N, "dbo." and "with (nolock)" go;
+// - text literals, quoted names and comments are never touched.
+// A shape the sandbox cannot run ("top n percent") throws db::Error naming it.
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace erp_sandbox {
+
+std::string RewriteTsql(std::string_view statement);
+
+// The first word of a statement, lower case ("" when there is none).
+std::string FirstWord(std::string_view statement);
+
+}  // namespace erp_sandbox
+
+namespace erp_sandbox {
+
+// A T-SQL batch of the shape the program sends: "set nocount on", variable
+// declarations and "set @v = <expression>" assignments, then one statement.
+//
+//   Batch b = SplitBatch("set nocount on declare @c varchar(20) set @c='A' select x from T where c=@c");
+//   b.declared == {"c"}; b.assignments == {{"c", "'A'"}}; b.body == "select x from T where c=@c"
+// A batch with any other shape throws db::Error naming the part it cannot run.
+// The body is the rest of the batch after the variables.
+struct Batch {
+    std::vector<std::string> declared;                             // names without "@"
+    std::vector<std::pair<std::string, std::string>> assignments;  // name, expression text
+    std::string body;                                              // "" when the batch has none
+};
+Batch SplitBatch(std::string_view statement);
+
+}  // namespace erp_sandbox

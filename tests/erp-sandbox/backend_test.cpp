@@ -1,0 +1,69 @@
+// The sandbox chosen by the platform configuration, and made when missing.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "erp-sandbox/sandbox.h"
+#include "platform/db/backend_select.h"
+#include "platform/db/connection.h"
+#include "platform/db/odbc.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+class SandboxBackendChoice : public ::testing::Test {
+protected:
+    void TearDown() override { db::SetDefaultBackend(nullptr); }
+    test_support::TempDir dir;
+};
+
+TEST_F(SandboxBackendChoice, ConfigurationNamesTheSandboxFile) {
+    const auto conf = dir.path() / "platform.conf";
+    std::ofstream(conf) << "[database]\nbackend = sandbox\nsandbox_file = "
+                           "data/ERP_Manage.sqlite\n";
+    const sys::PlatformConfig config = sys::LoadPlatformConfig(conf);
+    EXPECT_EQ(erp_sandbox::SandboxFile(config), dir.path() / "data" / "ERP_Manage.sqlite");
+    ASSERT_TRUE(erp_sandbox::CreateSandbox(erp_sandbox::SandboxFile(config), {.goods = 20}));
+    EXPECT_FALSE(erp_sandbox::CreateSandbox(erp_sandbox::SandboxFile(config)));  // there already
+
+    erp_sandbox::RegisterBackend();
+    EXPECT_EQ(db::SelectBackend(config, /*testMode=*/false), "sandbox");
+    db::Connection c;
+    c.Open("DRIVER={SQL Server};SERVER=a;DATABASE=Moriq_pelmardoxi;UID=sa;PWD=x;");
+    EXPECT_EQ(c.Query("select count(*) from Comm_Goods", 0)[0].Value(), db::Value(20));
+    c.Close();
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "data" / erp_sandbox::kLogFileName));
+}
+
+TEST_F(SandboxBackendChoice, WithoutConfigurationTestModeRunsOnTheSandboxAndOtherwiseEnds) {
+    sys::SetConfig(sys::PlatformConfig{});  // no file was found
+    EXPECT_EQ(erp_sandbox::UseConfiguredDatabase(/*testMode=*/true), "sandbox");
+    EXPECT_EQ(dynamic_cast<db::OdbcBackend*>(db::DefaultBackend().get()), nullptr);  // the sandbox
+    EXPECT_THROW(erp_sandbox::UseConfiguredDatabase(/*testMode=*/false), sys::ConfigError);
+    sys::ResetConfig();
+}
+
+TEST_F(SandboxBackendChoice, OdbcInTheConfigurationIsOdbc) {
+    erp_sandbox::RegisterBackend();
+    const auto conf = dir.path() / "platform.conf";
+    std::ofstream(conf) << "[database]\nbackend = odbc\n";
+    EXPECT_EQ(db::SelectBackend(sys::LoadPlatformConfig(conf), true), "odbc");
+    EXPECT_NE(dynamic_cast<db::OdbcBackend*>(db::DefaultBackend().get()), nullptr);
+}
+
+TEST_F(SandboxBackendChoice, ReplaceMakesTheDatabasesAfresh) {
+    const auto file = dir.path() / "ERP_Manage.sqlite";
+    ASSERT_TRUE(erp_sandbox::CreateSandbox(file, {.goods = 5}));
+    ASSERT_TRUE(erp_sandbox::CreateSandbox(file, {.goods = 7, .replace = true}));
+    db::Connection c;
+    c.SetBackend(erp_sandbox::MakeBackend(file));
+    c.Open("DATABASE=Moriq_pelmardoxi");
+    EXPECT_EQ(c.Query("select count(*) from Comm_Goods", 0)[0].Value(), db::Value(7));
+}
+
+TEST(SandboxDemo, BarcodesCarryTheirCheckDigit) {
+    EXPECT_EQ(erp_sandbox::Ean13CheckDigit("980123400001"), '6');
+    EXPECT_EQ(erp_sandbox::Ean13CheckDigit("880100000001"), '2');
+}
+
+}  // namespace

@@ -1,0 +1,101 @@
+// The statement log: every statement with its outcome, failures named, card
+// data never in clear.
+#include <gtest/gtest.h>
+
+#include "erp-sandbox/statement_log.h"
+#include "fixture.h"
+#include "pos/foundation/database.h"
+
+using sandbox_test::SandboxTest;
+
+namespace {
+
+TEST(SandboxMask, CardDataIsMasked) {
+    struct Case {
+        const char* text;
+        const char* masked;
+    };
+    const Case cases[] = {
+        {"card '4111111111111111'", "card '411111******1111'"},
+        {"card '4111-1111-1111-1111'", "card '411111******1111'"},
+        {"card '4111 1111 1111 1111'", "card '411111******1111'"},
+        {"track '4111111111111111=25121010000012345678', 'x'", "track '411111******1111=', 'x'"},
+        {"track1 '%B4111111111111111^HONG/GILDONG^2512101?'", "track1 '%B411111******1111^'"},
+        {"pin '3A5F0C1B2D4E6F70'", "pin '[hex block]'"},
+        {"slip 'OT200809060001' amount 15000", "slip 'OT200809060001' amount 15000"},
+        {"goods 9801234000016", "goods 980123***0016"},
+        {"date 2026-12-12 10:30:15", "date 2026-12-12 10:30:15"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(erp_sandbox::MaskCardData(c.text), c.masked) << c.text;
+}
+
+class SandboxLog : public SandboxTest {};
+
+TEST_F(SandboxLog, EveryStatementIsLoggedWithItsOutcome) {
+    ASSERT_TRUE(DbSelect("select count(*) from Comm_Member", 100));
+    EXPECT_FALSE(DbSelect("select x from No_Such_Table", 100));
+    EXPECT_EQ(vb::Err.Number, db::kErrNoSuchTable);
+    EXPECT_NE(vb::Err.Description.find("No_Such_Table"), std::string::npos) << vb::Err.Description;
+    EXPECT_NE(vb::Err.Description.find("select x from No_Such_Table"), std::string::npos);
+    G_AdoMain.Close();
+    const std::string log = Log();
+    EXPECT_NE(log.find("2026-12-12 10:30:15 [Moriq_pelmardoxi] ok: select "
+                       "count(*) from Comm_Member\n"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("[Moriq_pelmardoxi] FAILED (ERP sandbox: no such table: "
+                       "No_Such_Table"),
+              std::string::npos)
+        << log;
+}
+
+TEST_F(SandboxLog, CardDataNeverReachesTheLog) {
+    // A statement carrying a card number, track data and a PIN block fails
+    // (no such procedure): neither the log nor the error shows them in clear.
+    EXPECT_FALSE(
+        DbExecute("exec SP_POS_Card_Test '4111111111111111', "
+                  "'4111111111111111=25121010000012345678', "
+                  "'3A5F0C1B2D4E6F70'",
+                  100));
+    EXPECT_EQ(vb::Err.Description.find("4111111111111111"), std::string::npos) << vb::Err.Description;
+    const std::string log = Log();
+    for (const char* secret : {"4111111111111111", "2512101", "3A5F0C1B2D4E6F70"})
+        EXPECT_EQ(log.find(secret), std::string::npos) << secret << " in " << log;
+    EXPECT_NE(log.find("411111******1111"), std::string::npos) << log;
+}
+
+TEST_F(SandboxLog, DatabaseNamesIgnoreLetterCase) {
+    EXPECT_EQ(Scalar("select count(*) from Comm_Member",
+                     "DRIVER={SQL Server};SERVER=x;DATABASE=MORIQ_PELMARDOXI;UID=sa;PWD=x;"),
+              db::Value(5));
+    EXPECT_EQ(Scalar("select count(*) from Cominfo_T", "DATABASE=erp_manage"), db::Value(1));
+}
+
+TEST_F(SandboxLog, MissingDatabaseIsNamedAndLogged) {
+    db::Connection c;
+    try {
+        c.Open("DRIVER={SQL Server};SERVER=x;DATABASE=Moriq_nobody;UID=sa;PWD=x;");
+        FAIL() << "opened";
+    } catch (const vb::Error& e) {
+        EXPECT_EQ(e.number, db::kErrGeneralFailure);
+        EXPECT_NE(e.description.find("no database \"Moriq_nobody\""), std::string::npos) << e.description;
+    }
+    EXPECT_NE(Log().find("[Moriq_nobody] FAILED"), std::string::npos) << Log();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SandboxLog, StatementStopsAtItsTimeLimit) {
+    // A statement that never ends on its own; DbExecute passes its limit on.
+    const std::string endless =
+        "with recursive n(i) as (select 1 union all select i + 1 from n) select count(*) from n";
+    EXPECT_FALSE(DbExecute(endless, 1));
+    EXPECT_EQ(vb::Err.Number, db::kErrTimeout);
+    EXPECT_NE(vb::Err.Description.find("time limit ran out"), std::string::npos) << vb::Err.Description;
+    G_AdoMain.Close();
+    EXPECT_NE(FailedStatements().find("time limit"), std::string::npos);
+}
+
+}  // namespace

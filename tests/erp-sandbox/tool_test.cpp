@@ -1,0 +1,70 @@
+// The program that makes the sandbox ready, run as the run script runs it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "erp-sandbox/sandbox.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+class SandboxTool : public ::testing::Test {
+protected:
+    // Runs the tool with MORIQ_CONFIG and XDG_DATA_HOME inside the test's
+    // folder; answers its exit code, its output in `out`.
+    int Run(const std::string& args) {
+        const std::string command = "MORIQ_CONFIG='" + Config().string() + "' XDG_DATA_HOME='" +
+                                    (dir.path() / "data").string() + "' '" MORIQ_ERP_SANDBOX_TOOL "' " + args + " > '" +
+                                    (dir.path() / "out.txt").string() + "' 2>&1";
+        const int status = std::system(command.c_str());
+        std::ifstream in(dir.path() / "out.txt");
+        std::stringstream s;
+        s << in.rdbuf();
+        out = s.str();
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::filesystem::path Config() const { return dir.path() / "conf" / "platform.conf"; }
+    std::string ConfigText() const {
+        std::ifstream in(Config());
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    test_support::TempDir dir;
+    std::string out;
+};
+
+TEST_F(SandboxTool, WritesTheConfigurationThenCreatesTheDatabasesOnce) {
+    const auto manage = dir.path() / "data" / "moriq_pos" / "erp-sandbox" / "ERP_Manage.sqlite";
+    ASSERT_EQ(Run("write-config"), 0) << out;
+    EXPECT_NE(ConfigText().find("backend = sandbox\nsandbox_file = " + manage.string() + "\n"), std::string::npos)
+        << ConfigText();
+    ASSERT_EQ(Run("create --goods 3"), 0) << out;
+    EXPECT_NE(out.find("created the ERP sandbox in " + manage.parent_path().string()), std::string::npos) << out;
+    EXPECT_TRUE(std::filesystem::exists(manage));
+    EXPECT_TRUE(std::filesystem::exists(manage.parent_path() / "Moriq_pelmardoxi.sqlite"));
+    ASSERT_EQ(Run("create"), 0) << out;
+    EXPECT_NE(out.find("the ERP sandbox is ready in"), std::string::npos) << out;
+    ASSERT_EQ(Run("where"), 0);
+    EXPECT_EQ(out, manage.string() + "\n");
+}
+
+TEST_F(SandboxTool, KeepsAConfigurationThatExists) {
+    std::filesystem::create_directories(Config().parent_path());
+    std::ofstream(Config()) << "[database]\nbackend = odbc\n";
+    ASSERT_EQ(Run("write-config"), 0) << out;
+    EXPECT_EQ(ConfigText(), "[database]\nbackend = odbc\n");
+    ASSERT_EQ(Run("write-config --replace"), 0) << out;
+    EXPECT_NE(ConfigText().find("backend = sandbox"), std::string::npos);
+}
+
+TEST_F(SandboxTool, BadArgumentsShowTheUsage) {
+    EXPECT_EQ(Run("create --goods 0"), 2);
+    EXPECT_EQ(Run("frobnicate"), 2);
+    EXPECT_NE(out.find("usage: moriq_erp_sandbox"), std::string::npos) << out;
+}
+
+}  // namespace

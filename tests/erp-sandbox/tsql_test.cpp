@@ -1,0 +1,175 @@
+// The T-SQL shapes the program sends, run on the sandbox with SQL Server's
+// meaning: one row per shape, the value the program reads back.
+#include <gtest/gtest.h>
+
+#include "erp-sandbox/tsql_functions.h"
+#include "erp-sandbox/tsql_rewrite.h"
+#include "fixture.h"
+
+using sandbox_test::SandboxTest;
+
+namespace {
+
+struct Case {
+    const char* name;
+    const char* sql;
+    db::Value expected;
+};
+
+class SandboxTsql : public SandboxTest {};
+
+TEST_F(SandboxTsql, StatementsAnswerAsSqlServerWould) {
+    // A goods name with a bracket, for the code finder's "[[]" escape.
+    Execute(
+        "update Comm_Goods set G_Name = '[세일] 생수' where G_Code = "
+        "'9801234000016'");
+    // A code kept with its trailing blanks.
+    Execute(
+        "update Comm_CodeX set Code = '102   ' where Kind = '010' and Code = "
+        "'102'");
+    const Case cases[] = {
+        // Text compares ignore letter case and trailing blanks.
+        {"lower-case key", "select count(*) from Comm_Member where MID = 'm000001'", 1},
+        {"trailing blanks in the literal", "select count(*) from Comm_Member where MID = 'M000001   '", 1},
+        {"trailing blanks in the column", "select count(*) from Comm_CodeX where Kind = '010' and Code = '102'", 1},
+        {"an expression compared with a text", "select count(*) from Comm_Member where rtrim(MID) = 'm000001'", 1},
+        {"two texts compared", "select case when 'A' = 'a  ' then 1 else 0 end", 1},
+        {"a text before the column", "select count(*) from Comm_Member where 'M000001 ' = upper(MID)", 1},
+        {"unequal stays unequal", "select count(*) from Comm_Member where MID = 'M00000'", 0},
+        {"IN compares the same way", "select count(*) from Comm_CodeX where Code in ('221  ', 'X')", 1},
+        // len does not count trailing blanks; characters, not bytes.
+        {"len without trailing blanks", "select len('ab  ')", 2},
+        {"len of Korean text", "select len('홍길동')", 3},
+        {"len of a column", "select len(rtrim(Off_ID)) from Comm_Member where MID = 'M000001'", 10},
+        {"len of NULL", "select isnull(len(null), -1)", -1},
+        // LIKE: % and _, case, brackets.
+        {"like prefix", "select count(*) from Comm_Member where MName like '홍%'", 1},
+        {"like ignores case", "select count(*) from Comm_Member where Off_ID like 'mq0000000_'", 5},
+        {"bracket escape [[]", "select count(*) from Comm_Goods where G_Name like '%[[]세일]%'", 1},
+        {"a bracket class is not a literal", "select count(*) from Comm_Goods where G_Name like '[세일] 생수%'", 0},
+        {"bracket range", "select count(*) from Comm_Member where MID like 'M00000[1-3]'", 3},
+        {"negated class", "select count(*) from Comm_Member where MID like 'M00000[^1-3]'", 2},
+        // + joins texts and adds numbers.
+        {"+ joins texts", "select 'a' + 'b' + 'c'", "abc"},
+        {"+ joins a column and a text", "select MName + '님' from Comm_Member where MID = 'M000001'", "홍길동님"},
+        {"+ adds numbers", "select 1 + 2 * 3", 7},
+        {"+ adds a numeric text to a number", "select '1' + 2", 3},
+        {"+ with NULL is NULL", "select isnull(null + 'a', 'null')", "null"},
+        {"+ and - together", "select 10 - 2 + 5", 13},
+        {"+ inside a function", "select len('ab' + '  ' + 'c')", 5},
+        {"+ in a condition", "select count(*) from Comm_Member where Off_ID = 'MQ' + '00000001'", 1},
+        // top n.
+        {"top n", "select top 1 MID from Comm_Member order by MID desc", "M000005"},
+        {"top (n)", "select count(*) from (select top (2) MID from Comm_Member) X", 2},
+        {"top in a subquery",
+         "select isnull((select top 1 MID from Comm_Member where MID > 'M000003' "
+         "order by MID), '')",
+         "M000004"},
+        // isnull, ISNULL, functions.
+        {"isnull of NULL", "select isnull(null, 'x')", "x"},
+        {"ISNULL in capitals", "select ISNULL(ON_ID, '?') from Comm_Member where MID = 'M000001'", ""},
+        {"isnull of a missing row's sum",
+         "select isnull((select sum(Qty) from JeGoM where "
+         "Admin_Code='pelmardoxi' and G_Code='x'), 0)",
+         0},
+        {"Left", "select Left('abcdef', 3)", "abc"},
+        {"Right in Korean", "select Right('가나다라', 2)", "다라"},
+        {"SubString", "select SubString('abcdef', 2, 3)", "bcd"},
+        {"ltrim and rtrim", "select ltrim('  a') + rtrim('b  ') + 'c'", "abc"},
+        {"upper", "select upper('ab')", "AB"},
+        {"charindex", "select charindex('c', 'abc')", 3},
+        {"getdate as yyyy-mm-dd", "select convert(varchar(10), getdate(), 120)", "2026-12-12"},
+        {"getdate as yyyymmdd", "select convert(char(8), getdate(), 112)", "20261212"},
+        {"getdate time", "select convert(varchar(8), getdate(), 108)", "10:30:15"},
+        {"convert text to int", "select convert(int, '42')", 42},
+        {"N'' texts", "select N'가' + N'나'", "가나"},
+        {"dbo. and with (nolock)", "select count(*) from dbo.Comm_Member with (nolock)", 5},
+        {"texts with keywords stay", "select 'select top 1 + isnull(x)'", "select top 1 + isnull(x)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db::Value got;
+        try {
+            got = Scalar(c.sql);
+        } catch (const vb::Error& e) {
+            ADD_FAILURE() << c.sql << ": " << e.description;
+            continue;
+        }
+        EXPECT_EQ(got, c.expected) << c.sql;
+    }
+}
+
+TEST_F(SandboxTsql, ManagementDatabaseComparesTheSameWay) {
+    EXPECT_EQ(Scalar("select User_Name from Cominfo_T where Com_Code = "
+                     "'PELMARDOXI' and user_id = 'fenwadiro '",
+                     sandbox_test::kConnManage),
+              db::Value("데모 판매원"));
+}
+
+TEST(SandboxRewrite, TopPlusAndFunctionsBecomeSqlite) {
+    EXPECT_EQ(erp_sandbox::RewriteTsql("select top 1 isnull(Name,'') + '-' from "
+                                       "dbo.T with (nolock) where Code = N'A'"),
+              "select  tsql_add(tsql_isnull(Name,''), '-') from T  where Code = "
+              "'A' limit 1 ");
+    EXPECT_EQ(erp_sandbox::RewriteTsql("select a from T where b like '[[]%' order by a"),
+              "select a from T where b like '[[]%' order by a");
+}
+
+TEST(SandboxRewrite, ShapesItCannotRunAreNamed) {
+    try {
+        erp_sandbox::RewriteTsql("select top 10 percent a from T");
+        FAIL() << "no error";
+    } catch (const vb::Error& e) {
+        EXPECT_NE(e.description.find("top ... percent"), std::string::npos) << e.description;
+    }
+}
+
+TEST(SandboxFunctions, LikePatterns) {
+    struct Case {
+        const char* text;
+        const char* pattern;
+        bool match;
+    };
+    const Case cases[] = {
+        {"abc", "abc", true},
+        {"abc", "ABC", true},
+        {"abc", "ab", false},
+        {"abc", "abcd", false},
+        {"abc", "%", true},
+        {"", "%", true},
+        {"", "", true},
+        {"abc", "a%", true},
+        {"abc", "%c", true},
+        {"abc", "%b%", true},
+        {"abc", "%d%", false},
+        {"ab", "a%b", true},
+        {"a", "a%b", false},
+        {"a", "%a%a%", false},
+        {"aXa", "%a%a%", true},
+        {"ab", "%ab%b", false},
+        {"생수 101", "%생수 1%", true},
+        {"생수 101", "생수%", true},
+        {"생수", "생_", true},
+        {"생수", "__", true},
+        {"생수", "___", false},
+        {"[A]bc", "[[]a]%", true},
+        {"x", "[abc]", false},
+        {"b", "[abc]", true},
+        {"B", "[a-c]", true},
+        {"d", "[^a-c]", true},
+        {"8801000000012", "%8801000000012%", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(erp_sandbox::TsqlLike(c.text, c.pattern), c.match) << c.text << " like " << c.pattern;
+}
+
+TEST(SandboxFunctions, CompareAndLikeAsSqlServer) {
+    EXPECT_EQ(erp_sandbox::TsqlCompare("OT200809060001", "ot200809060001  "), 0);
+    EXPECT_LT(erp_sandbox::TsqlCompare("a", "b"), 0);
+    EXPECT_TRUE(erp_sandbox::TsqlLike("[A]bc", "[[]a]%"));
+    EXPECT_FALSE(erp_sandbox::TsqlLike("abc", "ab"));
+    EXPECT_TRUE(erp_sandbox::TsqlLike("가나다", "_나%"));
+    EXPECT_EQ(erp_sandbox::TsqlLen("ab   "), 2);
+}
+
+}  // namespace
