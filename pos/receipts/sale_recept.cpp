@@ -47,6 +47,7 @@ void PrintAt(printer::PrinterObject& p, double x, double y, const std::string& t
 
 std::string SaleKindLine(SlipPayKind kind, bool cancel, bool reprint) {
     // {sale, cancellation} at the sale, then at a reprint; 33 bytes each.
+    // clang-format off
     static const char* const kLines[3][4] = {
         {"거래구분                     카드", "거래구분                 카드취소",
          "거래구분             카드(재발행)", "거래구분         카드취소(재발행)"},
@@ -55,6 +56,7 @@ std::string SaleKindLine(SlipPayKind kind, bool cancel, bool reprint) {
         {"거래구분                카드+현금", "거래구분           카드+현금 취소",
          "거래구분        카드+현금(재발행)", "거래구분   카드+현금 취소(재발행)"},
     };
+    // clang-format on
     int row = kind == SlipPayKind::Card ? 0 : kind == SlipPayKind::Cash ? 1 : 2;
     return kLines[row][(reprint ? 2 : 0) + (cancel ? 1 : 0)];
 }

@@ -30,7 +30,7 @@ struct SaleRecept {
     std::string total, discount, points;  // "합계" (and "총합계"), "합계 할인 금액", "포인트사용"
     std::string kindLine;                 // "거래구분 ...", "" = none
     std::optional<SaleReceptMember> member;
-    std::string slipNumber;               // the barcode's slip number
+    std::string slipNumber;  // the barcode's slip number
 };
 
 // The payment-kind line, 33 bytes: "거래구분", blanks, and the kind word at the

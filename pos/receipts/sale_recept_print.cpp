@@ -118,8 +118,8 @@ bool SaleReceptPrint(const SlipValues& v) {
 namespace Module_Printer {
 
 std::string SalePaymentEntriesSql(const std::string& SlNo) {
-    return "select Subul_Kind from Acct_IpJi_Info where Admin_Code = '" + db::SqlText(G_AdminCode) +
-           "' and Sl_No = '" + db::SqlText(SlNo) + "'";
+    return "select Subul_Kind from Acct_IpJi_Info where Admin_Code = '" + db::SqlText(G_AdminCode) + "' and Sl_No = '" +
+           db::SqlText(SlNo) + "'";
 }
 
 void SaleReceptPrint(const std::string& Kind, const std::string& SlNo) {

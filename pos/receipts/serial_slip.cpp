@@ -18,8 +18,12 @@ constexpr const char* kUnknownKindFooter = "[종류선택 오류. 문의요망]"
 // Device commands.
 const std::string kInit = "\x1b@";
 const std::string kCut = "\r\n\x1bi";
-const std::string kCenter = "\x1b" "a1";
-const std::string kLeft = "\x1b" "a0";
+const std::string kCenter =
+    "\x1b"
+    "a1";
+const std::string kLeft =
+    "\x1b"
+    "a0";
 const std::string kModuleWidth2 = "\x1dw\x02";
 const std::string kHeight60 = "\x1dh\x3c";
 const std::string kHeight50 = "\x1dh\x32";
@@ -49,8 +53,9 @@ std::string CardNumberLine(const SerialApproval& a) {
 
 std::string CardTitle(const std::string& name, bool cancel) {
     bool longName = vb::Len(name) > 2;
-    if (!cancel) return longName ? "******** " + name + "(신용구매전표) ********"
-                                 : "********** " + name + "(신용구매전표) **********";
+    if (!cancel)
+        return longName ? "******** " + name + "(신용구매전표) ********"
+                        : "********** " + name + "(신용구매전표) **********";
     return longName ? "******** " + name + "(신용취소전표) ********"
                     : "*********** " + name + "(신용취소전표) ***********";
 }
@@ -136,12 +141,18 @@ SerialCopyKind SerialCopyKindOf(std::string_view kind) {
     std::string_view copy = reprint ? kind.substr(2) : kind;
     SerialCopyKind k;
     auto footer = [&](const char* who) { return std::string("- ") + who + (reprint ? "(재발행)" : "") + " -"; };
-    if (copy == "Card") k = {SerialFamily::Card, true, true, false, footer("고객용")};
-    else if (copy == "Card_Pan") k = {SerialFamily::Card, true, false, false, footer("판매자용")};
-    else if (copy == "Card_Recover") k = {SerialFamily::Card, true, true, true, footer("회수용")};
-    else if (copy == "Cash") k = {SerialFamily::Cash, false, true, false, footer("고객용")};
-    else if (copy == "Cash_Pan") k = {SerialFamily::Cash, false, false, false, footer("판매자용")};
-    else k = {SerialFamily::None, false, vb::InStr(std::string(kind), "Pan") == 0, false, kUnknownKindFooter};
+    if (copy == "Card")
+        k = {SerialFamily::Card, true, true, false, footer("고객용")};
+    else if (copy == "Card_Pan")
+        k = {SerialFamily::Card, true, false, false, footer("판매자용")};
+    else if (copy == "Card_Recover")
+        k = {SerialFamily::Card, true, true, true, footer("회수용")};
+    else if (copy == "Cash")
+        k = {SerialFamily::Cash, false, true, false, footer("고객용")};
+    else if (copy == "Cash_Pan")
+        k = {SerialFamily::Cash, false, false, false, footer("판매자용")};
+    else
+        k = {SerialFamily::None, false, vb::InStr(std::string(kind), "Pan") == 0, false, kUnknownKindFooter};
     return k;
 }
 
@@ -155,8 +166,7 @@ std::vector<SerialWrite> SerialSlipWrites(std::string_view kindText, const Seria
     w.Bytes(kInit);
     w.Line(set.GName + " " + store);
     w.Line("");
-    w.Line(vb::Format(vb::Replace(set.Gsano, "-", ""), "000-00-00000") + std::string(15, ' ') + "대표자 : " +
-           set.GCeo);
+    w.Line(vb::Format(vb::Replace(set.Gsano, "-", ""), "000-00-00000") + std::string(15, ' ') + "대표자 : " + set.GCeo);
     w.Line(set.GAddr);
     w.Line("Tel ) " + set.GTel);
     w.Line("판매자 : " + G_UserName);
@@ -220,8 +230,10 @@ std::vector<SerialWrite> SerialSlipWrites(std::string_view kindText, const Seria
 
 void WriteSerialSlip(const std::vector<SerialWrite>& writes, serial::MSComm& port) {
     for (const SerialWrite& w : writes) {
-        if (w.bytes) port.OutputBytes(w.data);
-        else port.Output(w.data);
+        if (w.bytes)
+            port.OutputBytes(w.data);
+        else
+            port.Output(w.data);
     }
 }
 

@@ -21,17 +21,17 @@
 
 // One approval family's values as the slip prints them.
 struct SerialApproval {
-    std::string code;         // card "1100" / "1102", cash "7100" / "7102"
-    std::string companyName;  // card company
-    std::string cardData;     // "<card number>=<rest>"
+    std::string code;                 // card "1100" / "1102", cash "7100" / "7102"
+    std::string companyName;          // card company
+    std::string cardData;             // "<card number>=<rest>"
     bool keyedWithoutEquals = false;  // at the sale a card number without "=" prints no number
     std::string merchantNo;
     std::string authNo;
     std::string acquirer;
-    std::string txDate;       // yymmddhhmmss
-    std::string instalment;   // two digits
-    std::string amount;       // of the "승인금액" / "승인취소금액" line
-    std::string txCode;       // cash receipt: transaction unique number
+    std::string txDate;      // yymmddhhmmss
+    std::string instalment;  // two digits
+    std::string amount;      // of the "승인금액" / "승인취소금액" line
+    std::string txCode;      // cash receipt: transaction unique number
 };
 
 struct SerialMember {
@@ -56,7 +56,7 @@ struct SerialCopyKind {
     SerialFamily family = SerialFamily::None;  // None: an unknown kind
     bool merchantLines = false;                // "가맹점No" and "매 입 사"
     bool memberBlock = false;
-    bool signature = false;                    // "서 명 :"
+    bool signature = false;  // "서 명 :"
     std::string footer;
 };
 SerialCopyKind SerialCopyKindOf(std::string_view kind);

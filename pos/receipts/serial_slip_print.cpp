@@ -67,8 +67,8 @@ SerialSlip SerialSlipOfReprint(const std::string& SlNo) {
     const CardAuthRecord& c = G_CardAuth;
     const CashAuthRecord& k = G_CashAuth;
     SerialSlip s;
-    s.card = {c.msg_cd, c.CardCompName, c.Ms_Data, false, c.gCompCode, c.Re_AuthNo, c.maeipCompName,
-              c.tx_Date, c.ins_mon, c.amount, ""};
+    s.card = {c.msg_cd,        c.CardCompName, c.Ms_Data, false,    c.gCompCode, c.Re_AuthNo,
+              c.maeipCompName, c.tx_Date,      c.ins_mon, c.amount, ""};
     // A blank card record prints the mask alone.
     if (vb::Trim(s.card.cardData).empty()) s.card.cardData = "=";
     s.cash.code = k.msg_cd;

@@ -57,9 +57,7 @@ protected:
     void StoreLines(std::vector<std::vector<db::Value>> rows) {
         fake.On("from sale_meachulM").Rows(kLineColumns, std::move(rows));
     }
-    static bool Has(const std::string& text, const std::string& part) {
-        return text.find(part) != std::string::npos;
-    }
+    static bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
     db::FakeDatabase fake;
     test_support::PtyPair line;
@@ -73,17 +71,24 @@ TEST_F(ReprintPrintTest, SerialReprintsOfAnApprovalACancelAndACashReceipt) {
         long long total;
         std::vector<std::string> expected;
     } cases[] = {
-        {"ReCard", CardRow("30001234", "1100", 15000, 0), 15000,
-         {"******** 모리카드(신용구매전표) ********", "카드번호 : 9410-****-****-1234(**/**)",
-          "가맹점No : 12345678", "일   시 : 2026/12/12/14:30:05 [할부] : 03",
-          "승인금액" + std::string(28, ' ') + "15,000", "- 고객용(재발행) -", "회원성명" + std::string(28, ' ') + "김회원",
+        {"ReCard",
+         CardRow("30001234", "1100", 15000, 0),
+         15000,
+         {"******** 모리카드(신용구매전표) ********", "카드번호 : 9410-****-****-1234(**/**)", "가맹점No : 12345678",
+          "일   시 : 2026/12/12/14:30:05 [할부] : 03", "승인금액" + std::string(28, ' ') + "15,000",
+          "- 고객용(재발행) -", "회원성명" + std::string(28, ' ') + "김회원",
           "회원카드번호" + std::string(25, ' ') + "M0001", "포인트잔액" + std::string(27, ' ') + "1,000"}},
-        {"ReCard", CardRow("30001234", "1102", 15000, 15000), -15000,
+        {"ReCard",
+         CardRow("30001234", "1102", 15000, 15000),
+         -15000,
          {"******** 모리카드(신용취소전표) ********", "승인취소금액" + std::string(23, ' ') + "-15,000",
           "총합계" + std::string(29, ' ') + "-15,000", "합계" + std::string(31, ' ') + "-15,000"}},
-        {"ReCash_Pan", CashRow("C7001", "7100", 15000, 0), 15000,
+        {"ReCash_Pan",
+         CashRow("C7001", "7100", 15000, 0),
+         15000,
          {"************ 현금영수증 ************", "거래고유번호 : TX9001", "승 인No : C7001",
-          "총합계" + std::string(30, ' ') + "15,000", "거래구분" + std::string(30, ' ') + "현금", "- 판매자용(재발행) -"}},
+          "총합계" + std::string(30, ' ') + "15,000", "거래구분" + std::string(30, ' ') + "현금",
+          "- 판매자용(재발행) -"}},
     };
     for (const Case& c : cases) {
         fake.Reset();
@@ -106,7 +111,9 @@ TEST_F(ReprintPrintTest, TheAmountBarcodeOfACashReprintIsTheSettledAmount) {
     StoreLines({LineRow("아메리카노", 4500, 2, false, 9000)});
     Module_Printer::ReceptPrintCom("ReCash", "OT202612120001");
     std::string copy = Copy();
-    EXPECT_TRUE(Has(copy, "\r\n\x1dk\x45\x04" "9000\r\n- 고객용(재발행) -"));
+    EXPECT_TRUE(Has(copy,
+                    "\r\n\x1dk\x45\x04"
+                    "9000\r\n- 고객용(재발행) -"));
 }
 
 TEST_F(ReprintPrintTest, NoSlipNumberOrNoPortPrintsNothingAndAMissingPortIsTold) {
@@ -164,7 +171,8 @@ TEST_F(SaleReceptReprintTest, KindFromThePaymentEntriesAndMemberFromTheStoredSal
     }
     bool asked = false;
     for (const db::FakeEvent& e : fake.Statements())
-        asked |= e.sql == "select Subul_Kind from Acct_IpJi_Info where Admin_Code = 'MQ01' and Sl_No = 'OT202612120001'";
+        asked |=
+            e.sql == "select Subul_Kind from Acct_IpJi_Info where Admin_Code = 'MQ01' and Sl_No = 'OT202612120001'";
     EXPECT_TRUE(asked);
     EXPECT_TRUE(ui->Boxes().empty());
 }

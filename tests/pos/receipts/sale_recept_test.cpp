@@ -163,8 +163,9 @@ TEST_F(SaleReceptTest, ThePageRendersToPdf) {
     const auto& files = folder->LastFiles();
     ASSERT_FALSE(files.empty());
     std::string text = printer_test::RunTool("pdftotext -layout '" + files[0].string() + "' -");
-    for (const char* expected : {"halvrin/bexwort Inc.", "강남점", "123-45-67890", "아메리카노", "9,000", "합계 할인 금액",
-                                 "카드+현금", "회원카드번호", "1,150", "감사합니다", "담당자 : 김점원"})
+    for (const char* expected :
+         {"halvrin/bexwort Inc.", "강남점", "123-45-67890", "아메리카노", "9,000", "합계 할인 금액", "카드+현금",
+          "회원카드번호", "1,150", "감사합니다", "담당자 : 김점원"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
 }
 

@@ -28,30 +28,56 @@ std::string Lines(const std::vector<std::string>& lines) {
     return out;
 }
 
-const std::vector<std::string> kHead = {
-    "모리상회 강남점", "", "123-45-67890" + Sp(15) + "대표자 : 홍길동", "서울시 강남구 1", "Tel ) 02-123-4567",
-    "판매자 : 김점원", "교환은 7일 이내", "", "2026년 12월 12일 14시30분 강남점"};
+const std::vector<std::string> kHead = {"모리상회 강남점",
+                                        "",
+                                        "123-45-67890" + Sp(15) + "대표자 : 홍길동",
+                                        "서울시 강남구 1",
+                                        "Tel ) 02-123-4567",
+                                        "판매자 : 김점원",
+                                        "교환은 7일 이내",
+                                        "",
+                                        "2026년 12월 12일 14시30분 강남점"};
 
-const std::vector<std::string> kCardBlock = {
-    kSep, "******** 모리카드(신용구매전표) ********", kSep, "카드번호 : 9410-****-****-1234(**/**)",
-    "가맹점No : 12345678", "승 인No : 30001234", "매 입 사 : 모리카드사", "일   시 : 2026/12/12/14:30:05 [할부] : 00",
-    "승인금액" + Sp(28) + "15,000"};
+const std::vector<std::string> kCardBlock = {kSep,
+                                             "******** 모리카드(신용구매전표) ********",
+                                             kSep,
+                                             "카드번호 : 9410-****-****-1234(**/**)",
+                                             "가맹점No : 12345678",
+                                             "승 인No : 30001234",
+                                             "매 입 사 : 모리카드사",
+                                             "일   시 : 2026/12/12/14:30:05 [할부] : 00",
+                                             "승인금액" + Sp(28) + "15,000"};
 
-const std::vector<std::string> kCashBlock = {
-    kSep, "************ 현금영수증 ************", kSep, "거래고유번호 : TX9001", "승 인No : C7001",
-    "일   시 : 2026/12/12/14:30:10", "승인금액" + Sp(28) + "15,000"};
+const std::vector<std::string> kCashBlock = {kSep,
+                                             "************ 현금영수증 ************",
+                                             kSep,
+                                             "거래고유번호 : TX9001",
+                                             "승 인No : C7001",
+                                             "일   시 : 2026/12/12/14:30:10",
+                                             "승인금액" + Sp(28) + "15,000"};
 
-const std::vector<std::string> kGoods = {
-    kSep, "상품명             단가   수량        금액", kSep, "아메리카노", Sp(18) + "4,500" + Sp(5) + "2" + Sp(8) + "9,000",
-    "카페라떼", Sp(18) + "6,000" + Sp(5) + "1" + Sp(8) + "6,000", kSep, "합계" + Sp(32) + "15,000",
-    "합계 할인 금액" + Sp(27) + "0", "포인트사용" + Sp(31) + "0"};
+const std::vector<std::string> kGoods = {kSep,
+                                         "상품명             단가   수량        금액",
+                                         kSep,
+                                         "아메리카노",
+                                         Sp(18) + "4,500" + Sp(5) + "2" + Sp(8) + "9,000",
+                                         "카페라떼",
+                                         Sp(18) + "6,000" + Sp(5) + "1" + Sp(8) + "6,000",
+                                         kSep,
+                                         "합계" + Sp(32) + "15,000",
+                                         "합계 할인 금액" + Sp(27) + "0",
+                                         "포인트사용" + Sp(31) + "0"};
 
 const std::vector<std::string> kMember = {"회원성명" + Sp(28) + "김회원", "회원카드번호" + Sp(25) + "M0001",
                                           "포인트잔액" + Sp(27) + "1,150"};
 
 const std::string kSlip = "OT202612120001";
-const std::string kKm1000Barcode =
-    "\r\n"s + "\x1b" "a1" + "\x1dw\x02" + "\x1dh\x3c" + "\x1dH\x02" + "\x1dk\x49\x0e" + kSlip + "\x1b" "a0";
+const std::string kKm1000Barcode = "\r\n"s +
+                                   "\x1b"
+                                   "a1" +
+                                   "\x1dw\x02" + "\x1dh\x3c" + "\x1dH\x02" + "\x1dk\x49\x0e" + kSlip +
+                                   "\x1b"
+                                   "a0";
 const std::string kTmBarcode = "\n"s + "\x1dw\x02" + "\x1dh\x32" + "\x1dH\x02" + "\x1dk\x45\x0e" + kSlip;
 const std::string kVortelansBarcode =
     "\r\n"s + "\x1dw\x02" + "\x1dh\x3c" + "\x1dk\x49\x0e" + kSlip + "\r\n" + "\x1dk\x45\x06" + "15,000";
@@ -59,7 +85,7 @@ const std::string kVortelansBarcode =
 enum class Family { Card, Cash, None };
 
 struct CopyCase {
-    const char* model;  // G_PrinterKind
+    const char* model;    // G_PrinterKind
     const char* company;  // G_AdminCode
     const char* kind;
     Family family;
@@ -68,6 +94,8 @@ struct CopyCase {
     bool signature;
     const char* footer;
 };
+
+void PrintTo(const CopyCase& c, std::ostream* os) { *os << c.model << " " << c.company << " " << c.kind; }
 
 std::string Expected(const CopyCase& c) {
     std::vector<std::string> approval = c.family == Family::Cash ? kCashBlock : kCardBlock;
@@ -81,16 +109,19 @@ std::string Expected(const CopyCase& c) {
         approval[6] = "";
     }
     std::vector<std::string> totals;
-    if (c.family == Family::Card) totals = {"총합계" + Sp(30) + "15,000", "거래구분" + Sp(30) + "카드"};
-    else if (c.family == Family::Cash) totals = {"총합계" + Sp(30) + "15,000", "거래구분" + Sp(30) + "현금"};
-    else totals = {"", ""};
+    if (c.family == Family::Card)
+        totals = {"총합계" + Sp(30) + "15,000", "거래구분" + Sp(30) + "카드"};
+    else if (c.family == Family::Cash)
+        totals = {"총합계" + Sp(30) + "15,000", "거래구분" + Sp(30) + "현금"};
+    else
+        totals = {"", ""};
     totals.push_back(kSep);
     if (c.member) totals.insert(totals.end(), kMember.begin(), kMember.end());
 
     std::string model = c.model;
     std::string barcode = std::string(c.company) == "vortelans" ? kVortelansBarcode
-                          : model == "KM-1000"                   ? kKm1000Barcode
-                                                                 : kTmBarcode;
+                          : model == "KM-1000"                  ? kKm1000Barcode
+                                                                : kTmBarcode;
     std::vector<std::string> foot;
     if (c.signature) foot.push_back(Sp(23) + "서 명 :");
     foot.insert(foot.end(), {c.footer, "", "감사합니다", "", "14시30분05초" + Sp(11) + "담당자 : 김점원", "", ""});
@@ -99,8 +130,7 @@ std::string Expected(const CopyCase& c) {
     body.insert(body.end(), approval.begin(), approval.end());
     body.insert(body.end(), kGoods.begin(), kGoods.end());
     body.insert(body.end(), totals.begin(), totals.end());
-    return "\x1b@" + Lines(body) + barcode + Lines(foot) + (model == "TM-T88Ⅲ" ? "\n\n" : "") + "\r\n\x1bi" +
-           "\x1b@";
+    return "\x1b@" + Lines(body) + barcode + Lines(foot) + (model == "TM-T88Ⅲ" ? "\n\n" : "") + "\r\n\x1bi" + "\x1b@";
 }
 
 // Model x kind: the card customer copy on every model, and every kind on one.
