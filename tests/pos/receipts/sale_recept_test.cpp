@@ -3,6 +3,7 @@
 // guard that keeps a printer fault from the payment; one page rendered to PDF.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -91,6 +92,56 @@ TEST_F(SaleReceptTest, ItemLinesTotalsKindAndMemberStandWhereTheyBelong) {
     Find("123-45-67890                   대표자 : 홍길동");
     EXPECT_EQ(Find("{A{SOT202612120001").font, (printer::Font{"Code128", 20, true}));
     EXPECT_EQ(stp->Documents()[0].lines.back().text, "P");
+}
+
+// The head of the page line by line, with an empty grid: the rule after the
+// items follows the rule under the date directly.
+TEST_F(SaleReceptTest, TheHeadInItsFontsAndAnEmptyGrid) {
+    SlipValues v = receipts_test::CardAndCashSale();
+    v.Rows.clear();
+    ASSERT_TRUE(SaleReceptPrint(v));
+    struct Expected {
+        std::string text;
+        const char* font;
+        double size;
+        bool bold;
+    } expected[] = {
+        {"w", "FontControl", 9, false},
+        {"halvrin/bexwort Inc.", "verdana", 11, true},
+        {"Visit our world wide web page at", "verdana", 8, true},
+        {"www.halvrin-bexwort.com", "verdana", 8, true},
+        {"shop.halvrin-bexwort.com", "verdana", 8, true},
+        {"", "verdana", 8, true},
+        {"강남점", "verdana", 9, false},
+        {"", "verdana", 9, false},
+        {"123-45-67890                   대표자 : 홍길동", "verdana", 9, false},
+        {"서울시 강남구 1", "verdana", 9, false},
+        {"Tel ) 02-123-4567", "verdana", 9, false},
+        {"판매자 : 김점원", "verdana", 9, false},
+        {"", "verdana", 9, false},
+        {"교환은 7일 이내", "verdana", 9, false},  // remark 1 empty: one blank line, then remark 2
+        {"", "verdana", 9, false},
+        {"DATE 2026-12-12 14:30", "verdana", 9, false},
+        {kRule, "verdana", 9, false},
+        {kRule, "verdana", 10, false},
+        {"합계", "굴림체", 11, true},
+    };
+    const auto& lines = stp->Documents().at(0).lines;
+    ASSERT_GT(lines.size(), std::size(expected));
+    double y = 0;
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        const Expected& e = expected[i];
+        EXPECT_EQ(lines[i].text, e.text) << i;
+        EXPECT_EQ(lines[i].font, (printer::Font{e.font, e.size, e.bold})) << i;
+        EXPECT_DOUBLE_EQ(lines[i].y, y) << i;
+        y += lines[i].height;
+    }
+    // The foot: remark 3, a blank line, the clerk; "P" ends the page.
+    std::vector<std::string> foot;
+    for (size_t i = lines.size() - 8; i < lines.size(); ++i) foot.push_back(lines[i].text);
+    EXPECT_EQ(foot, (std::vector<std::string>{"x", "r", "{A{SOT202612120001", "w", "감사합니다", "",
+                                              "14시30분05초          담당자 : 김점원", "P"}));
+    EXPECT_EQ(lines.back().font, (printer::Font{"FontControl", 9.5, false}));
 }
 
 TEST_F(SaleReceptTest, EveryKindLineIsThirtyThreeBytes) {
