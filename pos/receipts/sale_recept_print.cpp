@@ -16,7 +16,23 @@
 
 namespace {
 
-void ChooseReceptPrinter() { printer::SelectPrinter({kSaleReceptPrinterName}); }
+// The receipt printer becomes the current printer when there is one. A
+// printer list that cannot be read leaves the choice as it was; printing then
+// reports the fault.
+void ChooseReceptPrinter() {
+    try {
+        printer::SelectPrinter({kSaleReceptPrinterName});
+    } catch (const vb::Error&) {
+    }
+}
+
+// Tells the cashier once; without a window to tell it in, nothing more.
+void Tell(const char* message, const std::string& failure) {
+    try {
+        forms::MsgBox(std::string(message) + "\n(" + failure + ")", forms::vbOKOnly + forms::vbExclamation);
+    } catch (...) {
+    }
+}
 
 // Prints the page; a fault discards it and is told once.
 bool PrintGuarded(const SaleRecept& r, const char* message) {
@@ -34,11 +50,7 @@ bool PrintGuarded(const SaleRecept& r, const char* message) {
     } catch (...) {
         // The next page start discards it again.
     }
-    try {
-        forms::MsgBox(std::string(message) + "\n(" + failure + ")", forms::vbOKOnly + forms::vbExclamation);
-    } catch (...) {
-        // No window to tell it in.
-    }
+    Tell(message, failure);
     return false;
 }
 
@@ -105,11 +117,7 @@ bool SaleReceptPrint(const SlipValues& v) {
     try {
         r = SaleReceptAtSale(v);
     } catch (const vb::Error& e) {
-        try {
-            forms::MsgBox(std::string(receipts::kReceiptNotPrinted) + "\n(" + e.description + ")",
-                          forms::vbOKOnly + forms::vbExclamation);
-        } catch (...) {
-        }
+        Tell(receipts::kReceiptNotPrinted, e.description);
         return false;
     }
     return PrintGuarded(r, receipts::kReceiptNotPrinted);
