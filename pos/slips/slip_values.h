@@ -72,14 +72,21 @@ struct SlipValues {
     std::string LblSlNo;           // slip number, maybe with "(과)" / "(비)"
     std::string LblOffName;        // member name, "" without a member
     std::string LblOffID;          // member number
+    std::string LblOffPoint;       // member's point balance (a whole number)
+    std::string LblOffPointSum;    // balance with online mileage, "#,##0"
+
+    // ---- payment dialog, after a cancellation ----
+    std::string CancelSlNo;        // the dialog's LblSlNo: the cancelling sale's slip
     std::vector<SlipGridRow> Rows;  // rows 1 to the last row holding data
 };
 
 // The settings values the slips print: business name, registration number,
-// representative, address, telephone and the four remark lines of receipts.
+// representative, address, telephone and the four remark lines of receipts,
+// and the receipt printer's model (the serial slips' barcode block).
 struct SlipSettings {
     std::string GName, Gsano, GCeo, GAddr, GTel;
     std::string Remk1, Remk2, Remk3, Remk4;
+    std::string PrinterKind;  // receipt-printer model: "WTP-150", "KM-1000", "TM-T88Ⅲ"
 };
 
 // Where the slips read the settings from; until a source is installed, every

@@ -1,0 +1,167 @@
+// The plain sale receipt's page (see sale_recept.h).
+#include "pos/receipts/sale_recept.h"
+
+#include <cmath>
+
+#include "platform/printer/printer.h"
+#include "platform/sys/clock.h"
+#include "platform/vb/format.h"
+#include "platform/vb/strings.h"
+#include "pos/foundation/globals.h"
+#include "pos/slips/byte_width.h"
+
+namespace {
+
+const std::string kRule(53, '-');
+
+// The customer company this receipt is made for, and its two web addresses.
+constexpr const char* kCompanyLine = "halvrin/bexwort Inc.";
+constexpr const char* kWebLine = "Visit our world wide web page at";
+constexpr const char* kWebSite = "www.halvrin-bexwort.com";
+constexpr const char* kWebShop = "shop.halvrin-bexwort.com";
+
+// Twips of the columns and steps.
+constexpr double kQtyX = 2000;
+constexpr double kAmountX = 2900;
+constexpr double kTotalX = 2700;
+constexpr double kItemStep = 430;
+constexpr double kTotalStep = 300;
+constexpr double kMemberNameX = 1900;
+constexpr double kMemberValueX = 2900;
+
+std::string Amount(const std::string& text) { return vb::Format(vb::Trim(text), "##,###,##0"); }
+
+// Size first, then the name, as the page sets its fonts.
+void Font(printer::PrinterObject& p, double size, const char* name) {
+    p.SetFontSize(size);
+    p.SetFontName(name);
+}
+
+void PrintAt(printer::PrinterObject& p, double x, double y, const std::string& text) {
+    p.SetCurrentX(x);
+    p.SetCurrentY(y);
+    p.Print(text);
+}
+
+}  // namespace
+
+std::string SaleKindLine(SlipPayKind kind, bool cancel, bool reprint) {
+    // {sale, cancellation} at the sale, then at a reprint; 33 bytes each.
+    // clang-format off
+    static const char* const kLines[3][4] = {
+        {"거래구분                     카드", "거래구분                 카드취소",
+         "거래구분             카드(재발행)", "거래구분         카드취소(재발행)"},
+        {"거래구분                     현금", "거래구분                 현금취소",
+         "거래구분             현금(재발행)", "거래구분         현금취소(재발행)"},
+        {"거래구분                카드+현금", "거래구분           카드+현금 취소",
+         "거래구분        카드+현금(재발행)", "거래구분   카드+현금 취소(재발행)"},
+    };
+    // clang-format on
+    int row = kind == SlipPayKind::Card ? 0 : kind == SlipPayKind::Cash ? 1 : 2;
+    return kLines[row][(reprint ? 2 : 0) + (cancel ? 1 : 0)];
+}
+
+void PrintSaleRecept(const SaleRecept& r, const SlipSettings& set) {
+    printer::PrinterObject& p = printer::Printer();
+    vb::Date now = sys::Now();
+
+    // Header: the customer company, the store and the business data.
+    Font(p, 9, "FontControl");
+    p.Print("w");
+    Font(p, 11, "verdana");
+    p.SetFontBold(true);
+    p.Print(kCompanyLine);
+    p.SetFontSize(8);
+    p.Print(kWebLine);
+    p.Print(kWebSite);
+    p.Print(kWebShop);
+    p.Print("");
+    p.SetFontSize(9);
+    p.SetFontBold(false);
+    p.Print(vb::Trim(r.storeName));
+    p.Print("");
+    // The registration number grouped 3-2-5, as every slip prints it.
+    p.Print(vb::Format(vb::Replace(set.Gsano, "-", ""), "000-00-00000") + "                   대표자 : " + set.GCeo);
+    p.Print(set.GAddr);
+    p.Print("Tel ) " + set.GTel);
+    p.Print("판매자 : " + G_UserName);
+    for (const std::string* remark : {&set.Remk1, &set.Remk2}) {
+        if (remark->empty()) continue;
+        p.Print("");
+        p.Print(*remark);
+    }
+    p.Print("");
+    p.Print("DATE " + vb::Format(now, "yyyy-mm-dd hh:mm"));
+    p.Print(kRule);
+
+    // Item lines: quantity and amount 430 twips below the line before, the
+    // names and prices in the flow of printing.
+    p.SetFontSize(10);
+    double columnsY = 0;
+    bool first = true;
+    for (const SlipGridRow& row : r.rows) {
+        p.SetFontName("verdana");
+        p.Print(vb::Trim(row.Name));
+        columnsY = first ? p.CurrentY() : columnsY + kItemStep;
+        first = false;
+        p.SetFontName("굴림체");
+        p.Print(vb::Trim(row.Price));
+        PrintAt(p, kQtyX, columnsY, AlignRight(vb::Format(vb::Trim(row.Qty), "#,##0"), 4));
+        PrintAt(p, kAmountX, columnsY, AlignRight(Amount(row.Amount), 10));
+    }
+    p.Print(kRule);
+
+    // Totals and the payment kind.
+    Font(p, 11, "굴림체");
+    p.SetFontBold(true);
+    const double y0 = p.CurrentY();
+    const double y1 = std::round(y0 + kTotalStep);
+    auto at = [&](int step) { return step == 0 ? y0 : y1 + kTotalStep * (step - 1); };
+    const std::pair<const char*, const std::string*> totals[] = {
+        {"합계", &r.total}, {"합계 할인 금액", &r.discount}, {"포인트사용", &r.points}, {"총합계", &r.total}};
+    int step = 0;
+    for (const auto& [label, value] : totals) {
+        PrintAt(p, 0, at(step), label);
+        PrintAt(p, kTotalX, at(step), AlignRight(Amount(*value), 10));
+        ++step;
+    }
+    if (!r.kindLine.empty()) PrintAt(p, 0, at(4), r.kindLine);
+    p.SetForeColor(0);
+    Font(p, 9, "굴림체");
+    p.SetFontBold(false);
+    PrintAt(p, 0, at(5), kRule);
+
+    if (r.member) {
+        p.SetFontBold(true);
+        PrintAt(p, 0, at(6), "회원성명");
+        PrintAt(p, kMemberNameX, at(6), AlignRight(r.member->name, 20));
+        PrintAt(p, 0, at(7), "회원카드번호");
+        PrintAt(p, kMemberValueX, at(7), AlignRight(r.member->number, 10));
+        PrintAt(p, 0, at(8), "포인트잔액");
+        PrintAt(p, kMemberValueX, at(8),
+                AlignRight(vb::Format(static_cast<double>(r.member->balance), "##,###,##0"), 10));
+        p.SetFontBold(false);
+        p.Print(kRule);
+    }
+
+    // The slip number as a barcode of the printer's font, and the footer.
+    Font(p, 9, "FontControl");
+    p.Print("x");
+    p.SetFontSize(9.5);
+    p.Print("r");
+    Font(p, 20, "Code128");
+    p.SetFontBold(true);
+    p.Print("{A{S" + r.slipNumber);
+    Font(p, 9, "FontControl");
+    p.Print("w");
+    p.SetFontName("verdana");
+    if (!set.Remk3.empty()) p.Print(set.Remk3);
+    if (!set.Remk4.empty()) p.Print(set.Remk4);
+    p.Print("");
+    p.Print(vb::Format(now, "hh시mm분ss초") + "          담당자 : " + G_UserName);
+    Font(p, 1, "Korean2x1");
+    p.SetFontBold(false);
+    Font(p, 9.5, "FontControl");
+    p.Print("P");
+    p.EndDoc();
+}
