@@ -10,6 +10,7 @@
 #include "platform/vb/numbers.h"
 #include "platform/vb/strings.h"
 #include "pos/foundation/cash_bank.h"
+#include "pos/slips/slip_values.h"
 #include "pos/foundation/globals.h"
 #include "pos/foundation/grid_look.h"
 #include "pos/foundation/layout_file.h"
@@ -56,6 +57,11 @@ Frm_Sale::Frm_Sale() : Form(kFormName, D().Caption("Moriq POS").Size(15360, 1152
     Handle(BtnBefore.Click, &Frm_Sale::BtnBefore_Click);
     // The receipts area's screens reach the two ports through here.
     G_SaleScreenPorts = {&MSComm2, &MSComm1};
+    // The slips and receipts print the header, remarks and printer model of
+    // the settings in force, whoever loaded them last.
+    SetSlipSettingsSource([] {
+        return SlipSettings{G_GName, G_Gsano, G_GCeo, G_GAddr, G_GTel, G_Remk1, G_Remk2, G_Remk3, G_Remk4, G_PrinterKind};
+    });
 }
 
 void Frm_Sale::Form_Load() {

@@ -1,6 +1,7 @@
 // The settings loader: columns into the settings values with their
 // conversions, the card rule, the closing time, the no-row paths.
 #include "pos/sale/settings_loader.h"
+#include "pos/slips/slip_values.h"
 #include "sale_fixture.h"
 
 namespace sale_test {
@@ -66,6 +67,17 @@ TEST_F(SettingsLoad, EveryColumnReachesItsValue) {
     EXPECT_TRUE(sale().sps.ColHidden(salegrid::kBarcode));
     EXPECT_TRUE(sale().sps.ColHidden(salegrid::kWarehouse));
     EXPECT_FALSE(sale().sps.ColHidden(salegrid::kKind));
+}
+
+// The slips and receipts print from the settings just loaded (header,
+// remarks and printer model), not from empty values.
+TEST_F(SettingsLoad, TheSlipsPrintTheLoadedSettings) {
+    ASSERT_TRUE(Load(SettingsRow()));
+    const SlipSettings s = SlipSettingsSource();
+    EXPECT_EQ(s.GName, "모리크 상점");
+    EXPECT_EQ(s.Gsano, "123-45-67890");
+    EXPECT_EQ(s.Remk4, "영수증 지참");
+    EXPECT_EQ(s.PrinterKind, "WTP-150");
 }
 
 TEST_F(SettingsLoad, TextValuesAreQuotedInTheStatements) {
