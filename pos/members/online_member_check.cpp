@@ -6,7 +6,6 @@
 #include "platform/vb/strings.h"
 #include "pos/foundation/globals.h"
 #include "pos/sale/globals.h"
-#include "pos/sale/online_points.h"
 #include "pos/sale/step_errors.h"
 
 std::string LocalMemberKeyQuery(const std::string& number) {
@@ -25,7 +24,7 @@ std::string OnlineMemberUnusableText(const std::string& name) {
     return "회원명 : " + name + " 는 사용불가능한 아이디 입니다.";
 }
 
-bool OnlineMemberCheck(const std::string& number) {
+bool OnlineMemberCheck(const std::string& number, int timeoutSeconds) {
     // 1. The member's local key, when the number is known here already (a
     //    deleted member too: the procedure links it again).
     std::string mid;
@@ -40,7 +39,7 @@ bool OnlineMemberCheck(const std::string& number) {
 
     // 2-3. The service; no usable reply lets the search go on without the copy-in.
     OnlinePointReply reply;  // every value empty: a missing node reads as empty
-    if (!FetchOnlinePoints(G_PointSearchUrl, number, reply)) return true;
+    if (!FetchOnlinePoints(G_PointSearchUrl, number, reply, timeoutSeconds)) return true;
     const std::string use = reply.use.value_or("");
     const std::string pid = reply.pid.value_or("");
     const std::string name = reply.name.value_or("");

@@ -11,13 +11,16 @@
 // The reply is read by the one reader of the sale screen (online_points.h).
 #include <string>
 
+#include "pos/sale/online_points.h"
+
 // Runs the check for the member number `number` (as it stands in the search
 // box, blanks kept). True: the search goes on -- the member was copied in, or
 // the service gave no usable reply (unreachable, no address, error status,
 // too slow, not a document). False: the search stops -- the service refused
 // the member (a message with the critical icon) or a statement failed (the
-// company connection closed, the description shown).
-bool OnlineMemberCheck(const std::string& number);
+// company connection closed, the description shown). The service has
+// `timeoutSeconds` to answer.
+bool OnlineMemberCheck(const std::string& number, int timeoutSeconds = kOnlinePointTimeoutSeconds);
 
 // The statements of the check, as they are sent.
 // The local member key of a member number.
