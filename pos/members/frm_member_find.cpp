@@ -93,9 +93,7 @@ void Frm_MemberFind::TxtSearch_KeyDown(int& KeyCode, int /*Shift*/) {
             SelectByKey(Opt3);
             BtnSearch_Click();
             break;
-        case forms::vbKeyF10:
-            BtnRegist_Click();
-            break;
+        case forms::vbKeyF10: BtnRegist_Click(); break;
         default: break;
     }
 }
@@ -119,10 +117,14 @@ void Frm_MemberFind::SelectByKey(forms::OptionButton& option) {
 }
 
 void Frm_MemberFind::BtnSearch_Click() {
-    if (Opt2.Value()) MemberFind();
-    else if (Opt3.Value()) MemberTelFind();
-    else if (OptBarcode.Value()) MemberNoFind();
-    else if (Opt4.Value()) MemberTelFind();
+    if (Opt2.Value())
+        MemberFind();
+    else if (Opt3.Value())
+        MemberTelFind();
+    else if (OptBarcode.Value())
+        MemberNoFind();
+    else if (Opt4.Value())
+        MemberTelFind();
 }
 
 // The member register answers a chosen member itself: it puts the key into

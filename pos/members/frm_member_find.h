@@ -35,9 +35,12 @@ public:
     forms::OptionButton Opt2{this, "Opt2", {180, 1160, 2640, 600}, D().In(Frame1).Caption("회원명 조회").Font(kFont)};
     forms::OptionButton Opt4{this, "Opt4", {180, 1960, 2640, 600}, D().In(Frame1).Caption("전화번호 조회").Font(kFont)};
     forms::OptionButton Opt3{this, "Opt3", {180, 2760, 2640, 600}, D().In(Frame1).Caption("핸드폰 조회").Font(kFont)};
-    forms::OptionButton Opt1{this, "Opt1", {2850, 360, 390, 600},
+    forms::OptionButton Opt1{this,
+                             "Opt1",
+                             {2850, 360, 390, 600},
                              D().In(Frame1).Caption("쇼핑몰 아이디 조회").Font(kHiddenOptionFont).Hidden()};
-    forms::CommandButton BtnRegist{this, "BtnRegist", {180, 3720, 2940, 975}, D().In(Frame1).Caption("회 원 관 리").Font(kFont)};
+    forms::CommandButton BtnRegist{
+        this, "BtnRegist", {180, 3720, 2940, 975}, D().In(Frame1).Caption("회 원 관 리").Font(kFont)};
 
     // ---- right panel: the search box and the pad ----
     forms::PictureBox PicCal{this, "PicCal", {3480, 90, 4035, 4800}, D().Back(forms::RGB(0xF4, 0xF4, 0xF4))};
@@ -55,8 +58,10 @@ public:
     forms::CommandButton Btn0{this, "Btn0", {135, 3195, 1200, 720}, D().In(PicCal).Caption("0").Font(kFont)};
     forms::CommandButton Btn00{this, "Btn00", {1402, 3195, 1200, 720}, D().In(PicCal).Caption("00").Font(kFont)};
     forms::CommandButton BtnCalDel{this, "BtnCalDel", {2670, 3195, 1200, 720}, D().In(PicCal).Caption("←").Font(kFont)};
-    forms::CommandButton BtnSearch{this, "BtnSearch", {135, 3975, 1834, 720}, D().In(PicCal).Caption("확 인").Font(kFont)};
-    forms::CommandButton BtnClose{this, "BtnClose", {2036, 3975, 1834, 720}, D().In(PicCal).Caption("닫 기").Font(kFont)};
+    forms::CommandButton BtnSearch{
+        this, "BtnSearch", {135, 3975, 1834, 720}, D().In(PicCal).Caption("확 인").Font(kFont)};
+    forms::CommandButton BtnClose{
+        this, "BtnClose", {2036, 3975, 1834, 720}, D().In(PicCal).Caption("닫 기").Font(kFont)};
 
     // ---- events ----
     void Form_Load() override;

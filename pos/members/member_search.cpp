@@ -8,12 +8,11 @@
 #include "pos/foundation/code_find.h"
 #include "pos/foundation/globals.h"
 #include "pos/members/frm_member_find.h"
+#include "pos/members/member_texts.h"
 #include "pos/members/online_member_check.h"
 #include "pos/sale/globals.h"
 
 namespace {
-const char* const kTooLong = "15자리 이하로 넣어주십시요";
-
 // Code-finder option positions of the member query.
 constexpr int kByName = 1;
 constexpr int kByTel = 2;
@@ -26,8 +25,8 @@ std::string MemberNoCorrect(const std::string& text) {
 }
 
 void MemberLookupSetUp(Frm_Comm_CodeFind& f, int optionPos, const std::string& text) {
-    f.sQry = std::string("SELECT M.MID AS MID, ") + " isnull(M.MName, '') AS MNAMe, " + " isnull(M.MTel, '') AS MTel, " +
-             " isnull(M.MHp, '') AS Mhp, " + " isnull(M.Off_ID, '') AS Off_ID, " +
+    f.sQry = std::string("SELECT M.MID AS MID, ") + " isnull(M.MName, '') AS MNAMe, " +
+             " isnull(M.MTel, '') AS MTel, " + " isnull(M.MHp, '') AS Mhp, " + " isnull(M.Off_ID, '') AS Off_ID, " +
              " isnull(S.Sale_Place_Name, '') AS Sale_Place_Name, " + " isnull(M.in_date, '') AS in_date " +
              " FROM Comm_Member M Left Outer Join comm_sale_place_m S On " + " M.Admin_Code = S.Admin_Code And " +
              " M.MSalePlaceCode = S.Sale_Place_Code ";
@@ -69,7 +68,7 @@ void Frm_MemberFind::MemberTelFind() {
 
 void Frm_MemberFind::SearchLenCheck() {
     if (vb::Len(TxtSearch.Text()) <= kMaxSearchChars) return;
-    forms::MsgBox(kTooLong);
+    forms::MsgBox(members_text::kSearchTooLong);
     TxtSearch.SetText("");
     TxtSearch.SetFocus();
 }

@@ -5,6 +5,7 @@
 #include "platform/forms/msgbox.h"
 #include "platform/vb/strings.h"
 #include "pos/foundation/globals.h"
+#include "pos/members/member_texts.h"
 #include "pos/sale/globals.h"
 #include "pos/sale/step_errors.h"
 
@@ -18,10 +19,6 @@ std::string MemberIdSaveStatement(const OnlineMemberCopy& copy) {
            "', @Off_ID = '" + db::SqlText(copy.offId) + "', @On_ID = '" + db::SqlText(copy.onId) + "', @MName = '" +
            db::SqlText(copy.name) + "', @Mtel = '" + db::SqlText(copy.tel) + "', @Mhp = '" + db::SqlText(copy.hp) +
            "', @in_user = '" + db::SqlText(G_UserID) + "'";
-}
-
-std::string OnlineMemberUnusableText(const std::string& name) {
-    return "회원명 : " + name + " 는 사용불가능한 아이디 입니다.";
 }
 
 bool OnlineMemberCheck(const std::string& number, int timeoutSeconds) {
@@ -46,7 +43,8 @@ bool OnlineMemberCheck(const std::string& number, int timeoutSeconds) {
 
     // 5. Refusal.
     if (use != "T" || pid.empty()) {
-        forms::MsgBox(name != "F" && !name.empty() ? OnlineMemberUnusableText(name) : kOnlineMemberUnknown,
+        forms::MsgBox(name != "F" && !name.empty() ? members_text::OnlineMemberUnusable(name)
+                                                   : members_text::kOnlineMemberUnknown,
                       forms::vbCritical);
         return false;
     }

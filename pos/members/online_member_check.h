@@ -28,16 +28,11 @@ std::string LocalMemberKeyQuery(const std::string& number);
 
 // The copy-in of a usable online member.
 struct OnlineMemberCopy {
-    std::string mid;     // local member key ("" = not yet known locally)
-    std::string offId;   // member number, blanks trimmed
-    std::string onId;    // the service's pid
+    std::string mid;    // local member key ("" = not yet known locally)
+    std::string offId;  // member number, blanks trimmed
+    std::string onId;   // the service's pid
     std::string name;
     std::string tel;
     std::string hp;
 };
 std::string MemberIdSaveStatement(const OnlineMemberCopy& copy);
-
-// Messages of the check.
-inline const char* const kOnlineMemberUnknown = "존재하지 않는 회원입니다. 한번 더 확인하세요.";
-// "회원명 : " + name + " 는 사용불가능한 아이디 입니다."
-std::string OnlineMemberUnusableText(const std::string& name);

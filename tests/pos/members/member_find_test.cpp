@@ -39,11 +39,13 @@ TEST_F(MemberFind, OpensOnTheMemberNumberKindWithAnEmptyBoxInFocus) {
 // presses a key on the focused control, "@Name" moves the focus to a
 // control, any other name clicks that control.
 void Step(Frm_MemberFind& d, const std::string& step) {
+    // clang-format off
     static const std::map<std::string, std::pair<int, int>> keys = {
         {"<Enter>", {forms::vbKeyReturn, 0}}, {"<F1>", {forms::vbKeyF1, 0}},  {"<F2>", {forms::vbKeyF2, 0}},
         {"<F3>", {forms::vbKeyF3, 0}},        {"<5>", {forms::vbKey0 + 5, 0}}, {"<Num5>", {forms::vbKeyNumpad0 + 5, 0}},
         {"<Alt+X>", {forms::vbKeyX, forms::vbAltMask}}, {"<Del>", {forms::vbKeyDelete, 0}},
     };
+    // clang-format on
     if (step[0] == '=') {
         forms::user::Type(d.TxtSearch, step.substr(1));
     } else if (step[0] == '<') {
@@ -64,6 +66,7 @@ TEST_F(MemberFind, InputRules) {
         std::string box;      // the box afterwards, or kClosed
         std::string message;  // the one message box; "" = none
     };
+    // clang-format off
     const Case cases[] = {
         // member number: any text, corrected for Hangul input mode
         {"member number begins with", {"=WW123", "<Enter>"}, "(M.Off_ID like 'WW123%')", kClosed, ""},
@@ -108,6 +111,7 @@ TEST_F(MemberFind, InputRules) {
         {"the 16th pad key is refused", {"=123456789012345", "Btn1"}, "", "", kTooLong},
         {"00 beyond 15 is refused", {"=12345678901234", "Btn00"}, "", "", kTooLong},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         fake.ClearLog();
@@ -159,18 +163,18 @@ TEST_F(MemberFind, TheMemberQueryHandedToTheCodeFinder) {
     ui->OnModal<Frm_Comm_CodeFind>("Frm_Comm_CodeFind", [](Frm_Comm_CodeFind& f) {
         EXPECT_EQ(f.Caption(), "회원정보조회");
         EXPECT_EQ(f.sWhere, "M.Admin_Code='A''1' and M.stts <> '9'");
-        EXPECT_EQ(f.arrOption, "등록번호;M.MID;S|회원명;M.MNAMe;S|전화번호;M.MTel;S|핸드폰;M.Mhp;S|회원번호;M.Off_ID;S");
+        EXPECT_EQ(f.arrOption,
+                  "등록번호;M.MID;S|회원명;M.MNAMe;S|전화번호;M.MTel;S|핸드폰;M.Mhp;S|회원번호;M.Off_ID;S");
         EXPECT_EQ(f.arrHeader, "등록번호, 회원명, 전화번호,핸드폰,회원번호, 등록매장, 등록일");
         EXPECT_EQ(f.OptionPos, 3);
         EXPECT_EQ(f.OptionStr, " 010-9");  // untrimmed
         EXPECT_EQ(f.Exta_Btn_Caption, "");
         const std::string q = f.LastQuery();
-        for (const char* part : {"M.MID AS MID", "isnull(M.MName, '') AS MNAMe", "isnull(M.MTel, '') AS MTel",
-                                 "isnull(M.MHp, '') AS Mhp", "isnull(M.Off_ID, '') AS Off_ID",
-                                 "isnull(S.Sale_Place_Name, '') AS Sale_Place_Name", "isnull(M.in_date, '') AS in_date",
-                                 "FROM Comm_Member M Left Outer Join comm_sale_place_m S On",
-                                 "M.Admin_Code = S.Admin_Code And", "M.MSalePlaceCode = S.Sale_Place_Code",
-                                 " order by M.Mhp"})
+        for (const char* part :
+             {"M.MID AS MID", "isnull(M.MName, '') AS MNAMe", "isnull(M.MTel, '') AS MTel", "isnull(M.MHp, '') AS Mhp",
+              "isnull(M.Off_ID, '') AS Off_ID", "isnull(S.Sale_Place_Name, '') AS Sale_Place_Name",
+              "isnull(M.in_date, '') AS in_date", "FROM Comm_Member M Left Outer Join comm_sale_place_m S On",
+              "M.Admin_Code = S.Admin_Code And", "M.MSalePlaceCode = S.Sale_Place_Code", " order by M.Mhp"})
             EXPECT_NE(q.find(part), std::string::npos) << part;
         EXPECT_LT(q.find("M.MID AS MID"), q.find("AS MNAMe"));
         EXPECT_LT(q.find("AS Off_ID"), q.find("AS in_date"));
@@ -207,8 +211,10 @@ TEST_F(MemberFind, TheRegisterOpensFromItsButtonAndF10) {
         ui->OnModal<forms::Form>("Frm_Member", [](forms::Form& r) { r.Unload(); });
         const bool open = Run([&](Frm_MemberFind& d) {
             forms::user::Type(d.TxtSearch, "12");
-            if (how == "button") forms::user::Click(d.BtnRegist);
-            else forms::user::Press(forms::vbKeyF10);
+            if (how == "button")
+                forms::user::Click(d.BtnRegist);
+            else
+                forms::user::Press(forms::vbKeyF10);
             EXPECT_EQ(d.TxtSearch.Text(), "");
             EXPECT_EQ(d.ActiveControl(), &d.TxtSearch);
         });

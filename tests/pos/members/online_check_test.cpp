@@ -38,15 +38,16 @@ protected:
 TEST_F(OnlineCheck, Decisions) {
     struct Case {
         const char* what;
-        std::string number;       // as typed
-        std::string path;         // the request's path after /m?no=
+        std::string number;  // as typed
+        std::string path;    // the request's path after /m?no=
         net_test::LoopbackHttp::Page page;
-        std::string localKey;     // "" = not known locally
-        bool goesOn;              // the search goes on
-        std::string message;      // critical message; "" = none
-        std::string save;         // the copy-in; "" = none
+        std::string localKey;  // "" = not known locally
+        bool goesOn;           // the search goes on
+        std::string message;   // critical message; "" = none
+        std::string save;      // the copy-in; "" = none
     };
     const std::string decl = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+    // clang-format off
     const Case cases[] = {
         {"usable, known locally", "WW123", "WW123",
          {200, decl + "<member><use>T</use><pid>on7</pid><mileage>5</mileage><name>김영희</name><tel>02-1</tel>"
@@ -72,12 +73,15 @@ TEST_F(OnlineCheck, Decisions) {
         {"malformed: no reply", "WW132", "WW132", {200, "<r><use>T</use><pid>p</pid>"}, "", true, "", ""},
         {"unknown page: no reply", "WW133", "other", {200, "<r/>"}, "", true, "", ""},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         fake.ClearLog();
         server.Set("/m?no=" + c.path, c.page);
-        if (!c.localKey.empty()) KnownLocally(c.localKey);
-        else fake.On("from comm_member where").Rows({""}, {});
+        if (!c.localKey.empty())
+            KnownLocally(c.localKey);
+        else
+            fake.On("from comm_member where").Rows({""}, {});
         if (!c.message.empty()) ui->Answer(forms::vbOK, c.message);
         const size_t boxes = ui->Boxes().size();
         EXPECT_EQ(OnlineMemberCheck(c.number), c.goesOn);
@@ -124,7 +128,8 @@ TEST_F(OnlineCheck, NoAddressNoRequest) {
 TEST_F(OnlineCheck, TheNumberIsQuotedInTheQueryAndEncodedInTheAddress) {
     server.Set("/m?no=W%27%261", {200, "<r><use>T</use><pid>p</pid></r>"});
     EXPECT_TRUE(OnlineMemberCheck("W'&1"));
-    EXPECT_EQ(Sent(), (std::vector<std::string>{kKeyQuery + std::string("W''&1' "), Save("", "W''&1", "p", "", "", "")}));
+    EXPECT_EQ(Sent(),
+              (std::vector<std::string>{kKeyQuery + std::string("W''&1' "), Save("", "W''&1", "p", "", "", "")}));
 }
 
 TEST_F(OnlineCheck, ADatabaseErrorIsShownAndStopsTheSearch) {
