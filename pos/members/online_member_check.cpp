@@ -22,8 +22,8 @@ std::string MemberIdSaveStatement(const OnlineMemberCopy& copy) {
 }
 
 bool OnlineMemberCheck(const std::string& number, int timeoutSeconds) {
-    // 1. The member's local key, when the number is known here already (a
-    //    deleted member too: the procedure links it again).
+    // The member's local key, when the number is known here already (a
+    // deleted member too: the procedure links it again).
     std::string mid;
     const bool found = sale_steps::WithErrorPath([&] {
         sale_steps::OpenMain();
@@ -34,14 +34,14 @@ bool OnlineMemberCheck(const std::string& number, int timeoutSeconds) {
     });
     if (!found) return false;
 
-    // 2-3. The service; no usable reply lets the search go on without the copy-in.
+    // The service; no usable reply lets the search go on without the copy-in.
     OnlinePointReply reply;  // every value empty: a missing node reads as empty
     if (!FetchOnlinePoints(G_PointSearchUrl, number, reply, timeoutSeconds)) return true;
     const std::string use = reply.use.value_or("");
     const std::string pid = reply.pid.value_or("");
     const std::string name = reply.name.value_or("");
 
-    // 5. Refusal.
+    // A member the service does not know or does not allow.
     if (use != "T" || pid.empty()) {
         forms::MsgBox(name != "F" && !name.empty() ? members_text::OnlineMemberUnusable(name)
                                                    : members_text::kOnlineMemberUnknown,
@@ -49,7 +49,7 @@ bool OnlineMemberCheck(const std::string& number, int timeoutSeconds) {
         return false;
     }
 
-    // 6. Copy-in under the trimmed number.
+    // Copy-in under the trimmed number.
     const OnlineMemberCopy copy{mid, vb::Trim(number), pid, name, reply.tel.value_or(""), reply.hp.value_or("")};
     return sale_steps::WithErrorPath([&] {
         sale_steps::OpenMain();
