@@ -14,6 +14,7 @@
 #include "platform/forms/qt/qt_backend.h"
 #include "platform/sys/config.h"
 #include "platform/sys/process.h"
+#include "pos/members/frm_member_find.h"
 #include "pos/sale/frm_sale.h"
 #include "pos/sale/program_end.h"
 
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
         headless->AutoAnswerOk(true);
     }
     InstallPosProgramEnd();
+    InstallMemberFind();
 
     try {
         Frm_Sale& sale = forms::Instance<Frm_Sale>();

@@ -127,7 +127,7 @@ void Frm_Sale::BtnMemberFind_Click() {
     G_SalePlaceCode = GetSalePlaceCode(LblSalePlaceMain.Caption());
     // A value left by an earlier dialog is no choice of the member search.
     G_ReturnValue = "";
-    forms::Instance<Frm_MemberFind>().Show(forms::vbModal);
+    ShowMemberFind();
     if (!G_ReturnValue.empty())
         DataSelectMmberInfo(G_ReturnValue);
     else

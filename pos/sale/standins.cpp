@@ -80,6 +80,11 @@ void Frm_Posinfo::Form_Activate() {
 void Frm_SiJea::Form_Activate() { TillRequest(*this, request); }
 void Frm_SiJea_Old::Form_Activate() { TillRequest(*this, request); }
 
+void ShowMemberFind() {
+    if (G_ShowMemberFind) G_ShowMemberFind();
+    else forms::MsgBox(kNotYet);
+}
+
 bool HeldOrderSave() {
     forms::MsgBox(kNotYet);
     return false;

@@ -10,6 +10,7 @@
 //   if (G_ReturnValue == "S") ...                        // the real dialog answers "S"
 //
 // REPLACE: every class in this file is a stand-in.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -63,12 +64,12 @@ public:
     void Form_Load() override;
 };
 
-// The member search. Leaves G_ReturnValue as it found it when closed
-// before any search.
-class Frm_MemberFind : public SaleStandInForm {
-public:
-    Frm_MemberFind() : SaleStandInForm("Frm_MemberFind", "회원") {}
-};
+// The member search (Frm_MemberFind) belongs to the members area, which
+// builds on the sale screen: its InstallMemberFind() puts the dialog's modal
+// show here. ShowMemberFind shows it; with nothing installed it says the
+// screen is not ready. Not a stand-in: the hook stays.
+inline std::function<void()> G_ShowMemberFind;
+void ShowMemberFind();
 
 // The settings screen. Reads "<store code>;<store name>;<user id>;<user
 // name>" from G_ParamStr and empties it; answers in G_PosinfoResult ("S"

@@ -23,6 +23,7 @@
 #include "platform/text/cp949.h"
 #include "platform/vb/error.h"
 #include "pos/foundation/globals.h"
+#include "pos/members/frm_member_find.h"
 #include "pos/sale/frm_sale.h"
 #include "pos/sale/globals.h"
 #include "pos/sale/program_end.h"
@@ -86,6 +87,7 @@ protected:
         previousHook = sys::SetEndProgramHook(sys::ThrowProgramEnd);
         fake.Install();
         ui = &forms::headless::Install();
+        InstallMemberFind();
         Frm_Sale& f = sale();
         f.Skin_Main.Forget();
         ClosePorts();
