@@ -101,7 +101,7 @@ std::optional<PosinfoNumbers> CheckNumbers(Frm_Posinfo& f, const PosinfoInput& i
             b.out = vb::CLng(std::string_view(b.text));
         } catch (const vb::Error&) {
             forms::MsgBox(SettingsText(SettingsMsg::NotANumber, b.caption));
-            if (b.box.Enabled() && b.box.Visible()) b.box.SetFocus();
+            if (f.Visible() && b.box.Enabled() && b.box.Visible()) b.box.SetFocus();
             return std::nullopt;
         }
     }
