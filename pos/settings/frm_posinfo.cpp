@@ -20,7 +20,8 @@ namespace {
 
 // The store of a user in the management database.
 std::string UserStoreSql(const std::string& UserID) {
-    return std::string("Select isnull(sale_place_code, '') as sale_place_code, isnull(ChangGo_Code, '') as ChangGo_Code ") +
+    return std::string(
+               "Select isnull(sale_place_code, '') as sale_place_code, isnull(ChangGo_Code, '') as ChangGo_Code ") +
            " From Cominfo_T Where Com_Code='" + db::SqlText(G_AdminCode) + "' and User_ID='" + db::SqlText(UserID) +
            "' ";
 }
@@ -28,8 +29,12 @@ std::string UserStoreSql(const std::string& UserID) {
 }  // namespace
 
 Frm_Posinfo::Frm_Posinfo()
-    : Form("Frm_Posinfo",
-           D().Caption("Moriq POS 환경설정").Size(8445, 10620).Border(forms::vbFixedSingle).NoControlBox().NoMinButton().NoMaxButton()) {
+    : Form("Frm_Posinfo", D().Caption("Moriq POS 환경설정")
+                              .Size(8445, 10620)
+                              .Border(forms::vbFixedSingle)
+                              .NoControlBox()
+                              .NoMinButton()
+                              .NoMaxButton()) {
     Handle(CboUserID.Click, &Frm_Posinfo::CboUserID_Click);
     Handle(CboSalePlace.Click, &Frm_Posinfo::CboSalePlace_Click);
     Handle(ChkCardYN.Click, &Frm_Posinfo::ChkCardYN_Click);
@@ -77,10 +82,15 @@ void Frm_Posinfo::LoadScreen(const std::optional<UserStore>& switchTo) {
         LblSalePlaceName.SetCaption(switchTo->name);
     } else {
         // The user's row is read as on every opening; its failure belongs to
-        // the caller of the screen.
+        // the caller of the screen, with the connection closed.
         CloseManage();
-        G_AdoManage.Open(G_ConnManage);
-        ManageDbSelect(UserStoreSql(LblAdminID.Caption()), 100);
+        try {
+            G_AdoManage.Open(G_ConnManage);
+            ManageDbSelect(UserStoreSql(LblAdminID.Caption()), 100);
+        } catch (...) {
+            CloseManage();
+            throw;
+        }
         CloseManage();
         if (!UserComboLoad()) return;
         LblSalePlaceCode.SetCaption(vb::Item(ParamParts, 0));
@@ -143,8 +153,8 @@ void Frm_Posinfo::CboSalePlace_Click() {
 
 void Frm_Posinfo::ChkCardYN_Click() {
     const bool on = ChkCardYN.Value() == forms::vbChecked;
-    for (forms::Control* c : std::initializer_list<forms::Control*>{&TxtCardIP, &TxtCardPort, &TxtCardTermid,
-                                                                    &TxtCardTermVer, &ChkServeYN})
+    for (forms::Control* c :
+         std::initializer_list<forms::Control*>{&TxtCardIP, &TxtCardPort, &TxtCardTermid, &TxtCardTermVer, &ChkServeYN})
         c->SetEnabled(on);
 }
 
@@ -161,8 +171,7 @@ void Frm_Posinfo::Form_KeyDown(int& KeyCode, int Shift) {
     } else if (Shift == forms::vbAltMask && KeyCode == forms::vbKeyS) {
         KeyCode = 0;
         BtnSave_Click();
-    } else if (Shift == 0 && KeyCode == forms::vbKeyReturn &&
-               !dynamic_cast<forms::CommandButton*>(ActiveControl())) {
+    } else if (Shift == 0 && KeyCode == forms::vbKeyReturn && !dynamic_cast<forms::CommandButton*>(ActiveControl())) {
         // Enter moves on to the next field; on a button it presses it.
         KeyCode = 0;
         forms::PostKey(forms::vbKeyTab);
@@ -170,9 +179,8 @@ void Frm_Posinfo::Form_KeyDown(int& KeyCode, int Shift) {
 }
 
 void Frm_Posinfo::BtnClose_Click() {
-    if (HeaderFromCominfo &&
-        forms::MsgBox(SettingsText(SettingsMsg::SaveFirst), forms::vbYesNo + forms::vbInformation,
-                      SettingsText(SettingsMsg::SaveFirstTitle)) == forms::vbNo)
+    if (HeaderFromCominfo && forms::MsgBox(SettingsText(SettingsMsg::SaveFirst), forms::vbYesNo + forms::vbInformation,
+                                           SettingsText(SettingsMsg::SaveFirstTitle)) == forms::vbNo)
         return;
     PosinfoRestore();
     restored_ = true;

@@ -26,6 +26,7 @@ public:
     static D List() { return D().Style(forms::vbComboDropdownList); }
     static D Number() { return D().Align(forms::vbCenter); }
 
+    // clang-format off
     // ---- user ----
     forms::Label lblPlace_blank{this, "lblPlace_blank", {240, 180, 1000, 270}, D().Caption("매장정보 :")};
     forms::Label LblSalePlaceName{this, "LblSalePlaceName", {1300, 180, 2000, 270}};
@@ -148,14 +149,15 @@ public:
     forms::Label lblNote_blank{this, "lblNote_blank", {240, 9420, 4500, 270}, D().Caption("참고! 사용자 아이디별로  환경이 설정됩니다.")};
     forms::CommandButton BtnSave{this, "BtnSave", {4860, 9240, 1500, 555}, D().Caption("저  장")};
     forms::CommandButton BtnClose{this, "BtnClose", {6540, 9240, 1500, 555}, D().Caption("닫 기")};
+    // clang-format on
 
     // ---- screen state (kept for the whole run, set afresh by every load) ----
     std::vector<std::string> ParamParts;         // the hand-off: store code, store name, user id, user name[, "U"]
     std::vector<std::string> SalePlaceCodeList;  // parallel to CboSalePlace; entry 0 = " "
     std::vector<std::string> SalePlaceNameList;
-    std::vector<std::string> ChangGoCodeList;    // parallel to CboChangGo; entry 0 = " "
-    bool HeaderFromCominfo = false;              // the receipt header came from the company record
-    bool PosVerPending = false;                  // the last save created the settings row
+    std::vector<std::string> ChangGoCodeList;  // parallel to CboChangGo; entry 0 = " "
+    bool HeaderFromCominfo = false;            // the receipt header came from the company record
+    bool PosVerPending = false;                // the last save created the settings row
 
     // ---- events ----
     void Form_Load() override;

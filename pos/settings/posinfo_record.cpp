@@ -12,13 +12,12 @@
 
 std::string PosinfoSelectSql(const std::string& UserID) {
     return std::string("Select isnull(Goods_DisYul, 0) as Goods_DisYul,") + " isnull(Point_Yul, 0) as Point_Yul," +
-           " isnull(SpsColGuBun, '1,0,1,1,1,0,0,1,1,1,1,1,0,0') as SpsColGuBun," +
-           " isnull(IMG_UP, '') as IMG_UP," + " isnull(IMG_DOWN, '') as IMG_DOWN," +
-           " isnull(GNAME, '') as GNAME," + " isnull(GSANO, '') as GSANO," + " isnull(GCEO, '') as GCEO," +
-           " isnull(GADDR, '') as GADDR," + " isnull(GTEL, '') as GTEL," + " isnull(REMK1, '') as REMK1," +
-           " isnull(REMK2, '') as REMK2," + " isnull(REMK3, '') as REMK3," + " isnull(REMK4, '') as REMK4," +
-           " isnull(PosSiJeainfo, 0) as PosSiJeainfo ," + " isnull(PointUse, 0) as PointUse ," +
-           " isnull(Member_Find_Len, 0) as Member_Find_Len , " +
+           " isnull(SpsColGuBun, '1,0,1,1,1,0,0,1,1,1,1,1,0,0') as SpsColGuBun," + " isnull(IMG_UP, '') as IMG_UP," +
+           " isnull(IMG_DOWN, '') as IMG_DOWN," + " isnull(GNAME, '') as GNAME," + " isnull(GSANO, '') as GSANO," +
+           " isnull(GCEO, '') as GCEO," + " isnull(GADDR, '') as GADDR," + " isnull(GTEL, '') as GTEL," +
+           " isnull(REMK1, '') as REMK1," + " isnull(REMK2, '') as REMK2," + " isnull(REMK3, '') as REMK3," +
+           " isnull(REMK4, '') as REMK4," + " isnull(PosSiJeainfo, 0) as PosSiJeainfo ," +
+           " isnull(PointUse, 0) as PointUse ," + " isnull(Member_Find_Len, 0) as Member_Find_Len , " +
            " isnull(PosButtonGubun , '1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1') as PosButtonGuBun ," +
            " isnull(Set_SalePlaceCode, '') as Set_PlaceCode ," + " isnull(Set_changGoCode, '') as Set_ChangGoCode ," +
            " isnull(Card_ip, '') as Card_ip ," + " isnull(Card_port, '') as Card_port ," +
@@ -29,8 +28,8 @@ std::string PosinfoSelectSql(const std::string& UserID) {
            " isnull(Point_location, '0') as Point_Location, " + " isnull(Point_Search_Url, '') as Point_Search_Url," +
            " isnull(Point_Minus_Url, '') as Point_Minus_Url, " + " isnull(Point_Update, '') as Point_Update, " +
            " isnull(meachulTodayView, 'Y') as meachulTodayView,  " + " isnull(tirloMeachul, 'N') as tirloMeachul " +
-           " from Comm_Pos_info " + " where admin_code = '" + db::SqlText(G_AdminCode) + "' and " +
-           " user_id = '" + db::SqlText(vb::Trim(UserID)) + "'  " + " and isnull(stts, '0') <> '9' ";
+           " from Comm_Pos_info " + " where admin_code = '" + db::SqlText(G_AdminCode) + "' and " + " user_id = '" +
+           db::SqlText(vb::Trim(UserID)) + "'  " + " and isnull(stts, '0') <> '9' ";
 }
 
 namespace {

@@ -13,20 +13,20 @@
 class Frm_Posinfo;
 
 struct PosinfoInput {
-    std::string shownUser;          // LblAdminID as it holds it
-    std::string storeCode;          // the chosen store's code, untrimmed
-    std::string warehouseCode;      // the chosen warehouse's code, untrimmed
+    std::string shownUser;                                // LblAdminID as it holds it
+    std::string storeCode;                                // the chosen store's code, untrimmed
+    std::string warehouseCode;                            // the chosen warehouse's code, untrimmed
     std::string goodsYul, pointYul, cashSiJea, usePoint;  // commas removed, trimmed
-    std::string memberFindLen;      // as the box holds it ("0" when it was empty)
+    std::string memberFindLen;                            // as the box holds it ("0" when it was empty)
     std::string columnFlags, buttonFlags;
     std::string gName, gCeo, gSano, addr, tel, remk1, remk2, remk3, remk4;  // trimmed
-    std::string cardIP, cardPort, termID, termVer;                        // trimmed
+    std::string cardIP, cardPort, termID, termVer;                          // trimmed
     bool cardUse = false, serve = false;
-    std::string priceKind;          // position of the chosen entry
-    std::string printerKind, portKind;  // shown texts, trimmed
+    std::string priceKind;                  // position of the chosen entry
+    std::string printerKind, portKind;      // shown texts, trimmed
     std::string pointGubun, pointLocation;  // "1" or "0"
     bool pointUpdate = false, todayView = false, tirlo = false;
-    std::string closeStore;         // the store whose closing time the screen shows
+    std::string closeStore;                // the store whose closing time the screen shows
     std::optional<std::string> closeTime;  // "hh:mm"; none when a list has no choice
 };
 

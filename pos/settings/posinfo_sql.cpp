@@ -21,7 +21,8 @@ std::string PosinfoCountSql(const PosinfoInput& in) {
 std::string PosinfoInsertSql(const PosinfoInput& in, const std::string& today) {
     std::string s = "insert into Comm_Pos_Info( Admin_Code, SalePlaceCode, Goods_DisYul, Point_Yul, SpsColGuBun, ";
     s += "                       PosSiJeainfo, in_date, in_user , up_date, up_user, stts, ";
-    s += "                       GName, Gceo, Gsano, Gaddr, Gtel, Remk1, Remk2, Remk3, Remk4, img_up, img_Down, PointUSe,";
+    s += "                       GName, Gceo, Gsano, Gaddr, Gtel, Remk1, Remk2, Remk3, Remk4, img_up, img_Down, "
+         "PointUSe,";
     s += "                       Member_Find_Len, PosButtonGubun, Set_SalePlaceCode, Set_ChangGoCode, ";
     s += "                       Card_ip, Card_port, CardUSe_YN,Termid, TermVersion, ServeAmt_YN, Pos_PanDanGu, "
          "PrinterKind, PortKind, user_id,";
@@ -74,9 +75,7 @@ std::string PosinfoInsertSql(const PosinfoInput& in, const std::string& today) {
 
 std::string PosinfoUpdateSql(const PosinfoInput& in, const std::string& today) {
     std::string s = "Update Comm_POs_info Set ";
-    auto a = [&](const char* assign, const std::string& value, const char* close) {
-        s += assign + Q(value) + close;
-    };
+    auto a = [&](const char* assign, const std::string& value, const char* close) { s += assign + Q(value) + close; };
     a("  Goods_DisYul = '", in.goodsYul, "', ");
     a("  Point_Yul ='", in.pointYul, "', ");
     a("  SpsColGuBun = '", in.columnFlags, "', ");

@@ -10,7 +10,7 @@
 inline std::int32_t G_PosSiJeainfo = 0;  // default till float, won
 inline std::string G_Img_Up;             // picture file names, used by no screen
 inline std::string G_Img_Down;
-inline std::string G_ServeAmt_YN;        // "Y" = service charge in use
-inline std::string G_tirloMeachul;       // "Y" = customer export switched on
+inline std::string G_ServeAmt_YN;   // "Y" = service charge in use
+inline std::string G_tirloMeachul;  // "Y" = customer export switched on
 
 void ResetSettingsGlobals();

@@ -5,19 +5,19 @@
 #include <string>
 
 enum class SettingsMsg {
-    NoHandOff,        // opened without a store
-    NoStores,         // the company has no store
-    StoreNotChosen,   // the store placeholder picked
-    NewUser,          // the shown user has no settings record
-    StoreRequired,    // save checks, in their order
+    NoHandOff,       // opened without a store
+    NoStores,        // the company has no store
+    StoreNotChosen,  // the store placeholder picked
+    NewUser,         // the shown user has no settings record
+    StoreRequired,   // save checks, in their order
     WarehouseRequired,
     PriceKindRequired,
     PrinterRequired,
-    NotANumber,       // a number box holds no number ("{0}" = its caption)
-    UserNotFound,     // the picked user has no user row ("{0}" = the id)
+    NotANumber,    // a number box holds no number ("{0}" = its caption)
+    UserNotFound,  // the picked user has no user row ("{0}" = the id)
     Saved,
     ApplyFailed,
-    SaveFirst,        // closing after the header came from the company record
+    SaveFirst,  // closing after the header came from the company record
     SaveFirstTitle,
 };
 

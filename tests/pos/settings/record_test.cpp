@@ -62,8 +62,8 @@ State Observe(Frm_Posinfo& f) {
 struct LoadCase {
     const char* name;
     std::vector<std::pair<std::string, db::Value>> columns;  // changes to the stored row
-    State expected;                                           // what must be seen
-    std::optional<db::Value> closeTime = std::nullopt;        // stored closing time
+    State expected;                                          // what must be seen
+    std::optional<db::Value> closeTime = std::nullopt;       // stored closing time
     bool noRecord = false;
 };
 
@@ -95,6 +95,7 @@ TEST_P(RecordLoad, StoredRowToScreenAndValues) {
     f.Unload();
 }
 
+// clang-format off
 const LoadCase kCases[] = {
     {"stored record",
      {},
@@ -167,6 +168,7 @@ const LoadCase kCases[] = {
     {"closing time 24:00", {}, {{"hour", "-"}, {"minute", "00"}}, db::Value("24:00")},
     {"closing time without colon", {}, {{"hour", "-"}, {"minute", "-"}, {"kind", "도매가"}}, db::Value("2200")},
 };
+// clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Table, RecordLoad, ::testing::ValuesIn(kCases), [](const auto& info) {
     std::string n;

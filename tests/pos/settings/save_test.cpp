@@ -33,9 +33,11 @@ TEST_F(SaveTest, AllTickedScreenInsertsThisRow) {
     EXPECT_EQ(inserts[0],
               "insert into Comm_Pos_Info( Admin_Code, SalePlaceCode, Goods_DisYul, Point_Yul, SpsColGuBun, "
               "                       PosSiJeainfo, in_date, in_user , up_date, up_user, stts, "
-              "                       GName, Gceo, Gsano, Gaddr, Gtel, Remk1, Remk2, Remk3, Remk4, img_up, img_Down, PointUSe,"
+              "                       GName, Gceo, Gsano, Gaddr, Gtel, Remk1, Remk2, Remk3, Remk4, img_up, img_Down, "
+              "PointUSe,"
               "                       Member_Find_Len, PosButtonGubun, Set_SalePlaceCode, Set_ChangGoCode, "
-              "                       Card_ip, Card_port, CardUSe_YN,Termid, TermVersion, ServeAmt_YN, Pos_PanDanGu, PrinterKind, PortKind, user_id,"
+              "                       Card_ip, Card_port, CardUSe_YN,Termid, TermVersion, ServeAmt_YN, Pos_PanDanGu, "
+              "PrinterKind, PortKind, user_id,"
               "                       Point_Gubun, Point_Location, Point_Update, meachulTodayView, tirloMeachul) "
               " Values( 'MQ' , 'S01', '2.50' , '0' , '1,1,1,1,1,1,1,1,1,1,1,1,1,1' , '50000', '2026-12-12' , 'u01' ,"
               " '','', '0', 'O''Brien 상점', '홍길동', '123-45-67890', '서울시 중구', '02-123-4567',"
@@ -137,9 +139,9 @@ INSTANTIATE_TEST_SUITE_P(Table, SaveChecks, ::testing::ValuesIn(kChecks));
 
 struct StepCase {
     const char* name;
-    const char* failing;       // fragment of the refused statement
-    bool insert;               // the user has no live row yet
-    bool valuesRefreshed;      // the settings values follow the screen afterwards
+    const char* failing;   // fragment of the refused statement
+    bool insert;           // the user has no live row yet
+    bool valuesRefreshed;  // the settings values follow the screen afterwards
     std::vector<const char*> notSent;
 };
 

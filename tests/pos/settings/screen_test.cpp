@@ -63,6 +63,15 @@ TEST_F(ScreenTest, FirstOpeningShowsTheHandedUserAndConsumesTheHandOff) {
     EXPECT_EQ(forms::Instance<Frm_Sale>().Skin_Main.Skinned().back(), "Frm_Posinfo");
 }
 
+TEST_F(ScreenTest, FirstOpeningWhoseUserRowFailsLeavesItToTheCaller) {
+    ScriptCompany();
+    fake.OnAll({"From Cominfo_T Where Com_Code=", "User_ID='u01'"}).Fail(db::kErrErrorsInCommand, "manage db refused");
+    // The sale screen's settings button owns this failure (it ends the program).
+    EXPECT_THROW(screen().Show(forms::vbModal), vb::Error);
+    EXPECT_FALSE(G_AdoManage.IsOpen());
+    EXPECT_TRUE(Statements("from Comm_Pos_info").empty());
+}
+
 TEST_F(ScreenTest, PointsBoxesStayEditableForOneCompanyInAnyCase) {
     ScriptCompany();
     G_AdminCode = "LutaVerco";
@@ -86,7 +95,8 @@ TEST_F(ScreenTest, EmptyHandOffLoadsNothingAndStillCloses) {
 
 TEST_F(ScreenTest, NamesWithACaretStayOneEntry) {
     ScriptCompany();
-    fake.On("FROM    Comm_Sale_Place_M").Rows({"SALE_PLACE_CODE", "SALE_PLACE_NAME"}, {{"S01", "본점^1층"}, {"S02", "강남점"}});
+    fake.On("FROM    Comm_Sale_Place_M")
+        .Rows({"SALE_PLACE_CODE", "SALE_PLACE_NAME"}, {{"S01", "본점^1층"}, {"S02", "강남점"}});
     G_ParamStr = "S01;본점^1층;u01;김철수";
     ShowDriven([&](Frm_Posinfo& f) {
         EXPECT_EQ(f.CboSalePlace.ListCount(), 3);

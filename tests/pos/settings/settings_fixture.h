@@ -27,6 +27,7 @@ namespace settings_test {
 // A settings row as the settings query answers it (NULLs already replaced);
 // tests change single columns.
 struct Row {
+    // clang-format off
     std::vector<std::string> columns = {
         "Goods_DisYul", "Point_Yul", "SpsColGuBun", "IMG_UP", "IMG_DOWN", "GNAME", "GSANO", "GCEO", "GADDR",
         "GTEL", "REMK1", "REMK2", "REMK3", "REMK4", "PosSiJeainfo", "PointUse", "Member_Find_Len",
@@ -38,6 +39,7 @@ struct Row {
         "02-123-4567", "감사합니다", "또 오세요", "교환은 7일 이내", "영수증 지참", 50000, 1000, 8,
         "1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,0", "S01", "W02", "10.0.0.9", "9000", "Y", "T0001", "V1", "Y", "2",
         "WTP-150", "3", "1", "0", "http://p/", "http://m/", "Y", "Y", "N"};
+    // clang-format on
     Row& Set(const std::string& column, db::Value v) {
         for (size_t i = 0; i < columns.size(); ++i)
             if (columns[i] == column) values[i] = std::move(v);
@@ -81,23 +83,24 @@ protected:
 
     // The company as the screen's queries find it.
     void ScriptCompany(const Row& u01 = {}, const Row& u02 = OtherUser()) {
-        fake.On("From Cominfo_T Where com_code=").Rows(
-            {"User_ID", "User_Name", "ChangGo_Code", "Sale_Place_Code"},
-            {{"u01", "김철수", "W02", "S01"}, {"u02", "이영희", "W11", "S02"}});
+        fake.On("From Cominfo_T Where com_code=")
+            .Rows({"User_ID", "User_Name", "ChangGo_Code", "Sale_Place_Code"},
+                  {{"u01", "김철수", "W02", "S01"}, {"u02", "이영희", "W11", "S02"}});
         fake.OnAll({"From Cominfo_T Where Com_Code=", "User_ID='u01'"})
             .Rows({"sale_place_code", "ChangGo_Code"}, {{"S01", "W02"}});
         fake.OnAll({"From Cominfo_T Where Com_Code=", "User_ID='u02'"})
             .Rows({"sale_place_code", "ChangGo_Code"}, {{"S02", "W11"}});
-        fake.On("FROM    Comm_Sale_Place_M").Rows({"SALE_PLACE_CODE", "SALE_PLACE_NAME"},
-                                                   {{"S01", "본점"}, {"S02", "강남점"}});
+        fake.On("FROM    Comm_Sale_Place_M")
+            .Rows({"SALE_PLACE_CODE", "SALE_PLACE_NAME"}, {{"S01", "본점"}, {"S02", "강남점"}});
         fake.OnAll({"Comm_Sale_Place_ChangGo", "C.SALE_PLACE_CODE  = 'S01'"})
             .Rows({"CHANGGO_CODE", "CHANGGO_NAME"}, {{"W01", "매장창고"}, {"W02", "보조창고"}});
         fake.OnAll({"Comm_Sale_Place_ChangGo", "C.SALE_PLACE_CODE  = 'S02'"})
             .Rows({"CHANGGO_CODE", "CHANGGO_NAME"}, {{"W11", "강남창고"}});
         SetRecord("u01", u01);
         SetRecord("u02", u02);
-        fake.On("From Comm_Cominfo").Rows({"GName", "GCeo", "GSano", "Gaddr", "Gtel"},
-                                          {{"본사", "대표", "999-99-99999", "본사주소", "02-999-9999"}});
+        fake.On("From Comm_Cominfo")
+            .Rows({"GName", "GCeo", "GSano", "Gaddr", "Gtel"},
+                  {{"본사", "대표", "999-99-99999", "본사주소", "02-999-9999"}});
         fake.On("isnull(close_time").Rows({"close_time"}, {{"23:30"}});
         fake.On("Count(*)").Rows({"n"}, {{1}});
         fake.On("sp_POS_CASH_BANK_Check").Rows({"code", "name"}, {{"B01", "현금계정"}});
