@@ -149,6 +149,9 @@ bool Frm_Posinfo::PosinfoSave() {
     const std::optional<PosinfoNumbers> numbers = CheckNumbers(*this, in);
     if (!numbers) return false;
     const std::string today = vb::Format(sys::Now(), "yyyy-mm-dd");
+    // The running till follows only its own user's record: another user's
+    // saved values must not stay in force after the screen has closed.
+    const bool ownRecord = vb::Trim(in.shownUser) == vb::Trim(G_UserID);
 
     return WithErrorPath([&] {
         OpenMain();
@@ -157,7 +160,7 @@ bool Frm_Posinfo::PosinfoSave() {
         const bool insert = G_AdoRs.Eof() || vb::Val(G_AdoRs[0].TextOrEmpty()) == 0;
         G_Sql = insert ? PosinfoInsertSql(in, today) : PosinfoUpdateSql(in, today);
         Execute(G_Sql);
-        RefreshValues(in, *numbers);
+        if (ownRecord) RefreshValues(in, *numbers);
         if (insert) PosVerPending = true;
         CloseMain();
 
@@ -175,11 +178,11 @@ bool Frm_Posinfo::PosinfoSave() {
         if (PosVerPending) {
             ManageDbExecute(PosVerUpdateSql(in), 100);
             // The running program's version is the logged-in user's.
-            if (vb::Trim(in.shownUser) == vb::Trim(G_UserID)) G_PosVer = "3";
+            if (ownRecord) G_PosVer = "3";
             PosVerPending = false;
         }
         CloseManage();
-        G_SalePlaceCode = in.storeCode;
+        if (ownRecord) G_SalePlaceCode = in.storeCode;
         return true;
     });
 }

@@ -217,6 +217,26 @@ TEST_F(SaveTest, AnotherUsersFirstSaveLeavesTheRunsVersion) {
     EXPECT_NE(Statements("PosVer='3'")[0].find("user_id='u02'"), std::string::npos);
     EXPECT_EQ(G_PosVer, "");
     EXPECT_TRUE(Statements("sp_POS_CASH_BANK_Check").empty());
+    EXPECT_EQ(G_PosinfoResult, "S");
+}
+
+TEST_F(SaveTest, AnotherUsersSaveLeavesTheRunningValues) {
+    ScriptCompany();
+    G_ParamStr = "S02;강남점;u02;이영희";
+    Frm_Posinfo& f = Open();
+    // What the logged-in user's till runs with.
+    G_SalePlaceCode = "S01";
+    G_tirloMeachul = "N";
+    G_PosSiJeainfo = 30000;
+    G_SpsColGuBun = "1,1,1,1,1,1,1,1,1,1,1,1,0,0";
+    f.chkTirloMeachul.SetValue(forms::vbChecked);
+    f.BtnSave_Click();
+    EXPECT_EQ(Statements("Update Comm_POs_info").size(), 1u);
+    EXPECT_TRUE(Shown(kSaved));
+    EXPECT_EQ(G_SalePlaceCode, "S01");
+    EXPECT_EQ(G_tirloMeachul, "N");
+    EXPECT_EQ(G_PosSiJeainfo, 30000);
+    EXPECT_EQ(G_SpsColGuBun, "1,1,1,1,1,1,1,1,1,1,1,1,0,0");
 }
 
 TEST_F(SaveTest, ClosingTimeBelongsToTheStoreItWasLoadedFor) {
