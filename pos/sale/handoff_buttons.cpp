@@ -79,7 +79,7 @@ void Frm_Sale::BtnPOSinfo_Click() {
         G_PosinfoResult = "";
         const std::string name = LblSalePlaceMain.Caption();
         G_ParamStr = GetSalePlaceCode(name) + ";" + name + ";" + LblAdminCode.Caption() + ";" + LblAdminName.Caption();
-        forms::Instance<Frm_Posinfo>().Show(forms::vbModal);
+        ShowPosinfo();
         if (G_PosinfoResult == "S") {
             PosinfoReload();
             G_PosinfoResult = "";

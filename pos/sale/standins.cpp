@@ -68,20 +68,16 @@ void Frm_DisCount::Form_Load() {
     G_ReturnValue = "";
 }
 
-void Frm_Posinfo::Form_Activate() {
-    if (G_ParamStr.empty()) {
-        forms::MsgBox("매장이 선택되어 있지 않아서 환경설정을 진행할 수 없습니다. 한번 더 확인하세요.");
-        return;
-    }
-    request = vb::Split(G_ParamStr, ";");
-    G_ParamStr = "";
-}
-
 void Frm_SiJea::Form_Activate() { TillRequest(*this, request); }
 void Frm_SiJea_Old::Form_Activate() { TillRequest(*this, request); }
 
 void ShowMemberFind() {
     if (G_ShowMemberFind) G_ShowMemberFind();
+    else forms::MsgBox(kNotYet);
+}
+
+void ShowPosinfo() {
+    if (G_ShowPosinfo) G_ShowPosinfo();
     else forms::MsgBox(kNotYet);
 }
 

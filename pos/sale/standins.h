@@ -71,15 +71,13 @@ public:
 inline std::function<void()> G_ShowMemberFind;
 void ShowMemberFind();
 
-// The settings screen. Reads "<store code>;<store name>;<user id>;<user
-// name>" from G_ParamStr and empties it; answers in G_PosinfoResult ("S"
-// after a save, which this stand-in never makes).
-class Frm_Posinfo : public SaleStandInForm {
-public:
-    Frm_Posinfo() : SaleStandInForm("Frm_Posinfo", "환경설정") {}
-    std::vector<std::string> request;
-    void Form_Activate() override;
-};
+// The settings screen (Frm_Posinfo) belongs to the settings area, which
+// builds on the sale screen: its InstallPosinfo() puts the screen's modal
+// show here. It reads "<store code>;<store name>;<user id>;<user name>" from
+// G_ParamStr, empties it and answers "S" in G_PosinfoResult after a save.
+// With nothing installed ShowPosinfo says the screen is not ready.
+inline std::function<void()> G_ShowPosinfo;
+void ShowPosinfo();
 
 // Till cash for settings version "3", and the older till deposit screen.
 // Both read "<store code>;<store name>;<user id> ;<user name>" from

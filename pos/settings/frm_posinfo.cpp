@@ -2,6 +2,8 @@
 // handlers and the close.
 #include "pos/settings/frm_posinfo.h"
 
+#include "pos/sale/standins.h"
+
 #include "platform/db/sql_text.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/msgbox.h"
@@ -206,4 +208,8 @@ void Frm_Posinfo::CheckRefresh() {
         c->Refresh();
     for (forms::CheckBox* c : ColumnBoxes()) c->Refresh();
     for (forms::CheckBox* c : ButtonBoxes()) c->Refresh();
+}
+
+void InstallPosinfo() {
+    G_ShowPosinfo = [] { forms::Instance<Frm_Posinfo>().Show(forms::vbModal); };
 }

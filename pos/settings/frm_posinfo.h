@@ -208,3 +208,6 @@ private:
     // A selection made by code in the user list is no user switch.
     bool selectingUser_ = false;
 };
+
+// Makes the sale screen's settings button show this screen (once, at start).
+void InstallPosinfo();

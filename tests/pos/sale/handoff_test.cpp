@@ -123,17 +123,17 @@ TEST_F(SaleHandOff, TheDiscountGetsThePointBalanceAndTheUsersWarehouse) {
 
 TEST_F(SaleHandOff, TheSettingsGetStoreAndUserAndASaveReloads) {
     std::string request;
-    ui->OnModal<Frm_Posinfo>("Frm_Posinfo", [&](Frm_Posinfo& d) {
-        request = vb::Join(d.request, ";");
-        EXPECT_EQ(G_ParamStr, "");
+    G_ShowPosinfo = [&] {
+        request = G_ParamStr;
+        G_ParamStr = "";
         G_PosinfoResult = "S";
-        d.Unload();
-    });
+    };
     fake.ClearLog();
     forms::user::Click(f.BtnPOSinfo);
     EXPECT_EQ(request, "S01;본점;u01;김철수");
     EXPECT_EQ(G_PosinfoResult, "");
     EXPECT_TRUE(Ran("'설정조회'"));  // reloaded
+    G_ShowPosinfo = nullptr;
     ui->Verify();
 }
 
