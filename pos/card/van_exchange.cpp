@@ -93,8 +93,16 @@ bool Frm_Card::VanResultParse(const std::string& Kind, const std::string& Reply)
             forms::MsgBox(card_text::kBadReply);
             return false;
         }
-        const std::string body = vb::Replace(vb::Replace(Reply, std::string(1, kStx), ""), std::string(1, kEtx), "");
-        const std::vector<std::string> f = vb::Split(body, std::string(1, kFs));
+        // The host's check byte follows ETX and may be any byte, FS too: the
+        // fields are counted in the text before ETX, and what follows ETX
+        // stays at the end of the last field.
+        auto strip = [](const std::string& s) {
+            return vb::Replace(vb::Replace(s, std::string(1, kStx), ""), std::string(1, kEtx), "");
+        };
+        const std::size_t etx = Reply.rfind(kEtx);
+        std::vector<std::string> f = vb::Split(strip(Reply.substr(0, etx)), std::string(1, kFs));
+        if (f.empty()) f.emplace_back();
+        f.back() += strip(Reply.substr(etx + 1));
         std::string respCode, respMsg;
         if (Kind == "1100" || Kind == "1102") {
             if (f.size() != kCardReplyFields) return false;

@@ -41,7 +41,7 @@ TEST_F(AmountEntry, ThePadSetsOneBoxAndTheOtherTakesTheRest) {
 
     // Over the settled amount: refused, the box goes back to the rest.
     forms::user::Click(d.BtnSelect_Cash);
-    Keys(d, "12d");
+    Keys(d, "12d0");
     ui->Answer(forms::vbOK, "결제금액을 초과하였습니다");
     forms::user::Click(d.BtnCalOK);
     EXPECT_EQ(d.TxtCashAmt.Text(), "3,000");

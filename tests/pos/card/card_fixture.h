@@ -92,6 +92,7 @@ protected:
     };
     void PutLines(const std::vector<Line>& lines) {
         forms::Spread& s = sale().sps;
+        s.SetMaxRows(0);
         s.SetMaxRows(static_cast<int>(lines.size()));
         for (int r = 1; r <= static_cast<int>(lines.size()); ++r) {
             const Line& l = lines[r - 1];

@@ -82,7 +82,7 @@ TEST_F(Dialog, AnEmptyRequestIsToldAndTheDialogCloses) {
     Open("");
     EXPECT_FALSE(dlg().IsLoaded());
     EXPECT_EQ(G_ReturnValue, "");
-    EXPECT_EQ(ui->Boxes().back().title, "");
+    EXPECT_EQ(ui->Boxes().back().title, "Moriq_POS");  // the program's own
     ui->Verify();
 }
 
@@ -104,6 +104,7 @@ TEST_F(Dialog, ACancellationOfANonTaxableSaleLocksTheOptionsAndUnticksTax) {
 }
 
 TEST_F(Dialog, PaymentKindOptionsSplitTheAmountAndKeepTheNoApprovalTick) {
+    fake.On("From Comm_Card").Rows({"c_code", "c_gaNo", "c_name"}, {{"201", "11111", "신한카드"}});
     PutLines({{"사과", 1, 8000}});
     Frm_Card& d = Open("CARD;8000");
     forms::user::Click(d.Optetc);

@@ -224,6 +224,11 @@ TEST_F(Exchange, ReplyParsing) {
     EXPECT_EQ(d.CashRecvData.RespMsg, "f8");
     EXPECT_TRUE(d.VanResultParse("1100", reply(17, "T234567890")));
     EXPECT_EQ(d.CardRecvData.TermId, "T234567890     ");
+    // A check byte that happens to be FS is no field of its own.
+    std::string fsCheck = reply(17);
+    fsCheck.back() = '\x1c';
+    EXPECT_TRUE(d.VanResultParse("1100", fsCheck));
+    EXPECT_EQ(d.CardRecvData.Aux5, "f17\x1c");
     ui->Answer(forms::vbOK, "전문 응답결과에 문제가 있습니다.");
     EXPECT_FALSE(d.VanResultParse("1100", reply(17).substr(1)));
     ui->Verify();

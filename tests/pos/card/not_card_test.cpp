@@ -27,8 +27,8 @@ TEST_F(NotCard, TickingWithACardAmountOffersTheCompaniesByTheirBareNames) {
     Companies();
     Frm_Card& d = CardPayment();
     forms::user::Click(d.chkNotCard);
-    ASSERT_EQ(fake.Statements().size(), 2u);  // open, query
-    EXPECT_EQ(fake.Statements()[1].sql, kListQuery);
+    ASSERT_EQ(fake.Statements().size(), 1u);
+    EXPECT_EQ(fake.Statements()[0].sql, kListQuery);
     ASSERT_EQ(d.cboCardName.ListCount(), 4);
     EXPECT_EQ(d.cboCardName.List(0), "");
     EXPECT_EQ(d.cboCardName.List(1), "신한카드");

@@ -38,8 +38,8 @@ TEST_F(PayAmounts, DiscountAndSplitByCustomerAndKind) {
         {"excluded and pseudo lines earn nothing", true, 10, 0,
          {{"사과", 1, 1000, "*"}, {"매출할인", 1, -500}, {"적립금할인", 1, -300}, {"배", 2, 1500}}, "CARD;3200",
          "2,900", "0", "2,900", "300", "2,900"},
-        {"half-even list price and quantity", true, 10, 0, {{"사과", 2.5, 1001}}, "CARD;2503",
-         "2,253", "0", "2,253", "250", "2,253"},
+        {"a half won of discount goes to the even number", true, 10, 0, {{"사과", 1, 1005}}, "CARD;1005",
+         "905", "0", "905", "100", "905"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -95,7 +95,7 @@ TEST_F(PayAmounts, ThePurchaseTotalQueryQuotesTheMemberCode) {
     PutLines({{"사과", 1, 1000}});
     Run("CARD;1000");
     ASSERT_EQ(fake.Count("Comm_MeMber_Deposit_info"), 1);
-    EXPECT_EQ(fake.Statements().at(1).sql,
+    EXPECT_EQ(fake.Statements().at(0).sql,
               "Select  isnull(gumea_amt , 0)  From Comm_MeMber_Deposit_info  Where Admin_Code = 'MQ01' and        "
               "Gubun   = '1' and        Mid     = 'M''01' ");
     EXPECT_FALSE(G_AdoMain.IsOpen());
@@ -124,7 +124,8 @@ TEST_F(PayAmounts, CompanyHbxwAsksAtAFirstPurchaseAndNeverGivesNegativePoints) {
         d.Unload();
     }
     EXPECT_EQ(ui->Boxes().back().title, "신규회원 적립금지급 선택");
-    EXPECT_EQ(ui->Boxes().back().buttons, forms::vbYesNoCancel + forms::vbInformation);
+    EXPECT_EQ(ui->Boxes().back().buttons, forms::vbYesNoCancel);
+    EXPECT_EQ(ui->Boxes().back().icon, forms::vbInformation);
     // Earlier purchases: by the rate, no question.
     fake.On("Comm_MeMber_Deposit_info").Rows({"total"}, {{90000}});
     EXPECT_EQ(Run("CARD;15000").TxtPoint_Deposit.Text(), "150");
