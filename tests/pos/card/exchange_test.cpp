@@ -149,6 +149,25 @@ TEST_F(Exchange, NoHostListeningShowsTheLibrarysErrorText) {
     EXPECT_TRUE(ui->Boxes().empty());
 }
 
+TEST_F(Exchange, TheLibrarysTraceNeverHoldsTheCardNumber) {
+    PutLibraryBeside();
+    Frm_Card& d = Card("15000");
+    ::setenv("ZTB_TRACE", "1", 1);
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(d.VanApprovalSend("1"));
+    d.TxtCardNo.SetText(kTrack);
+    {
+        cardhost::CardHostDouble gone;
+        G_CardPort = std::to_string(gone.Port());
+    }
+    EXPECT_FALSE(d.VanApprovalSend("1"));
+    const std::string trace = testing::internal::GetCapturedStderr();
+    ::unsetenv("ZTB_TRACE");
+    EXPECT_EQ(trace.find(kCardDigits), std::string::npos) << trace;
+    EXPECT_EQ(trace.find("=2512"), std::string::npos) << trace;
+    NoCardDataShown(d);
+}
+
 TEST_F(Exchange, ACashReceiptNotGrantedLeavesNoKindAndNoApprovalNumber) {
     PutLibraryBeside();
     Frm_Card& d = CashReceipt("10000");
