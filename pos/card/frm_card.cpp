@@ -102,8 +102,9 @@ void Frm_Card::Form_Load() {
     }
 
     if (G_AdminCode == "pmz4170") {
-        for (forms::Control* c : std::initializer_list<forms::Control*>{
-                 &TxtPointAmt, &BtnPoint_Select, &TxtPoint_Deposit, &Btn_WeSang_Select, &TxtMeachul_Dis, &BtnCuPon_Select})
+        for (forms::Control* c :
+             std::initializer_list<forms::Control*>{&TxtPointAmt, &BtnPoint_Select, &TxtPoint_Deposit,
+                                                    &Btn_WeSang_Select, &TxtMeachul_Dis, &BtnCuPon_Select})
             c->SetEnabled(false);
     }
 
@@ -142,9 +143,9 @@ void Frm_Card::Form_Activate() {
     if (vb::Left(G_ParamStr, 6) == "CANCEL") {
         if (!CancelDataLoad()) return;
         for (forms::Control* c : std::initializer_list<forms::Control*>{
-                 &OptCredit, &OptCash, &Optetc, &OptApprovalOk, &OptApprovalCancel, &Chkrecipt, &ChkCashReceipt, &chkVat,
-                 &TxtCardMonth, &chkNotCard, &BtnSelect_Cash, &BtnCard_Select, &TxtCashAmt, &TxtCardAmt, &optCashCompany,
-                 &optCashCustomer})
+                 &OptCredit, &OptCash, &Optetc, &OptApprovalOk, &OptApprovalCancel, &Chkrecipt, &ChkCashReceipt,
+                 &chkVat, &TxtCardMonth, &chkNotCard, &BtnSelect_Cash, &BtnCard_Select, &TxtCashAmt, &TxtCardAmt,
+                 &optCashCompany, &optCashCustomer})
             c->SetEnabled(false);
         if (Sale().LblOffName.Caption().empty()) TxtPoint_Deposit.SetText("0");
         if (vb::InStr(Sale().LblSlNo.Caption(), "비") > 0) chkVat.SetValue(forms::vbUnchecked);
@@ -168,7 +169,8 @@ void Frm_Card::Form_Activate() {
 }
 
 void Frm_Card::FormClear() {
-    for (forms::TextBox* t : {&TxtChengGuAmt, &TxtKelJaeAmt, &TxtCashAmt, &TxtCardAmt, &TxtPoint_Deposit, &TxtMeachul_Dis})
+    for (forms::TextBox* t :
+         {&TxtChengGuAmt, &TxtKelJaeAmt, &TxtCashAmt, &TxtCardAmt, &TxtPoint_Deposit, &TxtMeachul_Dis})
         t->SetText("0");
     LblPoint.SetCaption("0");
     LblSlNo.SetCaption("");
@@ -206,15 +208,19 @@ void Frm_Card::SelectPayKind(forms::OptionButton& option) {
         option.SetValue(true);  // runs its Click
         return;
     }
-    if (&option == &OptCredit) OptCredit_Click();
-    else if (&option == &OptCash) OptCash_Click();
-    else if (&option == &Optetc) Optetc_Click();
+    if (&option == &OptCredit)
+        OptCredit_Click();
+    else if (&option == &OptCash)
+        OptCash_Click();
+    else if (&option == &Optetc)
+        Optetc_Click();
 }
 
 void Frm_Card::OptCredit_Click() {
     TxtCardAmt.SetText(TxtChengGuAmt.Text());
     TxtCashAmt.SetText("0");
-    for (forms::Control* c : std::initializer_list<forms::Control*>{&BtnSelect_Cash, &BtnCard_Select, &TxtCashAmt, &TxtCardAmt})
+    for (forms::Control* c :
+         std::initializer_list<forms::Control*>{&BtnSelect_Cash, &BtnCard_Select, &TxtCashAmt, &TxtCardAmt})
         c->SetEnabled(false);
     SetCaption(card_text::kCaptionCard);
     Chkrecipt.SetValue(forms::vbChecked);
@@ -227,7 +233,8 @@ void Frm_Card::OptCredit_Click() {
 void Frm_Card::OptCash_Click() {
     TxtCashAmt.SetText(TxtChengGuAmt.Text());
     TxtCardAmt.SetText("0");
-    for (forms::Control* c : std::initializer_list<forms::Control*>{&BtnSelect_Cash, &BtnCard_Select, &TxtCashAmt, &TxtCardAmt})
+    for (forms::Control* c :
+         std::initializer_list<forms::Control*>{&BtnSelect_Cash, &BtnCard_Select, &TxtCashAmt, &TxtCardAmt})
         c->SetEnabled(false);
     SetCaption(card_text::kCaptionCash);
     Chkrecipt.SetEnabled(true);
@@ -237,7 +244,8 @@ void Frm_Card::OptCash_Click() {
 }
 
 void Frm_Card::Optetc_Click() {
-    for (forms::Control* c : std::initializer_list<forms::Control*>{&BtnSelect_Cash, &BtnCard_Select, &TxtCashAmt, &TxtCardAmt})
+    for (forms::Control* c :
+         std::initializer_list<forms::Control*>{&BtnSelect_Cash, &BtnCard_Select, &TxtCashAmt, &TxtCardAmt})
         c->SetEnabled(true);
     SetCaption(card_text::kCaptionCardCash);
     chkNotCard.SetEnabled(true);
@@ -266,9 +274,9 @@ void Frm_Card::Form_KeyDown(int& KeyCode, int Shift) {
 
 bool Frm_Card::OptionRefresh() {
     try {
-        for (forms::Control* c : std::initializer_list<forms::Control*>{
-                 &OptCredit, &OptCash, &Optetc, &OptApprovalOk, &OptApprovalCancel, &Chkrecipt, &ChkCashReceipt, &chkVat,
-                 &optCashCompany, &optCashCustomer})
+        for (forms::Control* c : std::initializer_list<forms::Control*>{&OptCredit, &OptCash, &Optetc, &OptApprovalOk,
+                                                                        &OptApprovalCancel, &Chkrecipt, &ChkCashReceipt,
+                                                                        &chkVat, &optCashCompany, &optCashCustomer})
             c->Refresh();
         return true;
     } catch (const std::exception&) {

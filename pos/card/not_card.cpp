@@ -42,8 +42,8 @@ void Frm_Card::chkNotCard_Click() {
             sale_steps::Select(CardCompanyQuery());
             cboCardName.AddItem("");
             while (!G_AdoRs.Eof()) {
-                const std::string name = vb::Trim(
-                    vb::Replace(vb::Replace(G_AdoRs["c_name"].TextOrEmpty(), "POS ", ""), "(매입사)", ""));
+                const std::string name =
+                    vb::Trim(vb::Replace(vb::Replace(G_AdoRs["c_name"].TextOrEmpty(), "POS ", ""), "(매입사)", ""));
                 cboCardName.AddItem(name);
                 names += "^" + name;
                 gaNos += "^" + vb::Trim(G_AdoRs["c_gaNo"].TextOrEmpty());

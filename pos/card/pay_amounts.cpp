@@ -72,7 +72,8 @@ bool Frm_Card::PayAmtSetting() {
             TxtMeachul_Dis.SetText(member ? Money(discount) : "0");
             for (forms::TextBox* t : {&TxtChengGuAmt, &TxtKelJaeAmt, cash ? &TxtCashAmt : &TxtCardAmt})
                 t->SetText(Money(toPay));
-            for (forms::TextBox* t : {cash ? &TxtCardAmt : &TxtCashAmt, &TxtPointAmt, &TxtPoint_Deposit}) t->SetText("0");
+            for (forms::TextBox* t : {cash ? &TxtCardAmt : &TxtCashAmt, &TxtPointAmt, &TxtPoint_Deposit})
+                t->SetText("0");
             LblPoint.SetCaption("0");
             if (member) sale.TxtAmt.SetText(Money(toPay));
             SelectPayKind(cash ? OptCash : OptCredit);

@@ -108,10 +108,10 @@ bool Frm_Card::VanResultParse(const std::string& Kind, const std::string& Reply)
             if (f.size() != kCardReplyFields) return false;
             CardRecvRecord& d = CardRecvData;
             d.TermId = FixedField(f[0], 15);
-            std::string* fields[] = {&d.RespCode,      &d.Aux1,          &d.IssuerName, &d.MerchantNo,    &d.AcquirerName,
-                                     &d.TxDate,        &d.TxCode,        &d.AuthNo,     &d.Aux2,          &d.Aux3,
-                                     &d.RespMsg,       &d.Aux4,          &d.RespMsgPrint1, &d.RespMsgPrint2, &d.RespMsgPrint3,
-                                     &d.Aux5};
+            std::string* fields[] = {&d.RespCode,      &d.Aux1,          &d.IssuerName,    &d.MerchantNo,
+                                     &d.AcquirerName,  &d.TxDate,        &d.TxCode,        &d.AuthNo,
+                                     &d.Aux2,          &d.Aux3,          &d.RespMsg,       &d.Aux4,
+                                     &d.RespMsgPrint1, &d.RespMsgPrint2, &d.RespMsgPrint3, &d.Aux5};
             for (std::size_t i = 0; i < std::size(fields); ++i) *fields[i] = f[i + 1];
             respCode = d.RespCode;
             respMsg = d.RespMsg;
@@ -119,8 +119,8 @@ bool Frm_Card::VanResultParse(const std::string& Kind, const std::string& Reply)
             if (f.size() != kCashReplyFields) return false;
             CashRecvRecord& d = CashRecvData;
             d.TermId = FixedField(f[0], 15);
-            std::string* fields[] = {&d.RespCode, &d.TxDate,        &d.TxCode,        &d.AuthNo,
-                                     &d.Aux2,     &d.ReceiptKind,   &d.RespMsg,       &d.Aux4,
+            std::string* fields[] = {&d.RespCode,      &d.TxDate,        &d.TxCode,        &d.AuthNo,
+                                     &d.Aux2,          &d.ReceiptKind,   &d.RespMsg,       &d.Aux4,
                                      &d.RespMsgPrint1, &d.RespMsgPrint2, &d.RespMsgPrint3, &d.Aux5};
             for (std::size_t i = 0; i < std::size(fields); ++i) *fields[i] = f[i + 1];
             respCode = d.RespCode;

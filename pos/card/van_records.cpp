@@ -29,8 +29,8 @@ const FieldWidth kWidths[] = {
 
 // The second block after OrgCode, each field preceded by SI.
 const VanSendData::Field kSecondBlock[] = {
-    &VanSendData::OrgTermId, &VanSendData::OrgTxType, &VanSendData::OrgMsData,  &VanSendData::OrgFiller32,
-    &VanSendData::OrgInsMon, &VanSendData::OrgAmount, &VanSendData::OrgSvcAmt,  &VanSendData::OrgTaxAmt,
+    &VanSendData::OrgTermId, &VanSendData::OrgTxType,   &VanSendData::OrgMsData,  &VanSendData::OrgFiller32,
+    &VanSendData::OrgInsMon, &VanSendData::OrgAmount,   &VanSendData::OrgSvcAmt,  &VanSendData::OrgTaxAmt,
     &VanSendData::OrgOtxDt,  &VanSendData::OrgReAuthNo, &VanSendData::OrgFiller2,
 };
 
@@ -40,9 +40,12 @@ std::vector<std::string> Characters(const std::string& s) {
     for (std::size_t i = 0; i < s.size();) {
         std::size_t n = 1;
         const auto c = static_cast<unsigned char>(s[i]);
-        if (c >= 0xF0) n = 4;
-        else if (c >= 0xE0) n = 3;
-        else if (c >= 0xC0) n = 2;
+        if (c >= 0xF0)
+            n = 4;
+        else if (c >= 0xE0)
+            n = 3;
+        else if (c >= 0xC0)
+            n = 2;
         out.push_back(s.substr(i, n));
         i += n;
     }
@@ -72,7 +75,8 @@ int VanSendData::Width(VanRecordKind kind, Field field) {
 VanSendData VanSendData::Blank(VanRecordKind kind) {
     VanSendData d;
     d.kind = kind;
-    for (const FieldWidth& w : kWidths) d.*(w.field) = std::string(static_cast<std::size_t>(kind == VanRecordKind::Card ? w.card : w.cash), ' ');
+    for (const FieldWidth& w : kWidths)
+        d.*(w.field) = std::string(static_cast<std::size_t>(kind == VanRecordKind::Card ? w.card : w.cash), ' ');
     return d;
 }
 

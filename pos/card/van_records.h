@@ -19,8 +19,7 @@ inline constexpr char kFs = '\x1c';
 inline constexpr char kSi = '\x0f';
 
 struct VanSendData {
-    std::string Version, AuthGibun, TermId, TxType, MsData, Filler32, InsMon, Amount, SvcAmt, TaxAmt, OtxDt,
-        ReAuthNo;
+    std::string Version, AuthGibun, TermId, TxType, MsData, Filler32, InsMon, Amount, SvcAmt, TaxAmt, OtxDt, ReAuthNo;
     std::string OrgFlag, OrgCode, OrgTermId, OrgTxType, OrgMsData, OrgFiller32, OrgInsMon, OrgAmount, OrgSvcAmt,
         OrgTaxAmt, OrgOtxDt, OrgReAuthNo, OrgFiller2;
 
@@ -43,8 +42,8 @@ std::string VanJoin(const VanSendData& d, bool withReAuthNo);
 // The reply to a card approval or cancel (1100, 1102): 17 fields.
 struct CardRecvRecord {
     std::string TermId = std::string(15, ' ');
-    std::string RespCode, Aux1, IssuerName, MerchantNo, AcquirerName, TxDate, TxCode, AuthNo, Aux2, Aux3, RespMsg,
-        Aux4, RespMsgPrint1, RespMsgPrint2, RespMsgPrint3, Aux5;
+    std::string RespCode, Aux1, IssuerName, MerchantNo, AcquirerName, TxDate, TxCode, AuthNo, Aux2, Aux3, RespMsg, Aux4,
+        RespMsgPrint1, RespMsgPrint2, RespMsgPrint3, Aux5;
 };
 
 // The reply to a cash-receipt approval or cancel (7100, 7102): 13 fields.

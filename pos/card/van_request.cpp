@@ -90,8 +90,8 @@ bool Frm_Card::CashIdentity(VanSendData& r) {
     }
     if (!keyed.empty()) {
         r.Put(&F::TxType, "10");
-        r.Put(&F::MsData, vb::InStr(keyed, "=") > 0 ? vb::Left(keyed, vb::InStr(keyed, "=") - 1)
-                                                     : vb::Replace(keyed, "-", ""));
+        r.Put(&F::MsData,
+              vb::InStr(keyed, "=") > 0 ? vb::Left(keyed, vb::InStr(keyed, "=") - 1) : vb::Replace(keyed, "-", ""));
         return true;
     }
     // A typed identity in the card box: its digits, never an earlier request's.

@@ -20,10 +20,11 @@ constexpr char kStx = '\x02', kEtx = '\x03', kFs = '\x1c', kSi = '\x0f';
 constexpr int kReadLimitMs = 5000;
 
 // Korean texts of the replies, in code page 949 as the host sends them.
-const std::string kApproved = "\xc1\xa4\xbb\xf3\xbd\xc2\xc0\xce";      // 정상승인
-const std::string kCancelled = "\xc1\xa4\xbb\xf3\xc3\xeb\xbc\xd2";     // 정상취소
-const std::string kDeclined = "\xb0\xc5\xb7\xa1\xb0\xc5\xc0\xfd(\xc7\xd1\xb5\xb5\xc3\xca\xb0\xfa)";  // 거래거절(한도초과)
-const std::string kIssuer = "\xb8\xf0\xb8\xae\xc5\xa9\xc4\xab\xb5\xe5";  // 모리크카드
+const std::string kApproved = "\xc1\xa4\xbb\xf3\xbd\xc2\xc0\xce";   // 정상승인
+const std::string kCancelled = "\xc1\xa4\xbb\xf3\xc3\xeb\xbc\xd2";  // 정상취소
+const std::string kDeclined =
+    "\xb0\xc5\xb7\xa1\xb0\xc5\xc0\xfd(\xc7\xd1\xb5\xb5\xc3\xca\xb0\xfa)";  // 거래거절(한도초과)
+const std::string kIssuer = "\xb8\xf0\xb8\xae\xc5\xa9\xc4\xab\xb5\xe5";    // 모리크카드
 
 char Lrc(const std::string& bytes) {
     char x = 0;
@@ -34,8 +35,10 @@ char Lrc(const std::string& bytes) {
 std::vector<std::string> SplitAt(const std::string& s, char sep) {
     std::vector<std::string> out(1);
     for (char c : s) {
-        if (c == sep) out.emplace_back();
-        else out.back() += c;
+        if (c == sep)
+            out.emplace_back();
+        else
+            out.back() += c;
     }
     return out;
 }
@@ -62,8 +65,9 @@ std::string CardHostDouble::Answer(const std::string& request, Mode mode, Seen& 
     silent = false;
     const std::size_t stx = request.find(kStx);
     const std::size_t etx = request.find(kEtx);
-    std::string body = request.substr(stx == std::string::npos ? 0 : stx + 1,
-                                      etx == std::string::npos ? std::string::npos : etx - (stx == std::string::npos ? 0 : stx + 1));
+    std::string body =
+        request.substr(stx == std::string::npos ? 0 : stx + 1,
+                       etx == std::string::npos ? std::string::npos : etx - (stx == std::string::npos ? 0 : stx + 1));
     seen.lrcOk = etx != std::string::npos && etx + 1 < request.size() &&
                  request[etx + 1] == Lrc(request.substr(stx + 1, etx - stx));
     const std::vector<std::string> f = SplitAt(body, kFs);
@@ -77,14 +81,17 @@ std::string CardHostDouble::Answer(const std::string& request, Mode mode, Seen& 
 
     if (mode == Mode::ByAmount) {
         const std::string tail = seen.amount.size() >= 3 ? seen.amount.substr(seen.amount.size() - 3) : "";
-        mode = tail == "444" ? Mode::Decline : tail == "666" ? Mode::WrongFieldCount : tail == "777" ? Mode::Garbled
-             : tail == "555" ? Mode::Silent : Mode::Approve;
+        mode = tail == "444"   ? Mode::Decline
+               : tail == "666" ? Mode::WrongFieldCount
+               : tail == "777" ? Mode::Garbled
+               : tail == "555" ? Mode::Silent
+                               : Mode::Approve;
     }
     if (mode == Mode::Silent) {
         silent = true;
         return "";
     }
-    if (mode == Mode::Garbled) return "\x15HOST LINE NOISE ###### 0000 ######" + std::string(1, kEtx) + "\x7f";
+    if (mode == Mode::Garbled) return "?HOST LINE NOISE ###### 0000 ######" + std::string(1, kEtx) + "\x7f";
 
     static std::atomic<int> counter{1};
     const int n = counter++;
@@ -99,10 +106,12 @@ std::string CardHostDouble::Answer(const std::string& request, Mode mode, Seen& 
     const std::string auth = approve ? number : "";
     std::vector<std::string> reply;
     if (card || (seen.kind != "7100" && seen.kind != "7102")) {
-        reply = {seen.termId, code, "A1", kIssuer, "00112233", kIssuer, Now12(), txCode, auth, "A2", "A3", msg, "A4",
-                 approve ? "PRINT LINE 1" : "", "", "", "A5"};
+        reply = {seen.termId, code, "A1", kIssuer, "00112233", kIssuer, Now12(),
+                 txCode,      auth, "A2", "A3",    msg,        "A4",    approve ? "PRINT LINE 1" : "",
+                 "",          "",   "A5"};
     } else {
-        reply = {seen.termId, code, Now12(), txCode, auth, "A2", "0", msg, "A4", "PRINT LINE 1", "PRINT LINE 2", "", "A5"};
+        reply = {seen.termId, code, Now12(),        txCode,         auth, "A2", "0",
+                 msg,         "A4", "PRINT LINE 1", "PRINT LINE 2", "",   "A5"};
     }
     if (mode == Mode::WrongFieldCount) reply.pop_back();
     return Frame(reply);
@@ -184,7 +193,12 @@ void CardHostDouble::Serve(int connection) {
     }
     if (log_)
         log_("request " + seen.kind + " terminal " + seen.termId + " amount " + seen.amount + " -> " +
-             (silent ? "no reply" : reply.empty() ? "" : reply.find("\x1c" "0000\x1c") != std::string::npos ? "approved" : "other reply"));
+             (silent          ? "no reply"
+              : reply.empty() ? ""
+              : reply.find("\x1c"
+                           "0000\x1c") != std::string::npos
+                  ? "approved"
+                  : "other reply"));
     if (silent) {
         // Nothing is sent; the till closes when its wait is over.
         for (;;) {

@@ -33,17 +33,24 @@ int main(int argc, char** argv) {
             port = std::atoi(argv[++i]);
         } else if (a == "--mode" && i + 1 < argc) {
             const std::string m = argv[++i];
-            if (m == "approve") mode = cardhost::Mode::Approve;
-            else if (m == "decline") mode = cardhost::Mode::Decline;
-            else if (m == "fields") mode = cardhost::Mode::WrongFieldCount;
-            else if (m == "garbled") mode = cardhost::Mode::Garbled;
-            else if (m == "silent") mode = cardhost::Mode::Silent;
+            if (m == "approve")
+                mode = cardhost::Mode::Approve;
+            else if (m == "decline")
+                mode = cardhost::Mode::Decline;
+            else if (m == "fields")
+                mode = cardhost::Mode::WrongFieldCount;
+            else if (m == "garbled")
+                mode = cardhost::Mode::Garbled;
+            else if (m == "silent")
+                mode = cardhost::Mode::Silent;
             else if (m != "by-amount") {
                 std::fprintf(stderr, "card_host_double: unknown mode %s\n", m.c_str());
                 return 2;
             }
         } else {
-            std::fprintf(stderr, "usage: card_host_double [--port N] [--mode by-amount|approve|decline|fields|garbled|silent]\n");
+            std::fprintf(
+                stderr,
+                "usage: card_host_double [--port N] [--mode by-amount|approve|decline|fields|garbled|silent]\n");
             return 2;
         }
     }

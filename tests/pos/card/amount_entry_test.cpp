@@ -1,6 +1,6 @@
 // Amount entry: the pad and Enter keep cash + card = settled.
-#include "platform/forms/keys.h"
 #include "card_fixture.h"
+#include "platform/forms/keys.h"
 
 namespace card_test {
 namespace {

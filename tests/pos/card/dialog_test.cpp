@@ -1,7 +1,7 @@
 // The payment dialog's frame: what each request opens, the options, the
 // cash-receipt box, the keys and the values that outlive a closing.
-#include "platform/forms/keys.h"
 #include "card_fixture.h"
+#include "platform/forms/keys.h"
 
 namespace card_test {
 namespace {
@@ -34,9 +34,9 @@ TEST_F(Dialog, ACardRequestOpensForTheCardReaderWithTheWholeAmountOnTheCard) {
     EXPECT_EQ(d.ActiveControl(), &d.TxtCardNo);
     EXPECT_EQ(d.TxtCardNo.PasswordChar(), "*");
     // Display-only boxes and the pad.
-    for (forms::Control* c : std::initializer_list<forms::Control*>{&d.TxtPointAmt, &d.TxtPoint_Deposit, &d.TxtMeachul_Dis,
-                                                                    &d.BtnPoint_Select, &d.Btn_WeSang_Select, &d.BtnCuPon_Select,
-                                                                    &d.TxtChengGuAmt, &d.TxtKelJaeAmt, &d.TxtMsg})
+    for (forms::Control* c : std::initializer_list<forms::Control*>{
+             &d.TxtPointAmt, &d.TxtPoint_Deposit, &d.TxtMeachul_Dis, &d.BtnPoint_Select, &d.Btn_WeSang_Select,
+             &d.BtnCuPon_Select, &d.TxtChengGuAmt, &d.TxtKelJaeAmt, &d.TxtMsg})
         EXPECT_FALSE(c->Enabled()) << c->Name();
     EXPECT_FALSE(d.PicCal.Visible());
     EXPECT_EQ(d.PicCal.Left(), 5040);
@@ -94,9 +94,9 @@ TEST_F(Dialog, ACancellationOfANonTaxableSaleLocksTheOptionsAndUnticksTax) {
     EXPECT_EQ(d.CancelSlNo, "OT202612120001");
     EXPECT_TRUE(d.OptApprovalCancel.Value());
     for (forms::Control* c : std::initializer_list<forms::Control*>{
-             &d.OptCredit, &d.OptCash, &d.Optetc, &d.OptApprovalOk, &d.OptApprovalCancel, &d.Chkrecipt, &d.ChkCashReceipt,
-             &d.chkVat, &d.TxtCardMonth, &d.chkNotCard, &d.BtnSelect_Cash, &d.BtnCard_Select, &d.TxtCashAmt, &d.TxtCardAmt,
-             &d.optCashCompany, &d.optCashCustomer})
+             &d.OptCredit, &d.OptCash, &d.Optetc, &d.OptApprovalOk, &d.OptApprovalCancel, &d.Chkrecipt,
+             &d.ChkCashReceipt, &d.chkVat, &d.TxtCardMonth, &d.chkNotCard, &d.BtnSelect_Cash, &d.BtnCard_Select,
+             &d.TxtCashAmt, &d.TxtCardAmt, &d.optCashCompany, &d.optCashCustomer})
         EXPECT_FALSE(c->Enabled()) << c->Name();
     EXPECT_EQ(d.chkVat.Value(), forms::vbUnchecked);
     EXPECT_EQ(d.TxtPoint_Deposit.Text(), "0");
@@ -109,9 +109,9 @@ TEST_F(Dialog, PaymentKindOptionsSplitTheAmountAndKeepTheNoApprovalTick) {
     Frm_Card& d = Open("CARD;8000");
     forms::user::Click(d.Optetc);
     EXPECT_EQ(d.Caption(), "카드/현금 결제");
-    for (forms::Control* c : std::initializer_list<forms::Control*>{&d.BtnSelect_Cash, &d.BtnCard_Select, &d.TxtCashAmt,
-                                                                    &d.TxtCardAmt, &d.chkNotCard, &d.Chkrecipt,
-                                                                    &d.ChkCashReceipt, &d.TxtCardMonth})
+    for (forms::Control* c :
+         std::initializer_list<forms::Control*>{&d.BtnSelect_Cash, &d.BtnCard_Select, &d.TxtCashAmt, &d.TxtCardAmt,
+                                                &d.chkNotCard, &d.Chkrecipt, &d.ChkCashReceipt, &d.TxtCardMonth})
         EXPECT_TRUE(c->Enabled()) << c->Name();
     d.chkNotCard.SetValue(forms::vbChecked);
     forms::user::Click(d.OptCash);

@@ -189,9 +189,15 @@ TEST_F(Exchange, CancelsAreParsedByTheRowsKind) {
     d.Sps_Cancel.SetMaxCols(13);
     d.Sps_Cancel.SetMaxRows(2);
     for (int row : {1, 2}) {
-        const std::pair<int, std::string> cells[] = {{3, row == 1 ? "7100" : "1100"}, {4, "T0009"}, {5, "10"},
-                                                     {6, "123456789012"}, {7, "00"}, {8, "15000"}, {10, "1364"},
-                                                     {11, "261201"}, {12, "9410123412341234=25121010000000000000"}};
+        const std::pair<int, std::string> cells[] = {{3, row == 1 ? "7100" : "1100"},
+                                                     {4, "T0009"},
+                                                     {5, "10"},
+                                                     {6, "123456789012"},
+                                                     {7, "00"},
+                                                     {8, "15000"},
+                                                     {10, "1364"},
+                                                     {11, "261201"},
+                                                     {12, "9410123412341234=25121010000000000000"}};
         for (const auto& [col, value] : cells) d.Sps_Cancel.SetText(col, row, value);
     }
     EXPECT_TRUE(d.VanCancelSend(1));

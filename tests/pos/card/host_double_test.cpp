@@ -10,8 +10,19 @@ using cardhost::Mode;
 
 std::string Request(const std::string& kind, const std::string& amount) {
     const bool card = kind[0] == '1';
-    std::string t = "\x02V1\x1c" + kind + "\x1cT0001\x1c" "20\x1c" "SCRAMBLED\x1c" + (card ? "\x1c" "00\x1c" : "0\x1c") +
-                    amount + "\x1c" "00000000\x1c" "00000000\x1c" "261212\x1cY\x1c" "1109";
+    std::string t = "\x02V1\x1c" + kind +
+                    "\x1cT0001\x1c"
+                    "20\x1c"
+                    "SCRAMBLED\x1c" +
+                    (card ? "\x1c"
+                            "00\x1c"
+                          : "0\x1c") +
+                    amount +
+                    "\x1c"
+                    "00000000\x1c"
+                    "00000000\x1c"
+                    "261212\x1cY\x1c"
+                    "1109";
     for (int i = 0; i < 11; ++i) t += "\x0f";
     t += "\x03";
     char lrc = 0;

@@ -16,9 +16,10 @@ protected:
         return Open("CARD;" + amount);
     }
     void Companies() {
-        fake.On("From Comm_Card Where admin_code").Rows(
-            {"c_code", "c_gaNo", "c_name"},
-            {{"201", " 11111 ", "POS 신한카드(매입사)"}, {"202", "22222", "국민카드"}, {"203", "33333", "POS 신한카드"}});
+        fake.On("From Comm_Card Where admin_code")
+            .Rows({"c_code", "c_gaNo", "c_name"}, {{"201", " 11111 ", "POS 신한카드(매입사)"},
+                                                   {"202", "22222", "국민카드"},
+                                                   {"203", "33333", "POS 신한카드"}});
     }
 };
 

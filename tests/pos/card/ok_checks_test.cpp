@@ -34,7 +34,8 @@ TEST_F(OkChecks, RefusalsTellAndGiveOkBack) {
         std::string message, title;
     };
     const std::vector<Case> cases = {
-        {"card number", "CARD;15000", [](CompletingCard&) {}, "카드번호는 필수입력사항입니다. 한번더 확인하세요.", "필수입력"},
+        {"card number", "CARD;15000", [](CompletingCard&) {}, "카드번호는 필수입력사항입니다. 한번더 확인하세요.",
+         "필수입력"},
         {"identity", "CASH;15000", [](CompletingCard& d) { d.ChkCashReceipt.SetValue(forms::vbChecked); },
          "핸드폰번호/주민번호는 필수입력사항입니다. 한번더 확인하세요.", "필수입력"},
         {"cash of a receipt", "CARD;15000",

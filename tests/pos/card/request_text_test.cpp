@@ -1,8 +1,8 @@
 // The card host's request texts, byte for byte, and the builders' refusals.
 #include <dlfcn.h>
 
-#include "platform/forms/keys.h"
 #include "card_fixture.h"
+#include "platform/forms/keys.h"
 
 namespace card_test {
 namespace {
@@ -46,9 +46,10 @@ protected:
     void CancelRow(Frm_Card& d, const std::string& kind, const std::string& txType, const std::string& insMon) {
         d.Sps_Cancel.SetMaxCols(13);
         d.Sps_Cancel.SetMaxRows(1);
-        const std::pair<int, std::string> cells[] = {{3, kind},     {4, "T0009"},   {5, txType},   {6, "123456789012"},
-                                                     {7, insMon},   {8, "15,000"},  {10, "1364"},  {11, "261201"},
-                                                     {12, "9410123412341234=25121010000000000000"}};
+        const std::pair<int, std::string> cells[] = {
+            {3, kind},           {4, "T0009"},   {5, txType},
+            {6, "123456789012"}, {7, insMon},    {8, "15,000"},
+            {10, "1364"},        {11, "261201"}, {12, "9410123412341234=25121010000000000000"}};
         for (const auto& [col, value] : cells) d.Sps_Cancel.SetText(col, 1, value);
     }
 };
@@ -60,8 +61,10 @@ TEST_F(RequestText, CardApproval1100) {
     const std::string scrambled = vb::Trim(d.CardSendData.MsData);
     EXPECT_EQ(scrambled.find("9410123412341234"), std::string::npos);
     EXPECT_EQ(vb::Trim(Unscramble(scrambled)), "9410123412341234=25121010000000000000");
-    EXPECT_EQ(text, S + Main({"V1", "1100", "T0001", "20", scrambled, "", "00", "00015000", "00000000", "00001364", "261212"}) +
-                        Second("Y", "1109", kEmpty11));
+    EXPECT_EQ(
+        text,
+        S + Main({"V1", "1100", "T0001", "20", scrambled, "", "00", "00015000", "00000000", "00001364", "261212"}) +
+            Second("Y", "1109", kEmpty11));
     EXPECT_EQ(d.TxtCardNo.Text(), kTrack);  // the box is not changed
     EXPECT_EQ(d.CardSendData.ReAuthNo, std::string(12, ' '));
     EXPECT_EQ(d.CardSendData.OrgMsData, std::string(40, ' '));
@@ -88,17 +91,18 @@ TEST_F(RequestText, CashReceiptApproval7100ByIdentity) {
         bool company;
         std::string txType, identity;
     };
-    for (const Case& c : {Case{"", "010-1234-5678", true, "10", "01012345678"},
-                          Case{"", "8801011234567=99", false, "10", "8801011234567"},
-                          Case{kTrack, "", false, "20", "9410123412341234"},
-                          // A number typed into the card box: its digits, never an earlier identity.
-                          Case{"010-9999-8888", "", false, "20", "01099998888"},
-                          Case{"010-9999-8888", "010-1111-2222", false, "10", "01011112222"}}) {
+    for (const Case& c :
+         {Case{"", "010-1234-5678", true, "10", "01012345678"},
+          Case{"", "8801011234567=99", false, "10", "8801011234567"}, Case{kTrack, "", false, "20", "9410123412341234"},
+          // A number typed into the card box: its digits, never an earlier identity.
+          Case{"010-9999-8888", "", false, "20", "01099998888"},
+          Case{"010-9999-8888", "010-1111-2222", false, "10", "01011112222"}}) {
         d.TxtCardNo.SetText(c.cardBox);
         d.TxtCardKeyin.SetText(c.keyed);
         (c.company ? d.optCashCompany : d.optCashCustomer).SetValue(true);
         EXPECT_EQ(d.VanApprovalDataMake("2"),
-                  S + Main({"V1", "7100", "T0001", c.txType, c.identity, c.company ? "1" : "0", "00015000", "00000000",
+                  S +
+                      Main({"V1", "7100", "T0001", c.txType, c.identity, c.company ? "1" : "0", "00015000", "00000000",
                             "00001364", "261212"}) +
                       Second("N", "", kEmpty11))
             << c.cardBox << "/" << c.keyed;
@@ -116,8 +120,8 @@ TEST_F(RequestText, CardCancel1102CarriesTheStoredApprovalTwice) {
     const std::string text = d.VanCancelDataMake(1);
     const std::string scrambled = vb::Trim(d.CardSendData.MsData);
     EXPECT_EQ(d.TxtCardNo.Text(), "9410123412341234=25121010000000000000");
-    const std::vector<std::string> second = {"T0009", "20", scrambled, "", "03", "00015000", "00000000", "00001364",
-                                             "261201", "123456789012", ""};
+    const std::vector<std::string> second = {"T0009",    "20",     scrambled,      "", "03", "00015000", "00000000",
+                                             "00001364", "261201", "123456789012", ""};
     EXPECT_EQ(text, S +
                         Main({"V1", "1102", "T0001", "20", scrambled, "", "03", "00015000", "00000000", "00001364",
                               "261201", "123456789012"}) +
@@ -133,13 +137,12 @@ TEST_F(RequestText, CashReceiptCancel7102) {
     Frm_Card& d = Open("CASH;15000");
     CancelRow(d, "7100", "10", "0");
     d.TxtCardKeyin.SetText("010-1234-5678");
-    EXPECT_EQ(d.VanCancelDataMake(1),
-              S +
-                  Main({"V1", "7102", "T0001", "10", "01012345678", "0", "00015000", "00000000", "00001364", "261201",
-                        "123456789012"}) +
-                  Second("Y", "7109",
-                         {"T0009", "10", "01012345678", "", "", "00015000", "00000000", "00001364", "261201",
-                          "123456789012", ""}));
+    EXPECT_EQ(d.VanCancelDataMake(1), S +
+                                          Main({"V1", "7102", "T0001", "10", "01012345678", "0", "00015000", "00000000",
+                                                "00001364", "261201", "123456789012"}) +
+                                          Second("Y", "7109",
+                                                 {"T0009", "10", "01012345678", "", "", "00015000", "00000000",
+                                                  "00001364", "261201", "123456789012", ""}));
     // A row of another kind gets no text.
     d.Sps_Cancel.SetText(3, 1, "9999");
     EXPECT_EQ(d.VanCancelDataMake(1), "");
@@ -158,10 +161,16 @@ TEST_F(RequestText, RefusalsTellAndBuildNothing) {
         {[] { G_TermID = "  "; }, "1", "단말기아이디 세팅을 확인해 주세요"},
         {[] { G_TermID = ""; }, "2", "다운로드후에 사용하시기를 바랍니다"},
         {[&] { d.TxtCardAmt.SetText(" "); }, "1", "금액을 입력하십시요"},
-        {[&] { d.TxtCashAmt.SetText(""); d.TxtCardKeyin.SetText("01012345678"); }, "2", "금액을 입력하십시요"},
+        {[&] {
+             d.TxtCashAmt.SetText("");
+             d.TxtCardKeyin.SetText("01012345678");
+         },
+         "2", "금액을 입력하십시요"},
         // An amount the field cannot carry is refused, never cut.
-        {[&] { d.TxtCardAmt.SetText("100,000,000"); }, "1", "승인 요청 금액은 0원부터 99,999,999원까지입니다. 금액을 확인하세요."},
-        {[&] { d.TxtCardAmt.SetText("-2,000"); }, "1", "승인 요청 금액은 0원부터 99,999,999원까지입니다. 금액을 확인하세요."},
+        {[&] { d.TxtCardAmt.SetText("100,000,000"); }, "1",
+         "승인 요청 금액은 0원부터 99,999,999원까지입니다. 금액을 확인하세요."},
+        {[&] { d.TxtCardAmt.SetText("-2,000"); }, "1",
+         "승인 요청 금액은 0원부터 99,999,999원까지입니다. 금액을 확인하세요."},
         // Card data the scrambler cannot take goes nowhere.
         {[&] { d.TxtCardNo.SetText("NOT-A-CARD"); }, "1", "카드정보를 읽을 수 없습니다. 카드를 다시 읽혀 주세요."},
     };
