@@ -22,6 +22,7 @@
 #include "platform/forms/spread.h"
 #include "platform/serial/mscomm.h"
 #include "pos/card/van_records.h"
+#include "pos/slips/slip_values.h"
 
 namespace card {
 
@@ -169,6 +170,9 @@ public:
     // requests, posting, approval record, slips. Until it runs the chain,
     // OK is given back to the cashier.
     virtual void PaymentComplete() { BtnOK.SetEnabled(true); }
+
+    // ---- what the slips at the sale read (slip_data.cpp) ----
+    SlipValues SlipData() const;
 
     // ---- printer port and card reader (printer_port.cpp) ----
     void PrinterPortOpen(const std::string& Mode);

@@ -209,3 +209,38 @@ TEST_F(Dialog, PointsCanBeSpentFromTheMinimumBalanceOnlyButTheResetLocksTheBox) 
 
 }  // namespace
 }  // namespace card_test
+
+namespace card_test {
+namespace {
+
+TEST_F(Dialog, TheSlipsReadTheRecordsBoxesAndSaleAsTheyStand) {
+    PutLines({{"사과", 2, 1500}});
+    sale().sps.SetText(salegrid::kPrice, 1, "1,500");
+    sale().sps.SetText(salegrid::kAmount, 1, "3,000");
+    sale().LblSlNo.SetCaption("OT202612120001");
+    Frm_Card& d = Open("CASH;3000");
+    d.CashSendData.Put(&VanSendData::AuthGibun, "7100");
+    d.CashSendData.Put(&VanSendData::Amount, "00003000");
+    d.CashRecvData.AuthNo = "40000001";
+    d.CashRecvData.ReceiptKind = "0";
+    d.CashRecvData.RespMsgPrint2 = "line 2";
+    const SlipValues v = d.SlipData();
+    EXPECT_EQ(v.PayKind, SlipPayKind::Cash);
+    EXPECT_TRUE(v.Chkrecipt);
+    EXPECT_FALSE(v.ApprovalCancel);
+    EXPECT_EQ(v.CashMsgCd, "7100");
+    EXPECT_EQ(v.CashAmount, "00003000");
+    EXPECT_EQ(v.CashAuthNo, "40000001");
+    EXPECT_EQ(v.CashMsg2, "line 2");
+    EXPECT_EQ(v.TxtCashAmt, "3,000");
+    EXPECT_EQ(v.TxtKelJaeAmt, "3,000");
+    EXPECT_EQ(v.LblSlNo, "OT202612120001");
+    ASSERT_EQ(v.Rows.size(), 1u);
+    EXPECT_EQ(v.Rows[0].Name, "사과");
+    EXPECT_EQ(v.Rows[0].Qty, "2");
+    EXPECT_EQ(v.Rows[0].Price, "1,500");
+    EXPECT_EQ(v.Rows[0].Amount, "3,000");
+}
+
+}  // namespace
+}  // namespace card_test
