@@ -1,0 +1,62 @@
+#pragma once
+// The payment dialog's texts, one table: messages, captions and the result
+// box's progress texts, byte for byte as the cashier sees them.
+//
+//   forms::MsgBox(card_text::kNoRequest);
+namespace card_text {
+
+// ---- opening and closing ----
+inline constexpr const char* kNoRequest = "주문에 대한 금액정보가 넘어오지 않았습니다. 주문을 먼저 확인하세요";
+inline constexpr const char* kCaptionCard = "카드결제";
+inline constexpr const char* kCaptionCash = "현금결제";
+inline constexpr const char* kCaptionCardCash = "카드/현금 결제";
+inline constexpr const char* kOkApprove = "승인요청";
+inline constexpr const char* kOkCancel = "승인취소";
+inline constexpr const char* kCashReceiptInfo = "현금영수증 정보입력";
+inline constexpr const char* kCashReceiptIdentity = "핸드폰/주민등록 번호";
+
+// ---- printer port ----
+inline constexpr const char* kPortInUse = "포트가 이미 열려있습니다";
+inline constexpr const char* kPortFailed = "COM포트를 확인해주세요(프린터포트를 열지 못했습니다)";
+
+// ---- amounts and member benefits ----
+inline constexpr const char* kOverPayment = "결제금액을 초과하였습니다";
+inline constexpr const char* kFirstPurchaseTitle = "신규회원 적립금지급 선택";
+inline constexpr const char* kFirstPurchase =
+    "현재 회원은 처음 사용자입니다. 매출액의 20,000원 빼고 적립금을 지급하실려면 YES를 클릭하시고\r\n"
+    "모든 매출을 그대로 적용하시려면 NO을 클릭하시고\r\n"
+    "적립금을 지급 안하실려면 CanCel을 클릭하세요!... ";
+
+// ---- payment without approval ----
+inline constexpr const char* kNoCardCompany = "카드사가 등록되어있지 않습니다";
+inline constexpr const char* kChooseCardCompany = "카드사를 선택해주세요";
+
+// ---- OK checks ----
+inline constexpr const char* kRequiredTitle = "필수입력";
+inline constexpr const char* kCardNoRequired = "카드번호는 필수입력사항입니다. 한번더 확인하세요.";
+inline constexpr const char* kIdentityRequired = "핸드폰번호/주민번호는 필수입력사항입니다. 한번더 확인하세요.";
+inline constexpr const char* kApprovalFailedTitle = "승인실패";
+inline constexpr const char* kCashAmountForReceipt =
+    "현금영수증 발행을 요청하셨습니다. 현금 금액을 확인해 주신 후에 다시 승인을 요청하세요.";
+inline constexpr const char* kCancelIdentity = "카드번호 도는 핸드폰번호 또는 주민번호를 입력하세요";
+inline constexpr const char* kCashReceiptRequestTitle = "현금영수증 요청";
+// An amount the request's eight-digit field cannot carry is refused before
+// anything is sent.
+inline constexpr const char* kAmountOutOfRange = "승인 요청 금액은 0원부터 99,999,999원까지입니다. 금액을 확인하세요.";
+
+// ---- request builders ----
+inline constexpr const char* kNoTermIdApproval = "단말기아이디 세팅을 확인해 주세요";
+inline constexpr const char* kNoTermIdOther = "다운로드후에 사용하시기를 바랍니다";
+inline constexpr const char* kNoAmount = "금액을 입력하십시요";
+// The card data could not be scrambled: nothing is sent.
+inline constexpr const char* kCardDataUnreadable = "카드정보를 읽을 수 없습니다. 카드를 다시 읽혀 주세요.";
+
+// ---- exchange ----
+inline constexpr const char* kSending = "요청 데이타 송신중입니다";
+inline constexpr const char* kReceiving = "결과 데이타 수신중입니다";
+inline constexpr const char* kBadCardInfo = "카드정보가 잘못되었습니다.";
+inline constexpr const char* kBadData = "잘못된 데이터입니다. 한번 더 확인하시고 승인요청을 진행하세요.";
+inline constexpr const char* kBadReply = "전문 응답결과에 문제가 있습니다.";
+inline constexpr const char* kApprovedText = "정상승인";
+
+}  // namespace card_text

@@ -1,0 +1,106 @@
+// The OK button: the checks that come before the cash drawer, the discount
+// lines and the card host. When they pass, PaymentComplete carries the
+// payment on.
+#include "platform/forms/msgbox.h"
+#include "platform/vb/error.h"
+#include "platform/vb/numbers.h"
+#include "platform/vb/strings.h"
+#include "pos/card/card_messages.h"
+#include "pos/card/frm_card.h"
+#include "pos/sale/globals.h"
+
+namespace card {
+
+namespace {
+
+// The largest amount the request's eight-digit field carries.
+constexpr double kLargestRequestAmount = 99999999;
+
+// The value of a box: the whole text as a number, separators allowed; an
+// empty box counts 0 and a text that is no number at all has no value.
+bool BoxValue(const forms::TextBox& box, double& value) {
+    const std::string t = vb::Trim(box.Text());
+    if (t.empty()) {
+        value = 0;
+        return true;
+    }
+    if (!vb::IsNumeric(t)) return false;
+    value = vb::CDbl(t);
+    return true;
+}
+
+bool Fits(const forms::TextBox& box) {
+    double v = 0;
+    if (!BoxValue(box, v)) return true;  // the builder tells a text that is no number
+    v = vb::Round(v);
+    return v >= 0 && v <= kLargestRequestAmount;
+}
+
+}  // namespace
+
+void Frm_Card::BtnOK_Click() {
+    CardSendData.Put(&VanSendData::AuthGibun, "");
+    BtnOK.SetEnabled(false);
+    if (!OkChecks()) {
+        BtnOK.SetEnabled(true);
+        return;
+    }
+    PaymentComplete();
+}
+
+bool Frm_Card::OkChecks() {
+    const bool cardUse = G_CardUseYN == "Y";
+    if (cardUse) {
+        if (chkNotCard.Value() == forms::vbChecked && vb::Val(TxtCardAmt.Text()) > 0 && cboCardName.Text().empty()) {
+            forms::MsgBox(card_text::kChooseCardCompany);
+            return false;
+        }
+    } else if (G_CardUseYN == "N") {
+        chkNotCard.SetValue(forms::vbChecked);
+    }
+    // Without the card host nothing more is asked before the posting.
+    if (chkNotCard.Value() == forms::vbChecked) return true;
+
+    const bool approve = OptApprovalOk.Value();
+    const bool card = OptCredit.Value() || Optetc.Value();
+    const bool cashReceipt = ChkCashReceipt.Value() == forms::vbChecked && (OptCash.Value() || Optetc.Value());
+
+    if (card && vb::Trim(TxtCardNo.Text()).empty()) {
+        forms::MsgBox(card_text::kCardNoRequired, forms::vbInformation, card_text::kRequiredTitle);
+        TxtCardNo.SetText("");
+        if (TxtCardNo.IsUsable()) TxtCardNo.SetFocus();
+        return false;
+    }
+    if (OptCash.Value() && ChkCashReceipt.Value() == forms::vbChecked && vb::Trim(TxtCardKeyin.Text()).empty() &&
+        vb::Trim(TxtCardNo.Text()).empty()) {
+        forms::MsgBox(card_text::kIdentityRequired, forms::vbInformation, card_text::kRequiredTitle);
+        if (TxtCardKeyin.IsUsable()) TxtCardKeyin.SetFocus();
+        return false;
+    }
+
+    if (cashReceipt) {
+        double cash = 0;
+        const bool number = BoxValue(TxtCashAmt, cash);
+        // A cash box that holds no number cannot carry a receipt either.
+        if (!number || (approve ? cash <= 0 : cash == 0)) {
+            forms::MsgBox(card_text::kCashAmountForReceipt, forms::vbInformation, card_text::kApprovalFailedTitle);
+            return false;
+        }
+        if (!approve && vb::Trim(TxtCardNo.Text()).empty() && vb::Trim(TxtCardKeyin.Text()).empty()) {
+            forms::MsgBox(card_text::kCancelIdentity, forms::vbInformation, card_text::kCashReceiptRequestTitle);
+            if (TxtCardKeyin.IsUsable()) TxtCardKeyin.SetFocus();
+            return false;
+        }
+    }
+
+    // Every amount that goes out must fit its eight-digit field, before the
+    // first request: a refusal after an approval would leave that approval
+    // at the host, unrecorded.
+    if (approve && ((card && !Fits(TxtCardAmt)) || (cashReceipt && !Fits(TxtCashAmt)))) {
+        forms::MsgBox(card_text::kAmountOutOfRange, forms::vbInformation, card_text::kApprovalFailedTitle);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace card

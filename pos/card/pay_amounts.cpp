@@ -1,0 +1,149 @@
+// The opening amounts of a payment: the member discount line by line, the
+// split between cash and card, the slip discount and spent points already on
+// the sale, the member's balance and the points the sale earns.
+#include <algorithm>
+
+#include "platform/db/sql_text.h"
+#include "platform/forms/msgbox.h"
+#include "platform/vb/format.h"
+#include "platform/vb/numbers.h"
+#include "platform/vb/strings.h"
+#include "pos/card/card_messages.h"
+#include "pos/card/frm_card.h"
+#include "pos/foundation/globals.h"
+#include "pos/sale/frm_sale.h"
+#include "pos/sale/globals.h"
+#include "pos/sale/step_errors.h"
+
+namespace card {
+
+namespace {
+
+using namespace salegrid;
+
+// The purchase below which a first purchase of company HBXW earns nothing.
+constexpr double kFirstPurchaseAllowance = 20000;
+
+std::string Money(double v) { return vb::Format(v, "#,##0"); }
+double Number(const std::string& text) { return vb::CDbl(vb::Trim(text)); }
+
+// The member discount of the sale's lines at the member's or the goods rate;
+// the running sum is rounded after every line.
+double DiscountSum(const forms::Spread& sps, bool member) {
+    double discount = 0;
+    const int rate = member && G_MemberDisPercent > 0 ? G_MemberDisPercent : G_GoodsDisYul;
+    for (int r = 1; r <= sps.DataRowCnt(); ++r) {
+        if (vb::Trim(sps.GetText(kState, r)) == "*") continue;
+        const double listPrice = vb::CLng(std::string_view(vb::Trim(vb::Replace(sps.GetText(kListPrice, r), ",", ""))));
+        double base = vb::Round(Number(sps.GetText(kQty, r)) * listPrice);
+        const std::string name = sps.GetText(kName, r);
+        if (vb::InStr(name, "적립금할인") > 0 || vb::InStr(name, "매출할인") > 0) base = 0;
+        discount = vb::Round(discount + rate / 100.0 * base);
+    }
+    return discount;
+}
+
+std::string PurchaseTotalQuery(const std::string& memberCode) {
+    return "Select  isnull(gumea_amt , 0)  From Comm_MeMber_Deposit_info  Where Admin_Code = '" +
+           db::SqlText(G_AdminCode) + "' and        Gubun   = '1' and        Mid     = '" + db::SqlText(memberCode) +
+           "' ";
+}
+
+}  // namespace
+
+bool Frm_Card::PayAmtSetting() {
+    if (G_ParamStr.empty()) return false;
+    PayParam = vb::Split(G_ParamStr, ";");
+    G_ParamStr = "";
+
+    Frm_Sale& sale = forms::Instance<Frm_Sale>();
+    forms::Spread& sps = sale.sps;
+    return sale_steps::WithErrorPath([&] {
+        const std::string& kind = vb::Item(PayParam, 0);
+        const double amount = Number(vb::Item(PayParam, 1));
+        const bool member = !sale.LblOffID.Caption().empty() && vb::UCase(G_AdminCode) != "HBXW";
+
+        // ---- opening split ----
+        if (kind == "CASH" || kind == "CARD") {
+            const bool cash = kind == "CASH";
+            double discount = 0;
+            if (member || (cash && G_GoodsDisYul >= 1)) discount = DiscountSum(sps, member);
+            const double toPay = amount - discount;
+            TxtMeachul_Dis.SetText(member ? Money(discount) : "0");
+            for (forms::TextBox* t : {&TxtChengGuAmt, &TxtKelJaeAmt, cash ? &TxtCashAmt : &TxtCardAmt})
+                t->SetText(Money(toPay));
+            for (forms::TextBox* t : {cash ? &TxtCardAmt : &TxtCashAmt, &TxtPointAmt, &TxtPoint_Deposit})
+                t->SetText("0");
+            LblPoint.SetCaption("0");
+            if (member) sale.TxtAmt.SetText(Money(toPay));
+            SelectPayKind(cash ? OptCash : OptCredit);
+            if (!(cash && member)) ChkCashReceipt.SetValue(forms::vbUnchecked);
+        }
+
+        // ---- slip discount and spent points already on the sale ----
+        auto lineScan = [&] {
+            for (int r = 1; r <= sps.DataRowCnt(); ++r) {
+                const std::string name = sps.GetText(kName, r);
+                const double listAmount = Number(sps.GetText(kListAmount, r));
+                if (vb::InStr(name, "매출할인") > 0)
+                    TxtMeachul_Dis.SetText(vb::CStr(Number(TxtMeachul_Dis.Text()) + -1 * listAmount));
+                if (vb::InStr(name, "적립금") > 0)
+                    TxtPointAmt.SetText(vb::CStr(Number(TxtPointAmt.Text()) + -1 * listAmount));
+            }
+        };
+        const auto billed = [&] { return Number(vb::Replace(TxtChengGuAmt.Text(), ",", "")); };
+        const auto byRate = [&](double base) { return vb::Round(base * G_Point_Yul / 100.0); };
+
+        // ---- balance and points to earn ----
+        if (sale.LblOffID.Caption().empty()) {
+            lineScan();
+            TxtPoint_Deposit.SetText("0");
+            return true;
+        }
+        sale_steps::OpenMain();
+        sale_steps::Select(PurchaseTotalQuery(vb::Trim(sale.LblOffID.Tag())));
+        const double purchases = G_AdoRs.Eof() ? 0 : G_AdoRs[0].NumberOrZero();
+        sale_steps::CloseMain();
+        const std::string balance = vb::Trim(sale.LblOffPointSum.Caption());
+
+        if (vb::UCase(G_AdminCode) != "HBXW") {
+            LblPoint.SetCaption(balance);
+            lineScan();
+            if (G_PointLocation != "0") {
+                TxtPoint_Deposit.SetText("0");
+                for (int r = 1; r <= sps.DataRowCnt(); ++r) {
+                    if (Number(sps.GetText(kPoints, r)) <= 0) continue;
+                    PointPerUnit = vb::CInt(Number(sps.GetText(kPoints, r)));
+                    TxtPoint_Deposit.SetText(
+                        vb::CStr(Number(TxtPoint_Deposit.Text()) + PointPerUnit * Number(sps.GetText(kQty, r))));
+                }
+            } else {
+                TxtPoint_Deposit.SetText(vb::CStr(byRate(billed())));
+            }
+            return true;
+        }
+
+        // Company HBXW: points always by the rate; a first purchase asks.
+        if (purchases < 0) return true;
+        if (purchases == 0) {
+            const int answer = forms::MsgBox(card_text::kFirstPurchase, forms::vbYesNoCancel + forms::vbInformation,
+                                             card_text::kFirstPurchaseTitle);
+            LblPoint.SetCaption(balance);
+            lineScan();
+            if (answer == forms::vbYes)
+                // A purchase under the allowance earns nothing; it never takes points off.
+                TxtPoint_Deposit.SetText(vb::CStr(std::max(0.0, byRate(billed() - kFirstPurchaseAllowance))));
+            else if (answer == forms::vbNo)
+                TxtPoint_Deposit.SetText(vb::CStr(byRate(billed())));
+            else
+                TxtPoint_Deposit.SetText("0");
+            return true;
+        }
+        LblPoint.SetCaption(balance);
+        lineScan();
+        TxtPoint_Deposit.SetText(vb::CStr(byRate(billed())));
+        return true;
+    });
+}
+
+}  // namespace card

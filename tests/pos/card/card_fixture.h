@@ -1,0 +1,128 @@
+#pragma once
+// Common set-up of the payment dialog tests: fresh process-wide values, the
+// scripted company database, the headless form runtime, a fixed clock, a
+// program folder of its own (where the payment library is put when a test
+// needs it) and the sale screen's grid and member labels to fill.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/db/fake.h"
+#include "platform/forms/forms.h"
+#include "platform/forms/headless.h"
+#include "platform/forms/input.h"
+#include "platform/sys/clock.h"
+#include "platform/sys/config.h"
+#include "platform/sys/process.h"
+#include "platform/vb/error.h"
+#include "platform/vb/format.h"
+#include "platform/vb/numbers.h"
+#include "platform/vb/strings.h"
+#include "pos/card/frm_card.h"
+#include "pos/card/ztbdll_binding.h"
+#include "pos/foundation/globals.h"
+#include "pos/sale/frm_sale.h"
+#include "pos/sale/globals.h"
+#include "tests/support/temp_dir.h"
+
+namespace card_test {
+
+inline const char* const kMain = "Driver={SQL Server};Server=erp;Database=MQ01";
+
+class CardTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetFoundationGlobals();
+        ResetSaleGlobals();
+        vb::Err.Clear();
+        sys::SetProgramFolder(dir.path());
+        sys::SetFixedNow(vb::Date{2026, 12, 12, 10, 30, 0});
+        fake.Install();
+        ui = &forms::headless::Install();
+        G_ConnMain = kMain;
+        G_AdminCode = "MQ01";
+        G_CardUseYN = "Y";
+        G_TermID = "T0001";
+        G_TermVersion = "V1";
+        sale().Skin_Main.Forget();
+        sale().sps.SetMaxRows(0);
+        MemberOff();
+        sale().LblSlNo.SetCaption("");
+        sale().TxtAmt.SetText("0");
+        ztb::ResetBindings();
+    }
+    void TearDown() override {
+        if (dlg().IsLoaded()) dlg().Unload();
+        forms::headless::Install();
+        ResetFoundationGlobals();
+        ResetSaleGlobals();
+        vb::Err.Clear();
+        sys::ClearFixedNow();
+        sys::ClearProgramFolder();
+        ztb::ResetBindings();
+    }
+
+    static Frm_Sale& sale() { return forms::Instance<Frm_Sale>(); }
+    static Frm_Card& dlg() { return forms::Instance<Frm_Card>(); }
+
+    // Opens the dialog (without waiting for it, so the test can look at it
+    // and act in it) with `request` in G_ParamStr.
+    Frm_Card& Open(const std::string& request) {
+        G_ParamStr = request;
+        dlg().Show();
+        return dlg();
+    }
+
+    // The payment library beside the program.
+    void PutLibraryBeside() {
+        std::filesystem::create_symlink(ZTBDLL_PATH, dir.path() / ztb::kLibraryFile);
+    }
+
+    struct Line {
+        Line(std::string n, double q, double price, std::string m = "", double p = 0, double amount = 0)
+            : name(std::move(n)), qty(q), listPrice(price), mark(std::move(m)), points(p), listAmount(amount) {}
+        std::string name;
+        double qty;
+        double listPrice;
+        std::string mark;   // "*" excludes the line from discounts
+        double points;      // column 14
+        double listAmount;  // column 13; qty * list price when 0
+    };
+    void PutLines(const std::vector<Line>& lines) {
+        forms::Spread& s = sale().sps;
+        s.SetMaxRows(0);
+        s.SetMaxRows(static_cast<int>(lines.size()));
+        for (int r = 1; r <= static_cast<int>(lines.size()); ++r) {
+            const Line& l = lines[r - 1];
+            s.SetCellTag(salegrid::kState, r, "I");
+            if (!l.mark.empty()) s.SetText(salegrid::kState, r, l.mark);
+            s.SetText(salegrid::kGoodsCode, r, "G" + std::to_string(r));
+            s.SetText(salegrid::kName, r, l.name);
+            s.SetNumber(salegrid::kQty, r, l.qty);
+            s.SetNumber(salegrid::kListPrice, r, l.listPrice);
+            s.SetNumber(salegrid::kListAmount, r, l.listAmount != 0 ? l.listAmount : l.qty * l.listPrice);
+            s.SetNumber(salegrid::kPoints, r, l.points);
+        }
+    }
+    void MemberOn(const std::string& code = "M001", const std::string& balance = "5,000") {
+        sale().LblOffID.SetCaption("1234567890");
+        sale().LblOffID.SetTag(code);
+        sale().LblOffName.SetCaption("김회원");
+        sale().LblOffPointSum.SetCaption(balance);
+    }
+    void MemberOff() {
+        sale().LblOffID.SetCaption("");
+        sale().LblOffID.SetTag("");
+        sale().LblOffName.SetCaption("");
+        sale().LblOffPointSum.SetCaption("0");
+        sale().LblOnPoint.SetCaption("0");
+    }
+
+    test_support::TempDir dir;
+    db::FakeDatabase fake;
+    forms::headless::Headless* ui = nullptr;
+};
+
+}  // namespace card_test

@@ -1,0 +1,263 @@
+// The exchange with the card host through the real libZTBDLL.so and the
+// card-host double on loopback: approved, declined, garbled, wrong field
+// count, silence, and a library that is not there.
+#include <dlfcn.h>
+
+#include "card_fixture.h"
+#include "tools/card_host_double/card_host_double.h"
+
+namespace card_test {
+namespace {
+
+const char* const kTrack = ";9410123412341234=25121010000000000000?";
+const char* const kCardDigits = "9410123412341234";
+
+class Exchange : public CardTest {
+protected:
+    void SetUp() override {
+        CardTest::SetUp();
+        G_CardIP = "127.0.0.1";
+        G_CardPort = std::to_string(host.Port());
+    }
+    Frm_Card& Card(const std::string& amount) {
+        PutLines({{"사과", 1, vb::Val(amount)}});
+        Frm_Card& d = Open("CARD;" + amount);
+        d.TxtCardNo.SetText(kTrack);
+        return d;
+    }
+    Frm_Card& CashReceipt(const std::string& amount) {
+        PutLines({{"사과", 1, vb::Val(amount)}});
+        Frm_Card& d = Open("CASH;" + amount);
+        d.ChkCashReceipt.SetValue(forms::vbChecked);
+        d.TxtCardKeyin.SetText("010-1234-5678");
+        return d;
+    }
+    // No box and no result text may show the card number.
+    void NoCardDataShown(const Frm_Card& d) {
+        EXPECT_EQ(d.TxtMsg.Text().find(kCardDigits), std::string::npos);
+        for (const auto& b : ui->Boxes()) EXPECT_EQ(b.prompt.find(kCardDigits), std::string::npos);
+    }
+    cardhost::CardHostDouble host;
+};
+
+// Runs first: nothing has loaded the library in this process yet.
+TEST_F(Exchange, AMissingLibraryFailsTheApprovalWithItsNameAndIsFoundOncePutInPlace) {
+    Frm_Card& d = CashReceipt("10000");
+    ui->Answer(forms::vbOK, "File not found: libZTBDLL.so");
+    EXPECT_FALSE(d.VanApprovalSend("2"));
+    EXPECT_EQ(forms::Screen.MousePointer(), forms::vbDefault);
+    EXPECT_TRUE(host.Requests().empty());
+    // The card request fails in its builder (the scrambler is in the library too).
+    d.TxtCardNo.SetText(kTrack);
+    d.TxtCardAmt.SetText("10,000");
+    ui->Answer(forms::vbOK, "File not found: libZTBDLL.so");
+    ui->Answer(forms::vbOK, "잘못된 데이터입니다.");
+    EXPECT_FALSE(d.VanApprovalSend("1"));
+    EXPECT_EQ(d.TxtMsg.Text(), "카드정보가 잘못되었습니다.");
+    ui->Verify();
+
+    PutLibraryBeside();
+    d.TxtCardNo.SetText("");
+    EXPECT_TRUE(d.VanApprovalSend("2"));
+    EXPECT_EQ(d.TxtMsg.Text(), "정상승인");
+    ASSERT_EQ(host.Requests().size(), 1u);
+    EXPECT_EQ(host.Requests()[0].kind, "7100");
+    EXPECT_TRUE(host.Requests()[0].lrcOk);
+}
+
+TEST_F(Exchange, AnApprovedCardFillsAllSeventeenFields) {
+    PutLibraryBeside();
+    Frm_Card& d = Card("15000");
+    EXPECT_TRUE(d.VanApprovalSend("1"));
+    EXPECT_EQ(d.TxtMsg.Text(), "정상승인");
+    const CardRecvRecord& r = d.CardRecvData;
+    EXPECT_EQ(r.TermId, "T0001          ");
+    EXPECT_EQ(r.RespCode, "0000");
+    EXPECT_EQ(r.IssuerName, "모리크카드");
+    EXPECT_EQ(r.MerchantNo, "00112233");
+    EXPECT_EQ(r.TxDate.size(), 12u);
+    EXPECT_EQ(r.AuthNo.size(), 8u);
+    EXPECT_EQ(r.RespMsgPrint1, "PRINT LINE 1");
+    EXPECT_EQ(vb::Left(r.Aux5, 2), "A5");  // the check byte follows
+    EXPECT_EQ(forms::Screen.MousePointer(), forms::vbDefault);
+    ASSERT_EQ(host.Requests().size(), 1u);
+    EXPECT_EQ(host.Requests()[0].kind, "1100");
+    EXPECT_EQ(host.Requests()[0].amount, "00015000");
+    EXPECT_EQ(host.Requests()[0].fields, 12);  // eleven main fields and OrgFlag
+    EXPECT_EQ(host.Requests()[0].si, 11);
+    EXPECT_TRUE(host.Requests()[0].lrcOk);
+    NoCardDataShown(d);
+}
+
+TEST_F(Exchange, ADeclineFillsTheRecordAndShowsTheHostsMessage) {
+    PutLibraryBeside();
+    Frm_Card& d = Card("15444");
+    EXPECT_FALSE(d.VanApprovalSend("1"));
+    EXPECT_EQ(d.CardRecvData.RespCode, "7001");
+    EXPECT_EQ(d.TxtMsg.Text(), "거래거절(한도초과)");
+    EXPECT_TRUE(ui->Boxes().empty());
+}
+
+TEST_F(Exchange, AGarbledReplyIsToldAndChangesNothing) {
+    PutLibraryBeside();
+    Frm_Card& d = Card("15777");
+    d.CardRecvData.RespMsg = "earlier";
+    ui->Answer(forms::vbOK, "전문 응답결과에 문제가 있습니다.");
+    EXPECT_FALSE(d.VanApprovalSend("1"));
+    EXPECT_EQ(d.CardRecvData.RespMsg, "earlier");
+    EXPECT_EQ(d.TxtMsg.Text(), "결과 데이타 수신중입니다");
+    ui->Verify();
+}
+
+TEST_F(Exchange, AReplyWithAFieldTooFewFailsSilently) {
+    PutLibraryBeside();
+    Frm_Card& d = Card("15666");
+    d.CardRecvData.RespMsg = "earlier";
+    EXPECT_FALSE(d.VanApprovalSend("1"));
+    EXPECT_EQ(d.CardRecvData.RespMsg, "earlier");
+    EXPECT_EQ(d.TxtMsg.Text(), "결과 데이타 수신중입니다");
+    EXPECT_TRUE(ui->Boxes().empty());
+}
+
+TEST_F(Exchange, ASilentHostEndsWithTheLibrarysTimeOutText) {
+    PutLibraryBeside();
+    // The library's own test seam shortens its 30-second wait.
+    void* lib = ::dlopen(ZTBDLL_PATH, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(lib, nullptr);
+    auto setTimeouts = reinterpret_cast<void (*)(std::int32_t, std::int32_t)>(::dlsym(lib, "ZTB_TestSetTimeouts"));
+    ASSERT_NE(setTimeouts, nullptr);
+    setTimeouts(300, 20);
+    Frm_Card& d = Card("15555");
+    EXPECT_FALSE(d.VanApprovalSend("1"));
+    setTimeouts(0, 0);
+    ::dlclose(lib);
+    EXPECT_NE(d.TxtMsg.Text().find("TimeOut"), std::string::npos) << d.TxtMsg.Text();
+    EXPECT_TRUE(ui->Boxes().empty());
+    EXPECT_EQ(forms::Screen.MousePointer(), forms::vbDefault);
+}
+
+TEST_F(Exchange, NoHostListeningShowsTheLibrarysErrorText) {
+    PutLibraryBeside();
+    Frm_Card& d = Card("15000");
+    {
+        cardhost::CardHostDouble gone;
+        G_CardPort = std::to_string(gone.Port());
+    }
+    EXPECT_FALSE(d.VanApprovalSend("1"));
+    EXPECT_FALSE(d.TxtMsg.Text().empty());
+    EXPECT_NE(d.TxtMsg.Text(), "결과 데이타 수신중입니다");
+    EXPECT_TRUE(ui->Boxes().empty());
+}
+
+TEST_F(Exchange, TheLibrarysTraceNeverHoldsTheCardNumber) {
+    PutLibraryBeside();
+    Frm_Card& d = Card("15000");
+    ::setenv("ZTB_TRACE", "1", 1);
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(d.VanApprovalSend("1"));
+    d.TxtCardNo.SetText(kTrack);
+    {
+        cardhost::CardHostDouble gone;
+        G_CardPort = std::to_string(gone.Port());
+    }
+    EXPECT_FALSE(d.VanApprovalSend("1"));
+    const std::string trace = testing::internal::GetCapturedStderr();
+    ::unsetenv("ZTB_TRACE");
+    EXPECT_EQ(trace.find(kCardDigits), std::string::npos) << trace;
+    EXPECT_EQ(trace.find("=2512"), std::string::npos) << trace;
+    NoCardDataShown(d);
+}
+
+TEST_F(Exchange, ACashReceiptNotGrantedLeavesNoKindAndNoApprovalNumber) {
+    PutLibraryBeside();
+    Frm_Card& d = CashReceipt("10000");
+    EXPECT_TRUE(d.VanApprovalSend("2"));
+    EXPECT_EQ(d.CashSendData.AuthGibun, "7100");
+    EXPECT_EQ(d.CashRecvData.AuthNo.size(), 8u);
+    EXPECT_EQ(d.CashRecvData.ReceiptKind, "0");
+    // Granted: kept for a new press of OK (and for cancel mode).
+    d.TxtCashAmt.SetText("10,444");
+    EXPECT_FALSE(d.VanApprovalSend("2"));
+    EXPECT_EQ(d.CashSendData.AuthGibun, "    ");
+    EXPECT_EQ(d.CashRecvData.AuthNo, "");
+    EXPECT_EQ(d.CashRecvData.RespCode, "7001");
+}
+
+TEST_F(Exchange, CancelsAreParsedByTheRowsKind) {
+    PutLibraryBeside();
+    Frm_Card& d = CashReceipt("15000");
+    d.Sps_Cancel.SetMaxCols(13);
+    d.Sps_Cancel.SetMaxRows(2);
+    for (int row : {1, 2}) {
+        const std::pair<int, std::string> cells[] = {{3, row == 1 ? "7100" : "1100"},
+                                                     {4, "T0009"},
+                                                     {5, "10"},
+                                                     {6, "123456789012"},
+                                                     {7, "00"},
+                                                     {8, "15000"},
+                                                     {10, "1364"},
+                                                     {11, "261201"},
+                                                     {12, "9410123412341234=25121010000000000000"}};
+        for (const auto& [col, value] : cells) d.Sps_Cancel.SetText(col, row, value);
+    }
+    EXPECT_TRUE(d.VanCancelSend(1));
+    EXPECT_EQ(d.Sps_Cancel.Row(), 1);
+    EXPECT_EQ(d.TxtMsg.Text(), "정상취소");
+    EXPECT_EQ(d.CashRecvData.RespMsg, "정상취소");
+    d.TxtCardNo.SetText(kTrack);
+    EXPECT_TRUE(d.VanCancelSend(2));
+    EXPECT_EQ(d.CardRecvData.RespMsg, "정상취소");
+    ASSERT_EQ(host.Requests().size(), 2u);
+    EXPECT_EQ(host.Requests()[0].kind, "7102");
+    EXPECT_EQ(host.Requests()[1].kind, "1102");
+    NoCardDataShown(d);
+}
+
+TEST_F(Exchange, AnEmptyRequestSendsNothing) {
+    PutLibraryBeside();
+    Frm_Card& d = Card("15000");
+    G_TermID = "";
+    ui->Answer(forms::vbOK, "단말기아이디 세팅을 확인해 주세요");
+    ui->Answer(forms::vbOK, "잘못된 데이터입니다. 한번 더 확인하시고 승인요청을 진행하세요.");
+    EXPECT_FALSE(d.VanApprovalSend("1"));
+    EXPECT_EQ(d.TxtMsg.Text(), "카드정보가 잘못되었습니다.");
+    EXPECT_EQ(ui->Boxes().back().title, "승인실패");
+    EXPECT_EQ(ui->Boxes().back().icon, forms::vbInformation);
+    EXPECT_TRUE(host.Requests().empty());
+    ui->Verify();
+}
+
+TEST_F(Exchange, ReplyParsing) {
+    Frm_Card& d = dlg();
+    auto reply = [](int fields, const std::string& termId = "T0001", const std::string& code = "0000") {
+        std::string t = "\x02" + termId;
+        for (int i = 2; i <= fields; ++i) t += "\x1c" + (i == 2 ? code : "f" + std::to_string(i));
+        return t + "\x03" + "X";
+    };
+    EXPECT_TRUE(d.VanResultParse("1100", reply(17)));
+    EXPECT_EQ(d.CardRecvData.RespMsg, "f12");
+    EXPECT_EQ(d.CardRecvData.Aux5, "f17X");
+    EXPECT_EQ(d.TxtMsg.Text(), "f12");
+    EXPECT_FALSE(d.VanResultParse("1102", reply(17, "T0001", "0001")));
+    EXPECT_EQ(d.CardRecvData.RespCode, "0001");
+    d.TxtMsg.SetText("before");
+    EXPECT_FALSE(d.VanResultParse("1100", reply(16)));
+    EXPECT_FALSE(d.VanResultParse("7100", reply(17)));
+    EXPECT_EQ(d.TxtMsg.Text(), "before");
+    EXPECT_TRUE(d.VanResultParse("7102", reply(13, "T2345678901234567")));
+    EXPECT_EQ(d.CashRecvData.TermId, "T23456789012345");
+    EXPECT_EQ(d.CashRecvData.RespMsg, "f8");
+    EXPECT_TRUE(d.VanResultParse("1100", reply(17, "T234567890")));
+    EXPECT_EQ(d.CardRecvData.TermId, "T234567890     ");
+    // A check byte that happens to be FS is no field of its own.
+    std::string fsCheck = reply(17);
+    fsCheck.back() = '\x1c';
+    EXPECT_TRUE(d.VanResultParse("1100", fsCheck));
+    EXPECT_EQ(d.CardRecvData.Aux5, "f17\x1c");
+    ui->Answer(forms::vbOK, "전문 응답결과에 문제가 있습니다.");
+    EXPECT_FALSE(d.VanResultParse("1100", reply(17).substr(1)));
+    ui->Verify();
+}
+
+}  // namespace
+}  // namespace card_test

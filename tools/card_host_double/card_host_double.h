@@ -1,0 +1,80 @@
+#pragma once
+// A stand-in card-payment host on loopback, for the tests and the demo. It
+// answers the till's requests (card approval 1100 and cancel 1102, cash
+// receipt 7100 and cancel 7102) one connection at a time, the way the card
+// host frames them: STX, fields split by FS, ETX and one check byte.
+//
+//   cardhost::CardHostDouble host;                  // 127.0.0.1, a free port
+//   G_CardIP = "127.0.0.1"; G_CardPort = std::to_string(host.Port());
+//   ... pay ...
+//   cardhost::Seen r = host.Requests().back();      // kind, amount, terminal
+//
+// What it answers depends on the request's amount (the last three digits of
+// the won amount), so a cashier can see each case in the demo:
+//   ...444  declined: result code "7001", "거래거절(한도초과)"
+//   ...666  a reply with one field too few
+//   ...777  a garbled reply (no STX)
+//   ...555  no reply at all (the connection stays silent until the till gives up)
+//   any other amount: approved, "정상승인" ("정상취소" for a cancel)
+// SetMode forces one behaviour for every request.
+//
+// It never keeps or prints card data: a request is remembered by its kind,
+// terminal id and amount only.
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace cardhost {
+
+enum class Mode { ByAmount, Approve, Decline, WrongFieldCount, Garbled, Silent };
+
+struct Seen {
+    std::string kind;    // "1100", "1102", "7100", "7102" or what came
+    std::string termId;  // as sent
+    std::string amount;  // the eight-digit amount field
+    int fields = 0;      // FS-separated fields of the main block and OrgFlag
+    int si = 0;          // SI characters in the second block
+    bool lrcOk = false;  // the check byte after ETX matched
+};
+
+class CardHostDouble {
+public:
+    // Listens on 127.0.0.1:`port` (0 = any free port).
+    explicit CardHostDouble(std::uint16_t port = 0);
+    ~CardHostDouble();
+    CardHostDouble(const CardHostDouble&) = delete;
+    CardHostDouble& operator=(const CardHostDouble&) = delete;
+
+    std::uint16_t Port() const { return port_; }
+    void SetMode(Mode m) { mode_ = m; }
+    std::vector<Seen> Requests() const;
+    // The whole request bytes of the last request, for tests that pin them
+    // (kept only when asked for).
+    void KeepRawRequests(bool on) { keepRaw_ = on; }
+    std::string LastRaw() const;
+    // Lines the double reports (what came and what it answered), without card data.
+    void SetLog(void (*log)(const std::string&)) { log_ = log; }
+
+    // The reply the double would give to a request (for the demo's own use
+    // and the tests of the double).
+    static std::string Answer(const std::string& request, Mode mode, Seen& seen, bool& silent);
+
+private:
+    void Run();
+    void Serve(int connection);
+    std::uint16_t port_ = 0;
+    int listener_ = -1;
+    int stop_ = -1;
+    std::atomic<Mode> mode_{Mode::ByAmount};
+    std::atomic<bool> keepRaw_{false};
+    mutable std::mutex mutex_;
+    std::vector<Seen> seen_;
+    std::string lastRaw_;
+    void (*log_)(const std::string&) = nullptr;
+    std::thread thread_;
+};
+
+}  // namespace cardhost
