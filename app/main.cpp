@@ -14,6 +14,7 @@
 #include "platform/forms/qt/qt_backend.h"
 #include "platform/sys/config.h"
 #include "platform/sys/process.h"
+#include "pos/card/frm_card.h"
 #include "pos/members/frm_member_find.h"
 #include "pos/settings/frm_posinfo.h"
 #include "pos/sale/frm_sale.h"
@@ -44,6 +45,7 @@ int main(int argc, char** argv) {
     InstallPosProgramEnd();
     InstallMemberFind();
     InstallPosinfo();
+    InstallPaymentDialog();
 
     try {
         Frm_Sale& sale = forms::Instance<Frm_Sale>();

@@ -12,6 +12,7 @@
 #include "pos/foundation/globals.h"
 #include "pos/sale/frm_sale.h"
 #include "pos/sale/globals.h"
+#include "pos/sale/standins.h"
 
 namespace card {
 
@@ -289,3 +290,7 @@ void Frm_Card::BtnClose_Click() { Unload(); }
 void Frm_Card::Form_Unload(int& /*Cancel*/) { PrinterPortOpen("End"); }
 
 }  // namespace card
+
+void InstallPaymentDialog() {
+    G_PaymentDialog = []() -> forms::Form& { return forms::Instance<card::Frm_Card>(); };
+}

@@ -236,3 +236,7 @@ using card::Frm_Card;
 // The sale screen's DirectM flag: true when the payment was started without
 // the payment buttons, and the receipt is then not printed.
 bool SaleDirectM();
+
+// Makes the sale screen's card, cash and approval-cancel buttons open this
+// dialog (once, at start).
+void InstallPaymentDialog();

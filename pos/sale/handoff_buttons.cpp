@@ -38,7 +38,12 @@ void Frm_Sale::PaymentClick(const std::string& word, const std::string& title) {
 }
 
 void Frm_Sale::PaymentDialog() {
-    Frm_Card& card = forms::Instance<Frm_Card>();
+    forms::Form* dialog = PaymentDialogForm();
+    if (!dialog) {
+        G_ParamStr = "";
+        return;
+    }
+    forms::Form& card = *dialog;
     card.Show(forms::vbModal);
     if (G_ReturnValue == "S") {
         G_ReturnValue = "";

@@ -33,27 +33,6 @@ SaleStandInForm::SaleStandInForm(std::string name, std::string caption, double w
     Handle(BtnClose.Click, &SaleStandInForm::BtnClose_Click);
 }
 
-Frm_Card::Frm_Card() : SaleStandInForm("Frm_Card", "카드결제", 9120, 6240) {}
-
-void Frm_Card::Form_Load() {
-    BtnOK.SetCaption(vb::Left(G_ParamStr, 6) == "CANCEL" ? "승인취소" : "승인요청");
-    // The dialog works the printer port itself: the sale screen's is closed.
-    const std::string kind = vb::Replace(G_PrinterKind, " ", "");
-    serial::MSComm* port = G_SaleScreenPorts.MSComm2;
-    if ((kind == "KM-1000" || kind == "TM-T88Ⅲ") && port && port->PortOpen()) port->SetPortOpen(false);
-}
-
-void Frm_Card::Form_Activate() {
-    if (G_ParamStr.empty()) {
-        forms::MsgBox("주문에 대한 금액정보가 넘어오지 않았습니다. 주문을 먼저 확인하세요");
-        Unload();
-        return;
-    }
-    request = vb::Split(G_ParamStr, ";");
-    SetCaption(vb::InStr(G_ParamStr, "CASH") > 0 ? "현금결제" : "카드결제");
-    G_ParamStr = "";
-}
-
 void Frm_BeforeSale::Form_Unload(int& /*Cancel*/) {
     const std::string kind = vb::Replace(G_PrinterKind, " ", "");
     serial::MSComm* port = G_SaleScreenPorts.MSComm2;
@@ -74,6 +53,12 @@ void Frm_SiJea_Old::Form_Activate() { TillRequest(*this, request); }
 void ShowMemberFind() {
     if (G_ShowMemberFind) G_ShowMemberFind();
     else forms::MsgBox(kNotYet);
+}
+
+forms::Form* PaymentDialogForm() {
+    if (G_PaymentDialog) return &G_PaymentDialog();
+    forms::MsgBox(kNotYet);
+    return nullptr;
 }
 
 void ShowPosinfo() {

@@ -26,19 +26,16 @@ public:
     void BtnClose_Click() { Unload(); }
 };
 
-// The payment dialog (card, cash and approval cancel). Reads G_ParamStr
-// "CARD;<amount>", "CASH;<amount>" or "CANCELCARD;<slip caption>;<total>" and
-// empties it; answers "S" in G_ReturnValue only when a payment was posted,
-// which this stand-in never does. For the serial printer kinds it takes the
-// printer port over, so the sale screen's MSComm2 is closed afterwards.
-class Frm_Card : public SaleStandInForm {
-public:
-    Frm_Card();
-    forms::CommandButton BtnOK{this, "BtnOK", {240, 2040, 1215, 495}, D().Caption("승인요청").Disabled()};
-    std::vector<std::string> request;  // the request's parts as read
-    void Form_Load() override;
-    void Form_Activate() override;
-};
+// The payment dialog (Frm_Card) belongs to the card area, which builds on
+// the sale screen: its InstallPaymentDialog() puts the dialog here. The sale
+// screen writes "CARD;<amount>", "CASH;<amount>" or "CANCELCARD;<slip
+// caption>;<total>" into G_ParamStr, shows the dialog modally and reads "S"
+// from G_ReturnValue when the payment was posted. With nothing installed
+// the buttons say the screen is not ready.
+inline std::function<forms::Form&()> G_PaymentDialog;
+// The installed payment dialog, or nullptr after telling the cashier that
+// the screen is not ready.
+forms::Form* PaymentDialogForm();
 
 // The held-order list.
 class Frm_BoRyu : public SaleStandInForm {
