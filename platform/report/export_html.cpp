@@ -22,12 +22,13 @@ std::string Escape(const std::string& s) {
     return out;
 }
 
-std::string Cell(const PageText* t) {
-    if (!t) return "<td></td>";
+std::string Cell(const std::vector<const PageText*>& cell) {
+    if (cell.empty()) return "<td></td>";
+    const PageText* t = cell.front();
     std::string style;
     if (t->text.align == printer::TextAlign::Right) style = " style=\"text-align:right\"";
     if (t->text.align == printer::TextAlign::Center) style = " style=\"text-align:center\"";
-    std::string text = Escape(t->text.text);
+    std::string text = Escape(detail::CellText(cell));
     if (t->text.font.bold) text = "<b>" + text + "</b>";
     return "<td" + style + ">" + text + "</td>";
 }
@@ -50,7 +51,7 @@ void HtmlExport::Export(const std::vector<Page>& pages) {
             html += "<table id=\"page" + std::to_string(page + 1) + "\">\n";
         }
         html += "<tr>";
-        for (const PageText* t : row.cells) html += Cell(t);
+        for (const auto& cell : row.cells) html += Cell(cell);
         html += "</tr>\n";
     }
     if (page >= 0) html += "</table>\n";

@@ -46,11 +46,11 @@ void WriteWorkbook(const detail::TextGrid& grid, const std::filesystem::path& fi
     for (size_t r = 0; r < grid.rows.size(); ++r) {
         const auto& cells = grid.rows[r].cells;
         for (size_t c = 0; c < cells.size(); ++c) {
-            const PageText* t = cells[c];
-            if (!t) continue;
+            if (cells[c].empty()) continue;
+            const PageText* t = cells[c].front();
             auto row = static_cast<lxw_row_t>(r);
             auto col = static_cast<lxw_col_t>(c);
-            if (t->number) {
+            if (t->number && cells[c].size() == 1) {
                 bool isWhole = std::floor(t->value) == t->value;
                 lxw_format* f = isWhole ? (t->text.font.bold ? wholeBold : whole) : decimal;
                 worksheet_write_number(ws, row, col, t->value, f);
@@ -58,7 +58,7 @@ void WriteWorkbook(const detail::TextGrid& grid, const std::filesystem::path& fi
                 lxw_format* f = t->text.font.bold ? bold
                                 : t->text.align == printer::TextAlign::Right ? right
                                                                               : nullptr;
-                worksheet_write_string(ws, row, col, t->text.text.c_str(), f);
+                worksheet_write_string(ws, row, col, detail::CellText(cells[c]).c_str(), f);
             }
         }
     }

@@ -47,6 +47,12 @@ void PdfExport::Export(const std::vector<Page>& pages) {
 
 namespace detail {
 
+std::string CellText(const std::vector<const PageText*>& cell) {
+    std::string out;
+    for (const PageText* t : cell) out += (out.empty() ? "" : " ") + t->text.text;
+    return out;
+}
+
 TextGrid MakeGrid(const std::vector<Page>& pages, bool wholeReport) {
     TextGrid grid;
     for (const Page& p : pages)
@@ -67,29 +73,28 @@ TextGrid MakeGrid(const std::vector<Page>& pages, bool wholeReport) {
         for (const PageText& t : pages[pi].texts) {
             bool header = t.band == Band::PageHeader || t.band == Band::PageFooter;
             if (!wholeReport && header && pi > 0) continue;
-            if (!wholeReport && header && t.pageField) continue;
             if (t.text.text.empty()) continue;
             lines[std::lround(t.text.top)].push_back(&t);
         }
         for (auto& [top, texts] : lines) {
             GridRow row;
             row.page = static_cast<int>(pi);
-            row.cells.assign(grid.columns.size(), nullptr);
+            row.cells.assign(grid.columns.size(), {});
             std::sort(texts.begin(), texts.end(),
                       [](const PageText* a, const PageText* b) { return a->text.left < b->text.left; });
             for (const PageText* t : texts) {
-                // The last column starting at or before the text (the first one otherwise);
-                // a taken cell passes the text on to the next free one.
+                // The last column starting at or before the text (the first one otherwise).
                 size_t c = 0;
                 while (c + 1 < grid.columns.size() && grid.columns[c + 1] <= t->text.left + 1) ++c;
-                while (c < row.cells.size() && row.cells[c]) ++c;
-                if (c == row.cells.size()) {
-                    grid.columns.push_back(grid.columns.back() + 1);
-                    for (GridRow& r : grid.rows) r.cells.push_back(nullptr);
-                    row.cells.push_back(nullptr);
-                }
-                row.cells[c] = t;
+                row.cells[c].push_back(t);
             }
+            // A workbook has no pages: a cell that numbers them ("Page 1 of 3") goes whole.
+            if (!wholeReport)
+                for (auto& cell : row.cells)
+                    if (std::any_of(cell.begin(), cell.end(), [](const PageText* t) { return t->pageField; }))
+                        cell.clear();
+            if (std::all_of(row.cells.begin(), row.cells.end(), [](const auto& cell) { return cell.empty(); }))
+                continue;
             grid.rows.push_back(std::move(row));
         }
     }

@@ -115,8 +115,9 @@ public:
     // What the page shows: a text set by the layout as it stands, a bound
     // value through the output format.
     std::string PrintedText() const;
-    // The bound value was a number (for exports that keep numbers as numbers).
-    bool BoundNumber() const { return boundNumber_ && !textSet_; }
+    // Holds numbers: bound to a number column or printed through an output
+    // format (exports keep what it prints, when numeric, as a number).
+    bool NumberField() const { return boundNumber_ || !format_.empty(); }
 
 private:
     friend class Runner;

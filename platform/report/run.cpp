@@ -140,7 +140,7 @@ private:
                 pt.text.text = f->PrintedText();
                 pt.pageField = f->Kind() != Special::None;
                 if (f->Kind() == Special::PageCount) counts_.push_back({pages_.size() - 1, page.texts.size()});
-                if (f->BoundNumber() && f->Kind() == Special::None && !pt.text.text.empty() &&
+                if (f->NumberField() && f->Kind() == Special::None && !pt.text.text.empty() &&
                     vb::IsNumeric(pt.text.text)) {
                     pt.number = true;
                     pt.value = vb::CDbl(pt.text.text);
