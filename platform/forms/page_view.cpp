@@ -10,11 +10,27 @@ namespace forms {
 PageView::PageView(Form* owner, std::string name, Geometry g, const Design& d)
     : Control(owner, ControlKind::PageView, std::move(name), g, d) {}
 
-void PageView::SetPages(std::vector<PageImage> pages) {
-    pages_ = std::make_shared<const std::vector<PageImage>>(std::move(pages));
-    current_ = pages_->empty() ? 0 : 1;
+void PageView::SetPages(int count, int width, int height, PageDrawer draw) {
+    count_ = draw ? std::max(0, count) : 0;
+    width_ = width;
+    height_ = height;
+    draw_ = std::move(draw);
+    kept_.clear();
+    current_ = count_ > 0 ? 1 : 0;
     Changed(Prop::Drawing);
     Changed(Prop::Value);
+}
+
+const PageImage& PageView::Image(int page) {
+    if (page < 1 || page > count_) Raise(kErrInvalidPropertyValue);
+    for (auto it = kept_.begin(); it != kept_.end(); ++it)
+        if (it->first == page) {
+            kept_.splice(kept_.begin(), kept_, it);
+            return kept_.front().second;
+        }
+    kept_.emplace_front(page, draw_(page));
+    if (kept_.size() > kKept) kept_.pop_back();
+    return kept_.front().second;
 }
 
 void PageView::SetCurrentPage(int page) {
@@ -33,7 +49,9 @@ void PageView::SaveDesign() { Control::SaveDesign(); }
 
 void PageView::RestoreDesign() {
     Control::RestoreDesign();
-    pages_ = std::make_shared<std::vector<PageImage>>();
+    count_ = width_ = height_ = 0;
+    draw_ = nullptr;
+    kept_.clear();
     current_ = 0;
     zoom_ = kZoomFitPage;
 }

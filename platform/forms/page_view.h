@@ -1,15 +1,19 @@
 #pragma once
 // A page viewer: shows pages drawn elsewhere (a report's pages as images) one
-// under the other, scrolled and zoomed by the user or by code.
+// under the other, scrolled and zoomed by the user or by code. Pages are
+// drawn when they are shown, and only the last few are kept, so a report of
+// many pages costs no more memory than one of a few.
 //
 //   forms::PageView ARV{this, "ARV", {0, 810, 14900, 8000}};
-//   ARV.SetPages({img1, img2});   // 0xffRRGGBB pixels, row by row
+//   ARV.SetPages(2, 794, 1123, [&](int page) { return DrawPage(page); });  // 1-based
 //   ARV.SetZoom(forms::kZoomFitPage);
 //   ARV.SetCurrentPage(2);        // scrolls page 2 into view
 //
 // The current page follows the user's scrolling (the backend reports it).
 #include <cstdint>
-#include <memory>
+#include <functional>
+#include <list>
+#include <utility>
 #include <vector>
 
 #include "platform/forms/form.h"
@@ -28,10 +32,16 @@ constexpr int kZoomFitWidth = -1; // the page's width in the view
 class PageView : public Control {
 public:
     PageView(Form* owner, std::string name, Geometry g, const Design& d = {});
-    // Replaces the pages; the first one becomes current (0 without pages).
-    void SetPages(std::vector<PageImage> pages);
-    const std::vector<PageImage>& Pages() const { return *pages_; }
-    int PageCount() const { return static_cast<int>(pages_->size()); }
+    using PageDrawer = std::function<PageImage(int page)>;
+    // Replaces the pages: `count` pages of width x height pixels (at 100 %),
+    // each drawn by `draw` when needed; the first becomes current (0 without pages).
+    void SetPages(int count, int width, int height, PageDrawer draw);
+    void ClearPages() { SetPages(0, 0, 0, {}); }
+    int PageCount() const { return count_; }
+    int PageWidth() const { return width_; }
+    int PageHeight() const { return height_; }
+    // The image of a page (1-based), drawn now unless it is one of the last kept.
+    const PageImage& Image(int page);
     // 1-based; 0 without pages. Setting it scrolls the page into view.
     int CurrentPage() const { return current_; }
     void SetCurrentPage(int page);
@@ -44,7 +54,10 @@ public:
     void UserShowsPage(int page);
 
 private:
-    std::shared_ptr<const std::vector<PageImage>> pages_ = std::make_shared<std::vector<PageImage>>();
+    static constexpr size_t kKept = 6;
+    int count_ = 0, width_ = 0, height_ = 0;
+    PageDrawer draw_;
+    std::list<std::pair<int, PageImage>> kept_;  // most recently used first
     int current_ = 0;
     int zoom_ = kZoomFitPage;
 };

@@ -207,6 +207,9 @@ public:
     bool HasRun() const { return ran_; }
     const std::vector<Page>& Pages() const { return pages_; }
     const std::string& LastError() const { return lastError_; }
+    // Prints the pages on the printer object, after the print dialog when
+    // showDialog; false when cancelled (print.h).
+    bool PrintReport(bool showDialog);
     // The pages as paper (the printer's sheets).
     std::vector<printer::Sheet> Sheets() const;
 

@@ -1,6 +1,7 @@
 #include "platform/forms/qt/page_view_widget.h"
 
 #include <QImage>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -13,46 +14,44 @@ namespace {
 constexpr int kGap = 12;  // pixels between pages and around them
 }
 
-// The widget inside the scroll area that paints the pages.
+// The widget inside the scroll area that paints the pages it shows.
 class PageDesk : public QWidget {
 public:
     explicit PageDesk(PageViewWidget& view) : QWidget(&view), view_(view) {}
-    void SetImages() {
-        images_.clear();
-        for (const forms::PageImage& p : view_.Viewer().Pages())
-            images_.push_back(QImage(reinterpret_cast<const uchar*>(p.pixels.data()), p.width, p.height,
-                                     p.width * 4, QImage::Format_RGB32));
-    }
     // Top of each page at `scale`, and the whole size.
     std::vector<int> Tops(double scale, QSize* size) const {
+        const forms::PageView& v = view_.Viewer();
         std::vector<int> tops;
-        int y = kGap, w = 0;
-        for (const QImage& img : images_) {
+        int y = kGap, h = int(v.PageHeight() * scale);
+        for (int i = 0; i < v.PageCount(); ++i) {
             tops.push_back(y);
-            y += int(img.height() * scale) + kGap;
-            w = std::max(w, int(img.width() * scale));
+            y += h + kGap;
         }
-        if (size) *size = QSize(w + 2 * kGap, y);
+        if (size) *size = QSize(int(v.PageWidth() * scale) + 2 * kGap, y);
         return tops;
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override {
+    void paintEvent(QPaintEvent* e) override {
         QPainter p(this);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
+        forms::PageView& v = view_.Viewer();
         double scale = view_.Scale();
         std::vector<int> tops = Tops(scale, nullptr);
-        for (size_t i = 0; i < images_.size(); ++i) {
-            QSize s(int(images_[i].width() * scale), int(images_[i].height() * scale));
+        QSize s(int(v.PageWidth() * scale), int(v.PageHeight() * scale));
+        for (size_t i = 0; i < tops.size(); ++i) {
             QRect r((width() - s.width()) / 2, tops[i], s.width(), s.height());
+            if (!r.adjusted(0, 0, 3, 3).intersects(e->rect())) continue;
             p.fillRect(r.translated(3, 3), QColor(60, 60, 60));
-            p.drawImage(r, images_[i]);
+            const forms::PageImage& img = v.Image(int(i) + 1);
+            QImage q(reinterpret_cast<const uchar*>(img.pixels.data()), img.width, img.height, img.width * 4,
+                     QImage::Format_RGB32);
+            p.drawImage(r, q);
         }
     }
 
 private:
     PageViewWidget& view_;
-    std::vector<QImage> images_;
 };
 
 PageViewWidget::PageViewWidget(QtBackend& be, forms::PageView& c, QWidget* parent)
@@ -65,15 +64,13 @@ PageViewWidget::PageViewWidget(QtBackend& be, forms::PageView& c, QWidget* paren
 }
 
 double PageViewWidget::Scale() const {
-    const auto& pages = v_.Pages();
-    if (pages.empty()) return 1;
-    const forms::PageImage& first = pages.front();
+    if (v_.PageCount() == 0) return 1;
     QSize room = viewport()->size() - QSize(2 * kGap, 2 * kGap);
-    double byWidth = std::max(0.05, double(room.width()) / std::max(1, first.width));
-    double byHeight = std::max(0.05, double(room.height()) / std::max(1, first.height));
+    double byWidth = std::max(0.05, double(room.width()) / std::max(1, v_.PageWidth()));
+    double byHeight = std::max(0.05, double(room.height()) / std::max(1, v_.PageHeight()));
     if (v_.Zoom() == forms::kZoomFitWidth) return byWidth;
     if (v_.Zoom() == forms::kZoomFitPage) return std::min(byWidth, byHeight);
-    return v_.Zoom() / 100.0 * logicalDpiX() / 110.0;  // pages are drawn at 110 dpi
+    return v_.Zoom() / 100.0;
 }
 
 void PageViewWidget::Relayout() {
@@ -104,7 +101,6 @@ void PageViewWidget::Scrolled(int value) {
 void PageViewWidget::Own(forms::Prop p) {
     switch (p) {
         case forms::Prop::Drawing:
-            desk_->SetImages();
             Relayout();
             break;
         case forms::Prop::Style:
