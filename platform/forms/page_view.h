@@ -26,8 +26,8 @@ struct PageImage {
 };
 
 // Zoom: a percentage of the pages' size, or one of these.
-constexpr int kZoomFitPage = 0;   // a whole page in the view
-constexpr int kZoomFitWidth = -1; // the page's width in the view
+constexpr int kZoomFitPage = 0;    // a whole page in the view
+constexpr int kZoomFitWidth = -1;  // the page's width in the view
 
 class PageView : public Control {
 public:

@@ -96,8 +96,8 @@ void WriteSheetsPdf(const std::vector<Sheet>& sheets, const std::filesystem::pat
     Sheet blank;
     const std::vector<Sheet> one{blank};
     const std::vector<Sheet>& pages = sheets.empty() ? one : sheets;
-    cairo_surface_t* surface = cairo_pdf_surface_create(file.c_str(), pages[0].width / kTwipsPerPoint,
-                                                        pages[0].height / kTwipsPerPoint);
+    cairo_surface_t* surface =
+        cairo_pdf_surface_create(file.c_str(), pages[0].width / kTwipsPerPoint, pages[0].height / kTwipsPerPoint);
     cairo_t* cr = cairo_create(surface);
     for (const Sheet& sheet : pages) {
         cairo_pdf_surface_set_size(surface, sheet.width / kTwipsPerPoint, sheet.height / kTwipsPerPoint);

@@ -36,8 +36,8 @@ std::string Cell(const std::vector<const PageText*>& cell) {
 }  // namespace
 
 void HtmlExport::Export(const std::vector<Page>& pages) {
-    std::filesystem::path target = OutputPath.empty() ? std::filesystem::path(FileName)
-                                                      : std::filesystem::path(OutputPath) / FileName;
+    std::filesystem::path target =
+        OutputPath.empty() ? std::filesystem::path(FileName) : std::filesystem::path(OutputPath) / FileName;
     detail::TextGrid grid = detail::MakeGrid(pages, true);
     std::string html =
         "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>" + Escape(FileName) +

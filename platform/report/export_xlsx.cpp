@@ -55,9 +55,7 @@ void WriteWorkbook(const detail::TextGrid& grid, const std::filesystem::path& fi
                 lxw_format* f = isWhole ? (t->text.font.bold ? wholeBold : whole) : decimal;
                 worksheet_write_number(ws, row, col, t->value, f);
             } else {
-                lxw_format* f = t->text.font.bold ? bold
-                                : t->text.align == printer::TextAlign::Right ? right
-                                                                              : nullptr;
+                lxw_format* f = t->text.font.bold ? bold : t->text.align == printer::TextAlign::Right ? right : nullptr;
                 worksheet_write_string(ws, row, col, detail::CellText(cells[c]).c_str(), f);
             }
         }

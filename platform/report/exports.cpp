@@ -62,9 +62,9 @@ TextGrid MakeGrid(const std::vector<Page>& pages, bool wholeReport) {
         for (const Page& p : pages)
             for (const PageText& t : p.texts) grid.columns.push_back(t.text.left);
     std::sort(grid.columns.begin(), grid.columns.end());
-    grid.columns.erase(std::unique(grid.columns.begin(), grid.columns.end(),
-                                   [](double a, double b) { return std::abs(a - b) < 1; }),
-                       grid.columns.end());
+    grid.columns.erase(
+        std::unique(grid.columns.begin(), grid.columns.end(), [](double a, double b) { return std::abs(a - b) < 1; }),
+        grid.columns.end());
     if (grid.columns.empty()) return grid;
 
     for (size_t pi = 0; pi < pages.size(); ++pi) {

@@ -51,6 +51,7 @@ struct Design {
     int lineStyle = 1;
     Special special = Special::None;
 
+    // clang-format off
     Design& Caption(std::string c) { caption = std::move(c); return *this; }
     Design& Bind(std::string column) { dataField = std::move(column); return *this; }
     Design& Format(std::string f) { outputFormat = std::move(f); return *this; }
@@ -63,6 +64,7 @@ struct Design {
     Design& Style(int s) { lineStyle = s; return *this; }
     Design& PageNumber() { special = Special::PageNumber; return *this; }
     Design& PageCount() { special = Special::PageCount; return *this; }
+    // clang-format on
 };
 
 class Item {

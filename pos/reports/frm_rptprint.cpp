@@ -24,9 +24,7 @@ constexpr ExportFormat kPdf{"Export to PDF", "Portable Document Format (*.PDF)| 
 // The text up to its first NUL (the dialog fills its buffer with them).
 std::string UpToNul(const std::string& s) { return s.substr(0, s.find('\0')); }
 
-forms::PageImage ToImage(const printer::SheetImage& img) {
-    return forms::PageImage{img.width, img.height, img.pixels};
-}
+forms::PageImage ToImage(const printer::SheetImage& img) { return forms::PageImage{img.width, img.height, img.pixels}; }
 
 }  // namespace
 

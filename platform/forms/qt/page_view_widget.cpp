@@ -100,9 +100,7 @@ void PageViewWidget::Scrolled(int value) {
 
 void PageViewWidget::Own(forms::Prop p) {
     switch (p) {
-        case forms::Prop::Drawing:
-            Relayout();
-            break;
+        case forms::Prop::Drawing: Relayout(); break;
         case forms::Prop::Style:
         case forms::Prop::Geometry:
             Relayout();

@@ -26,7 +26,8 @@ std::string ReadFile(const std::filesystem::path& f) {
 
 std::string XmlText(std::string s) {
     for (auto [from, to] : {std::pair{"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&amp;", "&"}})
-        for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + 1)) s.replace(at, strlen(from), to);
+        for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + 1))
+            s.replace(at, strlen(from), to);
     return s;
 }
 
@@ -171,21 +172,21 @@ TEST_F(ExportsTest, AnExportIntoAMissingFolderIsAnErrorNamingTheFile) {
         std::function<void()> run;
     } cases[] = {
         {[&] {
-             report::ExcelExport x;
-             x.FileName = (dir / "no" / "day.xlsx").string();
-             x.Export(rpt.Pages());
-         }},
+            report::ExcelExport x;
+            x.FileName = (dir / "no" / "day.xlsx").string();
+            x.Export(rpt.Pages());
+        }},
         {[&] {
-             report::HtmlExport h;
-             h.OutputPath = (dir / "no").string();
-             h.FileName = "day.HTM";
-             h.Export(rpt.Pages());
-         }},
+            report::HtmlExport h;
+            h.OutputPath = (dir / "no").string();
+            h.FileName = "day.HTM";
+            h.Export(rpt.Pages());
+        }},
         {[&] {
-             report::PdfExport p;
-             p.FileName = (dir / "no" / "day.PDF").string();
-             p.Export(rpt.Pages());
-         }},
+            report::PdfExport p;
+            p.FileName = (dir / "no" / "day.PDF").string();
+            p.Export(rpt.Pages());
+        }},
     };
     for (auto& c : cases) {
         try {

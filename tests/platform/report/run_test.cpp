@@ -114,12 +114,12 @@ TEST_F(RunTest, OutputFormatsApplyToBoundValuesAndNotToTextsTheEventsSet) {
         const char* printed;
         bool number;
     } cases[] = {
-        {0, "txtQty", "1", true},        // "#,###"
-        {1, "txtQty", "", false},        // "#,###" prints nothing for 0: no cell
-        {0, "txtAmt", "1,000", true},    // "#,##0"
-        {2, "txtAmt", "", false},        // blanked by the event
-        {4, "txtAmt", "-5,000", true},   // set by the event: printed as set
-        {7, "txtQty", "", false},        // NULL
+        {0, "txtQty", "1", true},       // "#,###"
+        {1, "txtQty", "", false},       // "#,###" prints nothing for 0: no cell
+        {0, "txtAmt", "1,000", true},   // "#,##0"
+        {2, "txtAmt", "", false},       // blanked by the event
+        {4, "txtAmt", "-5,000", true},  // set by the event: printed as set
+        {7, "txtQty", "", false},       // NULL
         {7, "txtAmt", "99,999", true},
     };
     for (const Case& c : cases) {

@@ -26,7 +26,8 @@ public:
         Setup().left = 500;
     }
     report::DataControl ADOctrl{this};
-    report::Label Label1{&ReportHeader, "Label1", {57, 0, 10885, 397}, D().Caption("<일별 매출원장 >").Size(14.5).Bold().Center()};
+    report::Label Label1{
+        &ReportHeader, "Label1", {57, 0, 10885, 397}, D().Caption("<일별 매출원장 >").Size(14.5).Bold().Center()};
     report::Label Label15{&PageHeader, "Label15", {9128, 0, 453, 227}, D().Caption("Page")};
     report::Field Field1{&PageHeader, "Field1", {9581, 0, 510, 227}, D().PageNumber().Right()};
     report::Label Label16{&PageHeader, "Label16", {10148, 0, 283, 227}, D().Caption("of")};

@@ -89,8 +89,8 @@ TEST_F(RptPrintTest, TheSixButtonsLieInTheStripInOrder) {
         forms::CommandButton& b;
         double left;
         const char* caption;
-    } cases[] = {{view.Btn_Excel, 180, "엑셀전환"},   {view.Btn_Html, 1350, "Html 전환"},
-                 {view.Btn_Pdf, 2520, "PDF 전환"},    {view.Btn_Print, 3690, "출  력"},
+    } cases[] = {{view.Btn_Excel, 180, "엑셀전환"},     {view.Btn_Html, 1350, "Html 전환"},
+                 {view.Btn_Pdf, 2520, "PDF 전환"},      {view.Btn_Print, 3690, "출  력"},
                  {view.Btn_PrintSetup, 4860, "설  정"}, {view.Btn_Close, 6030, "닫  기"}};
     for (const Case& c : cases) {
         EXPECT_EQ(c.b.Left(), c.left) << c.caption;
