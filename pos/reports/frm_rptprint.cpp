@@ -1,5 +1,7 @@
 #include "pos/reports/frm_rptprint.h"
 
+#include <tuple>
+
 #include "platform/report/exports.h"
 #include "platform/vb/error.h"
 #include "pos/foundation/save_file_dialog.h"
@@ -75,6 +77,13 @@ void Frm_RptPrint::ShowPages() {
     });
 }
 
+std::pair<std::string, std::string> Frm_RptPrint::HtmlTarget(const std::string& FileName,
+                                                             const std::string& FileTitle) {
+    std::string path = UpToNul(FileName);
+    size_t slash = path.rfind('/');
+    return {slash == std::string::npos ? std::string() : path.substr(0, slash + 1), UpToNul(FileTitle)};
+}
+
 const std::vector<report::Page>* Frm_RptPrint::PagesToExport() const {
     // The viewer shows the source's pages: its collection when it holds a
     // page, else the report's own; nothing without pages.
@@ -99,11 +108,8 @@ void Frm_RptPrint::Export(Format format) {
                 break;
             }
             case Format::Html: {
-                // The folder of the chosen file with its closing "/", and the file's name.
-                size_t slash = path.rfind('/');
                 report::HtmlExport htm;
-                htm.OutputPath = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-                htm.FileName = UpToNul(FileTitle);
+                std::tie(htm.OutputPath, htm.FileName) = HtmlTarget(FileName, FileTitle);
                 if (pages) htm.Export(*pages);
                 break;
             }

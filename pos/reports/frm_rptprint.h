@@ -15,6 +15,7 @@
 // and close. The report stays the caller's; the window only shows it.
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/forms/forms.h"
 #include "platform/report/layout.h"
@@ -59,6 +60,11 @@ public:
     void Btn_Print_Click();
     void Btn_PrintSetup_Click();
     void Btn_Close_Click();
+
+    // The HTML filter's target from the dialog's answers (texts padded with
+    // NULs): the chosen file's folder with its closing "/" ("" when the path
+    // has none) and the file's name without folder.
+    static std::pair<std::string, std::string> HtmlTarget(const std::string& FileName, const std::string& FileTitle);
 
     // Resolution of the pages on the screen.
     static constexpr double kViewDpi = 110;

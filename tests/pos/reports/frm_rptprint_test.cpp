@@ -142,6 +142,23 @@ TEST_F(RptPrintTest, EachExportAsksForItsFileAndWritesWhatThePagesShow) {
     EXPECT_NE(text.find("-5,000"), std::string::npos);
 }
 
+TEST(RptPrintHtmlTarget, TheFolderKeepsItsClosingSlashAndTheNameIsTheDialogsFileTitle) {
+    auto padded = [](std::string s) { return s + std::string(1024 - s.size(), '\0'); };
+    struct Case {
+        std::string fileName, fileTitle, path, name;
+    } cases[] = {
+        {padded("/home/pos/Reports/day.HTM"), padded("day.HTM"), "/home/pos/Reports/", "day.HTM"},
+        {padded("/day.HTM"), padded("day.HTM"), "/", "day.HTM"},
+        {padded("day.HTM"), padded("day.HTM"), "", "day.HTM"},
+        {padded("/home/pos/일일 매출.HTM"), padded("일일 매출.HTM"), "/home/pos/", "일일 매출.HTM"},
+    };
+    for (const Case& c : cases) {
+        auto [path, name] = Frm_RptPrint::HtmlTarget(c.fileName, c.fileTitle);
+        EXPECT_EQ(path, c.path) << c.path;
+        EXPECT_EQ(name, c.name);
+    }
+}
+
 TEST_F(RptPrintTest, CancellingAnExportDialogWritesNothingAndSaysNothing) {
     Open();
     for (auto* b : {&view.Btn_Excel, &view.Btn_Html, &view.Btn_Pdf}) {
