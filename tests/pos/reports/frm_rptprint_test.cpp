@@ -84,6 +84,19 @@ TEST_F(RptPrintTest, RunReportLoadsTheWindowRunsTheReportAndShowsItsPages) {
     EXPECT_EQ(view.FormState, "");
 }
 
+TEST_F(RptPrintTest, TheWindowOpensAtTheTopLeftInItsSizeWhateverTheScreen) {
+    for (auto [w, h] : {std::pair{800, 600}, {1024, 768}, {2560, 1440}}) {
+        ui->SetScreenPixels(w, h);
+        view.Move(3000, 2000, 5000, 4000);
+        view.RunReport(rpt, "재고현황표");
+        EXPECT_EQ(view.Left(), 0) << w;
+        EXPECT_EQ(view.Top(), 0) << w;
+        EXPECT_EQ(view.Width(), 14900) << w;
+        EXPECT_EQ(view.Height(), 9600) << w;
+        view.Unload();
+    }
+}
+
 TEST_F(RptPrintTest, TheSixButtonsLieInTheStripInOrder) {
     struct Case {
         forms::CommandButton& b;
