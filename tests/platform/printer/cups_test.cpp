@@ -195,10 +195,16 @@ TEST_F(CupsPrinterTest, ReportPagesGoAsOnePdfJobWithAPagePerSheet) {
     auto cups = std::make_shared<printer::CupsBackend>("Office_A4");
     printer::InstallPrinters({{"Office A4", cups}});
     printer::SheetDocument doc{"일일 매출원장", {printer::Sheet{}, printer::Sheet{}}};
-    doc.sheets[0].texts.push_back(
-        {500, 500, 3000, 300, {"굴림", 10, true}, printer::TextAlign::Left, 0, "일일 매출원장"});
-    doc.sheets[1].texts.push_back(
-        {500, 500, 3000, 300, {"굴림", 10, false}, printer::TextAlign::Right, 0, "총계 12,000"});
+    printer::SheetText item;
+    item.left = item.top = 500;
+    item.width = 3000;
+    item.height = 300;
+    item.font.name = "굴림";
+    item.text = "일일 매출원장";
+    doc.sheets[0].texts.push_back(item);
+    item.align = printer::TextAlign::Right;
+    item.text = "총계 12,000";
+    doc.sheets[1].texts.push_back(item);
     doc.sheets[1].lines.push_back({500, 900, 11000, 900, printer::RuleStyle::Dot, 15});
     printer::PrintSheets(doc);
     EXPECT_GT(cups->LastJob(), 0);
