@@ -56,6 +56,20 @@ struct SaveFileRequest {
     Form* owner = nullptr;
 };
 
+// The print dialog (print: which printer and how many copies) and the printer
+// set-up dialog (which printer is the current one).
+struct PrintDialogRequest {
+    std::string title;
+    std::vector<std::string> printers;  // device names in their order
+    int current = 0;                    // index of the printer proposed
+    bool setup = false;                 // the set-up dialog: no copies
+    Form* owner = nullptr;
+};
+struct PrintDialogAnswer {
+    int printer = 0;  // index into the request's printers
+    int copies = 1;
+};
+
 struct ScreenSize {
     int widthPixels = 1920;
     int heightPixels = 1080;
@@ -88,6 +102,8 @@ public:
     virtual int ShowMsgBox(const MsgBoxRequest&) = 0;
     // Shows the save-file dialog; the chosen path, or nothing when cancelled.
     virtual std::optional<std::string> ShowSaveFile(const SaveFileRequest&) = 0;
+    // Shows the print or printer set-up dialog; nothing when cancelled.
+    virtual std::optional<PrintDialogAnswer> ShowPrintDialog(const PrintDialogRequest&) { return std::nullopt; }
     // Handles pending window events (DoEvents).
     virtual void ProcessEvents() {}
     // A key was queued with PostKey; the backend arranges for

@@ -65,6 +65,7 @@ std::string Control::TypeName() const {
         case ControlKind::Spread: return "vaSpread";
         case ControlKind::DTPicker: return "DTPicker";
         case ControlKind::TabStrip: return "TabStrip";
+        case ControlKind::PageView: return "ARViewer2";
     }
     return "Control";
 }

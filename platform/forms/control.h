@@ -14,7 +14,7 @@ namespace forms {
 // clang-format off
 enum class ControlKind {
     CommandButton, TextBox, Label, CheckBox, OptionButton, ComboBox, Frame,
-    PictureBox, Line, Spread, DTPicker, TabStrip,
+    PictureBox, Line, Spread, DTPicker, TabStrip, PageView,
 };
 // clang-format on
 

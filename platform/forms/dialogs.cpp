@@ -63,4 +63,13 @@ std::optional<SaveFileResult> SaveFileDialog(const SaveFileRequest& request) {
     return SaveFileResult{path, name};
 }
 
+std::optional<PrintDialogAnswer> PrintDialog(const PrintDialogRequest& request) {
+    if (request.printers.empty()) return std::nullopt;
+    auto answer = Runtime::Get().backend().ShowPrintDialog(request);
+    if (!answer || answer->printer < 0 || answer->printer >= static_cast<int>(request.printers.size()))
+        return std::nullopt;
+    if (answer->copies < 1) answer->copies = 1;
+    return answer;
+}
+
 }  // namespace forms

@@ -18,6 +18,10 @@ struct SaveFileResult {
 // default extension) is added, as the system's dialog does.
 std::optional<SaveFileResult> SaveFileDialog(const SaveFileRequest& request);
 
+// Shows the print dialog (or, with request.setup, the printer set-up
+// dialog); nothing when the user cancelled or there is no printer.
+std::optional<PrintDialogAnswer> PrintDialog(const PrintDialogRequest& request);
+
 // Splits a filter text "Description|pattern|Description|pattern".
 std::vector<FileFilter> ParseFilters(const std::string& text);
 

@@ -7,6 +7,7 @@
 #include "platform/forms/form.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/msgbox.h"
+#include "platform/forms/page_view.h"
 #include "platform/forms/runtime.h"
 #include "platform/forms/spread.h"
 #include "platform/forms/types.h"

@@ -27,6 +27,10 @@ void Headless::AnswerSaveFile(const std::string& path) { saveAnswers_.push_back(
 
 void Headless::CancelSaveFile() { saveAnswers_.push_back(std::nullopt); }
 
+void Headless::AnswerPrintDialog(int printer, int copies) { printAnswers_.push_back(PrintDialogAnswer{printer, copies}); }
+
+void Headless::CancelPrintDialog() { printAnswers_.push_back(std::nullopt); }
+
 int Headless::PendingDrivers() const {
     int n = 0;
     for (const auto& [name, q] : drivers_) n += static_cast<int>(q.size());
@@ -40,6 +44,7 @@ void Headless::Verify() const {
     for (const auto& [name, q] : drivers_)
         if (!q.empty()) problems += "the driver for " + name + " was not used\n";
     if (!saveAnswers_.empty()) problems += "a save-file answer was not used\n";
+    if (!printAnswers_.empty()) problems += "a print-dialog answer was not used\n";
     if (!problems.empty()) throw UnexpectedUi(problems);
 }
 
@@ -101,6 +106,15 @@ std::optional<std::string> Headless::ShowSaveFile(const SaveFileRequest& r) {
     if (saveAnswers_.empty()) Fail("save-file dialog \"" + r.title + "\" was shown without an answer");
     auto a = saveAnswers_.front();
     saveAnswers_.pop_front();
+    return a;
+}
+
+std::optional<PrintDialogAnswer> Headless::ShowPrintDialog(const PrintDialogRequest& r) {
+    printRequests_.push_back(r);
+    log_.push_back((r.setup ? "printer-setup " : "print ") + r.title);
+    if (printAnswers_.empty()) Fail("print dialog \"" + r.title + "\" was shown without an answer");
+    auto a = printAnswers_.front();
+    printAnswers_.pop_front();
     return a;
 }
 

@@ -59,11 +59,16 @@ public:
     // The next save-file dialog answers this path, or is cancelled.
     void AnswerSaveFile(const std::string& path);
     void CancelSaveFile();
+    // The next print (or printer set-up) dialog answers this printer (index)
+    // and number of copies, or is cancelled.
+    void AnswerPrintDialog(int printer, int copies = 1);
+    void CancelPrintDialog();
     void SetScreenPixels(int width, int height) { screen_ = {width, height}; }
 
     // ---- what the test reads back ----
     const std::vector<BoxRecord>& Boxes() const { return boxes_; }
     const std::vector<SaveFileRequest>& SaveFileRequests() const { return saveRequests_; }
+    const std::vector<PrintDialogRequest>& PrintDialogRequests() const { return printRequests_; }
     const std::vector<std::string>& Failures() const { return failures_; }
     // Throws UnexpectedUi when a failure was recorded or a queued answer or
     // driver was left unused.
@@ -78,6 +83,7 @@ public:
     void RunModal(Form& f) override;
     int ShowMsgBox(const MsgBoxRequest& r) override;
     std::optional<std::string> ShowSaveFile(const SaveFileRequest& r) override;
+    std::optional<PrintDialogAnswer> ShowPrintDialog(const PrintDialogRequest& r) override;
     ScreenSize Screen() const override { return screen_; }
     void ProgramEnding(int code) override { ended_ = code; }
     void FormShown(Form& f, bool modal) override;
@@ -95,6 +101,8 @@ private:
     std::deque<std::optional<std::string>> saveAnswers_;
     std::vector<BoxRecord> boxes_;
     std::vector<SaveFileRequest> saveRequests_;
+    std::deque<std::optional<PrintDialogAnswer>> printAnswers_;
+    std::vector<PrintDialogRequest> printRequests_;
     std::vector<std::string> failures_;
     std::vector<std::string> log_;
     ScreenSize screen_{1920, 1080};

@@ -12,6 +12,8 @@
 
 namespace printer {
 
+struct SheetDocument;  // sheets.h
+
 struct Font {
     std::string name = "굴림체";
     double size = 10;  // points; halves occur (9.5)
@@ -67,6 +69,9 @@ public:
     // An ended document. Throws vb::Error (printer::kErrPrinter) when the
     // device or queue cannot take it.
     virtual void Output(const Document& doc) = 0;
+    // Whole pages of a report (sheets.h). A backend that cannot put pages
+    // out throws vb::Error (printer::kErrPrinter); the default does.
+    virtual void OutputSheets(const SheetDocument& doc);
 };
 
 }  // namespace printer

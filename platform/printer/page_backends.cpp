@@ -10,25 +10,46 @@
 #include "platform/printer/page_render.h"
 #include "platform/printer/printer.h"
 #include "platform/printer/recording.h"
+#include "platform/printer/sheets.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/config.h"
 #include "platform/vb/format.h"
 
 namespace printer {
 
-void FolderBackend::Output(const Document& doc) {
+std::filesystem::path FolderBackend::NextBase(const std::string& printerName) {
     std::error_code ec;
     std::filesystem::create_directories(folder_, ec);
-    if (ec) Raise(kErrPrinter, doc.printerName + ": folder " + folder_.string() + ": " + ec.message());
+    if (ec) Raise(kErrPrinter, printerName + ": folder " + folder_.string() + ": " + ec.message());
     std::filesystem::path base;
     // A name not taken yet: the time of printing and a running number.
     do {
         base = folder_ / (vb::Format(sys::Now(), "yyyymmdd-hhnnss") + "-" + std::to_string(++count_));
     } while (std::filesystem::exists(base.string() + ".pdf"));
+    return base;
+}
+
+void FolderBackend::Output(const Document& doc) {
+    std::filesystem::path base = NextBase(doc.printerName);
     std::filesystem::path pdf = base.string() + ".pdf";
     WritePdf(doc, pdf);
     std::vector<std::filesystem::path> files{pdf};
     for (auto& png : WritePng(doc, base)) files.push_back(png);
+    last_ = std::move(files);
+}
+
+void FolderBackend::OutputSheets(const SheetDocument& doc) {
+    std::filesystem::path base = NextBase(doc.title);
+    std::filesystem::path pdf = base.string() + ".pdf";
+    WriteSheetsPdf(doc.sheets, pdf);
+    std::vector<std::filesystem::path> files{pdf};
+    for (size_t i = 0; i < doc.sheets.size(); ++i) {
+        std::filesystem::path png = base;
+        if (i > 0) png += "-" + std::to_string(i + 1);
+        png += ".png";
+        WriteSheetPng(doc.sheets[i], 96, png);
+        files.push_back(png);
+    }
     last_ = std::move(files);
 }
 
@@ -49,10 +70,11 @@ std::string WhyNoJob(const std::string& queue, const std::string& cupsReason) {
 
 }  // namespace
 
-void CupsBackend::Output(const Document& doc) {
+template <class Write>
+void CupsBackend::SendPdf(const std::string& printerName, Write write) {
     char tmpl[] = "/tmp/moriq_print_XXXXXX.pdf";
     int fd = mkstemps(tmpl, 4);
-    if (fd < 0) Raise(kErrPrinter, doc.printerName + ": no temporary file for the job");
+    if (fd < 0) Raise(kErrPrinter, printerName + ": no temporary file for the job");
     close(fd);
     std::filesystem::path file = tmpl;
     struct Remove {
@@ -63,12 +85,20 @@ void CupsBackend::Output(const Document& doc) {
         }
     } remove{file};
 
-    WritePdf(doc, file);
+    write(file);
     // The server may have changed since the last job (CUPS_SERVER): read it anew.
     cupsSetServer(nullptr);
     int job = cupsPrintFile2(CUPS_HTTP_DEFAULT, queue_.c_str(), file.c_str(), "Moriq_POS", 0, nullptr);
-    if (job == 0) Raise(kErrPrinter, doc.printerName + ": " + WhyNoJob(queue_, cupsLastErrorString()));
+    if (job == 0) Raise(kErrPrinter, printerName + ": " + WhyNoJob(queue_, cupsLastErrorString()));
     lastJob_ = job;
+}
+
+void CupsBackend::Output(const Document& doc) {
+    SendPdf(doc.printerName, [&](const std::filesystem::path& file) { WritePdf(doc, file); });
+}
+
+void CupsBackend::OutputSheets(const SheetDocument& doc) {
+    SendPdf(queue_, [&](const std::filesystem::path& file) { WriteSheetsPdf(doc.sheets, file); });
 }
 
 namespace {

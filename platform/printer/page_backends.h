@@ -24,6 +24,8 @@ class FolderBackend : public Backend {
 public:
     explicit FolderBackend(std::filesystem::path folder) : folder_(std::move(folder)) {}
     void Output(const Document& doc) override;
+    // Report pages: one PDF and a PNG per page, named as documents are.
+    void OutputSheets(const SheetDocument& doc) override;
     // The files the last document became: the PDF first, then its PNGs.
     const std::vector<std::filesystem::path>& LastFiles() const { return last_; }
 
@@ -31,18 +33,23 @@ private:
     std::filesystem::path folder_;
     std::vector<std::filesystem::path> last_;
     int count_ = 0;
+    std::filesystem::path NextBase(const std::string& printerName);
 };
 
 class CupsBackend : public Backend {
 public:
     explicit CupsBackend(std::string queue) : queue_(std::move(queue)) {}
     void Output(const Document& doc) override;
+    // Report pages: one PDF job.
+    void OutputSheets(const SheetDocument& doc) override;
     // The CUPS job id of the last document sent.
     int LastJob() const { return lastJob_; }
 
 private:
     std::string queue_;
     int lastJob_ = 0;
+    template <class Write>
+    void SendPdf(const std::string& printerName, Write write);
 };
 
 }  // namespace printer

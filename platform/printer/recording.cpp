@@ -14,9 +14,15 @@ void RecordingBackend::Output(const Document& doc) {
     docs_.push_back(doc);
 }
 
+void RecordingBackend::OutputSheets(const SheetDocument& doc) {
+    if (failOutput_) Raise(kErrPrinter, "the recording printer was told to fail");
+    sheetDocs_.push_back(doc);
+}
+
 void RecordingBackend::Clear() {
     ops_.clear();
     docs_.clear();
+    sheetDocs_.clear();
 }
 
 void RecordingBackend::FailWhen(std::function<bool(const printer::Operation&)> when) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/printer/backend.h"
+#include "platform/printer/sheets.h"
 
 namespace printer {
 
@@ -19,9 +20,12 @@ class RecordingBackend : public Backend {
 public:
     void Operation(const printer::Operation& op) override;
     void Output(const Document& doc) override;
+    void OutputSheets(const SheetDocument& doc) override;
 
     const std::vector<printer::Operation>& Operations() const { return ops_; }
     const std::vector<Document>& Documents() const { return docs_; }
+    // The page jobs (reports) it was given.
+    const std::vector<SheetDocument>& SheetDocuments() const { return sheetDocs_; }
     void Clear();
 
     // From now on an operation for which `when` answers true fails with
@@ -33,6 +37,7 @@ public:
 private:
     std::vector<printer::Operation> ops_;
     std::vector<Document> docs_;
+    std::vector<SheetDocument> sheetDocs_;
     std::function<bool(const printer::Operation&)> failWhen_;
     bool failOutput_ = false;
 };

@@ -52,6 +52,7 @@ public:
     void RunModal(forms::Form& f) override;
     int ShowMsgBox(const forms::MsgBoxRequest& r) override;
     std::optional<std::string> ShowSaveFile(const forms::SaveFileRequest& r) override;
+    std::optional<forms::PrintDialogAnswer> ShowPrintDialog(const forms::PrintDialogRequest& r) override;
     void ProcessEvents() override;
     void InputPosted() override;
     forms::ScreenSize Screen() const override;

@@ -5,6 +5,11 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QSpinBox>
 #include <QCursor>
 #include <QEventLoop>
 #include <QFileDialog>
@@ -159,6 +164,35 @@ std::optional<std::string> QtBackend::ShowSaveFile(const forms::SaveFileRequest&
     LoopScope running(*this);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
     return S(dlg.selectedFiles().front());
+}
+
+std::optional<forms::PrintDialogAnswer> QtBackend::ShowPrintDialog(const forms::PrintDialogRequest& r) {
+    QWidget* parent = nullptr;
+    if (r.owner)
+        if (FormRec* fr = Rec(*r.owner); fr && fr->window->isVisible()) parent = fr->window;
+    QDialog dlg(parent);
+    dlg.setObjectName(r.setup ? "PrinterSetupDialog" : "PrintDialog");
+    dlg.setWindowTitle(Q(r.title.empty() ? std::string(r.setup ? "프린터 설정" : "인쇄") : r.title));
+    auto* form = new QFormLayout(&dlg);
+    auto* printers = new QComboBox(&dlg);
+    printers->setObjectName("printer");
+    for (const auto& name : r.printers) printers->addItem(Q(name));
+    printers->setCurrentIndex(std::clamp(r.current, 0, static_cast<int>(r.printers.size()) - 1));
+    form->addRow("프린터", printers);
+    QSpinBox* copies = nullptr;
+    if (!r.setup) {
+        copies = new QSpinBox(&dlg);
+        copies->setObjectName("copies");
+        copies->setRange(1, 99);
+        form->addRow("매수", copies);
+    }
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
+    form->addRow(buttons);
+    LoopScope running(*this);
+    if (dlg.exec() != QDialog::Accepted) return std::nullopt;
+    return forms::PrintDialogAnswer{printers->currentIndex(), copies ? copies->value() : 1};
 }
 
 void QtBackend::ProcessEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }

@@ -13,6 +13,7 @@
 
 #include "platform/forms/qt/convert.h"
 #include "platform/forms/qt/grid_view.h"
+#include "platform/forms/qt/page_view_widget.h"
 #include "platform/forms/qt/qt_backend.h"
 
 namespace formsqt {
@@ -554,6 +555,7 @@ View* MakeView(QtBackend& be, forms::Control& c, QWidget* parent) {
         case K::Spread: return new GridView(be, static_cast<forms::Spread&>(c), parent);
         case K::DTPicker: return new DateView(be, static_cast<forms::DTPicker&>(c), parent);
         case K::TabStrip: return new TabView(be, static_cast<forms::TabStrip&>(c), parent);
+        case K::PageView: return new PageViewWidget(be, static_cast<forms::PageView&>(c), parent);
     }
     return nullptr;
 }

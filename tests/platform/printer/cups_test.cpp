@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <functional>
@@ -18,6 +19,7 @@
 
 #include "platform/printer/page_backends.h"
 #include "platform/printer/printer.h"
+#include "platform/printer/sheets.h"
 #include "platform/vb/error.h"
 #include "tests/platform/printer/tools.h"
 #include "tests/support/temp_dir.h"
@@ -102,11 +104,11 @@ protected:
                                            "\nLogLevel info\nWebInterface No\nBrowsing No\n"
                                            "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n");
         WriteFile(root / "cups-files.conf",
-                  "ServerRoot " + root.string() + "\nRequestRoot " + (root / "spool").string() +
-                      "\nTempDir " + (root / "tmp").string() + "\nCacheDir " + (root / "cache").string() +
-                      "\nStateDir " + (root / "state").string() + "\nErrorLog " + (root / "log/error_log").string() +
-                      "\nAccessLog " + (root / "log/access_log").string() + "\nPageLog " +
-                      (root / "log/page_log").string() + "\nFileDevice Yes\nServerBin /usr/lib/cups\n"
+                  "ServerRoot " + root.string() + "\nRequestRoot " + (root / "spool").string() + "\nTempDir " +
+                      (root / "tmp").string() + "\nCacheDir " + (root / "cache").string() + "\nStateDir " +
+                      (root / "state").string() + "\nErrorLog " + (root / "log/error_log").string() + "\nAccessLog " +
+                      (root / "log/access_log").string() + "\nPageLog " + (root / "log/page_log").string() +
+                      "\nFileDevice Yes\nServerBin /usr/lib/cups\n"
                       "DataDir /usr/share/cups\n");
         WriteFile(root / "roll.ppd", kRollPpd);
 
@@ -176,6 +178,47 @@ TEST_F(CupsPrinterTest, ASlipGoesAsOneJobToTheNamedQueueAndComesOutOfItsDevice) 
     std::string text = RunTool("pdftotext '" + output.string() + "' -");
     EXPECT_NE(text.find("모리크상사 강남점"), std::string::npos) << text;
     EXPECT_NE(text.find("15,000"), std::string::npos) << text;
+}
+
+TEST_F(CupsPrinterTest, ReportPagesGoAsOnePdfJobWithAPagePerSheet) {
+    fs::path output = root / "a4-output.pdf";
+    int status = -1;
+    // The same queue on A4 paper.
+    std::string ppd = kRollPpd;
+    for (size_t at = ppd.find("227 800"); at != std::string::npos; at = ppd.find("227 800"))
+        ppd.replace(at, 7, "595 842");
+    WriteFile(root / "a4.ppd", ppd);
+    std::string said = RunTool("lpadmin -h '" + socketPath.string() + "' -p Office_A4 -E -v 'file://" +
+                                   output.string() + "' -P '" + (root / "a4.ppd").string() + "' 2>&1",
+                               &status);
+    ASSERT_EQ(status, 0) << said;
+    auto cups = std::make_shared<printer::CupsBackend>("Office_A4");
+    printer::InstallPrinters({{"Office A4", cups}});
+    printer::SheetDocument doc{"일일 매출원장", {printer::Sheet{}, printer::Sheet{}}};
+    printer::SheetText item;
+    item.left = item.top = 500;
+    item.width = 3000;
+    item.height = 300;
+    item.font.name = "굴림";
+    item.text = "일일 매출원장";
+    doc.sheets[0].texts.push_back(item);
+    item.align = printer::TextAlign::Right;
+    item.text = "총계 12,000";
+    doc.sheets[1].texts.push_back(item);
+    doc.sheets[1].lines.push_back({500, 900, 11000, 900, printer::RuleStyle::Dot, 15});
+    printer::PrintSheets(doc);
+    EXPECT_GT(cups->LastJob(), 0);
+    bool done = WaitFor(
+        [&] {
+            std::string bytes = ReadFile(output);
+            return bytes.rfind("%PDF", 0) == 0 && bytes.find("%%EOF") != std::string::npos;
+        },
+        60);
+    ASSERT_TRUE(done) << ReadFile(root / "log/error_log");
+    std::string text = RunTool("pdftotext '" + output.string() + "' -");
+    EXPECT_NE(text.find("일일 매출원장"), std::string::npos) << text;
+    EXPECT_NE(text.find("총계 12,000"), std::string::npos) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\f'), 2);
 }
 
 TEST_F(CupsPrinterTest, AQueueTheSchedulerDoesNotKnowIsAPrinterErrorNamingTheQueue) {

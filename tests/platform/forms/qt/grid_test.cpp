@@ -117,6 +117,41 @@ TEST_F(QtTest, GridChangesShowAtOnce) {
     EXPECT_TRUE(WaitFor([&] { return g.view->rowSpan(1, 0) == 3; }));
 }
 
+// The report screens' merging: the first column always, the second only
+// within the first's merged cells (a goods item repeated under two brands is
+// two cells), each cell with its own colour and weight.
+TEST_F(QtTest, RestrictedMergesStayInsideTheLeftColumnsMergedCells) {
+    auto& f = AllKinds();
+    Spread& s = f.sps;
+    s.SetMaxRows(6);
+    s.SetMaxCols(2);
+    const char* brand[] = {"", "A", "A", "A", "B", "B", "C"};
+    const char* item[] = {"", "x", "x", "y", "y", "y", "y"};
+    for (int r = 1; r <= 6; ++r) {
+        s.SetText(1, r, brand[r]);
+        s.SetText(2, r, item[r]);
+    }
+    s.SetColMerge(1, MergeAlways);
+    s.SetColMerge(2, MergeRestricted);
+    s.SetRow(4);
+    s.SetCol(2);
+    s.SetCellBackColor(RGB(255, 255, 192));
+    s.SetFontBold(true);
+    s.SetRowHeight(5, 20);
+    f.Show();
+    Grid g = GridOf(ui, s);
+    ASSERT_NE(g.view, nullptr);
+    struct Span {
+        int row, col, rows;
+    } spans[] = {{0, 0, 3}, {3, 0, 2}, {5, 0, 1}, {0, 1, 2}, {2, 1, 1}, {3, 1, 2}, {5, 1, 1}};
+    for (const Span& sp : spans)
+        EXPECT_TRUE(WaitFor([&] { return g.view->rowSpan(sp.row, sp.col) == sp.rows; })) << sp.row << "," << sp.col;
+    EXPECT_EQ(g.at(3, 1, Qt::BackgroundRole).value<QColor>(), QColor(255, 255, 192));
+    EXPECT_TRUE(g.at(3, 1, Qt::FontRole).value<QFont>().bold());
+    EXPECT_FALSE(g.at(4, 1, Qt::FontRole).value<QFont>().bold());
+    EXPECT_EQ(g.view->rowHeight(4), Px(Spread::RowHeightToTwips(20)));
+}
+
 TEST_F(QtTest, ClicksAndEditsInTheGridGoBackToTheCore) {
     auto& f = AllKinds();
     Spread& s = f.sps;

@@ -1,0 +1,167 @@
+#include "platform/printer/sheets.h"
+
+#include <cairo-pdf.h>
+#include <cairo.h>
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "platform/printer/errors.h"
+#include "platform/printer/printer.h"
+
+namespace printer {
+
+namespace {
+
+constexpr double kTwipsPerPoint = 20.0;
+
+void Check(cairo_status_t status, const std::string& what) {
+    if (status != CAIRO_STATUS_SUCCESS) Raise(kErrPrinter, what + ": " + cairo_status_to_string(status));
+}
+
+void SetColor(cairo_t* cr, long c) {
+    cairo_set_source_rgb(cr, (c & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, ((c >> 16) & 0xFF) / 255.0);
+}
+
+// Draws one text in its box: one line, cut at the box's right edge, placed
+// by its alignment; the box's top is the top of the line.
+void DrawSheetText(cairo_t* cr, const SheetText& t) {
+    if (t.text.empty()) return;
+    std::unique_ptr<PangoLayout, decltype(&g_object_unref)> layout(pango_cairo_create_layout(cr), g_object_unref);
+    PangoFontDescription* desc = pango_font_description_new();
+    std::string family = SheetFontFamily(t.font);
+    pango_font_description_set_family(desc, family.c_str());
+    pango_font_description_set_weight(desc, t.font.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    pango_font_description_set_absolute_size(desc, t.font.size * PANGO_SCALE);
+    pango_layout_set_font_description(layout.get(), desc);
+    pango_font_description_free(desc);
+    pango_layout_set_text(layout.get(), t.text.data(), static_cast<int>(t.text.size()));
+    pango_layout_set_single_paragraph_mode(layout.get(), TRUE);
+
+    int w = 0, h = 0;
+    pango_layout_get_size(layout.get(), &w, &h);
+    double textWidth = double(w) / PANGO_SCALE;
+    double left = t.left / kTwipsPerPoint, top = t.top / kTwipsPerPoint;
+    double boxWidth = t.width / kTwipsPerPoint, boxHeight = t.height / kTwipsPerPoint;
+    double x = left;
+    if (t.align == TextAlign::Right) x = left + boxWidth - textWidth;
+    if (t.align == TextAlign::Center) x = left + (boxWidth - textWidth) / 2;
+
+    cairo_save(cr);
+    if (boxWidth > 0) {
+        // What does not fit the box is cut, as the layouts' fields are.
+        cairo_rectangle(cr, left, top, boxWidth, std::max(boxHeight, double(h) / PANGO_SCALE));
+        cairo_clip(cr);
+    }
+    SetColor(cr, t.color);
+    cairo_move_to(cr, x, top);
+    pango_cairo_show_layout(cr, layout.get());
+    cairo_restore(cr);
+}
+
+void DrawSheetLine(cairo_t* cr, const SheetLine& l) {
+    if (l.style == RuleStyle::None) return;
+    cairo_save(cr);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_set_line_width(cr, l.width / kTwipsPerPoint);
+    if (l.style == RuleStyle::Dash) {
+        double dash[] = {4, 2};
+        cairo_set_dash(cr, dash, 2, 0);
+    } else if (l.style == RuleStyle::Dot) {
+        double dash[] = {1, 1.5};
+        cairo_set_dash(cr, dash, 2, 0);
+    }
+    cairo_move_to(cr, l.x1 / kTwipsPerPoint, l.y1 / kTwipsPerPoint);
+    cairo_line_to(cr, l.x2 / kTwipsPerPoint, l.y2 / kTwipsPerPoint);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+}
+
+// Draws a sheet in points (the context is scaled for pixels by the caller).
+void DrawSheet(cairo_t* cr, const Sheet& sheet) {
+    for (const SheetLine& l : sheet.lines) DrawSheetLine(cr, l);
+    for (const SheetText& t : sheet.texts) DrawSheetText(cr, t);
+}
+
+}  // namespace
+
+std::string SheetFontFamily(const Font& font) {
+    if (font.name == "굴림체" || font.name == "돋움체") return "NanumGothicCoding";
+    return "NanumGothic";
+}
+
+void WriteSheetsPdf(const std::vector<Sheet>& sheets, const std::filesystem::path& file) {
+    Sheet blank;
+    const std::vector<Sheet> one{blank};
+    const std::vector<Sheet>& pages = sheets.empty() ? one : sheets;
+    cairo_surface_t* surface =
+        cairo_pdf_surface_create(file.c_str(), pages[0].width / kTwipsPerPoint, pages[0].height / kTwipsPerPoint);
+    cairo_t* cr = cairo_create(surface);
+    for (const Sheet& sheet : pages) {
+        cairo_pdf_surface_set_size(surface, sheet.width / kTwipsPerPoint, sheet.height / kTwipsPerPoint);
+        DrawSheet(cr, sheet);
+        cairo_show_page(cr);
+    }
+    cairo_destroy(cr);
+    cairo_surface_finish(surface);
+    cairo_status_t status = cairo_surface_status(surface);
+    cairo_surface_destroy(surface);
+    Check(status, "PDF " + file.string());
+}
+
+namespace {
+
+using Surface = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
+
+Surface Draw(const Sheet& sheet, double dotsPerInch) {
+    double pixelsPerPoint = dotsPerInch / 72.0;
+    int w = static_cast<int>(sheet.width / kTwipsPerPoint * pixelsPerPoint + 0.5);
+    int h = static_cast<int>(sheet.height / kTwipsPerPoint * pixelsPerPoint + 0.5);
+    Surface surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h), cairo_surface_destroy);
+    cairo_t* cr = cairo_create(surface.get());
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_scale(cr, pixelsPerPoint, pixelsPerPoint);
+    DrawSheet(cr, sheet);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface.get());
+    Check(cairo_surface_status(surface.get()), "page image");
+    return surface;
+}
+
+}  // namespace
+
+SheetImage RenderSheet(const Sheet& sheet, double dotsPerInch) {
+    Surface s = Draw(sheet, dotsPerInch);
+    SheetImage img;
+    img.width = cairo_image_surface_get_width(s.get());
+    img.height = cairo_image_surface_get_height(s.get());
+    int stride = cairo_image_surface_get_stride(s.get());
+    const unsigned char* data = cairo_image_surface_get_data(s.get());
+    img.pixels.resize(size_t(img.width) * size_t(img.height));
+    for (int y = 0; y < img.height; ++y) {
+        std::memcpy(&img.pixels[size_t(y) * img.width], data + size_t(y) * stride, size_t(img.width) * 4);
+        for (int x = 0; x < img.width; ++x) img.pixels[size_t(y) * img.width + x] |= 0xff000000u;
+    }
+    return img;
+}
+
+void WriteSheetPng(const Sheet& sheet, double dotsPerInch, const std::filesystem::path& file) {
+    Surface s = Draw(sheet, dotsPerInch);
+    Check(cairo_surface_write_to_png(s.get(), file.c_str()), "PNG " + file.string());
+}
+
+void Backend::OutputSheets(const SheetDocument& doc) {
+    Raise(kErrPrinter, doc.title + ": this printer does not print pages");
+}
+
+void PrintSheets(const SheetDocument& doc) {
+    std::string name = Printer().DeviceName();
+    std::shared_ptr<Backend> backend = name.empty() ? nullptr : BackendOf(name);
+    if (!backend) Raise(kErrNoPrinter);
+    backend->OutputSheets(doc);
+}
+
+}  // namespace printer

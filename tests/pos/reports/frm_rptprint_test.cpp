@@ -1,0 +1,277 @@
+// The report viewer on the headless backend: loading and placing the window,
+// running the report it is given, the three exports with their dialogs,
+// printing and printer set-up through the printer object, closing.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/forms/headless.h"
+#include "platform/forms/input.h"
+#include "platform/printer/printer.h"
+#include "platform/printer/recording.h"
+#include "pos/reports/frm_rptprint.h"
+#include "pos/sale/frm_sale.h"
+#include "tests/platform/report/sample_layout.h"
+
+namespace {
+
+namespace user = forms::user;
+
+class RptPrintTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ui = &forms::headless::Install();
+        fake.Install();
+        report_test::ScriptLedger(fake, 16);
+        rpt.ADOctrl.ConnectionString = "DSN=ERP";
+        rpt.ADOctrl.Source = "exec Rpt_Ledger '2026-12-12'";
+        first = std::make_shared<printer::RecordingBackend>();
+        second = std::make_shared<printer::RecordingBackend>();
+        printer::InstallPrinters({{"SEWOO WTP-150", first}, {"Office A4", second}});
+        dir = std::filesystem::temp_directory_path() /
+              ("moriq_rptprint_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override {
+        std::filesystem::remove_all(dir);
+        printer::ResetPrinters();
+        EXPECT_NO_THROW(ui->Verify());
+    }
+    // The report in the window, shown (modeless here, so the test can click).
+    void Open() {
+        view.RunReport(rpt, "일일 매출원장");
+        view.Show();
+    }
+    std::vector<std::string> Files() const {
+        std::vector<std::string> out;
+        for (auto& e : std::filesystem::directory_iterator(dir)) out.push_back(e.path().filename().string());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    forms::headless::Headless* ui = nullptr;
+    db::FakeDatabase fake;
+    report_test::SampleLedger rpt;
+    Frm_RptPrint view;
+    std::shared_ptr<printer::RecordingBackend> first, second;
+    std::filesystem::path dir;
+};
+
+TEST_F(RptPrintTest, RunReportLoadsTheWindowRunsTheReportAndShowsItsPages) {
+    forms::Instance<Frm_Sale>().Skin_Main.Forget();
+    view.RunReport(rpt, "일일 매출원장");
+    EXPECT_TRUE(view.IsLoaded());
+    EXPECT_EQ(view.Caption(), "일일 매출원장");
+    EXPECT_EQ(view.ReportSource(), &rpt);
+    EXPECT_EQ(fake.Count("exec Rpt_Ledger"), 1);
+    EXPECT_EQ(view.ARV.PageCount(), 3);
+    EXPECT_EQ(view.ARV.CurrentPage(), 1);
+    EXPECT_EQ(view.ARV.Zoom(), forms::kZoomFitWidth);
+    // A4 at the screen's resolution; pages drawn as they are asked for.
+    EXPECT_EQ(view.ARV.PageWidth(), 909);
+    EXPECT_EQ(view.ARV.PageHeight(), 229);  // the sample's short page: 3000 twips
+    const forms::PageImage& page2 = view.ARV.Image(2);
+    EXPECT_EQ(page2.width, 909);
+    EXPECT_GT(std::count_if(page2.pixels.begin(), page2.pixels.end(), [](auto p) { return p != 0xffffffffu; }), 100);
+    // Load: skinned, at the top-left corner in its size, the split bar hidden.
+    EXPECT_EQ(forms::Instance<Frm_Sale>().Skin_Main.Skinned(), std::vector<std::string>{"Frm_RptPrint"});
+    EXPECT_EQ(view.Left(), 0);
+    EXPECT_EQ(view.Top(), 0);
+    EXPECT_EQ(view.Width(), 14900);
+    EXPECT_EQ(view.Height(), 9600);
+    EXPECT_FALSE(view.mVSplit.Visible());
+    ASSERT_NE(view.Splitter(), nullptr);
+    EXPECT_EQ(view.FormState, "");
+}
+
+TEST_F(RptPrintTest, TheWindowOpensAtTheTopLeftInItsSizeWhateverTheScreen) {
+    for (auto [w, h] : {std::pair{800, 600}, {1024, 768}, {2560, 1440}}) {
+        ui->SetScreenPixels(w, h);
+        view.Move(3000, 2000, 5000, 4000);
+        view.RunReport(rpt, "재고현황표");
+        EXPECT_EQ(view.Left(), 0) << w;
+        EXPECT_EQ(view.Top(), 0) << w;
+        EXPECT_EQ(view.Width(), 14900) << w;
+        EXPECT_EQ(view.Height(), 9600) << w;
+        view.Unload();
+    }
+}
+
+TEST_F(RptPrintTest, TheSixButtonsLieInTheStripInOrder) {
+    struct Case {
+        forms::CommandButton& b;
+        double left;
+        const char* caption;
+    } cases[] = {{view.Btn_Excel, 180, "엑셀전환"},     {view.Btn_Html, 1350, "Html 전환"},
+                 {view.Btn_Pdf, 2520, "PDF 전환"},      {view.Btn_Print, 3690, "출  력"},
+                 {view.Btn_PrintSetup, 4860, "설  정"}, {view.Btn_Close, 6030, "닫  기"}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.b.Left(), c.left) << c.caption;
+        EXPECT_EQ(c.b.Top(), 90);
+        EXPECT_EQ(c.b.Width(), 1095);
+        EXPECT_EQ(c.b.Height(), 555);
+        EXPECT_EQ(c.b.Caption(), c.caption);
+        EXPECT_EQ(c.b.Font(), (forms::Font{"굴림", 9.75, true}));
+        EXPECT_EQ(c.b.Container(), &view.Pic);
+    }
+    EXPECT_EQ(view.Pic.BackColor(), forms::vbWhite);
+    EXPECT_EQ(view.Pic.Height(), 810);
+}
+
+TEST_F(RptPrintTest, EachExportAsksForItsFileAndWritesWhatThePagesShow) {
+    Open();
+    ui->AnswerSaveFile((dir / "day.xls").string());
+    user::Click(view.Btn_Excel);
+    ui->AnswerSaveFile((dir / "day.HTM").string());
+    user::Click(view.Btn_Html);
+    ui->AnswerSaveFile((dir / "day.PDF").string());
+    user::Click(view.Btn_Pdf);
+    // The ".xls" name became ".xlsx"; nothing else was left in the folder.
+    EXPECT_EQ(Files(), (std::vector<std::string>{"day.HTM", "day.PDF", "day.xlsx"}));
+    EXPECT_TRUE(ui->Boxes().empty());
+
+    const auto& r = ui->SaveFileRequests();
+    ASSERT_EQ(r.size(), 3u);
+    struct Case {
+        const char* title;
+        const char* description;
+        const char* pattern;
+        const char* ext;
+    } cases[] = {{"Export to Excel", "Excel Format (*.xlsx)", "*.xlsx", "*.xlsx"},
+                 {"Export to HTML", "Hyper Text Mark-Up Language (*.HTM)", "*.HTM", "*.HTM"},
+                 {"Export to PDF", "Portable Document Format (*.PDF)", "*.PDF", "*.PDF"}};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(r[i].title, cases[i].title);
+        ASSERT_EQ(r[i].filters.size(), 1u);
+        EXPECT_EQ(r[i].filters[0].description, cases[i].description);
+        EXPECT_EQ(r[i].filters[0].pattern, cases[i].pattern);
+        EXPECT_EQ(r[i].defaultExt, cases[i].ext);
+        EXPECT_TRUE(r[i].overwritePrompt);
+        EXPECT_EQ(r[i].owner, &view);
+        EXPECT_EQ(r[i].fileName, "");
+    }
+    std::ifstream html(dir / "day.HTM");
+    std::string text((std::istreambuf_iterator<char>(html)), {});
+    EXPECT_NE(text.find("-5,000"), std::string::npos);
+}
+
+TEST(RptPrintHtmlTarget, TheFolderKeepsItsClosingSlashAndTheNameIsTheDialogsFileTitle) {
+    auto padded = [](std::string s) { return s + std::string(1024 - s.size(), '\0'); };
+    struct Case {
+        std::string fileName, fileTitle, path, name;
+    } cases[] = {
+        {padded("/home/pos/Reports/day.HTM"), padded("day.HTM"), "/home/pos/Reports/", "day.HTM"},
+        {padded("/day.HTM"), padded("day.HTM"), "/", "day.HTM"},
+        {padded("day.HTM"), padded("day.HTM"), "", "day.HTM"},
+        {padded("/home/pos/일일 매출.HTM"), padded("일일 매출.HTM"), "/home/pos/", "일일 매출.HTM"},
+    };
+    for (const Case& c : cases) {
+        auto [path, name] = Frm_RptPrint::HtmlTarget(c.fileName, c.fileTitle);
+        EXPECT_EQ(path, c.path) << c.path;
+        EXPECT_EQ(name, c.name);
+    }
+}
+
+TEST_F(RptPrintTest, CancellingAnExportDialogWritesNothingAndSaysNothing) {
+    Open();
+    for (auto* b : {&view.Btn_Excel, &view.Btn_Html, &view.Btn_Pdf}) {
+        ui->CancelSaveFile();
+        user::Click(*b);
+    }
+    EXPECT_TRUE(Files().empty());
+    EXPECT_TRUE(ui->Boxes().empty());
+}
+
+TEST_F(RptPrintTest, AReportWhoseQueryFailsShowsTheMessageAnEmptyViewerAndExportsNothing) {
+    fake.On("exec Rpt_Ledger").Fail(-2147217900, "Could not find stored procedure 'Rpt_Ledger'.");
+    ui->Answer(forms::vbOK, "Could not find stored procedure");
+    Open();
+    EXPECT_EQ(view.ARV.PageCount(), 0);
+    EXPECT_EQ(view.Caption(), "일일 매출원장");
+    ui->AnswerSaveFile((dir / "day.PDF").string());
+    user::Click(view.Btn_Pdf);
+    user::Click(view.Btn_Print);  // nothing to print: no dialog
+    EXPECT_TRUE(Files().empty());
+    EXPECT_EQ(ui->Boxes().size(), 1u);
+    EXPECT_TRUE(first->SheetDocuments().empty());
+}
+
+TEST_F(RptPrintTest, AFailedExportShowsTheReasonAndTheWindowStays) {
+    Open();
+    ui->AnswerSaveFile((dir / "missing" / "day.PDF").string());
+    ui->Answer(forms::vbOK, "missing");
+    user::Click(view.Btn_Pdf);
+    EXPECT_TRUE(view.IsLoaded());
+    EXPECT_EQ(ui->Boxes().at(0).buttons, forms::vbOKOnly);
+}
+
+TEST_F(RptPrintTest, PrintAsksForPrinterAndCopiesAndSendsThePagesToIt) {
+    Open();
+    ui->AnswerPrintDialog(1, 2);
+    user::Click(view.Btn_Print);
+    const auto& req = ui->PrintDialogRequests();
+    ASSERT_EQ(req.size(), 1u);
+    EXPECT_EQ(req[0].printers, (std::vector<std::string>{"SEWOO WTP-150", "Office A4"}));
+    EXPECT_EQ(req[0].current, 0);
+    EXPECT_FALSE(req[0].setup);
+    EXPECT_TRUE(first->SheetDocuments().empty());
+    ASSERT_EQ(second->SheetDocuments().size(), 2u);
+    EXPECT_EQ(second->SheetDocuments()[0].sheets.size(), 3u);
+    EXPECT_EQ(second->SheetDocuments()[0].title, "일일 매출원장");
+    EXPECT_EQ(printer::Printer().DeviceName(), "Office A4");
+    // Cancelled: nothing printed.
+    ui->CancelPrintDialog();
+    user::Click(view.Btn_Print);
+    EXPECT_EQ(second->SheetDocuments().size(), 2u);
+}
+
+TEST_F(RptPrintTest, APrinterThatFailsOrIsMissingIsReportedAndTheWindowStays) {
+    Open();
+    second->FailOutput(true);
+    ui->AnswerPrintDialog(1);
+    ui->Answer(forms::vbOK, "Printer error");
+    user::Click(view.Btn_Print);
+    printer::InstallPrinters({});
+    ui->Answer(forms::vbOK, "");
+    user::Click(view.Btn_Print);
+    EXPECT_TRUE(view.IsLoaded());
+    EXPECT_EQ(ui->Boxes().size(), 2u);
+}
+
+TEST_F(RptPrintTest, SetUpUsesOneSetUpObjectAndChoosesTheCurrentPrinter) {
+    Open();
+    ui->AnswerPrintDialog(1);
+    user::Click(view.Btn_PrintSetup);
+    const report::PrinterSetup* setup = view.PrinterSetupObject();
+    ASSERT_NE(setup, nullptr);
+    EXPECT_EQ(printer::Printer().DeviceName(), "Office A4");
+    ui->CancelPrintDialog();
+    user::Click(view.Btn_PrintSetup);
+    EXPECT_EQ(view.PrinterSetupObject(), setup);
+    EXPECT_EQ(setup->Shown(), 2);
+    EXPECT_TRUE(ui->PrintDialogRequests().at(0).setup);
+    EXPECT_EQ(ui->PrintDialogRequests().at(1).current, 1);
+    EXPECT_EQ(printer::Printer().DeviceName(), "Office A4");
+}
+
+TEST_F(RptPrintTest, CloseUnloadsWithoutAskingAndTheNextReportLoadsTheSameWindowAfresh) {
+    ui->OnModal<Frm_RptPrint>("Frm_RptPrint", [](Frm_RptPrint& f) { user::Click(f.Btn_Close); });
+    view.RunReport(rpt, "일일 매출원장");
+    const CSplitVertical* split = view.Splitter();
+    view.Show(forms::vbModal);
+    EXPECT_FALSE(view.IsLoaded());
+    EXPECT_TRUE(ui->Boxes().empty());
+
+    report_test::SampleLedger again;
+    again.ADOctrl.Source = "exec Rpt_Ledger '2026-12-13'";
+    ui->OnModal<Frm_RptPrint>("Frm_RptPrint", [](Frm_RptPrint& f) { user::Click(f.Btn_Close); });
+    view.RunReport(again, "재고현황표");
+    EXPECT_EQ(view.Splitter(), split);
+    EXPECT_EQ(view.ReportSource(), &again);
+    EXPECT_EQ(view.ARV.PageCount(), 3);
+    EXPECT_FALSE(view.mVSplit.Visible());
+    view.Show(forms::vbModal);
+    EXPECT_FALSE(view.IsLoaded());
+}
+
+}  // namespace
