@@ -17,8 +17,8 @@
 
 #include "erp-sandbox/sandbox.h"
 #include "platform/db/platform_config.h"
-#include "platform/forms/msgbox.h"
 #include "platform/forms/headless.h"
+#include "platform/forms/msgbox.h"
 #include "platform/forms/qt/qt_backend.h"
 #include "platform/sys/config.h"
 #include "platform/sys/process.h"
@@ -29,7 +29,8 @@
 namespace {
 
 void ReportBoxes(const forms::headless::Headless& ui) {
-    for (const auto& box : ui.Boxes()) std::fprintf(stderr, "Moriq_POS: [%s] %s\n", box.title.c_str(), box.prompt.c_str());
+    for (const auto& box : ui.Boxes())
+        std::fprintf(stderr, "Moriq_POS: [%s] %s\n", box.title.c_str(), box.prompt.c_str());
 }
 
 // Reads the machine configuration and puts its database backend in force.

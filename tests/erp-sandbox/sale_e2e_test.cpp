@@ -1,8 +1,8 @@
 // The sale screen end to end on the ERP sandbox: the start-up, a scan, a
 // goods name through the code finder and a member card, with every statement
 // the screen sends run as it is, and none of them failing.
-#include "tests/erp-sandbox/sale_e2e_fixture.h"
 #include "platform/vb/format.h"
+#include "tests/erp-sandbox/sale_e2e_fixture.h"
 #include "tests/platform/net/loopback_http.h"
 
 namespace sandbox_test {
