@@ -2,6 +2,7 @@
 // goods name through the code finder and a member card, with every statement
 // the screen sends run as it is, and none of them failing.
 #include "platform/vb/format.h"
+#include "platform/vb/strings.h"
 #include "tests/erp-sandbox/sale_e2e_fixture.h"
 #include "tests/platform/net/loopback_http.h"
 
@@ -148,6 +149,74 @@ TEST_F(SaleOnSandbox, ADeletedMemberIsNotFound) {
     Scan("MQ00000005");
     EXPECT_EQ(sale().LblOffName.Caption(), "");
     ui->Verify();
+    EXPECT_EQ(FailedStatements(), "");
+}
+
+TEST_F(SaleOnSandbox, TheLinePickersAndASlipBarcodeRunOnTheSandbox) {
+    StartSale();
+    Frm_Sale& f = sale();
+    const DemoGoods one{1};
+    Scan(one.Barcode());
+    ASSERT_EQ(f.sps.MaxRows(), 1);
+    // Picks the row whose first cell is `code` in the picker the button opens.
+    auto pick = [&](const std::string& code, int* listed) {
+        ui->OnModal<Frm_Comm_CodeFind>("Frm_Comm_CodeFind", [code, listed](Frm_Comm_CodeFind& d) {
+            *listed = d.sps.MaxRows();
+            for (int row = 1; row <= d.sps.MaxRows(); ++row)
+                if (d.sps.GetText(1, row) == code) return forms::user::DblClickCell(d.sps, 1, row);
+            forms::user::Press(forms::vbKeyEscape);
+        });
+    };
+    int kinds = 0, warehouses = 0;
+    pick("212", &kinds);  // a return: the line subtracts
+    forms::user::Click(f.BtnSuBul);
+    EXPECT_EQ(kinds, 2);
+    EXPECT_EQ(f.sps.GetCellTag(kKind, 1), "212");
+    EXPECT_EQ(f.sps.GetText(kKind, 1), "판매반품");
+    EXPECT_EQ(f.TxtAmt.Text(), "-4,200");
+    pick("102", &warehouses);
+    forms::user::Click(f.BtnChangGo);
+    EXPECT_EQ(warehouses, 2);  // the store's two warehouses
+    EXPECT_EQ(f.sps.GetCellTag(kWarehouse, 1), "102");
+    EXPECT_EQ(f.sps.GetText(kWarehouse, 1), "매장창고");
+
+    // A slip that is not in the company's sales: told, the open sale stays.
+    ui->Answer(forms::vbOK);
+    Scan("OT202612120001");
+    ASSERT_EQ(ui->Boxes().size(), 1u);
+    EXPECT_EQ(ui->Boxes()[0].prompt, "조회하신 전표가 존재하지 않습니다. 한번 더 확인하세요.");
+    EXPECT_EQ(f.sps.MaxRows(), 1);
+    ui->Verify();
+    EXPECT_EQ(FailedStatements(), "");
+}
+
+TEST_F(SaleOnSandbox, AFinishedSlipInTheSalesComesBackByItsBarcodeInAnyLetterCase) {
+    // A sale as the posting writes it: header (user_id: the member) and lines.
+    Execute(
+        "insert into Sale_MeaChulM (Admin_Code, Sl_No, MeaChul_date, user_id, MeaChul_Amt, stts, Sale_Place, vatYN, "
+        "OffSet_Sl_No) values ('pelmardoxi', 'OT202601150001', '2026-01-15', 'M000001', 17400, '0', '001', 'Y', '')");
+    Execute(
+        "insert into Sale_MeaChulT (Admin_Code, Sl_No, Seq, ChangGo_Code, subul_kind, G_Code, G_OnCode, G_name, "
+        "G_Stand, G_Price, PanMeaDanGa, G_Qty, J_Beasong, stts) values "
+        "('pelmardoxi', 'OT202601150001', 1, '101', '221', '9801234000016', 'A00001', '생수 1', '500ml', 4200, 4200, "
+        "3, '', '0'), "
+        "('pelmardoxi', 'OT202601150001', 2, '102', '221', '9801234000023', 'A00002', '라면 2', '1L', 4800, 5000, 1, "
+        "'', '0')");
+    StartSale();
+    Frm_Sale& f = sale();
+    Scan("ot202601150001");
+    ASSERT_EQ(f.sps.MaxRows(), 2);
+    EXPECT_EQ(f.sps.GetText(kName, 1), "생수 1");
+    EXPECT_EQ(f.sps.GetNumber(kQty, 1), 3);
+    EXPECT_EQ(f.sps.GetText(kWarehouse, 1), "본사창고");
+    EXPECT_EQ(f.sps.GetText(kName, 2), "라면 2");
+    EXPECT_EQ(f.sps.GetNumber(kPrice, 2), 4800);
+    EXPECT_EQ(f.sps.GetNumber(kListPrice, 2), 5000);
+    EXPECT_EQ(f.sps.GetText(kWarehouse, 2), "매장창고");
+    EXPECT_EQ(f.TxtAmt.Text(), "17,400");
+    EXPECT_EQ(vb::UCase(f.LblSlNo.Tag()), "OT202601150001");
+    EXPECT_EQ(f.LblOffName.Caption(), "홍길동");
+    EXPECT_TRUE(ui->Boxes().empty());
     EXPECT_EQ(FailedStatements(), "");
 }
 
