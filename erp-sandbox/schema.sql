@@ -145,7 +145,10 @@ create table Comm_Cash_Bank (
   stts char(1) not null default '0',
   primary key (Admin_Code, Sale_Place_Code, Bank_Code)
 );
--- Goods: 13-digit goods code, prices by price kind 1..5, points.
+-- Goods: 13-digit goods code, prices by price kind 1..5, points. The goods,
+-- their barcodes and stock are kept in the order of their keys, as the
+-- server's clustered keys keep them ("without rowid"): a lookup that reads
+-- every goods row (the code finder's "contains" search) reads each once.
 create table Comm_Goods (
   Admin_Code varchar(20) not null,
   G_Code varchar(13) not null,
@@ -159,14 +162,14 @@ create table Comm_Goods (
   stts char(1) not null default '0',
   in_date datetime,
   primary key (Admin_Code, G_Code)
-);
+) without rowid;
 -- Official barcodes of goods.
 create table Comm_Goods_interCode (
   Admin_Code varchar(20) not null,
   G_Code varchar(13) not null,
   Barcode varchar(30) not null,
   primary key (Admin_Code, G_Code, Barcode)
-);
+) without rowid;
 create index Comm_Goods_interCode_Barcode on Comm_Goods_interCode (Admin_Code, Barcode);
 -- Stock per warehouse.
 create table JeGoM (
@@ -175,7 +178,7 @@ create table JeGoM (
   G_Code varchar(13) not null,
   Qty numeric(18,0) not null default 0,
   primary key (Admin_Code, ChangGo_Code, G_Code)
-);
+) without rowid;
 -- Members, grades and point balances.
 create table Comm_Member (
   Admin_Code varchar(20) not null,
