@@ -7,13 +7,22 @@
 //
 // Without a display the forms run on the headless core: the start-up runs,
 // its messages go to stderr, and the program ends once the screen is ready.
+//
+// The database: the platform configuration names the backend (the ERP's SQL
+// Server through ODBC, or the ERP sandbox). Without a configuration file only
+// test mode runs, on the sandbox; any other start shows which configuration
+// file is missing and ends, like a configuration file that cannot be used.
 #include <cstdio>
+#include <string>
 
+#include "erp-sandbox/sandbox.h"
 #include "platform/db/platform_config.h"
 #include "platform/forms/headless.h"
+#include "platform/forms/msgbox.h"
 #include "platform/forms/qt/qt_backend.h"
 #include "platform/sys/config.h"
 #include "platform/sys/process.h"
+#include "pos/foundation/login.h"
 #include "pos/card/frm_card.h"
 #include "pos/members/frm_member_find.h"
 #include "pos/settings/frm_posinfo.h"
@@ -23,19 +32,26 @@
 namespace {
 
 void ReportBoxes(const forms::headless::Headless& ui) {
-    for (const auto& box : ui.Boxes()) std::fprintf(stderr, "Moriq_POS: [%s] %s\n", box.title.c_str(), box.prompt.c_str());
+    for (const auto& box : ui.Boxes())
+        std::fprintf(stderr, "Moriq_POS: [%s] %s\n", box.title.c_str(), box.prompt.c_str());
+}
+
+// Reads the machine configuration and puts its database backend in force.
+// A configuration that cannot be used is shown and ends the program.
+void TakeConfiguration() {
+    try {
+        db::ApplyPlatformConfig();
+        erp_sandbox::UseConfiguredDatabase(sys::Command() == kTestModeWord);
+    } catch (const sys::ConfigError& e) {
+        forms::MsgBox(e.what(), forms::vbCritical + forms::vbOKOnly, "Moriq POS");
+        PosProgramEnd(1);
+    }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     sys::SetCommandLine(argc, argv);
-    try {
-        db::ApplyPlatformConfig();
-    } catch (const sys::ConfigError& e) {
-        std::fprintf(stderr, "Moriq_POS: %s\n", e.what());
-        return 1;
-    }
     const bool windows = formsqt::InstallIfDisplay(argc, argv);
     forms::headless::Headless* headless = nullptr;
     if (!windows) {
@@ -48,6 +64,7 @@ int main(int argc, char** argv) {
     InstallPaymentDialog();
 
     try {
+        TakeConfiguration();
         Frm_Sale& sale = forms::Instance<Frm_Sale>();
         sale.Show();
         if (headless) {

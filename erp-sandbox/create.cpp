@@ -99,7 +99,7 @@ std::string ScriptFor(const std::string& script, const std::string& kind) {
         // Only column definitions of create table get the collation.
         if (std::regex_search(line, std::regex(R"(^\s*create\s+table\b)", std::regex::icase))) inTable = true;
         if (inTable) line = std::regex_replace(line, textType, "$1 collate TSQL");
-        if (inTable && line.find(");") != std::string::npos) inTable = false;
+        if (inTable && line.find(';') != std::string::npos) inTable = false;  // ");" or ") without rowid;"
         out += line + "\n";
     }
     return out;

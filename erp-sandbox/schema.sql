@@ -98,6 +98,10 @@ create table Comm_GereaChei (
   Gubun char(1), Hp varchar(20), Email varchar(100),
   Open_Date varchar(10), Remk nvarchar(200),
   stts char(1) not null default '0',
+  -- The sale screen's slip query names a direct-delivery supplier's code and
+  -- name G_code and G_name: the same values under those names.
+  G_code varchar(10) generated always as (GereaChei_Code) virtual,
+  G_name nvarchar(100) generated always as (GereaChei_Name) virtual,
   primary key (Admin_Code, GereaChei_Code)
 );
 -- The till's settings, one row per company and POS user.
@@ -141,7 +145,10 @@ create table Comm_Cash_Bank (
   stts char(1) not null default '0',
   primary key (Admin_Code, Sale_Place_Code, Bank_Code)
 );
--- Goods: 13-digit goods code, prices by price kind 1..5, points.
+-- Goods: 13-digit goods code, prices by price kind 1..5, points. The goods,
+-- their barcodes and stock are kept in the order of their keys, as the
+-- server's clustered keys keep them ("without rowid"): a lookup that reads
+-- every goods row (the code finder's "contains" search) reads each once.
 create table Comm_Goods (
   Admin_Code varchar(20) not null,
   G_Code varchar(13) not null,
@@ -155,14 +162,14 @@ create table Comm_Goods (
   stts char(1) not null default '0',
   in_date datetime,
   primary key (Admin_Code, G_Code)
-);
+) without rowid;
 -- Official barcodes of goods.
 create table Comm_Goods_interCode (
   Admin_Code varchar(20) not null,
   G_Code varchar(13) not null,
   Barcode varchar(30) not null,
   primary key (Admin_Code, G_Code, Barcode)
-);
+) without rowid;
 create index Comm_Goods_interCode_Barcode on Comm_Goods_interCode (Admin_Code, Barcode);
 -- Stock per warehouse.
 create table JeGoM (
@@ -171,7 +178,7 @@ create table JeGoM (
   G_Code varchar(13) not null,
   Qty numeric(18,0) not null default 0,
   primary key (Admin_Code, ChangGo_Code, G_Code)
-);
+) without rowid;
 -- Members, grades and point balances.
 create table Comm_Member (
   Admin_Code varchar(20) not null,
@@ -216,4 +223,35 @@ create table Sale_MeaChulM (
   Jumun_Date varchar(10), Jumun_Time varchar(8), in_user varchar(20), in_date datetime,
   OffSet_Sl_No varchar(20),
   primary key (Admin_Code, Sl_No)
+);
+
+-- database: company
+-- Sale lines (written by the posting; the sale screen reads a finished slip
+-- back by its barcode, with the purchase lines a direct delivery made).
+create table Sale_MeaChulT (
+  Admin_Code varchar(20) not null,
+  Sl_No varchar(20) not null,
+  Seq int not null,
+  ChangGo_Code varchar(10), subul_kind varchar(5),
+  G_Code varchar(13), G_OnCode varchar(30), G_name nvarchar(100), G_Stand nvarchar(50),
+  G_Color nvarchar(50), G_Opt nvarchar(50), G_Multiopt nvarchar(100),
+  G_Price money, PanMeaDanGa money, G_Qty numeric(18,0),
+  J_Beasong varchar(20), M_no varchar(20), stts char(1) not null default '0', BS_Qty numeric(18,0),
+  JorderNum varchar(20), JOrderNum_Seq varchar(10),
+  primary key (Admin_Code, Sl_No, Seq)
+);
+-- Purchases from a supplier that delivers a sale directly, and their lines.
+create table IpGo_GumeaM (
+  Admin_Code varchar(20) not null,
+  Gumea_No varchar(20) not null,
+  Sl_No varchar(20), GuMeaCom_Code varchar(20),
+  stts char(1) not null default '0',
+  primary key (Admin_Code, Gumea_No)
+);
+create table IpGo_GumeaT (
+  Admin_Code varchar(20) not null,
+  Gumea_No varchar(20) not null,
+  seq int not null,
+  stts char(1) not null default '0',
+  primary key (Admin_Code, Gumea_No, seq)
 );

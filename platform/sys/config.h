@@ -14,7 +14,7 @@
 //   extra_attributes = ClientCharset=UTF-8;TDS_Version=7.4
 //
 //   [database]
-//   # "odbc" (the ERP's SQL Server) or "sandbox" (the SQLite ERP stand-in)
+//   # "odbc" (the ERP's SQL Server; the default) or "sandbox" (the SQLite ERP stand-in)
 //   backend = sandbox
 //   # SQLite file of the ERP sandbox (empty: the sandbox's own default)
 //   sandbox_file = erp-sandbox.sqlite
@@ -73,7 +73,11 @@ struct PlatformConfig {
     std::string odbcSqlServerDriver = "FreeTDS";
     std::string odbcExtraAttributes = "ClientCharset=UTF-8;TDS_Version=7.4";
 
-    std::string databaseBackend = "sandbox";  // "odbc" or "sandbox" (lower case)
+    // "odbc" or "sandbox" (lower case). A file without a backend line means the
+    // ERP's SQL Server: a till's sales never go into the sandbox unless its
+    // configuration says so (without any file, db::SelectBackend lets only
+    // test mode run on the sandbox).
+    std::string databaseBackend = "odbc";
     std::filesystem::path sandboxFile;        // empty: the sandbox's own default
 
     std::string erpWebHost;

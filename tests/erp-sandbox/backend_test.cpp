@@ -66,4 +66,30 @@ TEST(SandboxDemo, BarcodesCarryTheirCheckDigit) {
     EXPECT_EQ(erp_sandbox::Ean13CheckDigit("880100000001"), '2');
 }
 
+TEST(SandboxSchema, TextColumnsOfEveryTableTakeTheCollationAndNothingElseDoes) {
+    const std::string script =
+        "-- database: company\n"
+        "create table A (\n  K varchar(10) not null,\n  N nvarchar(max),\n  primary key (K)\n) without rowid;\n"
+        "create view V as select cast(K as varchar(10) ) as K from A;\n"
+        "create table B (\n  C char(1), Q int\n);\n"
+        "-- database: manage\n"
+        "create table M (X varchar(5));\n";
+    EXPECT_EQ(erp_sandbox::ScriptFor(script, "company"),
+              "create table A (\n  K varchar(10) collate TSQL not null,\n  N nvarchar(max) collate TSQL,\n"
+              "  primary key (K)\n) without rowid;\n"
+              "create view V as select cast(K as varchar(10) ) as K from A;\n"
+              "create table B (\n  C char(1) collate TSQL, Q int\n);\n");
+    // A goods row of the demo is found through its key in any letter case.
+    test_support::TempDir dir;
+    const auto file = dir.path() / "ERP_Manage.sqlite";
+    ASSERT_TRUE(erp_sandbox::CreateSandbox(file, {.goods = 3}));
+    db::Connection c;
+    c.SetBackend(erp_sandbox::MakeBackend(file));
+    c.Open("DATABASE=Moriq_pelmardoxi");
+    EXPECT_EQ(
+        c.Query("select G_Name from Comm_Goods where Admin_Code = 'PELMARDOXI ' and G_Code = '9801234000016'", 0)[0]
+            .Value(),
+        db::Value(std::string("생수 1")));
+}
+
 }  // namespace

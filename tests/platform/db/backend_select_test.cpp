@@ -47,6 +47,11 @@ TEST_F(BackendSelect, ConfiguredBackendIsUsedInEveryMode) {
         {"[database]\nbackend = sandbox\n", true, "sandbox"},
         {"[database]\nbackend = odbc\n", false, "odbc"},
         {"[database]\nbackend = odbc\n", true, "odbc"},
+        // A configuration without a backend line is the ERP's SQL Server, in
+        // test mode too: the sandbox is never a silent fallback.
+        {"[database]\nsandbox_file = erp/ERP_Manage.sqlite\n", false, "odbc"},
+        {"[erp]\nweb_host = erp.example.co.kr\n", true, "odbc"},
+        {"", false, "odbc"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -19,7 +19,7 @@ TEST_F(SysConfigTest, DefaultsWithoutAFile) {
     EXPECT_TRUE(sys::Config().sourceFile.empty());
     EXPECT_EQ(sys::OdbcSqlServerDriver(), "FreeTDS");
     EXPECT_EQ(sys::OdbcExtraAttributes(), "ClientCharset=UTF-8;TDS_Version=7.4");
-    EXPECT_EQ(sys::DatabaseBackend(), "sandbox");
+    EXPECT_EQ(sys::DatabaseBackend(), "odbc");
     EXPECT_TRUE(sys::SandboxDatabaseFile().empty());
     EXPECT_EQ(sys::ErpWebHost(), "");
     EXPECT_EQ(sys::ComPortDevice(1), "/dev/ttyS0");
@@ -89,7 +89,8 @@ TEST_F(SysConfigTest, EverySettingOverridden) {
     EXPECT_EQ(sys::ErpWebHost(), "erp.example.co.kr");
     sys::ResetConfig();
     EXPECT_EQ(sys::ErpWebHost(), "other");
-    EXPECT_EQ(sys::DatabaseBackend(), "sandbox");
+    // A file without a backend line is the ERP's SQL Server, never the sandbox.
+    EXPECT_EQ(sys::DatabaseBackend(), "odbc");
 
     PlatformConfig set;
     set.comPorts[2] = "/dev/pts/7";

@@ -1,0 +1,91 @@
+// Moriq_POS started as a process without a display: which database it runs
+// on by its configuration, and how a configuration it cannot use ends it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "erp-sandbox/sandbox.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+class ProgramStart : public ::testing::Test {
+protected:
+    // Runs the program with its configuration, data and home folders inside
+    // the test's folder; answers its exit code, its output in `out`.
+    int Run(const std::string& args) {
+        const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY HOME='" + dir.path().string() +
+                                    "' XDG_CONFIG_HOME='" + (dir.path() / "conf").string() + "' XDG_DATA_HOME='" +
+                                    Data().string() + "' MORIQ_CONFIG='" + Config().string() +
+                                    "' '" MORIQ_POS_PROGRAM "' " + args + " > '" + (dir.path() / "out.txt").string() +
+                                    "' 2>&1";
+        const int status = std::system(command.c_str());
+        out = Read(dir.path() / "out.txt");
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    static std::string Read(const std::filesystem::path& file) {
+        std::ifstream in(file);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    std::filesystem::path Config() const { return dir.path() / "conf" / "platform.conf"; }
+    std::filesystem::path Data() const { return dir.path() / "data"; }
+    std::filesystem::path DefaultSandbox() const { return Data() / "moriq_pos" / "erp-sandbox" / "ERP_Manage.sqlite"; }
+    void WriteConfig(const std::string& text) {
+        std::filesystem::create_directories(Config().parent_path());
+        std::ofstream(Config()) << text;
+    }
+
+    test_support::TempDir dir;
+    std::string out;
+};
+
+TEST_F(ProgramStart, WithoutConfigurationOnlyTestModeRunsOnTheSandbox) {
+    ASSERT_TRUE(erp_sandbox::CreateSandbox(DefaultSandbox(), {.goods = 10}));
+    EXPECT_EQ(Run("Tovla_Run_Probe"), 0) << out;
+    EXPECT_NE(out.find("the sale screen is ready"), std::string::npos) << out;
+    EXPECT_NE(out.find("store \"데모 본점\", user \"fenwadiro\""), std::string::npos) << out;
+    const std::string log = Read(DefaultSandbox().parent_path() / erp_sandbox::kLogFileName);
+    EXPECT_NE(log.find("금일판매금액"), std::string::npos) << log;
+    EXPECT_EQ(log.find("FAILED"), std::string::npos) << log;
+
+    // Not in test mode: the missing file is named, nothing reaches the sandbox.
+    std::filesystem::remove(DefaultSandbox().parent_path() / erp_sandbox::kLogFileName);
+    EXPECT_EQ(Run(""), 1) << out;
+    EXPECT_NE(out.find(Config().string() + ": the platform configuration file is missing"), std::string::npos) << out;
+    EXPECT_FALSE(std::filesystem::exists(DefaultSandbox().parent_path() / erp_sandbox::kLogFileName));
+}
+
+TEST_F(ProgramStart, TheConfiguredSandboxFileIsUsed) {
+    const auto manage = dir.path() / "till" / "ERP_Manage.sqlite";
+    ASSERT_TRUE(erp_sandbox::CreateSandbox(manage, {.goods = 10}));
+    WriteConfig("[database]\nbackend = sandbox\nsandbox_file = " + manage.string() + "\n");
+    EXPECT_EQ(Run("Tovla_Run_Probe"), 0) << out;
+    EXPECT_NE(out.find("store \"데모 본점\""), std::string::npos) << out;
+    EXPECT_TRUE(std::filesystem::exists(manage.parent_path() / erp_sandbox::kLogFileName));
+    EXPECT_FALSE(std::filesystem::exists(DefaultSandbox()));
+}
+
+TEST_F(ProgramStart, AConfigurationThatCannotBeUsedIsShownAndEndsTheProgram) {
+    struct Case {
+        const char* text;
+        const char* args;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"[database]\nbackend = sqlite\n", "Tovla_Run_Probe", ", line 2: backend must be \"odbc\" or \"sandbox\""},
+        {"[odbc]\ndrvier = x\n", "", ", line 2: unknown setting \"drvier\" in [odbc]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        WriteConfig(c.text);
+        EXPECT_EQ(Run(c.args), 1) << out;
+        EXPECT_NE(out.find(Config().string() + c.shown), std::string::npos) << out;
+        EXPECT_EQ(out.find("the sale screen is ready"), std::string::npos) << out;
+    }
+}
+
+}  // namespace

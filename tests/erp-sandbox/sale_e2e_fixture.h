@@ -1,0 +1,78 @@
+#pragma once
+// The sale screen on a fresh ERP sandbox: the sandbox fixture (fresh demo
+// databases, fixed clock, headless forms, a program end that throws) plus
+// what the screen's start-up needs of the machine: test mode on the command
+// line, a program folder of its own, a wait clock that runs fast and one
+// network adapter. Nothing of the database is scripted: every statement the
+// screen sends runs on the sandbox as it is.
+//
+//   class SaleOnSandbox : public sandbox_test::SaleSandboxTest {};
+//   TEST_F(SaleOnSandbox, X) { StartSale(); Scan("8801000000012"); ... }
+#include "platform/forms/forms.h"
+#include "platform/forms/input.h"
+#include "platform/sys/mac_address.h"
+#include "pos/foundation/code_find.h"
+#include "pos/foundation/login.h"
+#include "pos/sale/frm_sale.h"
+#include "pos/sale/globals.h"
+#include "tests/erp-sandbox/fixture.h"
+
+namespace sandbox_test {
+
+// Demo goods as the sandbox makes them (erp-sandbox/create.cpp): goods n has
+// the barcode 8801000nnnnnC and the price 500 + (n * 37 % 300) * 100 won.
+struct DemoGoods {
+    int n;
+    std::string Barcode() const {
+        char body[16];
+        std::snprintf(body, sizeof body, "880%04d%05d", 1000 + n / 100000, n % 100000);
+        return std::string(body) + erp_sandbox::Ean13CheckDigit(body);
+    }
+    double Price() const { return 500 + (n * 37 % 300) * 100.0; }
+};
+
+class SaleSandboxTest : public SandboxTest {
+protected:
+    void SetUp() override {
+        SandboxTest::SetUp();
+        ResetSaleGlobals();
+        G_ConnManage.clear();  // the start-up makes its own from the server list
+        G_ConnMain.clear();
+        sys::SetProgramFolder(dir.path());
+        sys::SetCommand(kTestModeWord);
+        clockNow = 0;
+        sys::SetElapsedSecondsSource([this] { return clockNow += 0.25; });
+        sys::NetworkAdapter eth;
+        eth.name = "eth0";
+        eth.index = 2;
+        eth.mac = sys::MacAddress{0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E};
+        eth.ipEnabled = true;
+        sys::SetFakeNetworkAdapters({eth});
+        sale().Skin_Main.Forget();
+    }
+    void TearDown() override {
+        forms::headless::Install();
+        ResetSaleGlobals();
+        sys::ClearFakeNetworkAdapters();
+        sys::SetElapsedSecondsSource(nullptr);
+        sys::ClearProgramFolder();
+        SandboxTest::TearDown();
+    }
+
+    static Frm_Sale& sale() { return forms::Instance<Frm_Sale>(); }
+
+    // The whole start-up, as the program runs it.
+    void StartSale() {
+        sale().Show();
+        ui->Verify();
+    }
+    // A text typed into the barcode box and Enter.
+    void Scan(const std::string& text) {
+        forms::user::SetText(sale().TxtBarcode, text);
+        forms::user::Press(sale().TxtBarcode, forms::vbKeyReturn);
+    }
+
+    double clockNow = 0;
+};
+
+}  // namespace sandbox_test
