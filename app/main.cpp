@@ -15,6 +15,8 @@
 #include "platform/sys/config.h"
 #include "platform/sys/process.h"
 #include "pos/members/frm_member_find.h"
+#include "pos/reports/frm_dayrpt.h"
+#include "pos/reports/frm_sijea.h"
 #include "pos/sale/frm_sale.h"
 #include "pos/sale/program_end.h"
 
@@ -42,6 +44,8 @@ int main(int argc, char** argv) {
     }
     InstallPosProgramEnd();
     InstallMemberFind();
+    InstallTillScreens();
+    InstallDayReport();
 
     try {
         Frm_Sale& sale = forms::Instance<Frm_Sale>();

@@ -3,6 +3,7 @@
 #include "pos/sale/standins.h"
 
 #include "platform/forms/msgbox.h"
+#include "platform/forms/runtime.h"
 #include "platform/vb/format.h"
 #include "platform/vb/numbers.h"
 #include "platform/vb/strings.h"
@@ -83,6 +84,25 @@ void Frm_SiJea_Old::Form_Activate() { TillRequest(*this, request); }
 void ShowMemberFind() {
     if (G_ShowMemberFind) G_ShowMemberFind();
     else forms::MsgBox(kNotYet);
+}
+
+void ShowSiJea() {
+    if (G_ShowSiJea)
+        G_ShowSiJea();
+    else
+        forms::Instance<Frm_SiJea>().Show(forms::vbModal);
+}
+void ShowSiJeaOld() {
+    if (G_ShowSiJeaOld)
+        G_ShowSiJeaOld();
+    else
+        forms::Instance<Frm_SiJea_Old>().Show(forms::vbModal);
+}
+void ShowDayRpt() {
+    if (G_ShowDayRpt)
+        G_ShowDayRpt();
+    else
+        forms::Instance<Frm_DayRpt>().Show(forms::vbModal);
 }
 
 bool HeldOrderSave() {
