@@ -257,3 +257,43 @@ TEST_F(DayRptTest, TheSaleScreensHookShowsTheRealScreen) {
 
 }  // namespace
 }  // namespace reports_test
+
+namespace reports_test {
+namespace {
+
+// One row of each kind through the search; what the styling leaves in the
+// cells that it may blank (columns 1, 3, 8 to 12).
+TEST_F(DayRptTest, RowStylingByKindAsATable) {
+    Stores("S01");
+    struct Case {
+        std::string remk;
+        double sale, received;
+        std::vector<std::string> blanked, kept;
+    };
+    const std::vector<Case> cases = {
+        {"전기이월", 5, 5, {"3", "8", "9", "10", "11"}, {"1", "12"}},
+        {"월계", 5, 5, {"1", "3", "8", "9", "12"}, {"10", "11"}},
+        {"총계", 0, 0, {"1", "3", "8", "9"}, {"10", "11", "12"}},  // the balance is 10 here
+        {"상품A", 5, 0, {"11", "12"}, {"1", "3", "10"}},
+    };
+    std::vector<std::vector<db::Value>> rows;
+    for (const Case& c : cases)
+        rows.push_back({"2026-12-12", "m", "김", "J", "", c.remk, "", 1, 2, c.sale, c.received});
+    fake.On("DAYREPOSRT_POS_SELECT_Ver2").Rows(kCols, rows);
+    Run([&](Frm_DayRpt& d) {
+        d.chk_DayTot.SetValue(forms::vbUnchecked);
+        forms::user::Click(d.btnSearch);
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            const int row = static_cast<int>(i) + 1;
+            for (const std::string& col : cases[i].blanked)
+                EXPECT_EQ(d.sps.GetText(std::stoi(col), row), "") << cases[i].remk << " col " << col;
+            for (const std::string& col : cases[i].kept)
+                EXPECT_NE(d.sps.GetText(std::stoi(col), row), "") << cases[i].remk << " col " << col;
+            EXPECT_TRUE(d.sps.Resolved(10, row).lock);
+        }
+    });
+    EXPECT_NE(Sql("DAYREPOSRT")[0].find("'N', 'S01' ,"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace reports_test

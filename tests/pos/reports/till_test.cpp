@@ -207,3 +207,46 @@ TEST_F(TillTest, TheSaleScreensHookShowsTheRealScreens) {
 
 }  // namespace
 }  // namespace reports_test
+
+namespace reports_test {
+namespace {
+
+TEST_F(TillTest, KeysOfTheTillScreen) {
+    struct Case {
+        int key, shift;
+        bool stillOpen;
+        std::string text;
+    };
+    for (const Case& c : {Case{forms::vbKeyEscape, 0, false, ""}, Case{forms::vbKeyX, forms::vbAltMask, false, ""},
+                          Case{forms::vbKeyDelete, 0, true, "1"}, Case{forms::vbKeyBack, 0, true, "1"}}) {
+        std::string text;
+        bool open = true;
+        ui->OnModal<Frm_SiJea>("Frm_SiJea", [&](Frm_SiJea& d) {
+            forms::user::Press(forms::vbKeyNumpad0 + 1);
+            forms::user::Press(forms::vbKeyNumpad0 + 2);
+            forms::user::Press(c.key, c.shift);
+            text = d.TxtCal.Text();
+            open = d.IsLoaded();
+            if (open) forms::user::Click(d.BtnClose);
+        });
+        G_ReturnValue = "S01;본점;u1 ;홍길동";
+        forms::Instance<Frm_SiJea>().Show(forms::vbModal);
+        EXPECT_EQ(open, c.stillOpen) << c.key;
+        if (c.stillOpen) {
+            EXPECT_EQ(text, c.text) << c.key;
+        }
+    }
+    EXPECT_TRUE(Sql("Moriq_Sp_Acct_Account_Insert").empty());
+}
+
+TEST_F(TillTest, AFloatLookupErrorIsShownAndTheScreenStaysUsable) {
+    fake.On("From Comm_Pos_Info").Fail(db::kErrErrorsInCommand, "no such column");
+    const bool open =
+        Run<Frm_SiJea_Old>("Frm_SiJea_Old", [&](Frm_SiJea_Old& d) { EXPECT_EQ(d.TxtSamt.Text(), "100,000"); });
+    EXPECT_TRUE(open);
+    EXPECT_EQ(Prompts(), std::vector<std::string>{"no such column"});
+    EXPECT_EQ(fake.OpenSessions(), 0);
+}
+
+}  // namespace
+}  // namespace reports_test
