@@ -171,8 +171,8 @@ void Frm_DayRpt::Form_KeyDown(int& KeyCode, int Shift) {
     }
 }
 
-std::string Frm_DayRpt::SearchCall(bool forPrint) {
-    return DayReportCall(Version(), G_AdminCode, forms::FormatPickerDate(DT_From.Value(), "yyyy-MM-dd"),
+std::string Frm_DayRpt::SearchCall(DayReportVersion v, bool forPrint) {
+    return DayReportCall(v, G_AdminCode, forms::FormatPickerDate(DT_From.Value(), "yyyy-MM-dd"),
                          chk_DayTot.Value() != forms::vbUnchecked, stores.CodeOf(cboSale_Place.Text()), G_CashBankCode,
                          forPrint);
 }
@@ -185,7 +185,7 @@ void Frm_DayRpt::btnSearch_Click() {
 void Frm_DayRpt::Btn_Print_Click() {
     DayReportPrintJob job;
     job.version = Version();
-    job.source = SearchCall(true);
+    job.source = SearchCall(job.version, true);
     job.connection = G_ConnMain;
     job.ymd = forms::FormatPickerDate(DT_From.Value(), "yyyy-MM-dd");
     job.printDate = vb::Format(sys::Now(), "yyyy-mm-dd hh:nn:ss");

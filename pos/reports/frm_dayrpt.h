@@ -66,8 +66,9 @@ public:
     // Styles one grid row by its kind (frm_dayrpt_format.cpp).
     void DayRptFormat(int Row);
 
-    // The call of the search, as the query procedure is called.
-    std::string SearchCall(bool forPrint);
+    // The query procedure's call for the screen's day, day-total choice and
+    // store: the search's (forPrint false) or the print's.
+    std::string SearchCall(DayReportVersion v, bool forPrint);
 
     std::string UserSalePlaceCode;
     DayReportStores stores;

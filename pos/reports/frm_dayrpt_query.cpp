@@ -47,9 +47,7 @@ bool Frm_DayRpt::DaySearch(DayReportVersion v) {
     DayReportTotals totals(v);
     LblSiJea.SetCaption("");
     return sale_steps::WithErrorPath([&] {
-        G_Sql = DayReportCall(v, G_AdminCode, forms::FormatPickerDate(DT_From.Value(), "yyyy-MM-dd"),
-                              chk_DayTot.Value() != forms::vbUnchecked, stores.CodeOf(cboSale_Place.Text()),
-                              G_CashBankCode, false);
+        G_Sql = SearchCall(v, false);
         sale_steps::OpenMain();
         sale_steps::Select(G_Sql);
         sps.SetMaxRows(0);
