@@ -46,7 +46,7 @@ public:
     forms::CommandButton btnClose{
         this, "btnClose", {13620, 330, 1095, 555}, D().In(Frame1).Caption("닫 기").Font(kButtonFont)};
     forms::Label LblSiJea{this, "LblSiJea", {330, 810, 10875, 255}, D().In(Frame1)};
-    forms::PictureBox mVSplit{this, "mVSplit", {0, 975, 14745, 60}};
+    forms::PictureBox mVSplit{this, "mVSplit", {0, 975, 14625, 60}};
     forms::Spread sps{this, "sps", {0, 990, 14775, 7260}};
 
     void Form_Load() override;

@@ -47,7 +47,7 @@ public:
     static inline const Font kAmtFont{"굴림", 21.75, true};
     static inline const Font kPadFont{"굴림", 18, true};
 
-    forms::Label LblPosCode{this, "LblPosCode", {120, 4800, 1500, 300}, D().Hidden()};
+    forms::Label LblPosCode{this, "LblPosCode", {120, 4500, 1500, 300}, D().Hidden()};
     forms::Frame Frame1{this, "Frame1", {90, 0, 4500, 4890}, D().Font(kOptFont)};
     forms::OptionButton Opt1{
         this, "Opt1", {150, 360, 4200, 600}, D().In(Frame1).Caption("당일 시재 입금").Font(kOptFont)};
