@@ -26,6 +26,8 @@
 #include "pos/card/frm_card.h"
 #include "pos/members/frm_member_find.h"
 #include "pos/settings/frm_posinfo.h"
+#include "pos/reports/frm_dayrpt.h"
+#include "pos/reports/frm_sijea.h"
 #include "pos/sale/frm_sale.h"
 #include "pos/sale/program_end.h"
 
@@ -62,6 +64,8 @@ int main(int argc, char** argv) {
     InstallMemberFind();
     InstallPosinfo();
     InstallPaymentDialog();
+    InstallTillScreens();
+    InstallDayReport();
 
     try {
         TakeConfiguration();

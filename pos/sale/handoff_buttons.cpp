@@ -100,12 +100,12 @@ void Frm_Sale::BtnPOSinfo_Click() {
 void Frm_Sale::BtnSJea_Click() {
     G_ReturnValue = G_SalePlaceCode + ";" + LblSalePlaceMain.Caption() + ";" + G_UserID + " ;" + G_UserName;
     if (G_PosVer == "3")
-        forms::Instance<Frm_SiJea>().Show(forms::vbModal);
+        ShowSiJea();
     else
-        forms::Instance<Frm_SiJea_Old>().Show(forms::vbModal);
+        ShowSiJeaOld();
 }
 
-void Frm_Sale::BtnDay_Click() { forms::Instance<Frm_DayRpt>().Show(forms::vbModal); }
+void Frm_Sale::BtnDay_Click() { ShowDayRpt(); }
 void Frm_Sale::BtnGoods_Click() { forms::Instance<Frm_JeGo_State>().Show(forms::vbModal); }
 void Frm_Sale::Command1_Click() { forms::Instance<Frm_MeaChul_Report_Brand_Sum>().Show(forms::vbModal); }
 void Frm_Sale::btnTirlo_Click() { forms::Instance<Frm_Tirlo>().Show(forms::vbModal); }

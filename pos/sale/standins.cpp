@@ -3,6 +3,7 @@
 #include "pos/sale/standins.h"
 
 #include "platform/forms/msgbox.h"
+#include "platform/forms/runtime.h"
 #include "platform/vb/format.h"
 #include "platform/vb/numbers.h"
 #include "platform/vb/strings.h"
@@ -64,6 +65,25 @@ forms::Form* PaymentDialogForm() {
 void ShowPosinfo() {
     if (G_ShowPosinfo) G_ShowPosinfo();
     else forms::MsgBox(kNotYet);
+}
+
+void ShowSiJea() {
+    if (G_ShowSiJea)
+        G_ShowSiJea();
+    else
+        forms::Instance<Frm_SiJea>().Show(forms::vbModal);
+}
+void ShowSiJeaOld() {
+    if (G_ShowSiJeaOld)
+        G_ShowSiJeaOld();
+    else
+        forms::Instance<Frm_SiJea_Old>().Show(forms::vbModal);
+}
+void ShowDayRpt() {
+    if (G_ShowDayRpt)
+        G_ShowDayRpt();
+    else
+        forms::Instance<Frm_DayRpt>().Show(forms::vbModal);
 }
 
 bool HeldOrderSave() {

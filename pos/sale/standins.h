@@ -92,6 +92,17 @@ public:
     void Form_Activate() override;
 };
 
+// The till and daily-report screens belong to the reports area, which
+// builds on the sale screen: its installers put their modal shows here.
+// ShowSiJea, ShowSiJeaOld and ShowDayRpt show them; with nothing installed
+// they show the stand-ins above and below. Not stand-ins: the hooks stay.
+inline std::function<void()> G_ShowSiJea;
+inline std::function<void()> G_ShowSiJeaOld;
+inline std::function<void()> G_ShowDayRpt;
+void ShowSiJea();
+void ShowSiJeaOld();
+void ShowDayRpt();
+
 // Screens opened without a request; none answers.
 class Frm_DayRpt : public SaleStandInForm {
 public:

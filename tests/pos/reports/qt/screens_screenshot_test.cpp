@@ -1,0 +1,78 @@
+// The till and daily report screens in real windows (Qt offscreen), saved as
+// pictures into the test's build folder.
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QWidget>
+
+#include "platform/forms/qt/qt_backend.h"
+#include "pos/reports/frm_dayrpt.h"
+#include "pos/reports/frm_sijea.h"
+#include "tests/pos/reports/reports_fixture.h"
+
+// Font and bus libraries keep caches for the whole process.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\nleak:libdbus-1.so\n"; }
+
+namespace reports_test {
+namespace {
+
+class ReportScreens : public ReportsTest {
+protected:
+    void SetUp() override {
+        ReportsTest::SetUp();
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char arg0[] = "test_pos_reports_qt";
+        static char* argv[] = {arg0, nullptr};
+        forms::Runtime::Get().ResetForTests();
+        qt = &formsqt::Install(argc, argv);
+    }
+    void TearDown() override {
+        for (const auto& failure : qt->Failures()) ADD_FAILURE() << "backend: " << failure;
+        forms::Instance<reports::Frm_SiJea>().DropSilently();
+        forms::Instance<reports::Frm_SiJea_Old>().DropSilently();
+        forms::Instance<reports::Frm_DayRpt>().DropSilently();
+        ReportsTest::TearDown();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // Shows the screen modeless, checks every shown control lies inside its
+    // container (`slack` twips over the edge allowed) and saves a picture.
+    void Shot(forms::Form& f, const QString& title, const char* file, double slack = 0) {
+        f.Show();
+        ASSERT_TRUE(f.IsLoaded());
+        QWidget* window = qt->WindowOf(f);
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->windowTitle(), title);
+        for (forms::Control* c : f.Controls()) {
+            if (!c->Visible() || c->Kind() == forms::ControlKind::Spread) continue;
+            const double width = c->Container() ? c->Container()->Width() : f.ScaleWidth();
+            const double height = c->Container() ? c->Container()->Height() : f.ScaleHeight();
+            EXPECT_LE(c->Left() + c->Width(), width + slack) << c->Name();
+            EXPECT_LE(c->Top() + c->Height(), height) << c->Name();
+        }
+        QCoreApplication::processEvents();
+        window->grab().toImage().save(QDir(QStringLiteral(MORIQ_SCREENSHOT_DIR)).absoluteFilePath(file), "PNG");
+    }
+    formsqt::QtBackend* qt = nullptr;
+};
+
+TEST_F(ReportScreens, TheTillScreenFitsItsWindow) {
+    G_ReturnValue = "S01;본점;u1 ;홍길동";
+    Shot(forms::Instance<reports::Frm_SiJea>(), QStringLiteral("시재 입출금 관리"), "frm_sijea.png");
+}
+
+TEST_F(ReportScreens, TheOlderFloatScreenFitsItsWindow) {
+    G_ReturnValue = "S01;본점;u1 ;홍길동";
+    Shot(forms::Instance<reports::Frm_SiJea_Old>(), QStringLiteral("시제입금"), "frm_sijea_old.png");
+}
+
+TEST_F(ReportScreens, TheDailyReportFitsItsWindow) {
+    fake.On("from Cominfo_T").Rows({"Sale_Place_Code"}, {{"S01"}});
+    fake.On("from Comm_Sale_Place_M").Rows({"Sale_Place_Code", "Sale_Place_Name"}, {{"S01", "본점"}, {"S02", "2호점"}});
+    // The top strip is designed 120 twips wider than the inside of
+    // the 14745-wide window.
+    Shot(forms::Instance<reports::Frm_DayRpt>(), QStringLiteral("일일 매출현황"), "frm_dayrpt.png", 120);
+}
+
+}  // namespace
+}  // namespace reports_test
