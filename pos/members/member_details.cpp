@@ -105,7 +105,8 @@ bool Frm_Member::MemberDetailSelect() {
     return DetailLoad(vb::Trim(sps.GetText(1, row)), true);
 }
 
-bool Frm_Member::MemberDetailByOffID(const std::string& OffID) {
+bool Frm_Member::MemberDetailByOffID(const std::string& OffIDArg) {
+    const std::string OffID = OffIDArg;  // a copy: callers pass the box's own text, which the clear empties
     if (OffID.empty()) return false;
     SetMode("U");
     MemberClear();
