@@ -141,8 +141,13 @@ void Frm_Member::Form_KeyDown(int& KeyCode, int Shift) {
                                   active->Kind() == forms::ControlKind::OptionButton ||
                                   active->Kind() == forms::ControlKind::ComboBox);
     if (!input) {
-        TxtOffID.SetText("");
-        TxtOffID.SetFocus();
+        // The box cannot take the focus while another tab is shown; that is
+        // no fault, the key simply stays where it was.
+        try {
+            TxtOffID.SetText("");
+            TxtOffID.SetFocus();
+        } catch (const vb::Error&) {
+        }
     }
     if (KeyCode == forms::vbKeyZ && Shift == forms::vbAltMask && Tab1.SelectedIndex() == kTabMembers) {
         KeyCode = 0;
