@@ -136,10 +136,10 @@ void Frm_Member::Form_Unload(int& /*Cancel*/) {
 // the cashier to the member-number box.
 void Frm_Member::Form_KeyDown(int& KeyCode, int Shift) {
     forms::Control* active = ActiveControl();
-    const bool input = active && (active->Kind() == forms::ControlKind::TextBox ||
-                                  active->Kind() == forms::ControlKind::CheckBox ||
-                                  active->Kind() == forms::ControlKind::OptionButton ||
-                                  active->Kind() == forms::ControlKind::ComboBox);
+    const bool input =
+        active &&
+        (active->Kind() == forms::ControlKind::TextBox || active->Kind() == forms::ControlKind::CheckBox ||
+         active->Kind() == forms::ControlKind::OptionButton || active->Kind() == forms::ControlKind::ComboBox);
     if (!input) {
         // The box cannot take the focus while another tab is shown; that is
         // no fault, the key simply stays where it was.
@@ -237,8 +237,7 @@ void Frm_Member::sps_KeyDown(int& KeyCode, int /*Shift*/) {
 void Frm_Member::PicMain_Resize() {
     const double w = PicMain.Width() - 100, h = PicMain.Height() - 60;
     for (forms::PictureBox* pic : {&Pic1, &Pic2, &Pic3})
-        pic->Move(PicMain.Left(), 0, (PicMain.Width() - pic->Left() - 100 < 0) ? 0 : w,
-                  PicMain.Height() < 0 ? 0 : h);
+        pic->Move(PicMain.Left(), 0, (PicMain.Width() - pic->Left() - 100 < 0) ? 0 : w, PicMain.Height() < 0 ? 0 : h);
 }
 
 void Frm_Member::Pic2_Resize() {

@@ -49,7 +49,8 @@ public:
     // ---- tab 1: the detail pane ----
     forms::PictureBox picLeft{this, "picLeft", {50, 30, 4765, 7290}, D().In(Pic1).NoTabStop()};
     forms::Label LblMid{this, "LblMid", {60, 120, 1000, 300}, D().In(picLeft).Caption("등록번호")};
-    forms::TextBox TxtMid{this, "TxtMid", {1140, 60, 3500, 360}, D().In(picLeft).Disabled().Back(kYellow).Align(forms::vbCenter)};
+    forms::TextBox TxtMid{
+        this, "TxtMid", {1140, 60, 3500, 360}, D().In(picLeft).Disabled().Back(kYellow).Align(forms::vbCenter)};
     forms::Label LblOffID{this, "LblOffID", {60, 540, 1000, 300}, D().In(picLeft).Caption("회원번호")};
     forms::TextBox TxtOffID{this, "TxtOffID", {1140, 480, 3500, 360}, D().In(picLeft)};
     forms::Label LblMname{this, "LblMname", {60, 960, 1000, 300}, D().In(picLeft).Caption("회원명")};
@@ -65,21 +66,24 @@ public:
     forms::TextBox TxtTel{this, "TxtTel", {1140, 2160, 3500, 360}, D().In(picLeft)};
     forms::Label LblHp{this, "LblHp", {60, 2640, 1000, 300}, D().In(picLeft).Caption("핸드폰")};
     forms::TextBox TxtHp{this, "TxtHp", {1140, 2580, 3500, 360}, D().In(picLeft)};
-    forms::CommandButton BtnPostFind{this, "BtnPostFind", {60, 3000, 1000, 360}, D().In(picLeft).Caption("우편번호(&Z)")};
+    forms::CommandButton BtnPostFind{
+        this, "BtnPostFind", {60, 3000, 1000, 360}, D().In(picLeft).Caption("우편번호(&Z)")};
     forms::TextBox TxtPost{this, "TxtPost", {1140, 3000, 3500, 360}, D().In(picLeft)};
     forms::TextBox TxtAddr1{this, "TxtAddr1", {1140, 3420, 3500, 360}, D().In(picLeft)};
     forms::TextBox TxtAddr2{this, "TxtAddr2", {1140, 3840, 3500, 360}, D().In(picLeft)};
     forms::Label LblEmail{this, "LblEmail", {60, 4320, 1000, 300}, D().In(picLeft).Caption("이메일")};
     forms::TextBox TxtEmail{this, "TxtEmail", {1140, 4260, 3500, 360}, D().In(picLeft)};
     forms::Label LblSalePlace{this, "LblSalePlace", {60, 4740, 1000, 300}, D().In(picLeft).Caption("등록매장")};
-    forms::TextBox TxtSalePlace{this, "TxtSalePlace", {1140, 4680, 3500, 360}, D().In(picLeft).Disabled().Back(kYellow)};
+    forms::TextBox TxtSalePlace{
+        this, "TxtSalePlace", {1140, 4680, 3500, 360}, D().In(picLeft).Disabled().Back(kYellow)};
     forms::Label LblDeposit{this, "LblDeposit", {60, 5160, 1000, 300}, D().In(picLeft).Caption("적립금")};
     forms::TextBox TxtDeposit{this, "TxtDeposit", {1140, 5100, 3500, 360}, D().In(picLeft)};
     forms::Label LblGrade{this, "LblGrade", {60, 5580, 1000, 300}, D().In(picLeft).Caption("회원등급")};
     forms::ComboBox CboGrade{this, "CboGrade", {1140, 5520, 3500, 360}, D().In(picLeft).Style(2)};
     forms::Label LblRemk{this, "LblRemk", {60, 6000, 1000, 300}, D().In(picLeft).Caption("특이사항")};
     forms::TextBox TxtRemk{this, "TxtRemk", {1140, 5940, 3500, 780}, D().In(picLeft).MultiLine()};
-    forms::CommandButton Btn_MemberMeaChul{this, "Btn_MemberMeaChul", {1140, 6780, 3500, 420}, D().In(picLeft).Caption("회원 매출정보 보기")};
+    forms::CommandButton Btn_MemberMeaChul{
+        this, "Btn_MemberMeaChul", {1140, 6780, 3500, 420}, D().In(picLeft).Caption("회원 매출정보 보기")};
 
     // ---- tab 1: the splitter bar and the member list ----
     forms::PictureBox mHSplit{this, "mHSplit", {4815, 30, 75, 7290}, D().In(Pic1).NoTabStop()};

@@ -159,12 +159,30 @@ bool Frm_Member::MemberSave() {
             std::string current;
             if (CurrentDeposit(mid, current)) deposit = current;
         }
-        const std::vector<std::string> args = {
-            G_AdminCode, "", G_SalePlaceCode, mid, vb::Trim(TxtOffID.Text()), "", vb::Trim(TxtMname.Text()),
-            j1 + "-" + j2, BirthDate(j1, j2), "양력", sex, "", vb::Trim(TxtTel.Text()), vb::Trim(TxtHp.Text()),
-            vb::Trim(TxtEmail.Text()), vb::Trim(TxtPost.Text()),
-            vb::Trim(TxtAddr1.Text()) + " : " + vb::Trim(TxtAddr2.Text()), deposit, "0",
-            vb::Format(sys::Now(), "yyyy-mm-dd"), G_UserID, "0", vb::Trim(TxtRemk.Text()), grade};
+        const std::vector<std::string> args = {G_AdminCode,
+                                               "",
+                                               G_SalePlaceCode,
+                                               mid,
+                                               vb::Trim(TxtOffID.Text()),
+                                               "",
+                                               vb::Trim(TxtMname.Text()),
+                                               j1 + "-" + j2,
+                                               BirthDate(j1, j2),
+                                               "양력",
+                                               sex,
+                                               "",
+                                               vb::Trim(TxtTel.Text()),
+                                               vb::Trim(TxtHp.Text()),
+                                               vb::Trim(TxtEmail.Text()),
+                                               vb::Trim(TxtPost.Text()),
+                                               vb::Trim(TxtAddr1.Text()) + " : " + vb::Trim(TxtAddr2.Text()),
+                                               deposit,
+                                               "0",
+                                               vb::Format(sys::Now(), "yyyy-mm-dd"),
+                                               G_UserID,
+                                               "0",
+                                               vb::Trim(TxtRemk.Text()),
+                                               grade};
         G_Sql = MemberSaveSql(args);
         MainOpen();
         DbSelect(G_Sql, 100);
@@ -278,8 +296,8 @@ void Frm_Member::TxtOffID_KeyDown(int& KeyCode, int /*Shift*/) {
             if (!OffIdFree(newNo)) {
                 TxtOffID.SetText(TxtOffID.Tag());
             } else {
-                TxtRemk.SetText(TxtRemk.Text() + "\r\n" + TxtOffID.Tag() + " 의 회원카드를 재발급하였습니다." +
-                                "\r\n" + "재발급일은 " + vb::Format(sys::Now(), "yyyy-mm-dd hh:nn:ss"));
+                TxtRemk.SetText(TxtRemk.Text() + "\r\n" + TxtOffID.Tag() + " 의 회원카드를 재발급하였습니다." + "\r\n" +
+                                "재발급일은 " + vb::Format(sys::Now(), "yyyy-mm-dd hh:nn:ss"));
                 if (MemberSave()) {
                     // The member now holds the new card: Enter again must not
                     // ask to reissue it once more.

@@ -41,8 +41,8 @@ bool Frm_Member::MemberMeaChulSelect(const std::string& Mid) {
             const std::string userId = rs["User_Id"].TextOrEmpty();
             const std::string userName = rs["User_Name"].TextOrEmpty();
             Sps_Member.SetText(1, row, rs["ij_Date"].TextOrEmpty());
-            Sps_Member.SetText(2, row,
-                               userId.empty() ? " " : vb::Replace(vb::Replace(userId, "a일계", "일계"), "b월계", "월계"));
+            Sps_Member.SetText(
+                2, row, userId.empty() ? " " : vb::Replace(vb::Replace(userId, "a일계", "일계"), "b월계", "월계"));
             Sps_Member.SetText(3, row, userName.empty() ? " " : userName);
             Sps_Member.SetText(4, row, rs["JNO"].TextOrEmpty());
             Sps_Member.SetText(5, row, rs["ACNo"].TextOrEmpty());

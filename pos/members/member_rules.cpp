@@ -43,8 +43,14 @@ std::string BirthDate(const std::string& first, const std::string& second) {
     if (a.size() < 6 || !AllDigits(a.substr(0, 6)) || b[0] < '0' || b[0] > '9') return "";
     std::string century;
     switch (b[0]) {
-        case '1': case '2': case '5': case '6': century = "19"; break;
-        case '3': case '4': case '7': case '8': century = "20"; break;
+        case '1':
+        case '2':
+        case '5':
+        case '6': century = "19"; break;
+        case '3':
+        case '4':
+        case '7':
+        case '8': century = "20"; break;
         default: century = "18"; break;
     }
     const int y = std::stoi(century + a.substr(0, 2)), m = std::stoi(a.substr(2, 2)), d = std::stoi(a.substr(4, 2));
@@ -70,8 +76,8 @@ std::string MemberDetailSql(const std::string& adminCode, const std::string& key
 }
 
 std::string MemberListSql(const std::string& adminCode, const std::string& name, const std::string& contact) {
-    return "Moriq_Sp_Comm_Member_Select '" + db::SqlText(adminCode) + "' ," + " ''," + " '" + db::SqlText(name) +
-           "'," + " '" + db::SqlText(contact) + "'," + "  ''";
+    return "Moriq_Sp_Comm_Member_Select '" + db::SqlText(adminCode) + "' ," + " ''," + " '" + db::SqlText(name) + "'," +
+           " '" + db::SqlText(contact) + "'," + "  ''";
 }
 
 std::string MemberDeleteSql(const std::string& adminCode, const std::string& mid) {

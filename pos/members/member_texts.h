@@ -16,7 +16,6 @@ inline std::string OnlineMemberUnusable(const std::string& name) {
     return "회원명 : " + name + " 는 사용불가능한 아이디 입니다.";
 }
 
-
 // ---- the member register ----
 inline const char* const kRegisterCaption = "회원정보 등록";
 inline const char* const kListAllAsk = "회원정보 전체를 조회하시겠습니까?";

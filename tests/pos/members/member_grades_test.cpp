@@ -16,8 +16,8 @@ void OnGradeTab(Frm_Member& f, F work) {
 }
 
 TEST_F(Grades, TheComboAndTheGridListTheGradesAndANullPercentReadsAsZero) {
-    fake.On("from Comm_MemberGrade").Rows({"Member_Grade", "Member_GradeName", "DisPercent"},
-                                          {{"01", "일반", db::Null}, {"02", "VIP", 10}});
+    fake.On("from Comm_MemberGrade")
+        .Rows({"Member_Grade", "Member_GradeName", "DisPercent"}, {{"01", "일반", db::Null}, {"02", "VIP", 10}});
     Run([&](Frm_Member& f) {
         ASSERT_EQ(f.CboGrade.ListCount(), 3);
         EXPECT_EQ(f.CboGrade.List(0), "[등급선택]");
@@ -41,7 +41,7 @@ TEST_F(Grades, EveryRowIsCheckedBeforeAnythingIsSent) {
         const char* row1Name;  // the loaded row "01" edited
         const char* newName;   // a row added with the register button
         const char* newPercent;
-        const char* message;   // "" = saved
+        const char* message;  // "" = saved
     } cases[] = {
         {"new row left empty", "일반", "", "", "등급명을 넣어주세요"},
         {"no percent", "일반", "골드", "", "적용 할인율을 넣어주세요"},
@@ -81,9 +81,10 @@ TEST_F(Grades, TheRowsAreSavedInOneTransactionQuoted) {
     });
     ASSERT_EQ(Texts(kGradeSave).size(), 1u);
     const std::string when = "'2026-03-04 14:05:00','관리자'; ";
-    EXPECT_EQ(Texts(kGradeSave)[0], std::string("SET XACT_ABORT ON; BEGIN TRAN; exec SP_Pos_MemberGradeSave 'A1','01','일반','0',") + when +
-                                        "exec SP_Pos_MemberGradeSave 'A1','02','VIP','10'," + when +
-                                        "exec SP_Pos_MemberGradeSave 'A1','','골드''s','5'," + when + "COMMIT TRAN;");
+    EXPECT_EQ(Texts(kGradeSave)[0],
+              std::string("SET XACT_ABORT ON; BEGIN TRAN; exec SP_Pos_MemberGradeSave 'A1','01','일반','0',") + when +
+                  "exec SP_Pos_MemberGradeSave 'A1','02','VIP','10'," + when +
+                  "exec SP_Pos_MemberGradeSave 'A1','','골드''s','5'," + when + "COMMIT TRAN;");
     EXPECT_EQ(fake.Statements().back().kind, db::FakeEvent::Query);  // the grid reloaded after the save
 }
 
@@ -122,8 +123,9 @@ TEST_F(Grades, DeletingAStoredGradeMarksItAndAnUnsavedRowLeavesTheGridOnly) {
             EXPECT_EQ(g.Sps_Grade.GetText(2, 3), "실버");
         });
     });
-    EXPECT_EQ(Texts("Update Comm_MemberGrade"),
-              std::vector<std::string>{"Update Comm_MemberGrade Set stts='9' Where admin_code='A1' and member_grade='02' "});
+    EXPECT_EQ(
+        Texts("Update Comm_MemberGrade"),
+        std::vector<std::string>{"Update Comm_MemberGrade Set stts='9' Where admin_code='A1' and member_grade='02' "});
     EXPECT_EQ(ui->Boxes().at(1).prompt, "선택하신 회원등급이 삭제되었습니다");
     ui->Verify();
 }

@@ -7,7 +7,7 @@ namespace {
 
 using History = RegisterTest;
 const char* const kHistory = "Moriq_SP_MeaChul_Member_POS_SELECT";
-const std::vector<std::string> kCols = {"ij_Date", "User_Id", "User_Name", "JNO",        "ACNo",     "Remk",
+const std::vector<std::string> kCols = {"ij_Date", "User_Id", "User_Name", "JNO",         "ACNo",     "Remk",
                                         "G_Stand", "G_Qty",   "G_Price",   "MeaChul_Amt", "IpKum_Amt"};
 constexpr forms::Color kGrey = forms::RGB(224, 224, 224);
 
@@ -20,14 +20,14 @@ void ShowHistory(Frm_Member& f) {
 
 TEST_F(History, SubtotalsStayOutOfTotalsAndBalanceAndEveryRowIsStyled) {
     Answers(Member("M'01", "WW123", "김영희"));
-    fake.On(kHistory).Rows(
-        kCols, {
-                   {"heading", "x", "x", "x", "x", "x", "x", 9, 9, 999, 999},  // passed over
-                   {"2026-03-01", "M'01", "김영희", "ot0001", "", "우유", "1L", 2, 1500, 3000, 0},
-                   {"2026-03-01", "M'01", "김영희", "", "AC1", "입금", "", 0, 0, 0, 1000},
-                   {"2026-03-01", "a일계", db::Null, "", "", "일계", "", db::Null, db::Null, 3000, 1000},
-                   {"2026-03", "b월계", "", "", "", "월계", "", 0, 0, 3000, 1000},
-               });
+    fake.On(kHistory).Rows(kCols,
+                           {
+                               {"heading", "x", "x", "x", "x", "x", "x", 9, 9, 999, 999},  // passed over
+                               {"2026-03-01", "M'01", "김영희", "ot0001", "", "우유", "1L", 2, 1500, 3000, 0},
+                               {"2026-03-01", "M'01", "김영희", "", "AC1", "입금", "", 0, 0, 0, 1000},
+                               {"2026-03-01", "a일계", db::Null, "", "", "일계", "", db::Null, db::Null, 3000, 1000},
+                               {"2026-03", "b월계", "", "", "", "월계", "", 0, 0, 3000, 1000},
+                           });
     Run([&](Frm_Member& f) {
         ShowHistory(f);
         EXPECT_EQ(f.Tab1.SelectedIndex(), 2);
@@ -68,8 +68,9 @@ TEST_F(History, AMemberWithoutHistoryGetsOnlyTheGrandTotal) {
     Answers(Member("M001", "WW123", "김영희"));
     for (const bool oneRow : {false, true}) {
         SCOPED_TRACE(oneRow);
-        fake.On(kHistory).Rows(kCols, oneRow ? std::vector<std::vector<db::Value>>{{"h", "", "", "", "", "", "", 0, 0, 5, 0}}
-                                             : std::vector<std::vector<db::Value>>{});
+        fake.On(kHistory).Rows(kCols,
+                               oneRow ? std::vector<std::vector<db::Value>>{{"h", "", "", "", "", "", "", 0, 0, 5, 0}}
+                                      : std::vector<std::vector<db::Value>>{});
         Run([&](Frm_Member& f) {
             ShowHistory(f);
             ASSERT_EQ(f.Sps_Member.MaxRows(), 1);

@@ -135,9 +135,9 @@ TEST_F(Register, AMemberWhoseGradeIsNoLongerListedKeepsItOnSave) {
 }
 
 TEST_F(Register, DeleteRemovesTheMemberShownAskingByItsName) {
-    fake.On(kList).Rows({"MID", "MName", "MTEL", "Mhp", "OffID", "MSALEPLACE", "Sale_Place_Name", "in_Date"},
-                        {{"M001", "김영희", "", "", "WW123", "S01", "본점", ""},
-                         {"M002", "박철수", "", "", "WW2", "S01", "본점", ""}});
+    fake.On(kList).Rows(
+        {"MID", "MName", "MTEL", "Mhp", "OffID", "MSALEPLACE", "Sale_Place_Name", "in_Date"},
+        {{"M001", "김영희", "", "", "WW123", "S01", "본점", ""}, {"M002", "박철수", "", "", "WW2", "S01", "본점", ""}});
     Answers(Member("M002", "WW2", "박철수"));
     ui->Answer(forms::vbYes, "박철수 회원을 삭제하시겠습니까?");
     Run([&](Frm_Member& f) {
@@ -147,7 +147,8 @@ TEST_F(Register, DeleteRemovesTheMemberShownAskingByItsName) {
         f.sps.SetActiveCell(1, 1);  // the list's active row is another member
         forms::user::Click(f.BtnDelete);
     });
-    EXPECT_EQ(Texts("Update Comm_Member").at(0), "Update Comm_Member Set stts='9' Where admin_code='A1' and mid='M002' ");
+    EXPECT_EQ(Texts("Update Comm_Member").at(0),
+              "Update Comm_Member Set stts='9' Where admin_code='A1' and mid='M002' ");
     EXPECT_EQ(fake.Count("Update Comm_Member"), 1);
 }
 
@@ -171,8 +172,8 @@ TEST_F(Register, TheCardFlowLooksUpOrReissuesAsTheCashierChooses) {
         const char* name;
         const char* loaded;  // "" = no member loaded
         const char* typed;
-        int answer;        // 0 = no question expected
-        bool otherHolds;   // another live member holds the typed number
+        int answer;       // 0 = no question expected
+        bool otherHolds;  // another live member holds the typed number
         bool saves;
         const char* lookedUp;  // the detail key of the last load, "" = none after the first
     } cases[] = {
@@ -188,7 +189,10 @@ TEST_F(Register, TheCardFlowLooksUpOrReissuesAsTheCashierChooses) {
         fake.On("from Comm_MemberGrade").Rows({"Member_Grade", "Member_GradeName", "DisPercent"}, {});
         Answers(Member("M001", "WW123", "김영희"));
         if (c.otherHolds) fake.On("and Off_ID='WW900'").Rows({"MID", "MName"}, {{"M005", "최영"}});
-        if (c.answer) ui->Answer(c.answer, "회원카드를 재발급 하시겠습니까?\r\n발급을 원하시면 Yes 그렇치 않고 조회를 원하시면 NO 을 클릭하세요.");
+        if (c.answer)
+            ui->Answer(
+                c.answer,
+                "회원카드를 재발급 하시겠습니까?\r\n발급을 원하시면 Yes 그렇치 않고 조회를 원하시면 NO 을 클릭하세요.");
         std::string remark, offId;
         Run([&](Frm_Member& f) {
             if (*c.loaded) CardLookup(f, c.loaded);
@@ -200,7 +204,8 @@ TEST_F(Register, TheCardFlowLooksUpOrReissuesAsTheCashierChooses) {
         });
         EXPECT_EQ(fake.Count(kSave), c.saves ? 1 : 0);
         if (*c.lookedUp) {
-            EXPECT_EQ(Texts(kDetail).at(0), std::string("Moriq_Sp_Comm_Member_Select_Detail  'A1' , '") + c.lookedUp + "'");
+            EXPECT_EQ(Texts(kDetail).at(0),
+                      std::string("Moriq_Sp_Comm_Member_Select_Detail  'A1' , '") + c.lookedUp + "'");
         }
         if (c.saves) {
             EXPECT_EQ(remark, "메모\r\nWW123 의 회원카드를 재발급하였습니다.\r\n재발급일은 2026-03-04 14:05:00");

@@ -38,15 +38,15 @@ TEST(MemberRules, TheSeventhDigitGivesCenturyAndSexAndOnlyRealDatesAreBirthDates
         {"800101", "2234567", "1980-01-01", JuminSexKind::Female},
         {"050505", "3234567", "2005-05-05", JuminSexKind::Male},
         {"050505", "4234567", "2005-05-05", JuminSexKind::Female},
-        {"900101", "5234567", "1990-01-01", JuminSexKind::Male},    // foreign resident, 1900s
+        {"900101", "5234567", "1990-01-01", JuminSexKind::Male},  // foreign resident, 1900s
         {"900101", "6234567", "1990-01-01", JuminSexKind::Female},
-        {"100101", "7234567", "2010-01-01", JuminSexKind::Male},    // foreign resident, 2000s
+        {"100101", "7234567", "2010-01-01", JuminSexKind::Male},  // foreign resident, 2000s
         {"100101", "8234567", "2010-01-01", JuminSexKind::Female},
-        {"990101", "9234567", "1899-01-01", JuminSexKind::Male},    // born in the 1800s
+        {"990101", "9234567", "1899-01-01", JuminSexKind::Male},  // born in the 1800s
         {"990101", "0234567", "1899-01-01", JuminSexKind::Female},
-        {"800230", "1234567", "", JuminSexKind::Male},              // 30 February
-        {"040229", "3234567", "2004-02-29", JuminSexKind::Male},    // leap day
-        {"001301", "3234567", "", JuminSexKind::Male},              // month 13
+        {"800230", "1234567", "", JuminSexKind::Male},            // 30 February
+        {"040229", "3234567", "2004-02-29", JuminSexKind::Male},  // leap day
+        {"001301", "3234567", "", JuminSexKind::Male},            // month 13
         {"80ab01", "1234567", "", JuminSexKind::Male},
         {"800101", "", "", JuminSexKind::Unknown},
         {"", "1234567", "", JuminSexKind::Male},

@@ -16,10 +16,9 @@ inline const char* const kDetail = "Moriq_Sp_Comm_Member_Select_Detail";
 inline const char* const kList = "Moriq_Sp_Comm_Member_Select '";
 inline const char* const kSave = "Moriq_Sp_Comm_Member_SAVE";
 
-inline const std::vector<std::string> kDetailCols = {"Mid",   "OffID",    "Mname",  "Mhp",     "Mtel",
-                                                     "MjuminNo", "MPost", "MAddr",  "Msex",    "Memail",
-                                                     "DEPOSIT", "REMK",  "MSALEPLACE", "SALE_PLACE_NAME",
-                                                     "MemberGrade"};
+inline const std::vector<std::string> kDetailCols = {
+    "Mid",  "OffID",  "Mname",   "Mhp",  "Mtel",       "MjuminNo",        "MPost",      "MAddr",
+    "Msex", "Memail", "DEPOSIT", "REMK", "MSALEPLACE", "SALE_PLACE_NAME", "MemberGrade"};
 
 class RegisterTest : public MembersTest {
 protected:
@@ -29,8 +28,8 @@ protected:
         G_UserName = "관리자";
         G_SalePlaceCode = "S01";
         sys::SetFixedNow(vb::DateAdd("n", 14 * 60 + 5, vb::DateSerial(2026, 3, 4)));
-        fake.On("from Comm_MemberGrade").Rows({"Member_Grade", "Member_GradeName", "DisPercent"},
-                                              {{"01", "일반", 0}, {"02", "VIP", 10}});
+        fake.On("from Comm_MemberGrade")
+            .Rows({"Member_Grade", "Member_GradeName", "DisPercent"}, {{"01", "일반", 0}, {"02", "VIP", 10}});
     }
     void TearDown() override {
         sys::ClearFixedNow();
@@ -38,8 +37,8 @@ protected:
     }
     // A member as the detail procedure answers it.
     static std::vector<db::Value> Member(const std::string& mid, const std::string& offId, const std::string& name) {
-        return {mid, offId, name, "010-1", "02-1", "800101-1234567", "04500", "서울 중구 : 1-2", "남자",
-                "a@b.c", "100", "메모", "S01", "본점", "02"};
+        return {mid,    offId,   name,  "010-1", "02-1", "800101-1234567", "04500", "서울 중구 : 1-2",
+                "남자", "a@b.c", "100", "메모",  "S01",  "본점",           "02"};
     }
     void Answers(const std::vector<db::Value>& row) { fake.On(kDetail).Rows(kDetailCols, {row}); }
     // Shows the register; `work` acts in it; it is closed afterwards when
