@@ -1,5 +1,6 @@
 // The member register on the scripted database: the detail load, the save's
 // 24 values, the delete, the card flow and the pick for the sale.
+#include "platform/sys/profile.h"
 #include "register_fixture.h"
 
 namespace members_test {
@@ -272,6 +273,65 @@ TEST_F(Register, ClosedWithoutAPickTheAnswerIsEmpty) {
     G_ReturnValue = "";
     Run([](Frm_Member&) {});
     EXPECT_EQ(G_ReturnValue, "");
+}
+
+}  // namespace
+}  // namespace members_test
+
+namespace members_test {
+namespace {
+
+using RegisterWindow = RegisterTest;
+
+TEST_F(RegisterWindow, UnloadWritesTheGridsAndTheSizeAndTheNextOpeningRestoresTheListWidths) {
+    Run([](Frm_Member& f) {
+        f.sps.SetColWidth(2, 20);
+        f.Sps_Grade.SetColWidth(1, 7);
+    });
+    const std::filesystem::path ini = dir.path() / "Grid.ini";
+    EXPECT_EQ(sys::GetPrivateProfileString("FRM_MEMBER", "SIZE", "", 100, ini), "14175,9045");
+    EXPECT_FALSE(sys::GetPrivateProfileString("FRM_MEMBER", "SPS_GRADE", "", 200, ini).empty());
+    Run([](Frm_Member& f) { EXPECT_EQ(f.sps.ColWidth(2), 20); });
+}
+
+TEST_F(RegisterWindow, TheReturnFromThePostalLookupPutsTheFocusOnTheSecondLineAndTheSplitBack) {
+    fake.On("from tb_zip").Rows({"ZipCode", "SiDo", "GuGun", "Dong"}, {{"04500", "서울", "중구", "명동"}});
+    Run([&](Frm_Member& f) {
+        EXPECT_EQ(f.ActiveControl(), &f.TxtOffID);
+        EXPECT_EQ(f.FormState, "I");
+        EXPECT_EQ(f.Tag(), "SDP");
+        forms::user::SetText(f.TxtPost, "명동");
+        forms::user::Click(f.BtnPostFind);
+        // The register is active again once the code finder has closed.
+        EXPECT_EQ(f.ActiveControl(), &f.TxtAddr2) << f.ActiveControl()->Name();
+        EXPECT_EQ(G_ReturnValue, "");
+        EXPECT_EQ(f.Tab1.SelectedIndex(), 1);
+        EXPECT_EQ(f.FormState, "I");
+        EXPECT_FALSE(f.mHSplit.Visible());
+    });
+}
+
+TEST_F(RegisterWindow, AKeyOnTheListEmptiesTheMemberNumberBoxAndMovesThereAndAltZLooksUpThePostalCode) {
+    Run([&](Frm_Member& f) {
+        forms::user::SetText(f.TxtOffID, "WW1");
+        forms::user::Focus(f.BtnSearch);
+        forms::user::Press(forms::vbKeyA);
+        EXPECT_EQ(f.TxtOffID.Text(), "");
+        EXPECT_EQ(f.ActiveControl(), &f.TxtOffID);
+        forms::user::Press(forms::vbKeyZ, forms::vbAltMask);
+    });
+    EXPECT_EQ(ui->Boxes().back().prompt, "우편번호에 검색할 동을 넣어주세요..");
+}
+
+TEST_F(RegisterWindow, APointsBalanceThatIsNoNumberIsToldAndNothingSaved) {
+    G_PointUpdate = "Y";
+    Run([&](Frm_Member& f) {
+        forms::user::SetText(f.TxtMname, "새회원");
+        forms::user::SetText(f.TxtDeposit, "12a");
+        EXPECT_FALSE(f.MemberSave());
+    });
+    EXPECT_EQ(fake.Count(kSave), 0);
+    EXPECT_EQ(ui->Boxes().back().prompt, "적립금은 숫자로 넣어주세요.");
 }
 
 }  // namespace

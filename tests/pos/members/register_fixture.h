@@ -7,8 +7,10 @@
 
 #include "members_fixture.h"
 #include "platform/sys/clock.h"
+#include "platform/sys/process.h"
 #include "platform/vb/dates.h"
 #include "pos/members/frm_member.h"
+#include "tests/support/temp_dir.h"
 
 namespace members_test {
 
@@ -25,6 +27,7 @@ protected:
     void SetUp() override {
         MembersTest::SetUp();
         ui->AutoAnswerOk(true);
+        sys::SetProgramFolder(dir.path());  // the layout file Grid.ini lands here
         G_UserName = "관리자";
         G_SalePlaceCode = "S01";
         sys::SetFixedNow(vb::DateAdd("n", 14 * 60 + 5, vb::DateSerial(2026, 3, 4)));
@@ -33,6 +36,7 @@ protected:
     }
     void TearDown() override {
         sys::ClearFixedNow();
+        sys::ClearProgramFolder();
         MembersTest::TearDown();
     }
     // A member as the detail procedure answers it.
@@ -61,6 +65,7 @@ protected:
         forms::user::SetText(f.TxtOffID, offId);
         forms::user::Press(f.TxtOffID, forms::vbKeyReturn);
     }
+    test_support::TempDir dir;
     Frm_Member& reg = forms::Instance<Frm_Member>();
 };
 
