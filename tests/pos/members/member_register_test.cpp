@@ -320,6 +320,7 @@ TEST_F(RegisterWindow, AKeyOnTheListEmptiesTheMemberNumberBoxAndMovesThereAndAlt
         EXPECT_EQ(f.ActiveControl(), &f.TxtOffID);
         forms::user::Press(forms::vbKeyZ, forms::vbAltMask);
     });
+    ASSERT_EQ(ui->Boxes().size(), 1u);  // the lookup runs once
     EXPECT_EQ(ui->Boxes().back().prompt, "우편번호에 검색할 동을 넣어주세요..");
 }
 
