@@ -35,6 +35,12 @@ protected:
     net_test::LoopbackHttp server;
 };
 
+// GCC 12 at -O3 takes the pages of the case table below for uninitialized
+// (a false alarm on strings inside an aggregate array).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 TEST_F(OnlineCheck, Decisions) {
     struct Case {
         const char* what;
@@ -100,6 +106,10 @@ TEST_F(OnlineCheck, Decisions) {
         ui->Verify();
     }
 }
+
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 TEST_F(OnlineCheck, AServiceThatCannotBeReachedIsNoReply) {
     G_PointSearchUrl = "http://127.0.0.1:" + std::to_string(net_test::ClosedPort()) + "/m?no=";

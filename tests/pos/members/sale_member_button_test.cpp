@@ -1,6 +1,7 @@
 // The sale screen's member button with the real member search: a member
 // number checked online, copied in, looked up and loaded onto the sale with
 // its points.
+#include "pos/members/frm_member.h"
 #include "tests/platform/net/loopback_http.h"
 #include "tests/pos/sale/sale_fixture.h"
 
@@ -64,6 +65,32 @@ TEST_F(SaleMemberButton, ARefusedMemberLeavesTheSaleWithoutAMember) {
     EXPECT_EQ(f.LblOffName.Caption(), "");
     EXPECT_EQ(fake.Count("sp_POS_ID_Save"), 0);
     EXPECT_EQ(fake.Count("comm_sale_place_m S"), 0);
+    ui->Verify();
+}
+
+TEST_F(SaleMemberButton, AMemberPickedInTheRegisterBecomesTheSalesMember) {
+    // No member number: the member has no online balance to ask for.
+    fake.On("Moriq_Sp_Comm_Member_Select '")
+        .Rows({"MID", "MName", "MTEL", "Mhp", "OffID", "MSALEPLACE", "Sale_Place_Name", "in_Date"},
+              {{"M090", "이민수", "", "", "", "S01", "본점", ""}});
+    fake.On("Comm_MeMber_Deposit_info")
+        .Rows(
+            {"MNAMe", "Off_ID", "ON_ID", "Mhp", "DEPOSIT", "USE_DEPOSIT", "DEPOSIT_TODAY", "RESENT_DATE", "dispercent"},
+            {{"이민수", "", "", "", 700, 0, 0, "2026-12-12", 0}});
+    ui->Answer(forms::vbYes, "회원코드 이민수 고객으로 주문을 진행하시겠습니까?");
+    ui->OnModal<Frm_Member>("Frm_Member", [](Frm_Member& r) {
+        forms::user::SetText(r.TxtSName, "이");
+        forms::user::Click(r.BtnSearch);
+        forms::user::DblClickCell(r.sps, 1, 1);
+    });
+    ui->OnModal<forms::Form>("Frm_MemberFind", [](forms::Form& d) {
+        forms::user::Press(forms::vbKeyF10);
+        EXPECT_FALSE(d.IsLoaded());
+    });
+    forms::user::Click(f.BtnMemberFind);
+    EXPECT_EQ(f.LblOffID.Tag(), "M090");
+    EXPECT_EQ(f.LblOffName.Caption(), "이민수");
+    EXPECT_EQ(G_ReturnValue, "");
     ui->Verify();
 }
 

@@ -1,0 +1,26 @@
+#pragma once
+// The member register's way with the company database: open the connection
+// before a statement, raise what DbSelect/DbExecute left pending so the
+// routine's failure path runs, and on failure close the connection and show
+// the driver's text.
+//
+//   try { MainOpen(); DbSelect(G_Sql, 100); RaisePending(); ... G_AdoMain.Close(); }
+//   catch (const vb::Error& e) { ShowDbFailure(e.description); return false; }
+#include <string>
+
+#include "platform/forms/msgbox.h"
+#include "platform/vb/error.h"
+#include "pos/foundation/globals.h"
+
+inline void MainOpen() {
+    if (!G_AdoMain.IsOpen()) G_AdoMain.Open(G_ConnMain, "", "");
+}
+
+inline void RaisePending() {
+    if (vb::Err.Number != 0) vb::Err.Raise(vb::Err.Number, vb::Err.Description);
+}
+
+inline void ShowDbFailure(const std::string& description) {
+    if (G_AdoMain.IsOpen()) G_AdoMain.Close();
+    forms::MsgBox(description);
+}
