@@ -10,8 +10,8 @@
 #include "pos/reports/frm_sijea.h"
 #include "tests/pos/reports/reports_fixture.h"
 
-// Font and bus libraries keep caches for the whole process.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\nleak:libdbus-1.so\n"; }
+// The leak suppressions for the font and bus caches come with the Qt test
+// fixture linked into this program.
 
 namespace reports_test {
 namespace {
