@@ -15,6 +15,7 @@
 #include "platform/sys/config.h"
 #include "platform/sys/process.h"
 #include "pos/members/frm_member_find.h"
+#include "pos/orders/install.h"
 #include "pos/sale/frm_sale.h"
 #include "pos/sale/program_end.h"
 
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
     }
     InstallPosProgramEnd();
     InstallMemberFind();
+    InstallOrders();
 
     try {
         Frm_Sale& sale = forms::Instance<Frm_Sale>();

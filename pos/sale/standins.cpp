@@ -86,6 +86,7 @@ void ShowMemberFind() {
 }
 
 bool HeldOrderSave() {
+    if (G_HeldOrderSave) return G_HeldOrderSave();
     forms::MsgBox(kNotYet);
     return false;
 }
