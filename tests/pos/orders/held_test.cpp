@@ -167,9 +167,9 @@ TEST_F(Held, TheListShowsHeldOrdersAndADoubleClickOnTheNumberRecallsAndCloses) {
         EXPECT_EQ(list.sps.GetText(4, 2), "배");
         EXPECT_EQ(list.sps.GetText(1, 2), "1");
         EXPECT_EQ(list.sps.GetText(5, 1), "3,000");
-        list.sps.UserDblClickCell(3, 1);  // not the held number: nothing
+        forms::user::DblClickCell(list.sps, 3, 1);  // not the held number: nothing
         EXPECT_TRUE(list.IsLoaded());
-        list.sps.UserDblClickCell(2, 1);
+        forms::user::DblClickCell(list.sps, 2, 1);
         recalled = !list.IsLoaded();
     });
     ui->Answer(forms::vbNo, "보류를 조회하시려면");
