@@ -56,8 +56,8 @@ Frm_BeforeSale::Frm_BeforeSale()
     Handle(Sps.DblClick, &Frm_BeforeSale::Sps_DblClick);
     Handle(Sps.ButtonClicked, &Frm_BeforeSale::Sps_ButtonClicked);
     Sps.SetMaxCols(12);
-    Sps.SetColHeaders({"매출전표", "주문자", "매출일", "상품명", "총매출액", "매출구분", "입금전표", "카드", "현금", "적립",
-                       "비고", "영수증"});
+    Sps.SetColHeaders({"매출전표", "주문자", "매출일", "상품명", "총매출액", "매출구분", "입금전표", "카드", "현금",
+                       "적립", "비고", "영수증"});
     DT_Sdate.SetCustomFormat("yyyy-MM-dd");
     DT_Edate.SetCustomFormat("yyyy-MM-dd");
 }
@@ -93,9 +93,18 @@ void Frm_BeforeSale::Form_Unload(int& /*Cancel*/) {
 void Frm_BeforeSale::Form_KeyDown(int& KeyCode, int Shift) {
     if (Shift != forms::vbAltMask) return;
     switch (KeyCode) {
-        case forms::vbKeyX: KeyCode = 0; BtnClose_Click(); break;
-        case forms::vbKeyC: KeyCode = 0; BtnCancel_Click(); break;
-        case forms::vbKeyF: KeyCode = 0; BtnSearch_Click(); break;
+        case forms::vbKeyX:
+            KeyCode = 0;
+            BtnClose_Click();
+            break;
+        case forms::vbKeyC:
+            KeyCode = 0;
+            BtnCancel_Click();
+            break;
+        case forms::vbKeyF:
+            KeyCode = 0;
+            BtnSearch_Click();
+            break;
         default: break;
     }
 }
@@ -166,13 +175,15 @@ void Frm_BeforeSale::TxtName_Change() {
 void Frm_BeforeSale::TxtName_KeyDown(int& KeyCode, int /*Shift*/) {
     if (KeyCode != forms::vbKeyReturn || vb::Trim(TxtName.Text()).empty()) return;
     Frm_Comm_CodeFind& f = forms::Instance<Frm_Comm_CodeFind>();
-    f.sQry = std::string("select isnull(M.MID,'') as MID, isnull(M.MName,'') as MNAMe, isnull(M.MTel,'') as MTel, ") +
-             " isnull(M.MHp,'') as Mhp, isnull(M.Off_ID,'') as Off_ID, isnull(S.Sale_Place_Name,'') as Sale_Place_Name, " +
-             " isnull(m.in_date,'') as in_date " +
-             " from Comm_Member M left outer join comm_sale_place_m S on M.Admin_Code = S.Admin_Code " +
-             " and m.MSalePlaceCode = S.Sale_Place_Code ";
+    f.sQry =
+        std::string("select isnull(M.MID,'') as MID, isnull(M.MName,'') as MNAMe, isnull(M.MTel,'') as MTel, ") +
+        " isnull(M.MHp,'') as Mhp, isnull(M.Off_ID,'') as Off_ID, isnull(S.Sale_Place_Name,'') as Sale_Place_Name, " +
+        " isnull(m.in_date,'') as in_date " +
+        " from Comm_Member M left outer join comm_sale_place_m S on M.Admin_Code = S.Admin_Code " +
+        " and m.MSalePlaceCode = S.Sale_Place_Code ";
     f.sWhere = "M.Admin_Code='" + db::SqlText(vb::Trim(G_AdminCode)) + "' and M.stts <> '9'";
-    f.arrOption = "등록번호;M.MID;S|회원명;M.MNAMe;S|전화번호;M.MTel;S|핸드폰;M.Mhp;S|회원번호;M.Off_ID;S|회원아이디;M.On_ID;S";
+    f.arrOption =
+        "등록번호;M.MID;S|회원명;M.MNAMe;S|전화번호;M.MTel;S|핸드폰;M.Mhp;S|회원번호;M.Off_ID;S|회원아이디;M.On_ID;S";
     f.arrHeader = "등록번호, 회원명, 전화번호, 핸드폰, 회원번호, 등록매장, 등록일";
     f.OptionPos = 1;
     f.OptionStr = TxtName.Text();

@@ -31,7 +31,8 @@ public:
     forms::Label Label2{this, "Label2", {3150, 480, 200, 330}, D().In(PicTop).Caption("~")};
     forms::DTPicker DT_Edate{this, "DT_Edate", {3360, 450, 2025, 375}, D().In(PicTop)};
     forms::Label Label3{this, "Label3", {5900, 240, 1000, 330}, D().In(PicTop).Caption("회원명")};
-    forms::TextBox TxtId{this, "TxtId", {6960, 180, 1845, 435}, D().In(PicTop).Font(kBoxFont).Back(0xC0FFFF).Disabled()};
+    forms::TextBox TxtId{
+        this, "TxtId", {6960, 180, 1845, 435}, D().In(PicTop).Font(kBoxFont).Back(0xC0FFFF).Disabled()};
     forms::TextBox TxtName{this, "TxtName", {8760, 180, 2235, 435}, D().In(PicTop).Font(kBoxFont)};
     forms::Label Label4{this, "Label4", {5900, 720, 1000, 330}, D().In(PicTop).Caption("영수증번호")};
     forms::TextBox TxtSlno{this, "TxtSlno", {6960, 660, 4035, 435}, D().In(PicTop).Font(kBoxFont)};
@@ -67,7 +68,10 @@ public:
     void TxtName_KeyDown(int& KeyCode, int Shift);
     void TxtSlno_Click();
     void TxtSlno_KeyDown(int& KeyCode, int Shift);
-    void Sps_DblClick(int Col, int Row) { (void)Col; LoadSaleRow(Row); }
+    void Sps_DblClick(int Col, int Row) {
+        (void)Col;
+        LoadSaleRow(Row);
+    }
     void Sps_ButtonClicked(int Col, int Row, int ButtonDown);
 
 private:

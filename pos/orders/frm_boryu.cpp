@@ -101,9 +101,18 @@ void Frm_BoRyu::Form_Unload(int& /*Cancel*/) {
 void Frm_BoRyu::Form_KeyDown(int& KeyCode, int Shift) {
     if (Shift != forms::vbAltMask) return;
     switch (KeyCode) {
-        case forms::vbKeyX: KeyCode = 0; BtnClose_Click(); break;
-        case forms::vbKeyC: KeyCode = 0; BtnCancel_Click(); break;
-        case forms::vbKeyF: KeyCode = 0; BtnSearch_Click(); break;
+        case forms::vbKeyX:
+            KeyCode = 0;
+            BtnClose_Click();
+            break;
+        case forms::vbKeyC:
+            KeyCode = 0;
+            BtnCancel_Click();
+            break;
+        case forms::vbKeyF:
+            KeyCode = 0;
+            BtnSearch_Click();
+            break;
         default: break;
     }
 }
@@ -120,8 +129,13 @@ void Frm_BoRyu::SearchClear() {
 }
 
 std::string Frm_BoRyu::ListCall() const {
-    const std::string args[] = {G_AdminCode, G_SalePlaceCode, G_UserID, Date(DT_Sdate), Date(DT_Edate),
-                                vb::Trim(TxtGName.Text()), ChkEnd.Value() == 1 ? "Y" : "N"};
+    const std::string args[] = {G_AdminCode,
+                                G_SalePlaceCode,
+                                G_UserID,
+                                Date(DT_Sdate),
+                                Date(DT_Edate),
+                                vb::Trim(TxtGName.Text()),
+                                ChkEnd.Value() == 1 ? "Y" : "N"};
     std::string sql = "Moriq_Sp_SALE_MEACHUL_POS_BORYU_SELECT ";
     for (size_t i = 0; i < std::size(args); ++i) sql += (i ? "," : "") + Q(args[i]);
     return sql;
@@ -162,8 +176,8 @@ void Frm_BoRyu::sps_DblClick(int Col, int Row) {
     if (sps.MaxRows() == 0 || Row < 1 || Row > sps.MaxRows() || Col != 2) return;
     bool loaded = false;
     if (sps.GetText(1, Row) == "1") {
-        if (forms::MsgBox("완료처리된 자료를 조회하시겠습니까?", forms::vbYesNo + forms::vbInformation, "완료전표 조회") !=
-            forms::vbYes)
+        if (forms::MsgBox("완료처리된 자료를 조회하시겠습니까?", forms::vbYesNo + forms::vbInformation,
+                          "완료전표 조회") != forms::vbYes)
             return;
         loaded = forms::Instance<Frm_Sale>().DataSelect_MeaChul_info(vb::Trim(sps.GetCellTag(2, Row)));
     } else {
@@ -213,8 +227,8 @@ bool Frm_BoRyu::DataSelect_MeaChul_BoRyu_info(const std::string& BrNo) {
     // Another till may have completed the order: its finished sale is what
     // there is to see, never a second sale of the same goods.
     if (!held.offset.empty()) {
-        if (forms::MsgBox("완료처리된 자료를 조회하시겠습니까?", forms::vbYesNo + forms::vbInformation, "완료전표 조회") !=
-            forms::vbYes)
+        if (forms::MsgBox("완료처리된 자료를 조회하시겠습니까?", forms::vbYesNo + forms::vbInformation,
+                          "완료전표 조회") != forms::vbYes)
             return false;
         return s.DataSelect_MeaChul_info(held.offset);
     }
@@ -228,8 +242,8 @@ bool Frm_BoRyu::DataSelect_MeaChul_BoRyu_info(const std::string& BrNo) {
         s.sps.SetRowHeight(row, 25);
         s.sps.SetCellTag(kState, row, "I");
         const std::pair<int, const std::string*> texts[] = {
-            {kBarcode, &l.barcode},   {kGoodsCode, &l.goodsCode}, {kName, &l.name},       {kStandard, &l.standard},
-            {kMaker, &l.maker},       {kWarehouse, &l.changGoName}, {kKind, &l.kindName}};
+            {kBarcode, &l.barcode}, {kGoodsCode, &l.goodsCode},   {kName, &l.name},    {kStandard, &l.standard},
+            {kMaker, &l.maker},     {kWarehouse, &l.changGoName}, {kKind, &l.kindName}};
         for (const auto& [col, text] : texts) s.sps.SetText(col, row, *text);
         s.sps.SetCellTag(kBarcode, row, l.seq);
         s.sps.SetCellTag(kWarehouse, row, l.changGoCode);

@@ -171,11 +171,11 @@ void Frm_DisCount::BtnSave_Click() {
         return;
     }
     // A failed registration has been told; the dialog stays open with the amounts.
-    if (discount != 0 &&
-        !posting::DisCountGoodsInsert("90001", kDiscountName, "매출할인 적용바코드", Digits(TxtDisAmt.Text()), ChangGoCode))
+    if (discount != 0 && !posting::DisCountGoodsInsert("90001", kDiscountName, "매출할인 적용바코드",
+                                                       Digits(TxtDisAmt.Text()), ChangGoCode))
         return;
-    if (points != 0 &&
-        !posting::DisCountGoodsInsert("90002", kPointsName, "적립금할인 적용바코드", Digits(TxtUsePoint.Text()), ChangGoCode))
+    if (points != 0 && !posting::DisCountGoodsInsert("90002", kPointsName, "적립금할인 적용바코드",
+                                                     Digits(TxtUsePoint.Text()), ChangGoCode))
         return;
     posting::SaleAmtSum();
     Unload();

@@ -19,8 +19,8 @@ namespace orders {
 
 // The checks of OK, apart from the dialog: the message for amounts that may
 // not be taken, or the empty text.
-std::string DiscountRefusal(std::int64_t goodsTotal, std::int64_t discount, std::int64_t points,
-                            std::int64_t balance, bool pointsOffered);
+std::string DiscountRefusal(std::int64_t goodsTotal, std::int64_t discount, std::int64_t points, std::int64_t balance,
+                            bool pointsOffered);
 // A pad key on a box's text: the digits typed so far followed by the key, as
 // a plain number; "" when the key would make the amount too long.
 std::string PadDigit(const std::string& boxText, const std::string& key);
@@ -39,11 +39,21 @@ public:
 
     forms::PictureBox PicLeft{this, "PicLeft", {90, 90, 3300, 4200}, D().Back(kGrey)};
     forms::Label Label1{this, "Label1", {120, 120, 3000, 330}, D().In(PicLeft).Caption("매출할인")};
-    forms::TextBox TxtDisAmt{this, "TxtDisAmt", {120, 480, 3000, 600}, D().In(PicLeft).Font(kBoxFont).Align(forms::vbRightJustify).Text("0")};
+    forms::TextBox TxtDisAmt{this,
+                             "TxtDisAmt",
+                             {120, 480, 3000, 600},
+                             D().In(PicLeft).Font(kBoxFont).Align(forms::vbRightJustify).Text("0")};
     forms::Label Label2{this, "Label2", {120, 1320, 3000, 330}, D().In(PicLeft).Caption("적립금할인")};
-    forms::TextBox TxtUsePoint{this, "TxtUsePoint", {120, 1680, 3000, 600}, D().In(PicLeft).Font(kBoxFont).Align(forms::vbRightJustify).Text("0")};
+    forms::TextBox TxtUsePoint{this,
+                               "TxtUsePoint",
+                               {120, 1680, 3000, 600},
+                               D().In(PicLeft).Font(kBoxFont).Align(forms::vbRightJustify).Text("0")};
     forms::Label Label3{this, "Label3", {120, 2520, 3000, 330}, D().In(PicLeft).Caption("사용가능 적립금")};
-    forms::TextBox TxtPoint{this, "TxtPoint", {120, 2880, 3000, 600}, D().In(PicLeft).Font(kBoxFont).Align(forms::vbRightJustify).Text("0").Back(kYellow).Disabled()};
+    forms::TextBox TxtPoint{
+        this,
+        "TxtPoint",
+        {120, 2880, 3000, 600},
+        D().In(PicLeft).Font(kBoxFont).Align(forms::vbRightJustify).Text("0").Back(kYellow).Disabled()};
 
     forms::PictureBox PicCal{this, "PicCal", {3480, 90, 3700, 4200}, D().Back(kGrey)};
     forms::CommandButton Btn7{this, "Btn7", {90, 90, 1150, 720}, D().In(PicCal).Caption("7").Font(kPadFont)};
@@ -57,9 +67,12 @@ public:
     forms::CommandButton Btn3{this, "Btn3", {2450, 1650, 1150, 720}, D().In(PicCal).Caption("3").Font(kPadFont)};
     forms::CommandButton Btn0{this, "Btn0", {90, 2430, 1150, 720}, D().In(PicCal).Caption("0").Font(kPadFont)};
     forms::CommandButton Btn00{this, "Btn00", {1270, 2430, 1150, 720}, D().In(PicCal).Caption("00").Font(kPadFont)};
-    forms::CommandButton BtnCalDel{this, "BtnCalDel", {2450, 2430, 1150, 720}, D().In(PicCal).Caption("←").Font(kPadFont)};
-    forms::CommandButton BtnSave{this, "BtnSave", {90, 3300, 1750, 780}, D().In(PicCal).Caption("확 인").Font(kPadFont)};
-    forms::CommandButton BtnClose{this, "BtnClose", {1850, 3300, 1750, 780}, D().In(PicCal).Caption("닫 기").Font(kPadFont)};
+    forms::CommandButton BtnCalDel{
+        this, "BtnCalDel", {2450, 2430, 1150, 720}, D().In(PicCal).Caption("←").Font(kPadFont)};
+    forms::CommandButton BtnSave{
+        this, "BtnSave", {90, 3300, 1750, 780}, D().In(PicCal).Caption("확 인").Font(kPadFont)};
+    forms::CommandButton BtnClose{
+        this, "BtnClose", {1850, 3300, 1750, 780}, D().In(PicCal).Caption("닫 기").Font(kPadFont)};
 
     // The warehouse of the lines, from the hand-off.
     std::string ChangGoCode;

@@ -87,7 +87,8 @@ bool HeldOrderSave() {
             forms::MsgBox(kNoHeldNumber, forms::vbInformation, "보류전환 실패");
             return false;
         }
-        TxExecute("Delete from Sale_MeachulT_Pos_Boryu where admin_code = " + Q(G_AdminCode) + " and br_no = " + Q(brNo) + " ");
+        TxExecute("Delete from Sale_MeachulT_Pos_Boryu where admin_code = " + Q(G_AdminCode) +
+                  " and br_no = " + Q(brNo) + " ");
         for (int row = 1; row <= s.sps.MaxRows(); ++row) TxExecute(HeldLineCall(brNo, row));
         return true;
     });

@@ -75,7 +75,8 @@ void RunReprintCall(const ReprintCall& call, const std::string& slNo) {
 std::string PaymentKindsSql(const std::string& slNo) {
     return std::string("select isnull(A.Subul_Kind,'') as Subul_Kind ") +
            " from Sale_MeaChulM M inner join Acct_ipji_info A on M.admin_Code = A.Admin_Code and M.Sl_No = A.Sl_No " +
-           " where M.Admin_Code = '" + db::SqlText(vb::Trim(G_AdminCode)) + "' and M.Sl_No = '" + db::SqlText(slNo) + "' ";
+           " where M.Admin_Code = '" + db::SqlText(vb::Trim(G_AdminCode)) + "' and M.Sl_No = '" + db::SqlText(slNo) +
+           "' ";
 }
 
 }  // namespace orders

@@ -15,11 +15,11 @@ using orders::ReprintKind;
 using R = orders::ReprintRoutine;
 
 TEST(ReprintRouting, PrinterKindCardUseCopyAndPaymentKinds) {
-    const std::vector<ReprintCall> cardAll = {{R::ReceptPrintCom, "ReCard"}, {R::ReceptPrintCom, "ReCard_Pan"},
-                                              {R::ReceptPrintCom, "ReCard_Recover"}};
+    const std::vector<ReprintCall> cardAll = {
+        {R::ReceptPrintCom, "ReCard"}, {R::ReceptPrintCom, "ReCard_Pan"}, {R::ReceptPrintCom, "ReCard_Recover"}};
     const std::vector<ReprintCall> cashAll = {{R::ReceptPrintCom, "ReCash"}, {R::ReceptPrintCom, "ReCash_Pan"}};
-    const std::vector<ReprintCall> wtpCardAll = {{R::ReceptPrint, "ReCard"}, {R::CardReceptPrint_Pan, "ReCard"},
-                                                 {R::CardReceptPrint_Recover, "ReCard"}};
+    const std::vector<ReprintCall> wtpCardAll = {
+        {R::ReceptPrint, "ReCard"}, {R::CardReceptPrint_Pan, "ReCard"}, {R::CardReceptPrint_Recover, "ReCard"}};
     const std::vector<ReprintCall> wtpCashAll = {{R::CashReceptPrint, "ReCash"}, {R::CashReceptPrint_Pan, "ReCash"}};
     auto join = [](std::vector<ReprintCall> a, const std::vector<ReprintCall>& b) {
         a.insert(a.end(), b.begin(), b.end());
@@ -67,9 +67,9 @@ TEST(ReprintRouting, PrinterKindCardUseCopyAndPaymentKinds) {
     }
 }
 
-const std::vector<std::string> kListColumns = {"Sl_No",      "User_Name", "USer_ID",  "MeaChul_Date", "Jumun_time",
-                                               "S_name",     "MeaChul_Amt", "Subul_Kind_Name", "Subul_Kind", "AC_No",
-                                               "Card_Cnt",   "Cash_Cnt",  "Point_Cnt", "i_cancel"};
+const std::vector<std::string> kListColumns = {
+    "Sl_No",           "User_Name",  "USer_ID", "MeaChul_Date", "Jumun_time", "S_name",    "MeaChul_Amt",
+    "Subul_Kind_Name", "Subul_Kind", "AC_No",   "Card_Cnt",     "Cash_Cnt",   "Point_Cnt", "i_cancel"};
 const char* const kSlip = "OT202612120001";
 
 class BeforeSale : public sale_test::SaleTest {
@@ -138,8 +138,8 @@ TEST_F(BeforeSale, ADoubleClickLoadsTheSaleAndClosesTheList) {
         .Rows({"Sl_no", "USer_ID", "Offset_Sl_No", "vatYN", "Seq", "ChangGo_Code", "ChangGo_Name", "Subul_Kind",
                "subulKind_Name", "Scode", "SOncode", "styleNo", "Sname", "G_Stand", "G_JeaJoChe", "G_Qty", "G_Price",
                "PanMeaDanGa"},
-              {{kSlip, "", "", "Y", "1", "W01", "매장창고", "221", "매출출고", "G1", "88", "", "배", "", "", 1.0, 15000.0,
-                15000.0}});
+              {{kSlip, "", "", "Y", "1", "W01", "매장창고", "221", "매출출고", "G1", "88", "", "배", "", "", 1.0,
+                15000.0, 15000.0}});
     bool closed = false;
     ui->OnModal("Frm_BeforeSale", [&](forms::Form&) {
         forms::user::DblClickCell(list.Sps, 1, 0);  // the header: nothing
@@ -167,9 +167,10 @@ TEST_F(BeforeSale, ASerialReprintOfACardAndCashSaleOpensTheDrawerAndPrintsTheCho
         int answer;
         std::vector<std::string> footers;
     };
-    for (const Case& c : {Case{forms::vbYes, {"고객용(재발행)", "고객용(재발행)"}},
-                          Case{forms::vbNo, {"고객용(재발행)", "판매자용(재발행)", "(재발행)", "고객용(재발행)",
-                                             "판매자용(재발행)"}}}) {
+    for (const Case& c :
+         {Case{forms::vbYes, {"고객용(재발행)", "고객용(재발행)"}},
+          Case{forms::vbNo,
+               {"고객용(재발행)", "판매자용(재발행)", "(재발행)", "고객용(재발행)", "판매자용(재발행)"}}}) {
         ui->OnModal("Frm_BeforeSale", [&](forms::Form&) {
             ui->Answer(c.answer, "고객용 영수증만 출력을 원하시면 예를 클릭하세요.");
             forms::user::ClickCell(list.Sps, 12, 1);

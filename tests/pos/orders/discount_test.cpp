@@ -22,12 +22,12 @@ TEST(DiscountChecks, AmountsWithinTheGoodsTotalAndTheBalance) {
         {10000, 10001, 0, 0, false, "상품금액 합계 10,000원 이하"},
         {10000, -500, 0, 0, false, "매출할인은 0원 이상"},
         {10000, 2000, 3000, 5000, true, ""},
-        {10000, 2000, 5001, 5000, true, "적은 금액(5,000원)"},       // beyond the balance
-        {10000, 8000, 2001, 5000, true, "적은 금액(2,000원)"},       // beyond what the discount leaves
+        {10000, 2000, 5001, 5000, true, "적은 금액(5,000원)"},  // beyond the balance
+        {10000, 8000, 2001, 5000, true, "적은 금액(2,000원)"},  // beyond what the discount leaves
         {10000, 8000, 2000, 5000, true, ""},
         {10000, 0, -1, 5000, true, "적립금할인을 사용할 수 없습니다"},
         {10000, 0, 100, 5000, false, "적립금할인을 사용할 수 없습니다"},
-        {-3000, 1, 0, 0, false, "상품금액 합계 0원 이하"},           // a return sale takes no discount
+        {-3000, 1, 0, 0, false, "상품금액 합계 0원 이하"},  // a return sale takes no discount
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.total) + " " + std::to_string(c.discount) + " " + std::to_string(c.points));
@@ -45,9 +45,9 @@ TEST(DiscountPad, DigitsAndBackspace) {
         const char* key;
         const char* result;
     };
-    for (const Digit& d : {Digit{"0", "5", "5"}, Digit{"", "00", "0"}, Digit{"12", "00", "1200"},
-                           Digit{"1,000", "5", "10005"}, Digit{" 7 ", "1", "71"}, Digit{"123456789", "1", ""},
-                           Digit{"12345678", "9", "123456789"}}) {
+    for (const Digit& d :
+         {Digit{"0", "5", "5"}, Digit{"", "00", "0"}, Digit{"12", "00", "1200"}, Digit{"1,000", "5", "10005"},
+          Digit{" 7 ", "1", "71"}, Digit{"123456789", "1", ""}, Digit{"12345678", "9", "123456789"}}) {
         SCOPED_TRACE(std::string(d.box) + " + " + d.key);
         EXPECT_EQ(orders::PadDigit(d.box, d.key), d.result);
     }

@@ -11,14 +11,34 @@ namespace {
 using namespace salegrid;
 
 const std::vector<std::string> kRecallColumns = {
-    "Br_No",  "Seq",    "Sale_Place", "in_User",    "in_Date",  "ChangGo_Code", "ChangGo_name", "subul_kind",
-    "subul_kind_name", "G_Oncode", "G_Code", "G_name", "G_Stand", "G_Mfname", "G_Price", "PanMeaDanGa", "G_Qty",
-    "USER_ID", "User_name", "MeaChul_Amt", "OffSet_Sl_No"};
+    "Br_No",        "Seq",         "Sale_Place",      "in_User",     "in_Date", "ChangGo_Code",
+    "ChangGo_name", "subul_kind",  "subul_kind_name", "G_Oncode",    "G_Code",  "G_name",
+    "G_Stand",      "G_Mfname",    "G_Price",         "PanMeaDanGa", "G_Qty",   "USER_ID",
+    "User_name",    "MeaChul_Amt", "OffSet_Sl_No"};
 
-std::vector<db::Value> HeldLine(double seq, const std::string& name, double qty, double price, const std::string& member = "",
-                                const std::string& offset = "") {
-    return {"BR0001", seq, "S01", "u1", "2026-12-12", "W01", "매장창고", "221", "매출출고", "880" + name, "G-" + name, name,
-            "1kg", "농장", price, price + 100, qty, member, member.empty() ? "" : "김", 99999.0, offset};
+std::vector<db::Value> HeldLine(double seq, const std::string& name, double qty, double price,
+                                const std::string& member = "", const std::string& offset = "") {
+    return {"BR0001",
+            seq,
+            "S01",
+            "u1",
+            "2026-12-12",
+            "W01",
+            "매장창고",
+            "221",
+            "매출출고",
+            "880" + name,
+            "G-" + name,
+            name,
+            "1kg",
+            "농장",
+            price,
+            price + 100,
+            qty,
+            member,
+            member.empty() ? "" : "김",
+            99999.0,
+            offset};
 }
 
 class Held : public sale_test::SaleTest {
@@ -87,8 +107,7 @@ TEST_F(Held, AHoldThatFailsKeepsNothingAndLeavesTheOrder) {
         fake.On("Moriq_Sp_SALE_MEACHULM_POS_BORYU_SAVE")
             .Rows({"Br_No"}, c.masterAnswers ? std::vector<std::vector<db::Value>>{{"BR0001"}}
                                              : std::vector<std::vector<db::Value>>{});
-        if (c.lineFails)
-            fake.On("Moriq_Sp_SALE_MEACHULT_POS_BORYU_SAVE").Fail(db::kErrGeneralFailure, "link lost");
+        if (c.lineFails) fake.On("Moriq_Sp_SALE_MEACHULT_POS_BORYU_SAVE").Fail(db::kErrGeneralFailure, "link lost");
         fake.ClearLog();
         ui->Answer(forms::vbOK, c.message);
         EXPECT_FALSE(orders::HeldOrderSave());
@@ -134,8 +153,9 @@ TEST_F(Held, ARecallThatCannotCompleteLeavesTheScreenAsItWas) {
     };
     const Case cases[] = {
         {"not found", [&] { RecallRows({}); }, forms::vbOK, "보류 주문정보가 존재하지 않습니다"},
-        {"database error", [&] { fake.On("From  Sale_MeaChulM_POS_BoRyu M").Fail(db::kErrGeneralFailure, "link lost"); },
-         forms::vbOK, "link lost"},
+        {"database error",
+         [&] { fake.On("From  Sale_MeaChulM_POS_BoRyu M").Fail(db::kErrGeneralFailure, "link lost"); }, forms::vbOK,
+         "link lost"},
         {"cashier keeps the open order", [&] { RecallRows({HeldLine(1, "사과", 1, 10)}); }, forms::vbNo,
          "저장되지 않은 주문정보"},
         {"completed elsewhere, not opened", [&] { RecallRows({HeldLine(1, "사과", 1, 10, "", "OT202612120003")}); },
@@ -155,8 +175,8 @@ TEST_F(Held, ARecallThatCannotCompleteLeavesTheScreenAsItWas) {
 
 TEST_F(Held, TheListShowsHeldOrdersAndADoubleClickOnTheNumberRecallsAndCloses) {
     fake.On("Moriq_Sp_SALE_MEACHUL_POS_BORYU_SELECT")
-        .Rows({"BR_No", "Offset_Sl_No", "MEACHUL_DATE", "MEACHUL_Time", "Cnt", "GName", "MEACHUL_AMT", "In_user", "USER_ID",
-               "User_Name"},
+        .Rows({"BR_No", "Offset_Sl_No", "MEACHUL_DATE", "MEACHUL_Time", "Cnt", "GName", "MEACHUL_AMT", "In_user",
+               "USER_ID", "User_Name"},
               {{"BR0001", "", "2026-12-12", "10:00:00", 3.0, "사과", 3000.0, "u1", "", ""},
                {"BR0002", "OT202612120003", "2026-12-12", "11:00:00", 1.0, "배", 500.0, "u1", "M001", "김"}});
     RecallRows({HeldLine(1, "사과", 1, 10)});

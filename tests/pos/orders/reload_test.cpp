@@ -6,15 +6,17 @@ namespace {
 
 using namespace salegrid;
 
-const std::vector<std::string> kSlipColumns = {"Sl_no",  "USer_ID",    "Offset_Sl_No", "vatYN",  "Seq",    "ChangGo_Code",
-                                               "ChangGo_Name", "Subul_Kind", "subulKind_Name", "Scode",  "SOncode", "styleNo",
-                                               "Sname",  "G_Stand",    "G_JeaJoChe",   "G_Qty",  "G_Price", "PanMeaDanGa"};
+const std::vector<std::string> kSlipColumns = {
+    "Sl_no",        "USer_ID",    "Offset_Sl_No",   "vatYN", "Seq",     "ChangGo_Code",
+    "ChangGo_Name", "Subul_Kind", "subulKind_Name", "Scode", "SOncode", "styleNo",
+    "Sname",        "G_Stand",    "G_JeaJoChe",     "G_Qty", "G_Price", "PanMeaDanGa"};
 const char* const kSlip = "OT202612120001";
 
-std::vector<db::Value> SlipLine(const std::string& seq, db::Value kind, db::Value kindName, db::Value qty, db::Value price,
-                            db::Value list, const std::string& offset = "", const std::string& vat = "Y") {
-    return {kSlip, "", offset, vat, seq, "W01", "매장창고", kind, kindName, "G" + seq, "88" + seq, db::Null, "배", "2kg",
-            "과수원", qty, price, list};
+std::vector<db::Value> SlipLine(const std::string& seq, db::Value kind, db::Value kindName, db::Value qty,
+                                db::Value price, db::Value list, const std::string& offset = "",
+                                const std::string& vat = "Y") {
+    return {kSlip,     "",         offset,   vat,  seq,   "W01",    "매장창고", kind,  kindName,
+            "G" + seq, "88" + seq, db::Null, "배", "2kg", "과수원", qty,        price, list};
 }
 
 class Reload : public sale_test::SaleTest {
@@ -37,17 +39,57 @@ TEST_F(Reload, TheSlipComesBackLineByLine) {
         std::vector<double> amounts;  // column 12 per row
         std::string caption;
         bool cancelVisible;
-        const char* message;          // a box expected, or nullptr
+        const char* message;  // a box expected, or nullptr
     };
     const Case cases[] = {
-        {"plain taxable sale", {SlipLine("1", "221", "매출출고", 2.0, 1000.0, 1200.0)}, true, {2000}, "(과)", true, nullptr},
-        {"return negated", {SlipLine("1", "221", "매출출고", 1.0, 500.0, 500.0), SlipLine("2", "212", "매출반품", 2.0, 1000.0, 1200.0)},
-         true, {500, -2000}, "(과)", true, nullptr},
-        {"non-taxable mark", {SlipLine("1", "221", "매출출고", 1.0, 100.0, 100.0, "", "N")}, true, {100}, "(비)", true, nullptr},
-        {"empty vat counts as taxable", {SlipLine("1", "221", "매출출고", 1.0, 100.0, 100.0, "", "")}, true, {100}, "(과)", true, nullptr},
-        {"unnamed kind still loaded", {SlipLine("1", "299", db::Null, 1.0, 300.0, 300.0)}, true, {300}, "(과)", true, nullptr},
-        {"null price counts 0", {SlipLine("1", "221", "매출출고", 3.0, db::Null, db::Null)}, true, {0}, "(과)", true, nullptr},
-        {"cancelled sale", {SlipLine("1", "221", "매출출고", 1.0, 100.0, 100.0, "OT202612120009")}, true, {100}, "(과)", false,
+        {"plain taxable sale",
+         {SlipLine("1", "221", "매출출고", 2.0, 1000.0, 1200.0)},
+         true,
+         {2000},
+         "(과)",
+         true,
+         nullptr},
+        {"return negated",
+         {SlipLine("1", "221", "매출출고", 1.0, 500.0, 500.0), SlipLine("2", "212", "매출반품", 2.0, 1000.0, 1200.0)},
+         true,
+         {500, -2000},
+         "(과)",
+         true,
+         nullptr},
+        {"non-taxable mark",
+         {SlipLine("1", "221", "매출출고", 1.0, 100.0, 100.0, "", "N")},
+         true,
+         {100},
+         "(비)",
+         true,
+         nullptr},
+        {"empty vat counts as taxable",
+         {SlipLine("1", "221", "매출출고", 1.0, 100.0, 100.0, "", "")},
+         true,
+         {100},
+         "(과)",
+         true,
+         nullptr},
+        {"unnamed kind still loaded",
+         {SlipLine("1", "299", db::Null, 1.0, 300.0, 300.0)},
+         true,
+         {300},
+         "(과)",
+         true,
+         nullptr},
+        {"null price counts 0",
+         {SlipLine("1", "221", "매출출고", 3.0, db::Null, db::Null)},
+         true,
+         {0},
+         "(과)",
+         true,
+         nullptr},
+        {"cancelled sale",
+         {SlipLine("1", "221", "매출출고", 1.0, 100.0, 100.0, "OT202612120009")},
+         true,
+         {100},
+         "(과)",
+         false,
          "취소전표 : OT202612120009 는 현재 전표의 취소전표입니다"},
         {"not found", {}, false, {}, "", false, "조회하신 전표가 존재하지 않습니다"},
     };
@@ -72,7 +114,8 @@ TEST_F(Reload, TheSlipComesBackLineByLine) {
 }
 
 TEST_F(Reload, TheReturnLineNegatesAllFourMoneyColumns) {
-    fake.On("from Sale_MeaChulM M inner join").Rows(kSlipColumns, {SlipLine("1", "212", "매출반품", 2.0, 1000.0, 1200.0)});
+    fake.On("from Sale_MeaChulM M inner join")
+        .Rows(kSlipColumns, {SlipLine("1", "212", "매출반품", 2.0, 1000.0, 1200.0)});
     ASSERT_TRUE(f.DataSelect_MeaChul_info(kSlip));
     EXPECT_EQ(f.sps.GetNumber(kPrice, 1), -1000);
     EXPECT_EQ(f.sps.GetNumber(kListPrice, 1), -1200);
@@ -95,7 +138,8 @@ TEST_F(Reload, ASaleWithoutMemberClearsThePreviousMemberAndItsDiscount) {
     f.LblOffID.SetTag("M001");
     f.LblOffName.SetCaption("김");
     G_MemberDisPercent = 7;
-    fake.On("from Sale_MeaChulM M inner join").Rows(kSlipColumns, {SlipLine("1", "221", "매출출고", 1.0, 100.0, 100.0)});
+    fake.On("from Sale_MeaChulM M inner join")
+        .Rows(kSlipColumns, {SlipLine("1", "221", "매출출고", 1.0, 100.0, 100.0)});
     ASSERT_TRUE(f.DataSelect_MeaChul_info(kSlip));
     EXPECT_EQ(f.LblOffID.Tag(), "");
     EXPECT_EQ(f.LblOffName.Caption(), "");
