@@ -1,4 +1,6 @@
 // The earlier-sales list: its search, the load of a sale and the reprint routing.
+#include "platform/printer/printer.h"
+#include "platform/printer/recording.h"
 #include "platform/text/cp949.h"
 #include "pos/orders/frm_before_sale.h"
 #include "pos/orders/install.h"
@@ -197,6 +199,83 @@ TEST_F(BeforeSale, AReprintThatCannotReadThePaymentsIsToldAndAListThatFailedRepr
     });
     forms::user::Click(f.BtnBefore);
     ui->Verify();
+}
+
+TEST_F(BeforeSale, TheWindowsSlipPrinterReprintsTheDriverSlipsOrThePlainReceipt) {
+    auto slip = std::make_shared<printer::RecordingBackend>();
+    auto receipt = std::make_shared<printer::RecordingBackend>();
+    printer::InstallPrinters({{"SAMSUNG STP-131", receipt}, {"SEWOO WTP-150", slip}});
+    G_PrinterKind = "WTP-150";
+    fake.On("Acct_ipji_info").Rows({"Subul_Kind"}, {{"723"}});
+    fake.On("left(M.Auth_Gibun, 1) = '1'")
+        .Rows(reprint_test::kApprovalColumns, {reprint_test::CardRow("A0001", "1100", 15000, 1364)});
+    fake.On("from sale_meachulM").Rows(reprint_test::kLineColumns, {reprint_test::LineRow("사과", 15000, 1, false)});
+    fake.On("from Acct_IpJi_Info").Rows({"Subul_Kind"}, {{"723"}});
+    struct Case {
+        const char* cardUse;
+        int answer;
+        size_t slips, receipts;
+    };
+    for (const Case& c : {Case{"Y", forms::vbNo, 3, 0}, Case{"Y", forms::vbYes, 1, 0}, Case{"N", forms::vbNo, 0, 1}}) {
+        SCOPED_TRACE(std::string(c.cardUse) + std::to_string(c.answer));
+        slip->Clear();
+        receipt->Clear();
+        G_CardUseYN = c.cardUse;
+        ui->OnModal("Frm_BeforeSale", [&](forms::Form&) {
+            ui->Answer(c.answer, "고객용 영수증만 출력을 원하시면 예를 클릭하세요.");
+            forms::user::ClickCell(list.Sps, 12, 1);
+            list.Unload();
+        });
+        forms::user::Click(f.BtnBefore);
+        ui->Verify();
+        EXPECT_EQ(slip->Documents().size(), c.slips);
+        EXPECT_EQ(receipt->Documents().size(), c.receipts);
+    }
+    printer::ResetPrinters();
+}
+
+TEST_F(BeforeSale, AMemberChosenInTheFinderNarrowsTheSearchUntilTheNameIsBlank) {
+    // One member found: the finder answers at once.
+    fake.On("from Comm_Member M left outer join comm_sale_place_m S")
+        .Rows({"MID", "MNAMe", "MTel", "Mhp", "Off_ID", "Sale_Place_Name", "in_date"},
+              {{"M0007", "김'회원", "02", "010", "CARD7", "강남점", "2026-01-01"}});
+    ui->OnModal("Frm_BeforeSale", [&](forms::Form&) {
+        forms::user::SetText(list.TxtName, "김");
+        forms::user::Press(list.TxtName, forms::vbKeyReturn);
+        EXPECT_EQ(list.TxtId.Text(), "CARD7");
+        EXPECT_EQ(list.TxtId.Tag(), "M0007");
+        EXPECT_EQ(list.TxtName.Text(), "김'회원");
+        forms::user::Click(list.BtnSearch);
+        forms::user::SetText(list.TxtName, " ");
+        EXPECT_EQ(list.TxtId.Tag(), "");
+        list.Unload();
+    });
+    forms::user::Click(f.BtnBefore);
+    ui->Verify();
+    int narrowed = 0;
+    for (const db::FakeEvent& e : fake.Statements()) narrowed += e.sql.find("@user = 'M0007'") != std::string::npos;
+    EXPECT_EQ(narrowed, 2);  // the finder's answer and the search button
+    EXPECT_EQ(fake.Count("M.Admin_Code='"), 1);
+}
+
+TEST_F(BeforeSale, ADoubleClickAsksBeforeReplacingAnOpenSale) {
+    PutLines({{"열린 주문", "221", 1, 100, 100}});
+    fake.On("from Sale_MeaChulM M inner join")
+        .Rows({"Sl_no", "USer_ID", "Offset_Sl_No", "vatYN", "Seq", "ChangGo_Code", "ChangGo_Name", "Subul_Kind",
+               "subulKind_Name", "Scode", "SOncode", "styleNo", "Sname", "G_Stand", "G_JeaJoChe", "G_Qty", "G_Price",
+               "PanMeaDanGa"},
+              {{kSlip, "", "", "Y", "1", "W01", "매장창고", "221", "매출출고", "G1", "88", "", "배", "", "", 1.0,
+                15000.0, 15000.0}});
+    ui->OnModal("Frm_BeforeSale", [&](forms::Form&) {
+        ui->Answer(forms::vbNo, "저장되지 않은 주문정보");
+        forms::user::DblClickCell(list.Sps, 1, 1);
+        EXPECT_TRUE(list.IsLoaded());
+        list.Unload();
+    });
+    forms::user::Click(f.BtnBefore);
+    ui->Verify();
+    EXPECT_EQ(f.sps.GetText(salegrid::kName, 1), "열린 주문");
+    EXPECT_EQ(f.LblSlNo.Tag(), "");
 }
 
 }  // namespace
