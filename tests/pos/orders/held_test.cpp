@@ -200,5 +200,73 @@ TEST_F(Held, TheListShowsHeldOrdersAndADoubleClickOnTheNumberRecallsAndCloses) {
     EXPECT_NE(fake.Statements().at(0).sql.find("'2026-12-12','2026-12-12','','N'"), std::string::npos);
 }
 
+TEST_F(Held, AHeldOrderComesBackWithTheColumnsItKeeps) {
+    PutLines({{"사과", "221", 2, 1000, 1200}, {"배", "212", 1, 500, 500}});
+    f.sps.SetText(kOwnCode, 1, "OWN1");
+    f.AmtSum();
+    fake.On("Moriq_Sp_SALE_MEACHULM_POS_BORYU_SAVE").Rows({"Br_No"}, {{"BR0005"}});
+    ASSERT_TRUE(orders::HeldOrderSave());
+    // What the line procedure was given, read back as the recall's join answers it.
+    std::vector<std::vector<db::Value>> rows;
+    for (const db::FakeEvent& e : fake.Statements()) {
+        if (e.sql.find("Moriq_Sp_SALE_MEACHULT_POS_BORYU_SAVE '") != 0) continue;
+        const std::string args = e.sql.substr(e.sql.find('\'') + 1, e.sql.size() - e.sql.find('\'') - 2);
+        std::vector<std::string> a;
+        for (size_t from = 0;;) {
+            const size_t to = args.find("','", from);
+            a.push_back(args.substr(from, to == std::string::npos ? std::string::npos : to - from));
+            if (to == std::string::npos) break;
+            from = to + 3;
+        }
+        ASSERT_EQ(a.size(), 18u);
+        rows.push_back({a[1],
+                        static_cast<double>(rows.size() + 1),
+                        a[2],
+                        a[3],
+                        a[4],
+                        a[5],
+                        a[6],
+                        a[7],
+                        a[8],
+                        a[9],
+                        a[10],
+                        a[11],
+                        a[12],
+                        a[13],
+                        std::stod(a[14]),
+                        std::stod(a[15]),
+                        std::stod(a[16]),
+                        "",
+                        "",
+                        0.0,
+                        ""});
+    }
+    ASSERT_EQ(rows.size(), 2u);
+    std::vector<std::vector<std::string>> before;
+    for (int r = 1; r <= 2; ++r)
+        before.push_back({f.sps.GetText(kGoodsCode, r), f.sps.GetText(kBarcode, r), f.sps.GetText(kName, r),
+                          f.sps.GetText(kStandard, r), f.sps.GetText(kMaker, r), f.sps.GetText(kKind, r),
+                          f.sps.GetCellTag(kKind, r), f.sps.GetText(kWarehouse, r), f.sps.GetCellTag(kWarehouse, r),
+                          f.sps.GetText(kQty, r), f.sps.GetText(kPrice, r), f.sps.GetText(kListPrice, r),
+                          f.sps.GetText(kAmount, r)});
+    f.SaleClear();
+    RecallRows(rows);
+    ASSERT_TRUE(list.DataSelect_MeaChul_BoRyu_info("BR0005"));
+    ASSERT_EQ(f.sps.MaxRows(), 2);
+    for (int r = 1; r <= 2; ++r) {
+        SCOPED_TRACE(r);
+        const std::vector<std::string> after = {
+            f.sps.GetText(kGoodsCode, r), f.sps.GetText(kBarcode, r),   f.sps.GetText(kName, r),
+            f.sps.GetText(kStandard, r),  f.sps.GetText(kMaker, r),     f.sps.GetText(kKind, r),
+            f.sps.GetCellTag(kKind, r),   f.sps.GetText(kWarehouse, r), f.sps.GetCellTag(kWarehouse, r),
+            f.sps.GetText(kQty, r),       f.sps.GetText(kPrice, r),     f.sps.GetText(kListPrice, r),
+            f.sps.GetText(kAmount, r)};
+        EXPECT_EQ(after, before[r - 1]);
+        EXPECT_EQ(f.sps.GetCellTag(kState, r), "I");
+        EXPECT_EQ(f.sps.GetText(kOwnCode, r), "");  // not kept with a held order
+    }
+    EXPECT_EQ(f.BtnBoRyu.Tag(), "BR0005");
+}
+
 }  // namespace
 }  // namespace orders_test
