@@ -28,6 +28,7 @@
 #include "pos/settings/frm_posinfo.h"
 #include "pos/reports/frm_dayrpt.h"
 #include "pos/reports/frm_sijea.h"
+#include "pos/orders/install.h"
 #include "pos/sale/frm_sale.h"
 #include "pos/sale/program_end.h"
 
@@ -66,6 +67,7 @@ int main(int argc, char** argv) {
     InstallPaymentDialog();
     InstallTillScreens();
     InstallDayReport();
+    InstallOrders();
 
     try {
         TakeConfiguration();

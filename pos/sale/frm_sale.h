@@ -205,6 +205,11 @@ public:
 
     // ---- a finished sale back on screen (meachul_load.cpp) ----
     bool DataSelect_MeaChul_info(const std::string& SlNo);
+    // Asks before lines of an open, unpaid sale are replaced by a loaded
+    // sale or held order; true when there are none or the cashier agrees.
+    bool ConfirmReplaceOpenSale();
+    // Empties the member labels and the member's grade discount.
+    void MemberLabelsClear();
 
     // ---- hand-offs to other screens (handoff_buttons.cpp) ----
     void BtnCard_Click();
@@ -231,7 +236,6 @@ private:
     // The price and quantity buttons share one flow; `change` is the operation.
     void LineChangeClick(const std::string& title, const std::string& noSelection, const std::string& padMode,
                          bool (Frm_Sale::*change)(std::int16_t));
-    void MemberLabelsClear();
     void StartUp();
     // Card and cash share one flow.
     void PaymentClick(const std::string& word, const std::string& title);

@@ -76,7 +76,10 @@ void Frm_Sale::BtnDiscount_Click() {
         return;
     }
     G_ReturnValue = vb::Replace(LblOffPointSum.Caption(), ",", "") + ";" + G_UserChangGoCode;
-    forms::Instance<Frm_DisCount>().Show(forms::vbModal);
+    if (G_ShowDisCount)
+        G_ShowDisCount();
+    else
+        forms::Instance<Frm_DisCount>().Show(forms::vbModal);
 }
 
 void Frm_Sale::BtnPOSinfo_Click() {
@@ -110,7 +113,12 @@ void Frm_Sale::BtnGoods_Click() { forms::Instance<Frm_JeGo_State>().Show(forms::
 void Frm_Sale::Command1_Click() { forms::Instance<Frm_MeaChul_Report_Brand_Sum>().Show(forms::vbModal); }
 void Frm_Sale::btnTirlo_Click() { forms::Instance<Frm_Tirlo>().Show(forms::vbModal); }
 void Frm_Sale::btnOpenCommTest_Click() { forms::Instance<Frm_commTest>().Show(); }
-void Frm_Sale::BtnBefore_Click() { forms::Instance<Frm_BeforeSale>().Show(forms::vbModal); }
+void Frm_Sale::BtnBefore_Click() {
+    if (G_ShowBeforeSale)
+        G_ShowBeforeSale();
+    else
+        forms::Instance<Frm_BeforeSale>().Show(forms::vbModal);
+}
 
 void Frm_Sale::BtnBoRyu_Click() {
     const int answer = forms::MsgBox(std::string("현재의 주문정보를 보류로 전환 하시려면  YES을 클릭하시고") + "\r\n" +
@@ -129,6 +137,9 @@ void Frm_Sale::BtnBoRyu_Click() {
         forms::MsgBox("보류주문건 저장이 완료되었습니다.");
         SaleClear();
     } else if (answer == forms::vbNo) {
-        forms::Instance<Frm_BoRyu>().Show(forms::vbModal);
+        if (G_ShowBoRyu)
+            G_ShowBoRyu();
+        else
+            forms::Instance<Frm_BoRyu>().Show(forms::vbModal);
     }
 }

@@ -34,13 +34,15 @@ std::string SlipQuery(const std::string& slip) {
            " isnull(M.OffSet_Sl_No,'') as Offset_Sl_No, isnull(M.vatYN,'') as vatYN " +
            " from Sale_MeaChulM M inner join Sale_MeaChulT T on M.Admin_Code = T.Admin_Code and M.Sl_No = T.Sl_No " +
            " left outer join Comm_GereaChei G on T.J_Beasong = G.G_code and T.Admin_Code = G.Admin_Code " +
-           " left outer join Comm_CodeX X on T.subul_kind = X.Code and T.Admin_Code = X.Admin_Code " +
+           // The kind's name is looked up in the join: a line whose kind has
+           // no name still belongs to the sale (a cancellation takes it too).
+           " left outer join Comm_CodeX X on T.subul_kind = X.Code and T.Admin_Code = X.Admin_Code and X.Kind = '002' " +
            " left outer join IpGo_GumeaM GM on T.Admin_Code = GM.Admin_Code and T.Sl_No = GM.Sl_No " +
            "   and GM.GuMeaCom_Code = T.J_Beasong and GM.stts <> '9' " +
            " left outer join IpGo_GumeaT GT on GM.Admin_Code = GT.Admin_Code and GT.Gumea_No = GM.Gumea_No " +
            "   and GT.seq = T.seq and GT.stts <> '9' " +
            " left outer join Comm_Goods GD on T.Admin_Code = GD.Admin_Code and T.G_Code = GD.G_code " +
-           " where T.Admin_Code = '" + admin + "' and X.Kind = '002' and T.Sl_no = '" + db::SqlText(slip) + "' ";
+           " where T.Admin_Code = '" + admin + "' and T.Sl_no = '" + db::SqlText(slip) + "' " + " order by T.Seq ";
 }
 
 // One stored line as the grid shows it.
@@ -97,6 +99,8 @@ bool Frm_Sale::DataSelect_MeaChul_info(const std::string& SlNo) {
         forms::MsgBox(kSlipNotFound);
         return false;
     }
+    // Lines of an open sale not yet paid are lost only when the cashier says so.
+    if (!ConfirmReplaceOpenSale()) return false;
 
     // The slip was read whole: it replaces the screen.
     sps.SetMaxRows(0);
@@ -143,4 +147,12 @@ bool Frm_Sale::DataSelect_MeaChul_info(const std::string& SlNo) {
                       forms::vbInformation, "취소전표존재");
     }
     return true;
+}
+
+bool Frm_Sale::ConfirmReplaceOpenSale() {
+    // A finished sale on screen is stored already; an empty grid has nothing.
+    if (sps.MaxRows() == 0 || !vb::Trim(LblSlNo.Tag()).empty()) return true;
+    return forms::MsgBox(std::string("화면에 저장되지 않은 주문정보가 있습니다.") + "\r\n" +
+                             "불러온 자료로 바꾸시겠습니까? (현재 주문정보는 지워집니다)",
+                         forms::vbYesNo + forms::vbQuestion, "주문정보 변경") == forms::vbYes;
 }

@@ -87,6 +87,7 @@ void ShowDayRpt() {
 }
 
 bool HeldOrderSave() {
+    if (G_HeldOrderSave) return G_HeldOrderSave();
     forms::MsgBox(kNotYet);
     return false;
 }

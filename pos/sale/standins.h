@@ -122,6 +122,15 @@ public:
 };
 
 // The held-order save behind the hold button's Yes (the held-orders area):
-// answers whether the open order was put on hold. The stand-in saves nothing
-// and says so.
+// answers whether the open order was put on hold. With G_HeldOrderSave
+// installed (the orders area's InstallOrders) it runs that; otherwise it saves
+// nothing and says so.
+inline std::function<bool()> G_HeldOrderSave;
 bool HeldOrderSave();
+
+// The orders area's screens, installed by its InstallOrders(): the held-order
+// list, the earlier-sales list and the discount dialog shown modally. While
+// one is not installed, the sale screen shows the stand-in above.
+inline std::function<void()> G_ShowBoRyu;
+inline std::function<void()> G_ShowBeforeSale;
+inline std::function<void()> G_ShowDisCount;

@@ -172,6 +172,13 @@ TEST_F(SaleBarcode, ASlipBarcodeReplacesTheScreenWithTheFinishedSale) {
     fake.On("Comm_MeMber_Deposit_info").Rows({"MNAMe", "Off_ID", "ON_ID", "Mhp", "DEPOSIT", "USE_DEPOSIT", "DEPOSIT_TODAY", "RESENT_DATE", "dispercent"},
                                              {{"김", "", "", "", 0, 0, 0, "", 7}});
     SlipRows({SlipLine("221", 2, 1000, 1200, "M001", "", "N"), SlipLine("212", 2, 1000, 1200)});
+    // The open sale's lines go only when the cashier agrees.
+    ui->Answer(forms::vbNo, "저장되지 않은 주문정보");
+    Scan("ㅒㅆ202612120001");
+    ASSERT_EQ(f.sps.MaxRows(), 1);
+    EXPECT_EQ(f.sps.GetText(kName, 1), "열린 주문");
+    EXPECT_EQ(f.LblSlNo.Tag(), "");
+    ui->Answer(forms::vbYes, "저장되지 않은 주문정보");
     // Typed with the Korean input method on: "ㅒㅆ" stands for "OT".
     Scan("ㅒㅆ202612120001");
     ASSERT_EQ(f.sps.MaxRows(), 2);

@@ -1,0 +1,271 @@
+// The held-order list and the recall (see frm_boryu.h).
+#include "pos/orders/frm_boryu.h"
+
+#include <cmath>
+#include <vector>
+
+#include "platform/db/sql_text.h"
+#include "platform/forms/keys.h"
+#include "platform/forms/msgbox.h"
+#include "platform/forms/runtime.h"
+#include "platform/sys/clock.h"
+#include "platform/vb/format.h"
+#include "platform/vb/numbers.h"
+#include "platform/vb/strings.h"
+#include "pos/foundation/globals.h"
+#include "pos/foundation/grid_look.h"
+#include "pos/foundation/layout_file.h"
+#include "pos/sale/frm_sale.h"
+#include "pos/sale/globals.h"
+#include "pos/sale/step_errors.h"
+
+using namespace salegrid;
+
+namespace orders {
+namespace {
+
+const char* const kHeldNotFound = "보류 주문정보가 존재하지 않습니다. 한번더 확인하세요.";
+constexpr forms::Color kNavy = 0x800000;
+
+std::string Q(const std::string& text) { return "'" + db::SqlText(text) + "'"; }
+std::string Date(const forms::DTPicker& p) { return forms::FormatPickerDate(p.Value(), "yyyy-MM-dd"); }
+// Whole numbers as they are held.
+double Whole(double v) { return std::nearbyint(v); }
+
+struct HeldLine {
+    std::string seq, changGoCode, changGoName, kindCode, kindName, barcode, goodsCode, name, standard, maker;
+    double price = 0, listPrice = 0, qty = 0;
+};
+
+struct HeldOrder {
+    std::string brNo, member, offset;
+    std::vector<HeldLine> lines;
+};
+
+std::string RecallQuery(const std::string& brNo) {
+    return std::string("Select isnull(M.BR_no , '') as Br_No , ") +
+           " isnull(T.Seq,0) as Seq, isnull(T.Sale_Place,'') as Sale_Place, isnull(T.in_User,'') as in_User, " +
+           " isnull(T.in_Date,'') as in_Date, isnull(T.ChangGo_Code,'') as ChangGo_Code, " +
+           " isnull(T.ChangGo_name,'') as ChangGo_name, isnull(T.subul_kind,'') as subul_kind, " +
+           " isnull(T.subul_kind_name,'') as subul_kind_name, isnull(T.G_Oncode,'') as G_Oncode, " +
+           " isnull(T.G_Code,'') as G_Code, isnull(T.G_name,'') as G_name, isnull(T.G_Stand,'') as G_Stand, " +
+           " isnull(T.G_Mfname,'') as G_Mfname, isnull(T.G_Price,0) as G_Price, " +
+           " isnull(T.PanMeaDanGa,0) as PanMeaDanGa, isnull(T.G_Qty,0) as G_Qty, isnull(M.USER_ID,'') as USER_ID, " +
+           " isnull(M.User_name,'') as User_name, isnull(M.MeaChul_Amt,0) as MeaChul_Amt, " +
+           " isnull(M.OffSet_Sl_No,'') as OffSet_Sl_No " +
+           " From  Sale_MeaChulM_POS_BoRyu M inner join Sale_MeaChulT_POS_BoRyu T on " +
+           " M.Admin_Code = T.Admin_Code and M.Br_No = T.Br_No " + " Where M.Br_No = " + Q(brNo) +
+           " and M.Admin_Code = " + Q(vb::Trim(G_AdminCode)) + " order by T.Seq ";
+}
+
+}  // namespace
+
+Frm_BoRyu::Frm_BoRyu()
+    : Form("Frm_BoRyu", D().Caption("보류 주문정보")
+                            .Size(14775, 8310)
+                            .Border(forms::vbFixedSingle)
+                            .NoControlBox()
+                            .NoMinButton()
+                            .NoMaxButton()) {
+    Handle(BtnSearch.Click, &Frm_BoRyu::BtnSearch_Click);
+    Handle(BtnCancel.Click, &Frm_BoRyu::BtnCancel_Click);
+    Handle(BtnClose.Click, &Frm_BoRyu::BtnClose_Click);
+    Handle(TxtGName.KeyDown, &Frm_BoRyu::TxtGName_KeyDown);
+    Handle(sps.DblClick, &Frm_BoRyu::sps_DblClick);
+    sps.SetMaxCols(7);
+    sps.SetColHeaders({"처리", "보류번호", "보류날자", "보류 상품명", "보류금액", "담당자", "회원명"});
+}
+
+void Frm_BoRyu::Form_Load() {
+    forms::Instance<Frm_Sale>().Skin_Main.ApplySkin(*this);
+    Move((forms::Screen.Width() - Width()) / 2, (forms::Screen.Height() - Height()) / 2);
+    SetKeyPreview(true);
+    SearchClear();
+    BoRyuListSelect();
+    GridColWidthLoad(Name(), sps);
+    SpreadColorSet(sps);
+}
+
+void Frm_BoRyu::Form_Activate() {
+    SpreadHeadSet(sps);
+    TxtGName.SetFocus();
+    DT_Sdate.SetValue(sys::Now());
+    DT_Edate.SetValue(sys::Now());
+}
+
+void Frm_BoRyu::Form_Unload(int& /*Cancel*/) {
+    FormGridColWidthSave(*this);
+    FormSizeSave(Name(), static_cast<std::int32_t>(Width()), static_cast<std::int32_t>(Height()));
+}
+
+void Frm_BoRyu::Form_KeyDown(int& KeyCode, int Shift) {
+    if (Shift != forms::vbAltMask) return;
+    switch (KeyCode) {
+        case forms::vbKeyX:
+            KeyCode = 0;
+            BtnClose_Click();
+            break;
+        case forms::vbKeyC:
+            KeyCode = 0;
+            BtnCancel_Click();
+            break;
+        case forms::vbKeyF:
+            KeyCode = 0;
+            BtnSearch_Click();
+            break;
+        default: break;
+    }
+}
+
+void Frm_BoRyu::TxtGName_KeyDown(int& KeyCode, int /*Shift*/) {
+    if (KeyCode == forms::vbKeyReturn) BoRyuListSelect();
+}
+
+void Frm_BoRyu::SearchClear() {
+    sps.SetMaxRows(0);
+    TxtGName.SetText("");
+    DT_Sdate.SetValue(sys::Now());
+    DT_Edate.SetValue(sys::Now());
+}
+
+std::string Frm_BoRyu::ListCall() const {
+    const std::string args[] = {G_AdminCode,
+                                G_SalePlaceCode,
+                                G_UserID,
+                                Date(DT_Sdate),
+                                Date(DT_Edate),
+                                vb::Trim(TxtGName.Text()),
+                                ChkEnd.Value() == 1 ? "Y" : "N"};
+    std::string sql = "Moriq_Sp_SALE_MEACHUL_POS_BORYU_SELECT ";
+    for (size_t i = 0; i < std::size(args); ++i) sql += (i ? "," : "") + Q(args[i]);
+    return sql;
+}
+
+bool Frm_BoRyu::BoRyuListSelect() {
+    return sale_steps::WithErrorPath([&] {
+        sale_steps::OpenMain();
+        sale_steps::Select(ListCall());
+        sps.SetMaxRows(0);
+        for (int row = 1; !G_AdoRs.Eof(); G_AdoRs.MoveNext(), ++row) {
+            auto f = [&](const char* name) { return G_AdoRs[name].TextOrEmpty(); };
+            sps.SetMaxRows(row);
+            sps.SetRowHeight(row, 26);
+            const std::string offset = vb::Trim(f("Offset_Sl_No"));
+            const int count = static_cast<int>(G_AdoRs["Cnt"].NumberOrZero());
+            sps.SetText(1, row, offset.empty() ? "0" : "1");
+            sps.SetText(2, row, f("BR_No"));
+            sps.SetCellTag(2, row, offset);
+            sps.SetRow(row);
+            sps.SetCol(2);
+            sps.SetCellForeColor(kNavy);
+            sps.SetFontBold(true);
+            sps.SetText(3, row, f("MEACHUL_DATE") + " " + f("MEACHUL_Time"));
+            sps.SetText(4, row, count == 1 ? f("GName") : f("GName") + " 외 " + std::to_string(count - 1) + "건");
+            sps.SetText(5, row, vb::Format(G_AdoRs["MEACHUL_AMT"].NumberOrZero(), "#,##0"));
+            sps.SetText(6, row, f("In_user"));
+            sps.SetText(7, row, f("User_Name"));
+            sps.SetCellTag(7, row, f("USER_ID"));
+            for (int col = 1; col <= 7; ++col) sps.SetCellLock(col, row, true);
+        }
+        sale_steps::CloseMain();
+        return true;
+    });
+}
+
+void Frm_BoRyu::sps_DblClick(int Col, int Row) {
+    if (sps.MaxRows() == 0 || Row < 1 || Row > sps.MaxRows() || Col != 2) return;
+    bool loaded = false;
+    if (sps.GetText(1, Row) == "1") {
+        if (forms::MsgBox("완료처리된 자료를 조회하시겠습니까?", forms::vbYesNo + forms::vbInformation,
+                          "완료전표 조회") != forms::vbYes)
+            return;
+        loaded = forms::Instance<Frm_Sale>().DataSelect_MeaChul_info(vb::Trim(sps.GetCellTag(2, Row)));
+    } else {
+        loaded = DataSelect_MeaChul_BoRyu_info(vb::Trim(sps.GetText(2, Row)));
+    }
+    if (loaded) Unload();
+}
+
+bool Frm_BoRyu::DataSelect_MeaChul_BoRyu_info(const std::string& BrNo) {
+    if (BrNo.empty()) return true;
+    HeldOrder held;
+    const bool ok = sale_steps::WithErrorPath([&] {
+        sale_steps::OpenMain();
+        sale_steps::Select(RecallQuery(BrNo));
+        for (; !G_AdoRs.Eof(); G_AdoRs.MoveNext()) {
+            auto f = [&](const char* name) { return G_AdoRs[name].TextOrEmpty(); };
+            if (held.lines.empty()) {
+                held.brNo = f("Br_No");
+                held.member = vb::Trim(f("USER_ID"));
+                held.offset = vb::Trim(f("OffSet_Sl_No"));
+            }
+            HeldLine l;
+            l.seq = f("Seq");
+            l.changGoCode = f("ChangGo_Code");
+            l.changGoName = f("ChangGo_name");
+            l.kindCode = f("subul_kind");
+            l.kindName = f("subul_kind_name");
+            l.barcode = f("G_Oncode");
+            l.goodsCode = f("G_Code");
+            l.name = f("G_name");
+            l.standard = f("G_Stand");
+            l.maker = f("G_Mfname");
+            l.price = Whole(G_AdoRs["G_Price"].NumberOrZero());
+            l.listPrice = Whole(G_AdoRs["PanMeaDanGa"].NumberOrZero());
+            l.qty = Whole(G_AdoRs["G_Qty"].NumberOrZero());
+            held.lines.push_back(std::move(l));
+        }
+        sale_steps::CloseMain();
+        return true;
+    });
+    if (!ok) return false;
+    Frm_Sale& s = forms::Instance<Frm_Sale>();
+    if (held.lines.empty()) {
+        forms::MsgBox(kHeldNotFound, forms::vbInformation, "보류 조회");
+        return false;
+    }
+    // Another till may have completed the order: its finished sale is what
+    // there is to see, never a second sale of the same goods.
+    if (!held.offset.empty()) {
+        if (forms::MsgBox("완료처리된 자료를 조회하시겠습니까?", forms::vbYesNo + forms::vbInformation,
+                          "완료전표 조회") != forms::vbYes)
+            return false;
+        return s.DataSelect_MeaChul_info(held.offset);
+    }
+    if (!s.ConfirmReplaceOpenSale()) return false;
+
+    s.sps.SetMaxRows(0);
+    int row = 0;
+    for (const HeldLine& l : held.lines) {
+        ++row;
+        s.sps.SetMaxRows(row);
+        s.sps.SetRowHeight(row, 25);
+        s.sps.SetCellTag(kState, row, "I");
+        const std::pair<int, const std::string*> texts[] = {
+            {kBarcode, &l.barcode}, {kGoodsCode, &l.goodsCode},   {kName, &l.name},    {kStandard, &l.standard},
+            {kMaker, &l.maker},     {kWarehouse, &l.changGoName}, {kKind, &l.kindName}};
+        for (const auto& [col, text] : texts) s.sps.SetText(col, row, *text);
+        s.sps.SetCellTag(kBarcode, row, l.seq);
+        s.sps.SetCellTag(kWarehouse, row, l.changGoCode);
+        s.sps.SetCellTag(kKind, row, l.kindCode);
+        s.sps.SetNumber(kPrice, row, l.price);
+        s.sps.SetNumber(kListPrice, row, l.listPrice);
+        s.sps.SetNumber(kQty, row, l.qty);
+        s.sps.SetNumber(kAmount, row, l.price * l.qty);
+        s.sps.SetNumber(kListAmount, row, l.listPrice * l.qty);
+        for (int col = kGoodsCode; col <= kAmount; ++col)
+            if (col != kOwnCode) s.sps.SetCellLock(col, row, true);
+    }
+    s.LblSlNo.SetTag("");
+    s.LblSlNo.SetCaption("");
+    // The held order's own member, or none: never the previous sale's.
+    if (!held.member.empty())
+        s.DataSelectMmberInfo(held.member);
+    else
+        s.MemberLabelsClear();
+    s.AmtSum();
+    s.BtnBoRyu.SetTag(held.brNo);
+    return true;
+}
+
+}  // namespace orders

@@ -1,0 +1,99 @@
+// The hold: master and lines of the open order in one transaction.
+#include "pos/orders/held_save.h"
+
+#include "platform/db/sql_text.h"
+#include "platform/forms/forms.h"
+#include "platform/forms/msgbox.h"
+#include "platform/sys/clock.h"
+#include "platform/vb/format.h"
+#include "platform/vb/numbers.h"
+#include "platform/vb/strings.h"
+#include "pos/foundation/globals.h"
+#include "pos/orders/transaction.h"
+#include "pos/sale/frm_sale.h"
+#include "pos/sale/globals.h"
+
+using namespace salegrid;
+
+namespace orders {
+namespace {
+
+const char* const kNoHeldNumber = "보류번호를 받지 못해 보류로 전환하지 못했습니다. 한번더 확인하세요.";
+
+std::string Q(const std::string& text) { return "'" + db::SqlText(text) + "'"; }
+
+std::string Whole(const std::string& text) { return vb::Format(vb::Val(vb::Replace(text, ",", "")), "###0"); }
+
+}  // namespace
+
+std::string HeldMasterCall() {
+    Frm_Sale& s = forms::Instance<Frm_Sale>();
+    const vb::Date now = sys::Now();
+    const std::string args[] = {G_AdminCode,
+                                vb::Trim(s.BtnBoRyu.Tag()),
+                                vb::Trim(G_SalePlaceCode),
+                                vb::Trim(G_UserID),
+                                vb::Format(now, "yyyy-mm-dd"),
+                                vb::Format(now, "hh:mm:ss"),
+                                "POS",
+                                vb::Trim(s.LblOffID.Tag()),
+                                vb::Trim(s.LblOffName.Caption()),
+                                vb::Trim(Whole(s.TxtAmt.Text())),
+                                "",
+                                "",
+                                G_UserID + "보류전표",
+                                "",
+                                "0"};
+    std::string sql = "Moriq_Sp_SALE_MEACHULM_POS_BORYU_SAVE ";
+    for (size_t i = 0; i < std::size(args); ++i) sql += (i ? "," : "") + Q(args[i]);
+    return sql;
+}
+
+std::string HeldLineCall(const std::string& brNo, int row) {
+    forms::Spread& g = forms::Instance<Frm_Sale>().sps;
+    auto text = [&](int col) { return vb::Trim(g.GetText(col, row)); };
+    auto code = [&](int col) { return vb::Trim(g.GetCellTag(col, row)); };
+    const std::string args[] = {G_AdminCode,
+                                brNo,
+                                G_SalePlaceCode,
+                                G_UserID,
+                                vb::Format(sys::Now(), "yyyy-mm-dd"),
+                                code(kWarehouse),
+                                text(kWarehouse),
+                                code(kKind),
+                                text(kKind),
+                                text(kBarcode),
+                                text(kGoodsCode),
+                                text(kName),
+                                text(kStandard),
+                                text(kMaker),
+                                vb::Trim(Whole(g.GetText(kPrice, row))),
+                                vb::Trim(Whole(g.GetText(kListPrice, row))),
+                                vb::Trim(Whole(g.GetText(kQty, row))),
+                                "0"};
+    std::string sql = "Moriq_Sp_SALE_MEACHULT_POS_BORYU_SAVE ";
+    for (size_t i = 0; i < std::size(args); ++i) sql += (i ? "," : "") + Q(args[i]);
+    return sql;
+}
+
+bool HeldOrderSave() {
+    Frm_Sale& s = forms::Instance<Frm_Sale>();
+    std::string brNo;
+    const bool ok = InTransaction([&] {
+        db::Recordset rs = TxQuery(HeldMasterCall());
+        if (!rs.Eof()) brNo = vb::Trim(rs.Fields(0).TextOrEmpty());
+        if (brNo.empty()) {
+            // Lines under an empty number would be lost: nothing is kept.
+            forms::MsgBox(kNoHeldNumber, forms::vbInformation, "보류전환 실패");
+            return false;
+        }
+        TxExecute("Delete from Sale_MeachulT_Pos_Boryu where admin_code = " + Q(G_AdminCode) +
+                  " and br_no = " + Q(brNo) + " ");
+        for (int row = 1; row <= s.sps.MaxRows(); ++row) TxExecute(HeldLineCall(brNo, row));
+        return true;
+    });
+    if (ok) s.BtnBoRyu.SetTag(brNo);
+    return ok;
+}
+
+}  // namespace orders
