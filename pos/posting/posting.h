@@ -28,12 +28,21 @@
 
 #include "platform/vb/date.h"
 
+namespace card {
+class Frm_Card;
+}
+
 namespace posting {
 
 // Runs inside the posting's transaction before the commit. Answers false, or
 // throws vb::Error, to roll the posting back; on false the description of
 // vb::Err (when set) is shown.
 using PostingHook = std::function<bool()>;
+
+// The payment dialog whose controls the posting reads (nullptr: the one
+// instance of card::Frm_Card). A completion that runs in a form derived from
+// Frm_Card names itself here before it posts.
+void UsePaymentDialog(card::Frm_Card* dialog);
 
 // ---- slip and voucher numbers (slip_numbers.cpp) ----
 // Now plus G_CloseTime minutes, through the clock seam.

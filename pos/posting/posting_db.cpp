@@ -40,8 +40,16 @@ std::vector<int>& MarkedRows() {
 }
 
 Frm_Sale& Sale() { return forms::Instance<Frm_Sale>(); }
-card::Frm_Card& Card() { return forms::Instance<card::Frm_Card>(); }
+namespace {
+card::Frm_Card* g_dialog = nullptr;
+}
+
+card::Frm_Card& Card() { return g_dialog ? *g_dialog : forms::Instance<card::Frm_Card>(); }
 
 double Amount(const std::string& text) { return vb::Val(vb::Trim(vb::Replace(text, ",", ""))); }
 
 }  // namespace posting::detail
+
+namespace posting {
+void UsePaymentDialog(card::Frm_Card* dialog) { detail::g_dialog = dialog; }
+}  // namespace posting
