@@ -4,6 +4,7 @@
 // grid and labels and the payment dialog's boxes to fill.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
