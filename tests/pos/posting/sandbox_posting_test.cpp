@@ -130,5 +130,46 @@ TEST_F(SandboxPosting, TheDiscountGoodsIsRegisteredOnceWhateverTheOks) {
     EXPECT_EQ(Number("select sum(Amt) from Sale_MeaChulT"), 2300);
 }
 
+// Two tills (two processes) post 500 sales each for the same member against
+// one sandbox database: the slip numbers they draw collide, the header insert
+// refuses the taken number, the number is drawn again inside the transaction;
+// the points move relative to the stored balance.
+TEST_F(SandboxPosting, TwoTillsPostingAtOnceKeepEveryNumberUniqueAndEveryPoint) {
+    constexpr int kSales = 500;
+    const double before = Number("select Deposit from Comm_MeMber_Deposit_info where MID = 'M000001'");
+    auto till = [&] {
+        int failures = 0;
+        for (int i = 0; i < kSales; ++i) {
+            PrepareSale(false);
+            sale().LblOffID.SetCaption("MQ00000001");
+            sale().LblOffID.SetTag("M000001");
+            sale().LblOffName.SetCaption("홍길동");
+            sale().LblOffPoint.SetCaption("1,500");  // stale on purpose: the other till moves it too
+            dlg().TxtPoint_Deposit.SetText("10");
+            if (!posting::SaleSave()) ++failures;
+        }
+        return failures;
+    };
+    pid_t pids[2];
+    for (pid_t& pid : pids) {
+        pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) _exit(till() == 0 ? 0 : 1);
+    }
+    for (pid_t pid : pids) {
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << FailedStatements();
+    }
+    EXPECT_EQ(Number("select count(distinct Sl_No) from Sale_MeaChulM"), 2 * kSales);
+    EXPECT_EQ(Number("select count(*) from Sale_MeaChulM"), 2 * kSales);
+    EXPECT_EQ(Number("select count(distinct ac_no) from Acct_IpJi_Info"), 2 * kSales);
+    EXPECT_EQ(Number("select count(*) from Sale_MeaChulM m where (select count(*) from Sale_MeaChulT t where "
+                     "t.Sl_No = m.Sl_No) <> 1 or (select count(*) from Acct_IpJi_Info i where i.sl_no = m.Sl_No) "
+                     "<> 1"),
+              0);
+    EXPECT_EQ(Number("select Deposit from Comm_MeMber_Deposit_info where MID = 'M000001'"), before + 2 * kSales * 10);
+}
+
 }  // namespace
 }  // namespace posting_test
