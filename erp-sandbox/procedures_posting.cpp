@@ -58,9 +58,9 @@ db::ResultSet PaymentEntry(ProcContext& ctx, const ProcArgs& a) {
         "insert into Acct_IpJi_Info (Admin_Code, ac_no, ac_date, sl_no, comp_no, subul_kind, remk, bank_code, "
         "bank_name, card_code, card_gano, card_name, etc, vat_amt, supply_amt, hap_amt, in_user, stts, in_date) "
         "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-        {a.Text(0), a.Text(1), a.Text(2), a.Text(3), a.Text(4), a.Text(5), a.Text(6), a.Text(7), a.Text(8),
-         a.Text(9), a.Text(10), a.Text(11), a.Text(12), a.positional[13], a.positional[14], a.positional[15],
-         a.Text(16), a.Text(17), Text(sys::Now(), true)});
+        {a.Text(0), a.Text(1), a.Text(2), a.Text(3), a.Text(4), a.Text(5), a.Text(6), a.Text(7), a.Text(8), a.Text(9),
+         a.Text(10), a.Text(11), a.Text(12), a.positional[13], a.positional[14], a.positional[15], a.Text(16),
+         a.Text(17), Text(sys::Now(), true)});
     return ctx.db.Query("select ? as AC_NO", {a.Text(1)});
 }
 
@@ -74,8 +74,9 @@ db::ResultSet CancelSlip(ProcContext& ctx, const ProcArgs& a) {
     if (head.rows.empty()) Fail(PostingFailure::NoSlip, slip);
     if (!head.rows[0][0].TextOrEmpty().empty()) Fail(PostingFailure::AlreadyCancelled, slip);
     const std::string day = Text(sys::Now(), false);
-    const db::ResultSet max = ctx.db.Query(
-        "select ifnull(max(Sl_No), '') from Sale_MeaChulM where Admin_Code = ? and Sl_No like ?", {company, "OT" + day + "%"});
+    const db::ResultSet max =
+        ctx.db.Query("select ifnull(max(Sl_No), '') from Sale_MeaChulM where Admin_Code = ? and Sl_No like ?",
+                     {company, "OT" + day + "%"});
     const std::string top = max.rows[0][0].TextOrEmpty();
     char seq[16];
     std::snprintf(seq, sizeof seq, "%04d", top.size() >= 4 ? std::atoi(top.substr(top.size() - 4).c_str()) + 1 : 1);
@@ -105,9 +106,9 @@ db::ResultSet CancelSlip(ProcContext& ctx, const ProcArgs& a) {
 // registration never makes a second goods.
 db::ResultSet RegisterGoods(ProcContext& ctx, const ProcArgs& a) {
     ExpectArgs("Moriq_Sp_Comm_Goods_Mall_Insert_Power", a, 17);
-    const db::ResultSet known = ctx.db.Query(
-        "select G_Code from Comm_Goods where Admin_Code = ? and G_Name = ? order by G_Code limit 1",
-        {a.Text(0), a.Text(3)});
+    const db::ResultSet known =
+        ctx.db.Query("select G_Code from Comm_Goods where Admin_Code = ? and G_Name = ? order by G_Code limit 1",
+                     {a.Text(0), a.Text(3)});
     if (!known.rows.empty()) return known;
     ctx.db.Run(
         "insert into Comm_Goods (Admin_Code, G_Code, G_OnCode, G_Name, G_Stand, DaiPyo_YN, Point, stts, in_date) "

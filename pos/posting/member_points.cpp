@@ -41,8 +41,7 @@ Figures Read() {
 }
 
 std::string Where(const std::string& m) {
-    return " Where Admin_Code = '" + db::SqlText(G_AdminCode) + "' and Gubun = '1' and Mid = '" + db::SqlText(m) +
-           "'";
+    return " Where Admin_Code = '" + db::SqlText(G_AdminCode) + "' and Gubun = '1' and Mid = '" + db::SqlText(m) + "'";
 }
 
 }  // namespace
@@ -58,20 +57,20 @@ bool MemberDepositSave() {
         if (count == 0) {
             double balance = f.cancel ? f.b + f.s + f.e : f.e - f.s + f.b;
             if (!f.cancel && balance < 0) balance = 0;
-            detail::Exec("Insert into Comm_MemBer_Deposit_info(Admin_Code, GuBun, Mid, Deposit, Gumea_AMT, "
-                         "Use_Deposit, Deposit_Today, Resent_date, stts) Values (" +
-                         Q(G_AdminCode) + ", '1', " + Q(f.member) + ", " + Q(N(balance)) + ", " +
-                         Q(vb::Trim(vb::Replace(dlg.TxtKelJaeAmt.Text(), ",", ""))) + ", " +
-                         Q(vb::Trim(vb::Replace(dlg.TxtPointAmt.Text(), ",", ""))) + ", " +
-                         Q(vb::Trim(vb::Replace(dlg.TxtPoint_Deposit.Text(), ",", ""))) + ", " + Q(today) + ", '0')");
+            detail::Exec(
+                "Insert into Comm_MemBer_Deposit_info(Admin_Code, GuBun, Mid, Deposit, Gumea_AMT, "
+                "Use_Deposit, Deposit_Today, Resent_date, stts) Values (" +
+                Q(G_AdminCode) + ", '1', " + Q(f.member) + ", " + Q(N(balance)) + ", " +
+                Q(vb::Trim(vb::Replace(dlg.TxtKelJaeAmt.Text(), ",", ""))) + ", " +
+                Q(vb::Trim(vb::Replace(dlg.TxtPointAmt.Text(), ",", ""))) + ", " +
+                Q(vb::Trim(vb::Replace(dlg.TxtPoint_Deposit.Text(), ",", ""))) + ", " + Q(today) + ", '0')");
         } else {
             // The balance moves relative to the stored value, so that another
             // till's change made meanwhile is kept; a sale never takes it
             // below 0.
-            const std::string deposit =
-                f.cancel ? "Deposit + (" + N(f.s + f.e) + ")"
-                         : "case when Deposit + (" + N(f.e - f.s) + ") < 0 then 0 else Deposit + (" + N(f.e - f.s) +
-                               ") end";
+            const std::string deposit = f.cancel ? "Deposit + (" + N(f.s + f.e) + ")"
+                                                 : "case when Deposit + (" + N(f.e - f.s) +
+                                                       ") < 0 then 0 else Deposit + (" + N(f.e - f.s) + ") end";
             const double used = f.cancel ? f.u - f.s : f.u + f.s;
             detail::Exec("Update comm_Member_Deposit_info Set Deposit = " + deposit + ", Use_Deposit = " + N(used) +
                          ", Gumea_AMT = Gumea_AMT + (" + N(f.g) + "), Deposit_Today = " + N(f.t + f.e) +

@@ -56,9 +56,8 @@ void Book(const Entry& e, const std::string& acNo) {
     detail::Query("Moriq_SP_ACCT_IPJI_INFO_POS_INSERT " + Q(vb::Trim(G_AdminCode)) + "," + Q(acNo) + "," +
                   Q(vb::Format(BusinessDate(), "yyyy-mm-dd")) + "," + Q(vb::Trim(dlg.LblSlNo.Caption())) + "," +
                   Q(G_PosGereaCheCode) + "," + Q(kind) + "," + Q(Description(e.card, a)) + "," +
-                  Q(e.card ? "" : G_CashBankCode) + "," + Q(e.card ? "" : G_CashBankName) + ",''," + Q(merchant) +
-                  "," + Q(company) + ",''," + n(vat) + "," + n(supply) + "," + n(a) + "," + Q(vb::Trim(G_UserID)) +
-                  ",0");
+                  Q(e.card ? "" : G_CashBankCode) + "," + Q(e.card ? "" : G_CashBankName) + ",''," + Q(merchant) + "," +
+                  Q(company) + ",''," + n(vat) + "," + n(supply) + "," + n(a) + "," + Q(vb::Trim(G_UserID)) + ",0");
     if (!G_AdoRs.Eof()) dlg.LblAcno.SetCaption(G_AdoRs["AC_NO"].Value().TextOrEmpty());
 }
 

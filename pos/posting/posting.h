@@ -59,11 +59,11 @@ bool SaleCancel(const PostingHook& beforeCommit = {});
 bool SaveDataCheck();
 
 // ---- steps (run inside the drivers' transaction) ----
-bool MeaChulMInsert();   // sale_header.cpp
-bool MeaChulTInsert();   // sale_header.cpp
-bool IpjiInfoInsert();   // payment_entries.cpp
+bool MeaChulMInsert();     // sale_header.cpp
+bool MeaChulTInsert();     // sale_header.cpp
+bool IpjiInfoInsert();     // payment_entries.cpp
 bool MemberDepositSave();  // member_points.cpp: the points row only
-bool BoRyuOffSet();      // sale_save.cpp
+bool BoRyuOffSet();        // sale_save.cpp
 
 // The online deduction of points beyond the local balance (sale mode, points
 // at the online shop). Answers true when none is due or it succeeded; on

@@ -34,8 +34,8 @@ void SetAmounts(forms::Spread& g, int row, double amount) {
     }
 }
 
-void SetNewLine(forms::Spread& g, int row, const std::string& code, const std::string& name,
-                const std::string& barcode, const std::string& changGo) {
+void SetNewLine(forms::Spread& g, int row, const std::string& code, const std::string& name, const std::string& barcode,
+                const std::string& changGo) {
     auto cell = [&](int col, const std::string& text, bool red) {
         g.SetText(col, row, text);
         g.SetRow(row);
@@ -71,8 +71,7 @@ bool NewGoodsCode(std::string& code) {
         const long pad = 5 - vb::Len(answer);
         const std::string base = vb::Trim(G_SysSpCode) + (pad > 0 ? std::string(pad, '0') : "") + answer;
         // A base that is not 12 digits gives no code: never reuse an older one.
-        if (!BarCodeCheckDigit(base))
-            throw vb::Error(vb::kErrInvalidCall, "상품코드를 만들 수 없습니다: " + base);
+        if (!BarCodeCheckDigit(base)) throw vb::Error(vb::kErrInvalidCall, "상품코드를 만들 수 없습니다: " + base);
         code = vb::Trim(G_NewGoodsCode);
         detail::CloseMain();
     });

@@ -25,10 +25,11 @@ bool MeaChulMInsert() {
         const std::string today = vb::Format(sys::Now(), "yyyy-mm-dd");
         const std::string cardKind = detail::Amount(dlg.TxtCardAmt.Text()) > 0 ? "C" : "B";
         const std::string subul = g.DataRowCnt() > 0 ? vb::Trim(g.GetCellTag(7, 1)) : "";
-        std::string s = "insert into Sale_MeaChulM(Admin_Code, Sl_No, Site_Code, MeaChul_date, Jumun_Gu, Comp_no, "
-                        "user_id, User_name, MeaChul_Amt, Beasong_Stts, Beasong_date, ipKum_Stts, ipKum_Gu, "
-                        "ipkum_date, Subul_kind, Pakage_Gu, Jumun_Route, stts, Remk, Sale_Place, vatYN, Jumun_Date, "
-                        "Jumun_Time, in_user, in_date)";
+        std::string s =
+            "insert into Sale_MeaChulM(Admin_Code, Sl_No, Site_Code, MeaChul_date, Jumun_Gu, Comp_no, "
+            "user_id, User_name, MeaChul_Amt, Beasong_Stts, Beasong_date, ipKum_Stts, ipKum_Gu, "
+            "ipkum_date, Subul_kind, Pakage_Gu, Jumun_Route, stts, Remk, Sale_Place, vatYN, Jumun_Date, "
+            "Jumun_Time, in_user, in_date)";
         s += " values(" + Q(vb::Trim(G_AdminCode)) + ", " + Q(vb::Trim(sale.LblSlNo.Caption())) + ", '', " +
              Q(vb::Format(BusinessDate(), "yyyy-mm-dd")) + ", 'POS', " + Q(G_PosGereaCheCode) + ", " +
              Q(vb::Trim(sale.LblOffID.Tag())) + ", " + Q(vb::Trim(sale.LblOffName.Caption())) + ", " +

@@ -62,13 +62,15 @@ TEST_F(SandboxPosting, APostedCashSaleReadsBackWithItsLinesEntriesAndPoints) {
     const std::string slip = sale().LblSlNo.Caption();
     EXPECT_EQ(slip, "OT202612120001");
     EXPECT_EQ(Text("select user_id || '|' || User_name || '|' || MeaChul_Amt || '|' || ipKum_Gu || '|' || vatYN "
-                   "from Sale_MeaChulM where Sl_No = '" + slip + "'"),
+                   "from Sale_MeaChulM where Sl_No = '" +
+                   slip + "'"),
               "M000002|김영희|3000|B|Y");
     EXPECT_EQ(Text("select G_Code || '|' || Qty || '|' || Price || '|' || Amt from Sale_MeaChulT where Sl_No = '" +
                    slip + "'"),
               goods + "|2|1500|3000");
     EXPECT_EQ(Text("select ac_no || '|' || subul_kind || '|' || vat_amt || '|' || supply_amt || '|' || hap_amt || "
-                   "'|' || remk from Acct_IpJi_Info where sl_no = '" + slip + "'"),
+                   "'|' || remk from Acct_IpJi_Info where sl_no = '" +
+                   slip + "'"),
               "AC202612120001|721|273|2727|3000|MQ00000002:김영희 POS 고객 현금입금");
     EXPECT_EQ(Number("select Deposit from Comm_MeMber_Deposit_info where MID = 'M000002'"), 11650);
     EXPECT_EQ(Number("select Gumea_AMT from Comm_MeMber_Deposit_info where MID = 'M000002'"), 3000);

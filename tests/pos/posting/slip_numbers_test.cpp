@@ -14,8 +14,8 @@ TEST_F(SlipNumbers, TheBusinessDateMovesWithTheClosingTimeAcrossMidnight) {
         std::string day;
     };
     const std::vector<Case> cases = {
-        {{2009, 1, 1, 0, 59, 0}, -120, "20081231"},   // before the close of the previous day
-        {{2009, 1, 1, 2, 0, 0}, -120, "20090101"},    // the close itself
+        {{2009, 1, 1, 0, 59, 0}, -120, "20081231"},  // before the close of the previous day
+        {{2009, 1, 1, 2, 0, 0}, -120, "20090101"},   // the close itself
         {{2026, 3, 7, 1, 30, 0}, -120, "20260306"},
         {{2026, 12, 31, 23, 30, 0}, 60, "20270101"},  // a positive offset moves forward
         {{2026, 12, 31, 22, 59, 59}, 60, "20261231"},
