@@ -175,6 +175,7 @@ void RegisterBuiltInProcedures() {
             return it->second(ctx, args);
         });
         RegisterSaleScreenProcedures();
+        RegisterPostingProcedures();
     });
 }
 

@@ -61,5 +61,6 @@ void RegisterBuiltInProcedures();
 
 // The procedures of each area, registered by RegisterBuiltInProcedures.
 void RegisterSaleScreenProcedures();
+void RegisterPostingProcedures();
 
 }  // namespace erp_sandbox

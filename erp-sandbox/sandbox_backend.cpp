@@ -23,9 +23,45 @@ public:
 
     db::ResultSet Query(const std::string& sql, int timeoutSeconds) override { return Logged(sql, timeoutSeconds); }
     void Execute(const std::string& sql, int timeoutSeconds) override { Logged(sql, timeoutSeconds); }
-    void Close() noexcept override {}
+    void Close() noexcept override {
+        // The server drops an unfinished transaction with its session.
+        if (inTransaction_) {
+            try {
+                db_.Run("rollback");
+            } catch (...) {
+            }
+        }
+    }
+    // "begin immediate" takes the write lock at once, waiting for another
+    // till's transaction within the busy limit rather than failing at once,
+    // so two tills never deadlock over a read that turns into a write.
+    void Begin() override {
+        db_.SetTimeLimit(0);
+        Logged("begin immediate", 0, false);
+        inTransaction_ = true;
+    }
+    void Commit() override {
+        Logged("commit", 0, false);
+        inTransaction_ = false;
+    }
+    void Rollback() override {
+        inTransaction_ = false;
+        Logged("rollback", 0, false);
+    }
 
 private:
+    db::ResultSet Logged(const std::string& sql, int timeoutSeconds, bool statement) {
+        if (statement) return Logged(sql, timeoutSeconds);
+        try {
+            db_.Run(sql);
+            log_.Write(database_, sql, "");
+        } catch (const db::Error& e) {
+            log_.Write(database_, sql, e.description);
+            throw;
+        }
+        return {};
+    }
+
     db::ResultSet Logged(const std::string& sql, int timeoutSeconds) {
         db_.SetTimeLimit(timeoutSeconds);
         try {
@@ -73,6 +109,7 @@ private:
     SqliteDb db_;
     std::string database_;
     StatementLog log_;
+    bool inTransaction_ = false;
 };
 
 class SandboxBackend : public db::Backend {

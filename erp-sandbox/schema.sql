@@ -238,6 +238,7 @@ create table Sale_MeaChulT (
   G_Price money, PanMeaDanGa money, G_Qty numeric(18,0),
   J_Beasong varchar(20), M_no varchar(20), stts char(1) not null default '0', BS_Qty numeric(18,0),
   JorderNum varchar(20), JOrderNum_Seq varchar(10),
+  Barcode varchar(30), Amt money, Dis_Gu varchar(2), in_user varchar(20), in_date datetime,
   primary key (Admin_Code, Sl_No, Seq)
 );
 -- Purchases from a supplier that delivers a sale directly, and their lines.
@@ -255,3 +256,26 @@ create table IpGo_GumeaT (
   stts char(1) not null default '0',
   primary key (Admin_Code, Gumea_No, seq)
 );
+-- database: company
+-- The sale posting: payment entries, held orders and the points row's
+-- running totals (its lines go into Sale_MeaChulT above).
+create table if not exists Acct_IpJi_Info (
+  Admin_Code varchar(20) not null,
+  Seq integer primary key autoincrement,
+  ac_no varchar(20) not null, ac_date varchar(10), sl_no varchar(20), comp_no varchar(10),
+  subul_kind varchar(5), remk nvarchar(200), bank_code varchar(20), bank_name nvarchar(50),
+  card_code varchar(20), card_gano varchar(30), card_name nvarchar(50), etc nvarchar(50),
+  vat_amt money, supply_amt money, hap_amt money, in_user varchar(20), stts varchar(2), in_date datetime
+);
+create index if not exists Acct_IpJi_Info_Ac on Acct_IpJi_Info (Admin_Code, ac_no);
+create index if not exists Acct_IpJi_Info_Sl on Acct_IpJi_Info (Admin_Code, sl_no);
+create table if not exists Sale_MeaChulM_POS_BoRyu (
+  Admin_Code varchar(20) not null,
+  Br_No varchar(20) not null,
+  Br_Date varchar(10), Remk nvarchar(200),
+  OffSet_Sl_No varchar(30), OffSet_Remk nvarchar(100),
+  stts char(1) not null default '0',
+  primary key (Admin_Code, Br_No)
+);
+alter table Comm_MeMber_Deposit_info add column Gumea_AMT money not null default 0;
+alter table Comm_MeMber_Deposit_info add column stts char(1) not null default '0';

@@ -27,8 +27,17 @@ public:
     virtual ResultSet Query(const std::string& sql, int timeoutSeconds) = 0;
     // Runs a statement for its effect; rows it may answer are discarded.
     virtual void Execute(const std::string& sql, int timeoutSeconds) = 0;
-    // Ends the session. Never throws; called once.
+    // Ends the session. Never throws; called once. An open transaction is
+    // rolled back by the server.
     virtual void Close() noexcept = 0;
+
+    // Transactions: from Begin on, the session's statements count only once
+    // Commit ends the transaction; Rollback undoes them. Never nested. The
+    // default runs the standard statements; backends override where the
+    // driver has its own way.
+    virtual void Begin() { Execute("BEGIN TRANSACTION", 0); }
+    virtual void Commit() { Execute("COMMIT TRANSACTION", 0); }
+    virtual void Rollback() { Execute("ROLLBACK TRANSACTION", 0); }
 };
 
 class Backend {

@@ -27,6 +27,7 @@ std::shared_ptr<Backend> DefaultBackend() {
 }
 
 Connection::~Connection() {
+    RollbackTrans();
     if (session_) session_->Close();
 }
 
@@ -39,8 +40,36 @@ void Connection::Open(std::string_view connectionString, std::string_view user, 
 
 void Connection::Close() {
     if (!session_) Raise(kErrObjectClosed);
+    if (inTransaction_) RollbackTrans();
+    if (!session_) return;
     std::unique_ptr<Session> s = std::move(session_);
     s->Close();
+}
+
+void Connection::BeginTrans() {
+    if (inTransaction_) Raise(kErrInvalidArgument);
+    OpenSession().Begin();
+    inTransaction_ = true;
+}
+
+void Connection::CommitTrans() {
+    if (!inTransaction_) Raise(kErrInvalidArgument);
+    OpenSession().Commit();
+    inTransaction_ = false;
+}
+
+void Connection::RollbackTrans() {
+    if (!inTransaction_) return;
+    inTransaction_ = false;
+    if (!session_) return;
+    try {
+        session_->Rollback();
+    } catch (...) {
+        // The link is gone or the session unusable: closing it drops the
+        // unfinished transaction on the server side.
+        std::unique_ptr<Session> s = std::move(session_);
+        s->Close();
+    }
 }
 
 Session& Connection::OpenSession() {

@@ -11,6 +11,13 @@
 //   cmd.ExecuteNoRecords();                // a statement without rows
 //   conn.Close();
 //
+// Several statements as one (ADO's BeginTrans / CommitTrans / RollbackTrans):
+//   conn.BeginTrans();
+//   try { conn.Execute(a, 100); conn.Execute(b, 100); conn.CommitTrans(); }
+//   catch (const vb::Error&) { conn.RollbackTrans(); throw; }
+// A statement inside the transaction is never retried on a new connection by
+// the layers above (InTransaction tells them); Close rolls an open one back.
+//
 // Failures throw db::Error (a vb::Error). Misuse is reported with the numbers
 // the program knows: Open on an open connection 3705, Close or a statement on
 // a closed one 3704 / 3709.
@@ -45,6 +52,17 @@ public:
     // Runs a query and answers its rows (0: no limit).
     Recordset Query(std::string_view sql, int timeoutSeconds);
 
+    // Transactions on this connection's session. BeginTrans while one is open
+    // or CommitTrans without one: kErrInvalidArgument; on a closed connection:
+    // kErrConnectionUnusable. A failed CommitTrans leaves the transaction open
+    // for RollbackTrans. RollbackTrans never throws: without a transaction it
+    // does nothing, and when the link is gone the server drops the unfinished
+    // transaction with its session, so the session is closed instead.
+    void BeginTrans();
+    void CommitTrans();
+    void RollbackTrans();
+    bool InTransaction() const { return inTransaction_; }
+
     // The backend this connection opens with from its next Open on
     // (nullptr: the default backend).
     void SetBackend(std::shared_ptr<Backend> backend) { backend_ = std::move(backend); }
@@ -54,6 +72,7 @@ private:
     std::shared_ptr<Backend> backend_;
     std::unique_ptr<Session> session_;
     std::string connectionString_;
+    bool inTransaction_ = false;
 };
 
 enum CommandTypeEnum : int { adCmdText = 1, adCmdUnknown = 8 };

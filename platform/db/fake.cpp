@@ -5,7 +5,7 @@
 namespace db {
 
 struct FakeDatabase::State {
-    std::vector<std::unique_ptr<FakeRule>> exact, fragments, opens;
+    std::vector<std::unique_ptr<FakeRule>> exact, fragments, opens, begins, commits;
     std::vector<FakeEvent> events;
     bool strict = false;
     int openCount = 0, closeCount = 0, openSessions = 0;
@@ -29,6 +29,23 @@ struct FakeDatabase::State {
     // Records an open, throwing when an open rule fails it.
     void RecordOpen(FakeEvent e) {
         if (FakeRule* r = Pick(opens, e.connection)) {
+            Use(*r);
+            e.matched = true;
+            e.failed = true;
+            events.push_back(std::move(e));
+            throw Error(r->number_, r->description_);
+        }
+        events.push_back(std::move(e));
+    }
+
+    // Records a begin, commit or rollback, throwing when a rule fails it.
+    void RecordTransaction(FakeEvent::Kind kind, const std::string& connection) {
+        FakeEvent e;
+        e.kind = kind;
+        e.connection = connection;
+        auto& rules = kind == FakeEvent::Begin ? begins : commits;
+        FakeRule* r = kind == FakeEvent::Rollback ? nullptr : Pick(rules, "");
+        if (r) {
             Use(*r);
             e.matched = true;
             e.failed = true;
@@ -74,6 +91,9 @@ public:
     void Execute(const std::string& sql, int timeoutSeconds) override {
         s_->Run(FakeEvent::Execute, sql, timeoutSeconds, connection_);
     }
+    void Begin() override { s_->RecordTransaction(FakeEvent::Begin, connection_); }
+    void Commit() override { s_->RecordTransaction(FakeEvent::Commit, connection_); }
+    void Rollback() override { s_->RecordTransaction(FakeEvent::Rollback, connection_); }
     void Close() noexcept override {
         if (closed_) return;
         closed_ = true;
@@ -202,6 +222,28 @@ FakeRule& FakeDatabase::FailOpen(long number, std::string description, std::stri
     return *state_->opens.back();
 }
 
+FakeRule& FakeDatabase::FailBegin(long number, std::string description) {
+    auto r = std::make_unique<FakeRule>();
+    r->fragments_ = {std::string()};
+    r->Fail(number, std::move(description));
+    state_->begins.push_back(std::move(r));
+    return *state_->begins.back();
+}
+
+FakeRule& FakeDatabase::FailCommit(long number, std::string description) {
+    auto r = std::make_unique<FakeRule>();
+    r->fragments_ = {std::string()};
+    r->Fail(number, std::move(description));
+    state_->commits.push_back(std::move(r));
+    return *state_->commits.back();
+}
+
+std::string FakeDatabase::Trace() const {
+    std::string out;
+    for (const auto& e : state_->events) out += "OCQEBMR"[e.kind];
+    return out;
+}
+
 void FakeDatabase::SetStrict(bool strict) { state_->strict = strict; }
 
 const std::vector<FakeEvent>& FakeDatabase::Events() const { return state_->events; }
@@ -243,6 +285,8 @@ void FakeDatabase::Reset() {
     state_->exact.clear();
     state_->fragments.clear();
     state_->opens.clear();
+    state_->begins.clear();
+    state_->commits.clear();
     state_->strict = false;
 }
 

@@ -20,6 +20,9 @@
 //   general answer first and add a specific or one-shot answer after it;
 // - a rule limited by Once() / Times(n) drops out when it is used up.
 // A rule answers queries and executes alike (an execute ignores the rows).
+// Transactions: BeginTrans / CommitTrans / RollbackTrans are recorded as
+// events of their own (Begin, Commit, Rollback); the fake keeps no data, so a
+// rollback undoes nothing but shows in the log.
 // A statement that no rule answers: a query gets an open, empty recordset
 // without columns and an execute succeeds; in strict mode both fail with
 // kErrErrorsInCommand. Either way it is listed by Unmatched().
@@ -34,7 +37,7 @@
 namespace db {
 
 struct FakeEvent {
-    enum Kind { Open, Close, Query, Execute };
+    enum Kind { Open, Close, Query, Execute, Begin, Commit, Rollback };
     Kind kind = Query;
     std::string sql;         // the statement's text (Query, Execute)
     int timeoutSeconds = 0;  // the statement's time limit (Query, Execute)
@@ -97,6 +100,9 @@ public:
     // Fails opens whose connection string contains `connectionFragment` ("":
     // every open); add .Once() / .Times(n) to fail only the next ones.
     FakeRule& FailOpen(long number, std::string description, std::string connectionFragment = {});
+    // Fails the next Begin / Commit of a transaction with this number.
+    FakeRule& FailBegin(long number, std::string description);
+    FakeRule& FailCommit(long number, std::string description);
     // Unmatched statements fail instead of answering nothing.
     void SetStrict(bool strict);
 
@@ -111,6 +117,9 @@ public:
     int Opens() const;  // successful opens
     int Closes() const;
     int OpenSessions() const;  // sessions open now
+    // The kinds of the events in order, as letters: O open, C close, Q query,
+    // E execute, B begin, M commit, R rollback (e.g. "OBEEMC").
+    std::string Trace() const;
 
     // Forgets the recorded events and counts; rules stay.
     void ClearLog();

@@ -280,6 +280,15 @@ public:
         }
     }
 
+    // A transaction is the connection with automatic commit off until
+    // SQLEndTran ends it; automatic commit comes back on either way.
+    void Begin() override {
+        if (!Ok(SQLSetConnectAttr(dbc_, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0)))
+            FailWith(SQL_HANDLE_DBC, dbc_, false, "SQLSetConnectAttr");
+    }
+    void Commit() override { End(SQL_COMMIT, "SQLEndTran(commit)"); }
+    void Rollback() override { End(SQL_ROLLBACK, "SQLEndTran(rollback)"); }
+
     void Close() noexcept override {
         if (dbc_ == SQL_NULL_HDBC) return;
         SQLDisconnect(dbc_);
@@ -288,6 +297,10 @@ public:
     }
 
 private:
+    void End(SQLSMALLINT completion, const char* what) {
+        if (!Ok(SQLEndTran(SQL_HANDLE_DBC, dbc_, completion))) FailWith(SQL_HANDLE_DBC, dbc_, false, what);
+        SQLSetConnectAttr(dbc_, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
+    }
     SQLHDBC dbc_;
 };
 

@@ -49,8 +49,10 @@ bool RunOnMain(const std::string& sql, int timeout, bool query) {
         if (!G_AdoMain.IsOpen()) Deferred([] { G_AdoMain.Open(G_ConnMain); });
         if (!G_AdoMain.IsOpen()) return false;
         execute();
-        if (vb::Err.Number == vb::kErrGeneralFailure) {
-            // The link was lost: one retry on a fresh connection.
+        if (vb::Err.Number == vb::kErrGeneralFailure && !G_AdoMain.InTransaction()) {
+            // The link was lost: one retry on a fresh connection. Never inside
+            // a transaction: the server may have run the statement already, and
+            // a fresh connection would run it outside the transaction.
             vb::Err.Clear();
             if (G_AdoMain.IsOpen()) Deferred([] { G_AdoMain.Close(); });
             Deferred([] { G_AdoMain.Open(G_ConnMain); });

@@ -9,7 +9,10 @@
 // driver's error number and description pending in vb::Err (and in
 // G_DbErrText) when they fail; an empty text answers false with nothing
 // pending. When an execution fails with the general failure (E_FAIL) the
-// connection is closed, opened again and the statement run once more.
+// connection is closed, opened again and the statement run once more --
+// except while G_AdoMain holds an open transaction (BeginTrans): there a
+// failure is answered at once and the connection stays as it is, so the
+// caller rolls the whole transaction back.
 // G_AdoRs is replaced only by a query that succeeds.
 //
 // Management database (G_AdoManage, which the caller opens):

@@ -1,0 +1,94 @@
+// The member's points row after a sale or a cancellation, and the online
+// deduction of points beyond the local balance.
+#include "platform/db/sql_text.h"
+#include "platform/net/http.h"
+#include "platform/sys/clock.h"
+#include "platform/vb/format.h"
+#include "platform/vb/numbers.h"
+#include "platform/vb/strings.h"
+#include "pos/card/frm_card.h"
+#include "pos/foundation/globals.h"
+#include "pos/posting/posting.h"
+#include "pos/posting/posting_db.h"
+#include "pos/sale/frm_sale.h"
+#include "pos/sale/globals.h"
+
+namespace posting {
+
+namespace {
+
+std::string Q(const std::string& v) { return "'" + db::SqlText(v) + "'"; }
+std::string N(double v) { return vb::Format(v, "###0"); }
+double Formatted(const std::string& text) { return vb::Val(vb::Format(text, "###0")); }
+
+struct Figures {
+    std::string member;
+    double b, s, e, g, u, t;
+    bool cancel;
+};
+
+Figures Read() {
+    Frm_Sale& sale = detail::Sale();
+    card::Frm_Card& dlg = detail::Card();
+    return {vb::Trim(sale.LblOffID.Tag()),
+            detail::Amount(sale.LblOffPoint.Caption()),
+            detail::Amount(dlg.TxtPointAmt.Text()),
+            detail::Amount(dlg.TxtPoint_Deposit.Text()),
+            detail::Amount(dlg.TxtKelJaeAmt.Text()),
+            Formatted(sale.LblOffUseToday.Caption()),
+            Formatted(sale.LblOffPointToday.Caption()),
+            dlg.OptApprovalCancel.Value()};
+}
+
+std::string Where(const std::string& m) {
+    return " Where Admin_Code = '" + db::SqlText(G_AdminCode) + "' and Gubun = '1' and Mid = '" + db::SqlText(m) + "'";
+}
+
+}  // namespace
+
+bool MemberDepositSave() {
+    return detail::AsStep([] {
+        const Figures f = Read();
+        if (f.member.empty()) return;
+        card::Frm_Card& dlg = detail::Card();
+        const std::string today = vb::Format(sys::Now(), "yyyy-mm-dd");
+        detail::Query("Select isnull(Count(Mid), 0) From Comm_MeMber_Deposit_info " + Where(f.member));
+        const double count = G_AdoRs.Eof() ? 0 : G_AdoRs[0].Value().NumberOrZero();
+        if (count == 0) {
+            double balance = f.cancel ? f.b + f.s + f.e : f.e - f.s + f.b;
+            if (!f.cancel && balance < 0) balance = 0;
+            detail::Exec(
+                "Insert into Comm_MemBer_Deposit_info(Admin_Code, GuBun, Mid, Deposit, Gumea_AMT, "
+                "Use_Deposit, Deposit_Today, Resent_date, stts) Values (" +
+                Q(G_AdminCode) + ", '1', " + Q(f.member) + ", " + Q(N(balance)) + ", " +
+                Q(vb::Trim(vb::Replace(dlg.TxtKelJaeAmt.Text(), ",", ""))) + ", " +
+                Q(vb::Trim(vb::Replace(dlg.TxtPointAmt.Text(), ",", ""))) + ", " +
+                Q(vb::Trim(vb::Replace(dlg.TxtPoint_Deposit.Text(), ",", ""))) + ", " + Q(today) + ", '0')");
+        } else {
+            // The balance moves relative to the stored value, so that another
+            // till's change made meanwhile is kept; a sale never takes it
+            // below 0.
+            const std::string deposit = f.cancel ? "Deposit + (" + N(f.s + f.e) + ")"
+                                                 : "case when Deposit + (" + N(f.e - f.s) +
+                                                       ") < 0 then 0 else Deposit + (" + N(f.e - f.s) + ") end";
+            const double used = f.cancel ? f.u - f.s : f.u + f.s;
+            detail::Exec("Update comm_Member_Deposit_info Set Deposit = " + deposit + ", Use_Deposit = " + N(used) +
+                         ", Gumea_AMT = Gumea_AMT + (" + N(f.g) + "), Deposit_Today = " + N(f.t + f.e) +
+                         ", Resent_date = " + Q(today) + Where(f.member));
+        }
+        detail::CloseMain();
+    });
+}
+
+bool MemberPointsOnlineDeduct() {
+    return detail::AsStep([] {
+        const Figures f = Read();
+        if (f.member.empty() || f.cancel || G_PointLocation != "1" || !(f.b < f.s)) return;
+        const std::string caption = detail::Sale().LblOffID.Caption();
+        const long cut = vb::InStr(caption, " (");
+        const std::string id = cut > 0 ? vb::Left(caption, cut - 1) : caption;
+        net::OpenURL(G_PointMinusUrl + id + "&mileage=" + N(f.s - f.b), kOnlineDeductSeconds);
+    });
+}
+
+}  // namespace posting

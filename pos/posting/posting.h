@@ -1,0 +1,114 @@
+#pragma once
+// The posting of a sale into the company database.
+//
+//   // in the payment dialog's completion, after the card host approved:
+//   if (!posting::DisCountGoodsInsert("90001", "매출할인", "매출할인 적용바코드", "1500", G_UserChangGoCode))
+//       return;                                   // already told; never post without the line
+//   posting::SaleAmtSum();
+//   bool saved = posting::SaleSave([&] {          // runs inside the sale's transaction
+//       return SaveApprovalRecord();              // false (error pending in vb::Err): all rolls back
+//   });
+//
+// SaleSave and SaleCancel run every database step of one posting inside one
+// transaction on G_AdoMain: the first failing step rolls the whole posting
+// back, the sale screen's rows go back to "I", its slip caption is emptied, and
+// only then are the error's description and the step's message shown
+// ("...저장에 실패하였습니다..."). No message box or host call happens while
+// the transaction is open. The caller's own records join the same transaction
+// through the hook (PostingHook), run after the last step and before the
+// commit. The online points deduction, which cannot be rolled back, runs
+// after the commit with a time limit; its failure is reported but the sale
+// stays posted (SaleSave still answers true).
+//
+// The steps (MeaChulMInsert ... BoRyuOffSet) answer a success flag and leave
+// the failure's number and description pending in vb::Err without showing
+// anything; the drivers show them after the rollback.
+#include <functional>
+#include <string>
+
+#include "platform/vb/date.h"
+
+namespace card {
+class Frm_Card;
+}
+
+namespace posting {
+
+// Runs inside the posting's transaction before the commit. Answers false, or
+// throws vb::Error, to roll the posting back; on false the description of
+// vb::Err (when set) is shown.
+using PostingHook = std::function<bool()>;
+
+// The payment dialog whose controls the posting reads (nullptr: the one
+// instance of card::Frm_Card). A completion that runs in a form derived from
+// Frm_Card names itself here before it posts.
+void UsePaymentDialog(card::Frm_Card* dialog);
+
+// ---- slip and voucher numbers (slip_numbers.cpp) ----
+// Now plus G_CloseTime minutes, through the clock seam.
+vb::Date BusinessDate();
+// The next slip ("OT" + yyyymmdd + 0000) and voucher ("AC" ...) numbers.
+// Database errors are thrown (vb::Error). The company connection is closed
+// afterwards unless a transaction holds it.
+std::string MakeSlNo();
+std::string MakeAcNo();
+
+// ---- drivers (sale_save.cpp) ----
+bool SaleSave(const PostingHook& beforeCommit = {});
+bool SaleCancel(const PostingHook& beforeCommit = {});
+bool SaveDataCheck();
+
+// ---- steps (run inside the drivers' transaction) ----
+bool MeaChulMInsert();     // sale_header.cpp
+bool MeaChulTInsert();     // sale_header.cpp
+bool IpjiInfoInsert();     // payment_entries.cpp
+bool MemberDepositSave();  // member_points.cpp: the points row only
+bool BoRyuOffSet();        // sale_save.cpp
+
+// The online deduction of points beyond the local balance (sale mode, points
+// at the online shop). Answers true when none is due or it succeeded; on
+// failure the error is pending in vb::Err. Time limit: kOnlineDeductSeconds.
+bool MemberPointsOnlineDeduct();
+inline constexpr int kOnlineDeductSeconds = 10;
+
+// ---- discount pseudo-goods lines (pseudo_goods.cpp) ----
+// The next 13-digit goods code; false after a database error (shown).
+bool NewGoodsCode(std::string& code);
+// Registers the pseudo-goods and sets or updates its line. False, after
+// showing the description, when no goods code could be made or registered;
+// the grid is then unchanged.
+bool DisCountGoodsInsert(const std::string& PCode, const std::string& PName, const std::string& PBarcode,
+                         const std::string& PAmt, const std::string& ChangGoCode);
+void SaleAmtSum();
+
+// Messages and titles of the posting.
+namespace msg {
+inline const char* const kSlipNotChosen = "수정할 전표가 선택되어 있지 않습니다. 확인해 주세요.";
+inline const char* const kSlipNotChosenTitle = "수정오류";
+inline const char* const kSlipBad = "전표번호가 공백이거나 규칙에 어긋납니다. 확인해주세요.";
+inline const char* const kAmtBad = "매출액이 부정확합니다. 확인해주세요.";
+inline const char* const kNoGoods = "하나 이상의 상품이 등록되어야 합니다.. 확인해주세요.";
+inline const char* const kCheckTitle = "저장오류";
+inline const char* const kNoGoodsCode = "상품코드가 입력되지 않았습니다.";
+inline const char* const kNoWarehouse = "창고선택은 필수사항입니다.";
+inline const char* const kNoSubul = "수불선택은 필수사항입니다.";
+inline const char* const kHeaderFailed = "매출정보 저장에 실패하였습니다. 다시한번 시도해주세요.";
+inline const char* const kLinesFailed = "매출상품정보 저장에 실패하였습니다. 다시한번 시도해주세요.";
+inline const char* const kEntriesFailed = "입금정보 저장에 실패하였습니다. 다시한번 시도해주세요.";
+inline const char* const kPointsFailed = "고객 적립금정보 저장에 실패하였습니다. 다시한번 시도해주세요.";
+inline const char* const kSaveTitle = "저장실패";
+inline const char* const kBoRyuFailed = "보류정보 갱신에 실패하였습니다. 다시한번 시도해주세요.";
+inline const char* const kUpdateTitle = "갱신실패";
+inline const char* const kCancelImpossible =
+    "매출승인취소가 불가능합니다. 기존자료가 존재할 경우에만 매출승인취소가 가능합니다.";
+inline const char* const kCancelTitle = "승인취소실패";
+// Our own: the caller's records before the commit, the commit itself and the
+// online deduction after it.
+inline const char* const kCallerFailed = "승인정보 저장에 실패하였습니다. 다시한번 시도해주세요.";
+inline const char* const kCommitFailed = "매출 저장을 완료하지 못하였습니다. 다시한번 시도해주세요.";
+inline const char* const kOnlineFailed =
+    "온라인 적립금 차감에 실패하였습니다. 매출은 저장되었습니다. 온라인몰에서 적립금을 확인해주세요.";
+inline const char* const kOnlineTitle = "적립금차감실패";
+}  // namespace msg
+
+}  // namespace posting

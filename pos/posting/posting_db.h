@@ -1,0 +1,53 @@
+#pragma once
+// What the posting's routines share: statements that throw the pending
+// database error, the connection closed only outside a transaction, a step's
+// failure kept pending, and the two forms the posting reads.
+//
+//   bool Step() {
+//       return posting::detail::AsStep([] { posting::detail::Exec("update ..."); });
+//   }
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "platform/vb/error.h"
+
+class Frm_Sale;
+namespace card {
+class Frm_Card;
+}
+
+namespace posting::detail {
+
+// DbSelect / DbExecute (time limit 100) that throw the pending error.
+void Query(const std::string& sql);
+void Exec(const std::string& sql);
+// Closes G_AdoMain when it is open and no transaction holds it.
+void CloseMain() noexcept;
+
+// The grid rows the lines step marked "UU" in the present posting, so that a
+// rollback can set them back to "I". The drivers clear it before they start.
+std::vector<int>& MarkedRows();
+
+Frm_Sale& Sale();
+card::Frm_Card& Card();
+
+// A number read from a text box: "," removed, trimmed, Val.
+double Amount(const std::string& text);
+
+// Runs a step; a failure is left pending in vb::Err and answers false.
+template <class Body>
+bool AsStep(Body body) {
+    try {
+        body();
+        return true;
+    } catch (const vb::Error& e) {
+        vb::Err.Set(e.number, e.description);
+    } catch (const std::exception& e) {
+        vb::Err.Set(440, e.what());
+    }
+    CloseMain();
+    return false;
+}
+
+}  // namespace posting::detail

@@ -1,0 +1,145 @@
+// Discount pseudo-goods lines: "매출할인" (90001) and "적립금할인" (90002),
+// registered in the goods master and set as red, locked sale lines.
+#include "platform/db/sql_text.h"
+#include "platform/forms/msgbox.h"
+#include "platform/sys/clock.h"
+#include "platform/vb/format.h"
+#include "platform/vb/numbers.h"
+#include "platform/vb/strings.h"
+#include "pos/foundation/check_digit.h"
+#include "pos/foundation/globals.h"
+#include "pos/posting/posting.h"
+#include "pos/posting/posting_db.h"
+#include "pos/sale/frm_sale.h"
+#include "pos/sale/globals.h"
+
+namespace posting {
+
+namespace {
+
+constexpr forms::Color kRed = forms::vbRed;  // 255, pure red
+
+void ShowPendingError() { forms::MsgBox(vb::Err.Description, forms::vbOKOnly); }
+
+// Sets the cells every pseudo-line gets, new or updated.
+void SetAmounts(forms::Spread& g, int row, double amount) {
+    const std::string minus = vb::Format(-amount, "###0");
+    g.SetText(9, row, "1");
+    for (int col : {10, 11, 12, 13}) {
+        g.SetText(col, row, minus);
+        g.SetRow(row);
+        g.SetCol(col);
+        g.SetLock(true);
+        if (col >= 12) g.SetCellForeColor(kRed);
+    }
+}
+
+void SetNewLine(forms::Spread& g, int row, const std::string& code, const std::string& name, const std::string& barcode,
+                const std::string& changGo) {
+    auto cell = [&](int col, const std::string& text, bool red) {
+        g.SetText(col, row, text);
+        g.SetRow(row);
+        g.SetCol(col);
+        g.SetLock(true);
+        if (red) g.SetCellForeColor(kRed);
+    };
+    g.SetCellTag(0, row, "I");
+    g.SetText(1, row, code);
+    cell(2, "", false);
+    cell(4, name, true);
+    cell(5, barcode, true);
+    g.SetText(6, row, "");
+    g.SetCellTag(7, row, "221");
+    cell(7, "매출출고", true);
+    g.SetCellTag(8, row, changGo);
+    cell(8, detail::Sale().LblChangGoMain.Caption(), true);
+}
+
+}  // namespace
+
+bool NewGoodsCode(std::string& code) {
+    const bool ok = detail::AsStep([&] {
+        detail::Query(std::string(" select  isnull(SubString(Max(G_code),8,5) + 1,'00000')  as Code from Comm_Goods") +
+                      "   where  SubString(G_Code,1,7) = '" + db::SqlText(vb::Trim(G_SysSpCode)) + "' and " +
+                      " Admin_code = '" + db::SqlText(vb::Trim(G_AdminCode)) + "'");
+        std::string answer;
+        if (!G_AdoRs.Eof()) {
+            const db::Value v = G_AdoRs["Code"].Value();
+            answer = v.IsNull() ? "" : v.Text();
+        }
+        if (answer == "0") answer = "00000";
+        const long pad = 5 - vb::Len(answer);
+        const std::string base = vb::Trim(G_SysSpCode) + (pad > 0 ? std::string(pad, '0') : "") + answer;
+        // A base that is not 12 digits gives no code: never reuse an older one.
+        if (!BarCodeCheckDigit(base)) throw vb::Error(vb::kErrInvalidCall, "상품코드를 만들 수 없습니다: " + base);
+        code = vb::Trim(G_NewGoodsCode);
+        detail::CloseMain();
+    });
+    if (!ok) ShowPendingError();
+    return ok;
+}
+
+bool DisCountGoodsInsert(const std::string& PCode, const std::string& PName, const std::string& PBarcode,
+                         const std::string& PAmt, const std::string& ChangGoCode) {
+    std::string code;
+    if (!NewGoodsCode(code)) return false;
+    const std::string today = vb::Format(sys::Now(), "yyyy-mm-dd");
+    const bool registered = detail::AsStep([&] {
+        auto q = [](const std::string& v) { return "'" + db::SqlText(v) + "'"; };
+        detail::Query("Moriq_Sp_Comm_Goods_Mall_Insert_Power " + q(vb::Trim(G_AdminCode)) + "," + q(vb::Trim(code)) +
+                      "," + q(PCode) + "," + q(PName) + ",0,''," + "'001'," + q(PBarcode) + ",'0'," + q(today) + "," +
+                      q(vb::Trim(G_UserID)) + ",'0','','','','N','2'");
+        if (!G_AdoRs.Eof()) code = vb::Trim(G_AdoRs[0].Value().TextOrEmpty());
+        detail::CloseMain();
+    });
+    if (!registered) {
+        ShowPendingError();
+        return false;
+    }
+    if (code.empty()) {
+        vb::Err.Set(vb::kErrInvalidCall, "상품코드를 만들 수 없습니다.");
+        ShowPendingError();
+        return false;
+    }
+
+    const double amount = vb::Val(vb::Format(PAmt, "###0"));
+    forms::Spread& g = detail::Sale().sps;
+    const int last = g.DataRowCnt();
+    bool matched = false;
+    for (int row = 1; row <= last; ++row) {
+        if (vb::Trim(g.GetText(1, row)) != code) continue;
+        SetAmounts(g, row, amount);
+        matched = true;
+    }
+    if (!matched) {
+        const int row = last + 1;
+        if (g.MaxRows() < row) g.SetMaxRows(row);
+        g.SetRowHeight(row, 25);
+        SetNewLine(g, row, code, PName, PBarcode, ChangGoCode);
+        SetAmounts(g, row, amount);
+    }
+    return true;
+}
+
+void SaleAmtSum() {
+    Frm_Sale& sale = detail::Sale();
+    forms::Spread& g = sale.sps;
+    const int last = g.DataRowCnt();
+    if (last == 0) return;
+    try {
+        std::int32_t total = 0;
+        for (int row = 1; row <= last; ++row) {
+            const double amt = detail::Amount(g.GetText(12, row));
+            if (vb::Left(g.GetCellTag(7, row), 2) == "22")
+                total = vb::CLng(total + amt);
+            else
+                total = vb::CLng(total - amt);
+        }
+        sale.TxtAmt.SetText(vb::Format(total, "#,##0"));
+    } catch (const vb::Error& e) {
+        detail::CloseMain();
+        forms::MsgBox(e.description, forms::vbOKOnly);
+    }
+}
+
+}  // namespace posting

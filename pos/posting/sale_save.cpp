@@ -1,0 +1,209 @@
+// The two drivers: SaleSave posts the sale on screen as a new slip, SaleCancel
+// the cancellation of the loaded slip. Every database step of one posting runs
+// in one transaction on the company connection; the first failure rolls it
+// all back before any message is shown.
+#include "platform/db/error.h"
+#include "platform/db/sql_text.h"
+#include "platform/forms/msgbox.h"
+#include "platform/vb/format.h"
+#include "platform/vb/numbers.h"
+#include "platform/vb/strings.h"
+#include "pos/card/frm_card.h"
+#include "pos/foundation/globals.h"
+#include "pos/posting/posting.h"
+#include "pos/posting/posting_db.h"
+#include "pos/sale/frm_sale.h"
+
+namespace posting {
+
+namespace {
+
+struct Failure {
+    std::string description;  // the error's own text ("" when none)
+    const char* message = nullptr;
+    const char* title = nullptr;
+};
+
+// Undoes the posting on screen and in the database, then tells the cashier.
+bool Fail(const Failure& f, bool emptySlip) {
+    const std::string description = f.description;
+    G_AdoMain.RollbackTrans();
+    detail::CloseMain();
+    forms::Spread& g = detail::Sale().sps;
+    for (int row : detail::MarkedRows())
+        if (g.GetCellTag(0, row) == "UU") g.SetCellTag(0, row, "I");
+    detail::MarkedRows().clear();
+    if (emptySlip) {
+        detail::Sale().LblSlNo.SetCaption("");
+        detail::Card().LblSlNo.SetCaption("");
+    }
+    if (!description.empty()) forms::MsgBox(description, forms::vbOKOnly);
+    if (f.message) forms::MsgBox(f.message, forms::vbCritical, f.title);
+    return false;
+}
+
+// Opens the company connection and its transaction; false (error pending)
+// when either cannot be had.
+bool Begin() {
+    detail::MarkedRows().clear();
+    return detail::AsStep([] {
+        if (!G_AdoMain.IsOpen()) G_AdoMain.Open(G_ConnMain);
+        G_AdoMain.BeginTrans();
+    });
+}
+
+bool Commit() {
+    return detail::AsStep([] {
+        G_AdoMain.CommitTrans();
+        detail::MarkedRows().clear();
+        G_AdoMain.Close();
+    });
+}
+
+// The caller's records inside the transaction.
+bool RunHook(const PostingHook& hook) {
+    if (!hook) return true;
+    vb::Err.Clear();
+    try {
+        return hook();
+    } catch (const vb::Error& e) {
+        vb::Err.Set(e.number, e.description);
+    }
+    return false;
+}
+
+// Puts a slip number on both slip labels.
+void ShowSlip(const std::string& slip) {
+    detail::Sale().LblSlNo.SetCaption(slip);
+    detail::Card().LblSlNo.SetCaption(slip);
+}
+
+// The header; when another till took the same slip number meanwhile, one
+// more number is drawn inside the transaction and the header written again.
+bool HeaderWithFreshNumberOnce() {
+    if (MeaChulMInsert()) return true;
+    if (vb::Err.Number != db::kErrIntegrityViolation) return false;
+    const bool drawn = detail::AsStep([] { ShowSlip(MakeSlNo()); });
+    return drawn && MeaChulMInsert();
+}
+
+// The steps shared by sale and cancel after the slip exists.
+bool CommonSteps(const PostingHook& hook, bool emptySlip) {
+    if (!IpjiInfoInsert()) return Fail({vb::Err.Description, msg::kEntriesFailed, msg::kSaveTitle}, emptySlip);
+    if (!MemberDepositSave()) return Fail({vb::Err.Description, msg::kPointsFailed, msg::kSaveTitle}, emptySlip);
+    if (!BoRyuOffSet()) return Fail({vb::Err.Description, msg::kBoRyuFailed, msg::kUpdateTitle}, emptySlip);
+    if (!RunHook(hook)) return Fail({vb::Err.Description, msg::kCallerFailed, msg::kSaveTitle}, emptySlip);
+    if (!Commit()) return Fail({vb::Err.Description, msg::kCommitFailed, msg::kSaveTitle}, emptySlip);
+    return true;
+}
+
+// After the commit: the online deduction, reported when it fails.
+void AfterCommit() {
+    if (MemberPointsOnlineDeduct()) return;
+    forms::MsgBox(vb::Err.Description, forms::vbOKOnly);
+    forms::MsgBox(msg::kOnlineFailed, forms::vbCritical, msg::kOnlineTitle);
+}
+
+}  // namespace
+
+bool SaveDataCheck() {
+    Frm_Sale& sale = detail::Sale();
+    const std::string slip = vb::Replace(vb::Replace(sale.LblSlNo.Caption(), "(과)", ""), "(비)", "");
+    if (vb::Trim(slip).empty() || vb::Len(slip) != 14) {
+        forms::MsgBox(msg::kSlipBad, forms::vbCritical, msg::kCheckTitle);
+        return false;
+    }
+    if (!vb::IsNumeric(vb::Format(sale.TxtAmt.Text(), "###0"))) {
+        forms::MsgBox(msg::kAmtBad, forms::vbCritical, msg::kCheckTitle);
+        return false;
+    }
+    forms::Spread& g = sale.sps;
+    const int last = g.DataRowCnt();
+    if (last == 0) {
+        forms::MsgBox(msg::kNoGoods, forms::vbCritical, msg::kCheckTitle);
+        return false;
+    }
+    for (int row = 1; row <= last; ++row) {
+        if (g.GetCellTag(0, row) == "II") continue;
+        const char* problem = nullptr;
+        if (vb::Trim(g.GetText(1, row)).empty())
+            problem = msg::kNoGoodsCode;
+        else if (vb::Trim(g.GetCellTag(8, row)).empty())
+            problem = msg::kNoWarehouse;
+        else if (vb::Trim(g.GetCellTag(7, row)).empty())
+            problem = msg::kNoSubul;
+        if (problem) {
+            forms::MsgBox(problem, forms::vbOKOnly);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool BoRyuOffSet() {
+    return detail::AsStep([] {
+        Frm_Sale& sale = detail::Sale();
+        if (sale.BtnBoRyu.Tag().empty()) return;
+        detail::Exec("Update Sale_MeaChulM_POS_BoRyu Set OffSet_Sl_No = '" + db::SqlText(sale.LblSlNo.Caption()) +
+                     "' ," + " OffSet_Remk = '매출처리 완료' " + " Where Admin_Code = '" + db::SqlText(G_AdminCode) +
+                     "' and " + "       Br_No = '" + db::SqlText(sale.BtnBoRyu.Tag()) + "'");
+        detail::CloseMain();
+        // The tag is emptied by the driver once the whole posting is committed.
+    });
+}
+
+bool SaleSave(const PostingHook& beforeCommit) {
+    Frm_Sale& sale = detail::Sale();
+    const std::string tag = sale.LblSlNo.Tag();
+    const std::string caption = sale.LblSlNo.Caption();
+    if (tag.empty() && caption.empty()) {
+        std::string slip;
+        if (!detail::AsStep([&] { slip = MakeSlNo(); })) {
+            forms::MsgBox(vb::Err.Description, forms::vbOKOnly);
+            return false;
+        }
+        ShowSlip(slip);
+    } else if (!tag.empty() && caption.empty()) {
+        forms::MsgBox(msg::kSlipNotChosen, forms::vbCritical, msg::kSlipNotChosenTitle);
+        return false;
+    }
+    if (!SaveDataCheck()) {
+        sale.LblSlNo.SetCaption("");
+        return false;
+    }
+    if (!Begin()) return Fail({vb::Err.Description, msg::kHeaderFailed, msg::kSaveTitle}, true);
+    if (!HeaderWithFreshNumberOnce()) return Fail({vb::Err.Description, msg::kHeaderFailed, msg::kSaveTitle}, true);
+    if (!MeaChulTInsert()) return Fail({vb::Err.Description, msg::kLinesFailed, msg::kSaveTitle}, true);
+    if (!CommonSteps(beforeCommit, true)) return false;
+    sale.BtnBoRyu.SetTag("");
+    AfterCommit();
+    return true;
+}
+
+bool SaleCancel(const PostingHook& beforeCommit) {
+    card::Frm_Card& dlg = detail::Card();
+    if (dlg.CancelSlNo.empty()) {
+        forms::MsgBox(msg::kCancelImpossible, forms::vbCritical, msg::kCancelTitle);
+        return false;
+    }
+    if (!Begin()) return Fail({vb::Err.Description, nullptr, nullptr}, false);
+    const std::string previous = dlg.LblSlNo.Caption();
+    const bool called = detail::AsStep([&] {
+        detail::Query("Moriq_Sp_Sale_MeaChulMT_Cancel '" + db::SqlText(G_AdminCode) + "', '" +
+                      db::SqlText(dlg.CancelSlNo) + "', 'POS' ");
+        if (G_AdoRs.Eof()) throw vb::Error(vb::kErrGeneralFailure, "취소전표번호를 받지 못하였습니다.");
+        dlg.LblSlNo.SetCaption(G_AdoRs[0].Value().TextOrEmpty());
+    });
+    if (!called) {
+        dlg.LblSlNo.SetCaption(previous);
+        return Fail({vb::Err.Description, nullptr, nullptr}, false);
+    }
+    if (!CommonSteps(beforeCommit, false)) {
+        dlg.LblSlNo.SetCaption(previous);
+        return false;
+    }
+    detail::Sale().BtnBoRyu.SetTag("");
+    return true;
+}
+
+}  // namespace posting

@@ -1,0 +1,177 @@
+// The posting against the ERP sandbox: a posted sale reads back whole (header,
+// lines, entries, points); a failure leaves nothing; a cancel writes the
+// cancelling slip; two tills posting at once keep every number unique and
+// every point.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/forms/headless.h"
+#include "pos/card/frm_card.h"
+#include "pos/posting/posting.h"
+#include "pos/sale/frm_sale.h"
+#include "pos/sale/globals.h"
+#include "posting_fixture.h"
+#include "tests/erp-sandbox/fixture.h"
+
+namespace posting_test {
+namespace {
+
+class SandboxPosting : public sandbox_test::SandboxTest {
+protected:
+    void SetUp() override {
+        SandboxTest::SetUp();
+        ResetSaleGlobals();
+        ui->AutoAnswerOk(true);
+        G_AdminCode = "pelmardoxi";
+        G_UserID = "fenwadiro";
+        G_SalePlaceCode = "001";
+        G_PosGereaCheCode = Scalar("select GereaChei_Code from Comm_GereaChei limit 1").TextOrEmpty();
+        G_SysSpCode = "9801234";
+        ResetScreens();
+        goods = Scalar("select G_Code from Comm_Goods order by G_Code limit 1").TextOrEmpty();
+    }
+    void TearDown() override {
+        if (G_AdoMain.IsOpen()) G_AdoMain.Close();
+        ResetSaleGlobals();
+        SandboxTest::TearDown();
+    }
+    // A cash sale of 2 x 1,500 for member M000002, spending 500 points and
+    // earning 150.
+    void PrepareSale(bool member = true) {
+        ResetScreens();
+        PutLines({{"I", goods, "8801000000012", "데모상품", "1kg", "221", "101", "2", "1,500", "3,000"}});
+        sale().TxtAmt.SetText("3,000");
+        dlg().TxtCashAmt.SetText("3,000");
+        dlg().TxtKelJaeAmt.SetText("3,000");
+        if (!member) return;
+        sale().LblOffID.SetCaption("MQ00000002");
+        sale().LblOffID.SetTag("M000002");
+        sale().LblOffName.SetCaption("김영희");
+        sale().LblOffPoint.SetCaption("12,000");
+        dlg().TxtPointAmt.SetText("500");
+        dlg().TxtPoint_Deposit.SetText("150");
+    }
+    std::string Text(const std::string& sql) { return Scalar(sql).TextOrEmpty(); }
+    double Number(const std::string& sql) { return Scalar(sql).NumberOrZero(); }
+    std::string goods;
+};
+
+TEST_F(SandboxPosting, APostedCashSaleReadsBackWithItsLinesEntriesAndPoints) {
+    PrepareSale();
+    ASSERT_TRUE(posting::SaleSave()) << FailedStatements();
+    const std::string slip = sale().LblSlNo.Caption();
+    EXPECT_EQ(slip, "OT202612120001");
+    EXPECT_EQ(Text("select user_id || '|' || User_name || '|' || MeaChul_Amt || '|' || ipKum_Gu || '|' || vatYN "
+                   "from Sale_MeaChulM where Sl_No = '" +
+                   slip + "'"),
+              "M000002|김영희|3000|B|Y");
+    EXPECT_EQ(Text("select G_Code || '|' || G_Qty || '|' || G_Price || '|' || Amt from Sale_MeaChulT where Sl_No = '" +
+                   slip + "'"),
+              goods + "|2|1500|3000");
+    EXPECT_EQ(Text("select ac_no || '|' || subul_kind || '|' || vat_amt || '|' || supply_amt || '|' || hap_amt || "
+                   "'|' || remk from Acct_IpJi_Info where sl_no = '" +
+                   slip + "'"),
+              "AC202612120001|721|273|2727|3000|MQ00000002:김영희 POS 고객 현금입금");
+    EXPECT_EQ(Number("select Deposit from Comm_MeMber_Deposit_info where MID = 'M000002'"), 11650);
+    EXPECT_EQ(Number("select Gumea_AMT from Comm_MeMber_Deposit_info where MID = 'M000002'"), 3000);
+    EXPECT_EQ(dlg().LblAcno.Caption(), "AC202612120001");
+
+    // The next sale takes the next numbers.
+    PrepareSale(false);
+    ASSERT_TRUE(posting::SaleSave());
+    EXPECT_EQ(sale().LblSlNo.Caption(), "OT202612120002");
+    EXPECT_EQ(dlg().LblAcno.Caption(), "AC202612120002");
+}
+
+TEST_F(SandboxPosting, AFailedStepLeavesNoTraceAndTheRetryPostsTheWholeSale) {
+    PrepareSale();
+    sale().sps.SetText(10, 1, "");  // an empty price: the line call is refused
+    EXPECT_FALSE(posting::SaleSave());
+    EXPECT_EQ(Number("select count(*) from Sale_MeaChulM"), 0);
+    EXPECT_EQ(Number("select Deposit from Comm_MeMber_Deposit_info where MID = 'M000002'"), 12000);
+    EXPECT_EQ(sale().LblSlNo.Caption(), "");
+    EXPECT_EQ(sale().sps.GetCellTag(0, 1), "I");
+    sale().sps.SetText(10, 1, "1500");
+    ASSERT_TRUE(posting::SaleSave()) << FailedStatements();
+    EXPECT_EQ(Number("select count(*) from Sale_MeaChulT"), 1);
+}
+
+TEST_F(SandboxPosting, ACancelWritesTheCancellingSlipAndItsRefund) {
+    PrepareSale();
+    ASSERT_TRUE(posting::SaleSave());
+    const std::string slip = sale().LblSlNo.Caption();
+    ResetScreens();
+    sale().LblOffID.SetCaption("MQ00000002");
+    sale().LblOffID.SetTag("M000002");
+    sale().LblOffPoint.SetCaption("11,650");
+    dlg().CancelSlNo = slip;
+    dlg().OptApprovalCancel.SetValue(true);
+    dlg().TxtCashAmt.SetText("-3,000");
+    dlg().TxtKelJaeAmt.SetText("-3,000");
+    dlg().TxtPointAmt.SetText("500");
+    dlg().TxtPoint_Deposit.SetText("-150");
+    ASSERT_TRUE(posting::SaleCancel()) << FailedStatements();
+    const std::string cancelling = dlg().LblSlNo.Caption();
+    EXPECT_EQ(cancelling, "OT202612120002");
+    EXPECT_EQ(Text("select OffSet_Sl_No from Sale_MeaChulM where Sl_No = '" + slip + "'"), cancelling);
+    EXPECT_EQ(Number("select MeaChul_Amt from Sale_MeaChulM where Sl_No = '" + cancelling + "'"), -3000);
+    EXPECT_EQ(Number("select hap_amt from Acct_IpJi_Info where sl_no = '" + cancelling + "'"), -3000);
+    EXPECT_EQ(Number("select Deposit from Comm_MeMber_Deposit_info where MID = 'M000002'"), 12000);
+}
+
+TEST_F(SandboxPosting, TheDiscountGoodsIsRegisteredOnceWhateverTheOks) {
+    PrepareSale(false);
+    ASSERT_TRUE(posting::DisCountGoodsInsert("90001", "매출할인", "매출할인 적용바코드", "500", "101"));
+    ASSERT_TRUE(posting::DisCountGoodsInsert("90001", "매출할인", "매출할인 적용바코드", "700", "101"));
+    EXPECT_EQ(sale().sps.DataRowCnt(), 2);
+    EXPECT_EQ(Number("select count(*) from Comm_Goods where G_Name = '매출할인'"), 1);
+    posting::SaleAmtSum();
+    EXPECT_EQ(sale().TxtAmt.Text(), "2,300");
+    dlg().TxtCashAmt.SetText("2,300");
+    ASSERT_TRUE(posting::SaleSave()) << FailedStatements();
+    EXPECT_EQ(Number("select sum(Amt) from Sale_MeaChulT"), 2300);
+}
+
+// Two tills (two processes) post 500 sales each for the same member against
+// one sandbox database: the slip numbers they draw collide, the header insert
+// refuses the taken number, the number is drawn again inside the transaction;
+// the points move relative to the stored balance.
+TEST_F(SandboxPosting, TwoTillsPostingAtOnceKeepEveryNumberUniqueAndEveryPoint) {
+    constexpr int kSales = 500;
+    const double before = Number("select Deposit from Comm_MeMber_Deposit_info where MID = 'M000001'");
+    auto till = [&] {
+        int failures = 0;
+        for (int i = 0; i < kSales; ++i) {
+            PrepareSale(false);
+            sale().LblOffID.SetCaption("MQ00000001");
+            sale().LblOffID.SetTag("M000001");
+            sale().LblOffName.SetCaption("홍길동");
+            sale().LblOffPoint.SetCaption("1,500");  // stale on purpose: the other till moves it too
+            dlg().TxtPoint_Deposit.SetText("10");
+            if (!posting::SaleSave()) ++failures;
+        }
+        return failures;
+    };
+    pid_t pids[2];
+    for (pid_t& pid : pids) {
+        pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) _exit(till() == 0 ? 0 : 1);
+    }
+    for (pid_t pid : pids) {
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << FailedStatements();
+    }
+    EXPECT_EQ(Number("select count(distinct Sl_No) from Sale_MeaChulM"), 2 * kSales);
+    EXPECT_EQ(Number("select count(*) from Sale_MeaChulM"), 2 * kSales);
+    EXPECT_EQ(Number("select count(distinct ac_no) from Acct_IpJi_Info"), 2 * kSales);
+    EXPECT_EQ(Number("select count(*) from Sale_MeaChulM m where (select count(*) from Sale_MeaChulT t where "
+                     "t.Sl_No = m.Sl_No) <> 1 or (select count(*) from Acct_IpJi_Info i where i.sl_no = m.Sl_No) "
+                     "<> 1"),
+              0);
+    EXPECT_EQ(Number("select Deposit from Comm_MeMber_Deposit_info where MID = 'M000001'"), before + 2 * kSales * 10);
+}
+
+}  // namespace
+}  // namespace posting_test
