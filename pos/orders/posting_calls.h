@@ -10,9 +10,7 @@
 // grid (minus the amount, quantity 1); an existing line of the same goods code
 // takes the new amount. False when the registration failed: the failure has
 // been shown and no line was added or changed.
-//
-// REPLACE: posting_calls.cpp stands in for the posting until it is linked;
-// it sets the line under the pseudo code itself, without registering.
+// Both are the sale posting's own routines.
 #include <functional>
 #include <string>
 
@@ -22,8 +20,5 @@ bool DisCountGoodsInsert(const std::string& GoodsCode, const std::string& GoodsN
                          const std::string& Amount, const std::string& ChangGoCode);
 // The sale total into the sale screen's TxtAmt; false with an empty grid.
 bool SaleAmtSum();
-
-// Tests put a failing registration here; empty: the stand-in above.
-inline std::function<bool(const std::string& GoodsCode, const std::string& Amount)> G_RegistrationForTest;
 
 }  // namespace orders::posting

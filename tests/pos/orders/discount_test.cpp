@@ -69,12 +69,17 @@ protected:
         f.Show();
         ui->Verify();
         InstallOrders();
+        // The posting draws the pseudo-goods' code from the goods table and
+        // registers it; the procedure answers each pseudo-goods' own code.
+        G_SysSpCode = "9801234";
+        fake.On("SubString(Max(G_code),8,5)").Rows({"Code"}, {{"00007"}});
+        fake.On("'90001','매출할인'").Rows({"G_Code"}, {{"9801234000071"}});
+        fake.On("'90002','적립금할인'").Rows({"G_Code"}, {{"9801234000088"}});
         G_PointUse = 1000;
         PutLines({{"사과", "221", 2, 5000, 5000}});
         f.AmtSum();
     }
     void TearDown() override {
-        orders::posting::G_RegistrationForTest = nullptr;
         G_HeldOrderSave = nullptr;
         G_ShowBoRyu = nullptr;
         G_ShowBeforeSale = nullptr;
@@ -163,10 +168,7 @@ TEST_F(Discount, RefusedAmountsAndAFailedRegistrationKeepTheDialogOpenAndAddNoth
         ui->Answer(forms::vbOK, "적은 금액(3,000원)");
         forms::user::Click(dlg.BtnSave);
         forms::user::SetText(dlg.TxtUsePoint, "0");
-        orders::posting::G_RegistrationForTest = [&](const std::string&, const std::string&) {
-            forms::MsgBox("registration failed");
-            return false;
-        };
+        fake.On("Moriq_Sp_Comm_Goods_Mall_Insert_Power").Fail(db::kErrGeneralFailure, "registration failed");
         ui->Answer(forms::vbOK, "registration failed");
         forms::user::Click(dlg.BtnSave);
         EXPECT_TRUE(dlg.IsLoaded());
