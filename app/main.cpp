@@ -16,6 +16,7 @@
 #include "platform/sys/process.h"
 #include "pos/card/frm_card.h"
 #include "pos/members/frm_member_find.h"
+#include "pos/reports/jego_install.h"
 #include "pos/settings/frm_posinfo.h"
 #include "pos/sale/frm_sale.h"
 #include "pos/sale/program_end.h"
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
     InstallMemberFind();
     InstallPosinfo();
     InstallPaymentDialog();
+    InstallStockReports();
 
     try {
         Frm_Sale& sale = forms::Instance<Frm_Sale>();

@@ -66,6 +66,21 @@ void ShowPosinfo() {
     else forms::MsgBox(kNotYet);
 }
 
+void ShowJeGoState() {
+    if (G_ShowJeGoState) G_ShowJeGoState();
+    else forms::MsgBox(kNotYet);
+}
+
+void ShowBrandSum() {
+    if (G_ShowBrandSum) G_ShowBrandSum();
+    else forms::MsgBox(kNotYet);
+}
+
+void ShowTirlo() {
+    if (G_ShowTirlo) G_ShowTirlo();
+    else forms::MsgBox(kNotYet);
+}
+
 bool HeldOrderSave() {
     forms::MsgBox(kNotYet);
     return false;
