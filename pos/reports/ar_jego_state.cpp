@@ -2,9 +2,7 @@
 
 #include "platform/vb/strings.h"
 
-AR_JeGo_State::AR_JeGo_State() : Report("AR_JeGo_State") {
-    SetSectionHeights(405, 540, 300, 0, 45);
-}
+AR_JeGo_State::AR_JeGo_State() : Report("AR_JeGo_State") { SetSectionHeights(405, 540, 300, 0, 45); }
 
 void AR_JeGo_State::PageHeader_Format() { LineH.SetVisible(vb::Trim(lblChangGo.Caption()) == "0"); }
 

@@ -17,8 +17,7 @@
 #include "pos/foundation/screen_modes.h"
 #include "pos/sale/frm_sale.h"
 
-Frm_JeGo_State::Frm_JeGo_State()
-    : Form("Frm_JeGo_State", D().Caption("재고현황 조회").Size(14880, 9600)) {
+Frm_JeGo_State::Frm_JeGo_State() : Form("Frm_JeGo_State", D().Caption("재고현황 조회").Size(14880, 9600)) {
     Handle(btnSearch.Click, &Frm_JeGo_State::btnSearch_Click);
     Handle(Btn_Print.Click, &Frm_JeGo_State::Btn_Print_Click);
     Handle(btnClose.Click, &Frm_JeGo_State::btnClose_Click);

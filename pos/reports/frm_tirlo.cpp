@@ -48,9 +48,9 @@ bool Frm_Tirlo::TirloFileSave() {
             throw vb::Error(32755, "Cancel was selected.");
         path_ = fileName.substr(0, fileName.find('\0'));
         if (std::filesystem::exists(path_)) {
-            const int answer = forms::MsgBox("이미 '" + path_ + "'파일이 존재합니다." + "\r\n" +
-                                                 "기존파일을 이파일로 바꾸시겠습니까?",
-                                             forms::vbCritical | forms::vbYesNo, "파일저장");
+            const int answer =
+                forms::MsgBox("이미 '" + path_ + "'파일이 존재합니다." + "\r\n" + "기존파일을 이파일로 바꾸시겠습니까?",
+                              forms::vbCritical | forms::vbYesNo, "파일저장");
             if (answer == forms::vbNo) return true;
             // The old file stays until the new one is complete.
         }

@@ -22,9 +22,7 @@ void RaisePending() {
 }
 
 // The companies that never see a stock unit cost.
-bool HidesUnitCost(const std::string& admin) {
-    return admin == "qoravendul" || admin == "pmz4170" || admin == "ruvet";
-}
+bool HidesUnitCost(const std::string& admin) { return admin == "qoravendul" || admin == "pmz4170" || admin == "ruvet"; }
 
 void Style(forms::Spread& g, int col, int row, bool bold, bool grey) {
     g.SetCol(col);
@@ -202,8 +200,9 @@ void Frm_JeGo_State::txtG_Name_KeyDown(int& KeyCode, int /*Shift*/) {
     }
     forms::DoEvents();
     auto& f = forms::Instance<Frm_Comm_CodeFind>();
-    f.sQry = std::string("select G.G_code, ISNULL(A.BarCode, '') AS BarCode, G.G_name, isnull(G.G_Stand,'') , "
-                         "isnull(G.stts, '0') as stts /*, isnull(G.G_Dn1,0)*/ from Comm_Goods G ") +
+    f.sQry = std::string(
+                 "select G.G_code, ISNULL(A.BarCode, '') AS BarCode, G.G_name, isnull(G.G_Stand,'') , "
+                 "isnull(G.stts, '0') as stts /*, isnull(G.G_Dn1,0)*/ from Comm_Goods G ") +
              "Inner Join Comm_Goods_InterCode A On (A.admin_code=G.admin_code and A.G_Code=G.G_Code)";
     f.sWhere = "G.Admin_Code='" + db::SqlText(G_AdminCode) + "' and G.UM_GUBUN = 'Y' ";
     f.arrOption = "코드;G.G_Code;S|자체코드;A.BarCode;S|상품명;G.G_Name;S";

@@ -13,12 +13,12 @@
 #include <string>
 
 struct JeGoStateArgs {
-    bool daiPyo = true;          // representative-goods variant
+    bool daiPyo = true;  // representative-goods variant
     std::string adminCode;
     std::string salePlaceCode;
-    bool byCode = false;         // restrict to goodsCode
+    bool byCode = false;  // restrict to goodsCode
     std::string goodsCode;
-    bool byName = false;         // restrict to names containing nameLike
+    bool byName = false;  // restrict to names containing nameLike
     std::string nameLike;
     std::string changGoCode;     // the whole warehouse code
     bool meaChul = false;        // recent-sales filter

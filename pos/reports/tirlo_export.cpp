@@ -20,8 +20,8 @@ std::pair<vb::Date, vb::Date> TirloWeek(const vb::Date& picked) {
 std::string TirloSql(const std::string& adminCode, const std::string& changGoCode, const std::string& from,
                      const std::string& to) {
     return std::string("Exec Moriq_SP_POS_Meachul_Tirlo ") + " @Admin_Code   = '" + db::SqlText(adminCode) + "'" +
-           ",@ChangGo_Code = '" + db::SqlText(changGoCode) + "'" + ",@Brand_Code   = '00001' " +
-           ",@SDate        = '" + db::SqlText(from) + "' " + ",@EDate        = '" + db::SqlText(to) + "' ";
+           ",@ChangGo_Code = '" + db::SqlText(changGoCode) + "'" + ",@Brand_Code   = '00001' " + ",@SDate        = '" +
+           db::SqlText(from) + "' " + ",@EDate        = '" + db::SqlText(to) + "' ";
 }
 
 std::string TirloNumber(double v) {
@@ -33,8 +33,8 @@ std::string TirloNumber(double v) {
 }
 
 std::string TirloLine(const std::string& onCode, double saleQty, double returnQty, double jeGoQty) {
-    return "604918," + onCode + "," + TirloNumber(saleQty) + "," + TirloNumber(returnQty) + "," +
-           TirloNumber(jeGoQty) + "\r\n";
+    return "604918," + onCode + "," + TirloNumber(saleQty) + "," + TirloNumber(returnQty) + "," + TirloNumber(jeGoQty) +
+           "\r\n";
 }
 
 namespace {

@@ -42,8 +42,8 @@ TEST(BrandSumSql, EachLevelStoreConditionAndFilter) {
              " rtrim(isnull(M.Sale_Place,'')) = '' and  1=1  group by M.Sl_no, B.Mf_Name, B.Brand_Name, T.G_Code, "
              "G.G_Name, G.G_Stand  order by B.Mf_Name, B.Brand_Name, G.G_Name, G.G_Stand "},
         {BrandSumLevel::Brand, "ALL", 1,
-         "select  isnull(B.Mf_Name,'') as Mf_Name,  isnull(B.Brand_Name,'') as Brand_Name, " + kSums + kFrom +
-             kDates + " isnull(B.Mf_Name,'')='O''Neil' group by B.Mf_Name, B.Brand_Name  order by B.Mf_Name, B.Brand_Name "},
+         "select  isnull(B.Mf_Name,'') as Mf_Name,  isnull(B.Brand_Name,'') as Brand_Name, " + kSums + kFrom + kDates +
+             " isnull(B.Mf_Name,'')='O''Neil' group by B.Mf_Name, B.Brand_Name  order by B.Mf_Name, B.Brand_Name "},
         {BrandSumLevel::Mf, "S'1", 2,
          "select  isnull(B.Mf_Name,'') as Mf_Name, " + kSums + kFrom + kDates +
              " rtrim(isnull(M.Sale_Place,'')) = 'S''1' and  isnull(B.Brand_Code,'')='B''7' group by B.Mf_Name  order "

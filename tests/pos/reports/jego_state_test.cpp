@@ -187,8 +187,16 @@ TEST_F(JeGoScreen, SearchChecksRefuseMissingInputsAndAFailedQueryIsShown) {
     };
     const Case cases[] = {
         {[&] { f.chkG_Code.SetValue(1); }, "상품코드(명)를 입력하세요."},
-        {[&] { f.chkG_Code.SetValue(0); f.chkG_Name_Like.SetValue(1); }, "상품명(또는 일부분)을 입력하세요."},
-        {[&] { f.chkG_Name_Like.SetValue(0); f.cboChangGo.SetListIndex(0); }, "창고코드(명)을 선택하세요."},
+        {[&] {
+             f.chkG_Code.SetValue(0);
+             f.chkG_Name_Like.SetValue(1);
+         },
+         "상품명(또는 일부분)을 입력하세요."},
+        {[&] {
+             f.chkG_Name_Like.SetValue(0);
+             f.cboChangGo.SetListIndex(0);
+         },
+         "창고코드(명)을 선택하세요."},
     };
     for (const Case& c : cases) {
         c.set();

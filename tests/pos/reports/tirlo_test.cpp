@@ -98,7 +98,8 @@ protected:
 
 TEST_F(TirloScreen, ExportWritesTheWeeksRowsInCp949WithCrLf) {
     fake.On("Exec Moriq_SP_POS_Meachul_Tirlo")
-        .Rows({"g_onCode", "saleQty", "returnQty", "JeGoQty"}, {{"A100", 12, 0, 30}, {"가나", 1.5, 2, -3}, {db::Null, 0, 0, 7}});
+        .Rows({"g_onCode", "saleQty", "returnQty", "JeGoQty"},
+              {{"A100", 12, 0, 30}, {"가나", 1.5, 2, -3}, {db::Null, 0, 0, 7}});
     f.Show();
     EXPECT_EQ(f.skinlblSDate.Caption(), "2008-09-28");
     EXPECT_EQ(f.skinlblEDate.Caption(), "2008-10-04");
@@ -108,15 +109,14 @@ TEST_F(TirloScreen, ExportWritesTheWeeksRowsInCp949WithCrLf) {
     EXPECT_EQ(fake.Count("@Admin_Code   = 'MQ',@ChangGo_Code = '001',@Brand_Code   = '00001' ,@SDate        = "
                          "'2008-09-28' ,@EDate        = '2008-10-04' "),
               1);
-    EXPECT_EQ(Read(target), std::string("604918,A100,12,0,30\r\n604918,\xB0\xA1\xB3\xAA,1.5,2,-3\r\n604918,,0,0,7\r\n"));
+    EXPECT_EQ(Read(target),
+              std::string("604918,A100,12,0,30\r\n604918,\xB0\xA1\xB3\xAA,1.5,2,-3\r\n604918,,0,0,7\r\n"));
     EXPECT_EQ(Files(), 1);
     EXPECT_FALSE(G_AdoMain.IsOpen());
 }
 
 TEST_F(TirloScreen, AFailedExportKeepsTheOldFileAndLeavesNoPart) {
-    {
-        std::ofstream(target, std::ios::binary) << "old";
-    }
+    { std::ofstream(target, std::ios::binary) << "old"; }
     fake.On("Exec Moriq_SP_POS_Meachul_Tirlo")
         .Rows({"g_onCode", "saleQty", "returnQty", "JeGoQty"}, {{"A100", 12, 0, 30}, {"B", db::Null, 0, 1}});
     f.Show();
@@ -132,9 +132,7 @@ TEST_F(TirloScreen, AFailedExportKeepsTheOldFileAndLeavesNoPart) {
 }
 
 TEST_F(TirloScreen, ReplacingOnYesDecliningOnNoAndCancelling) {
-    {
-        std::ofstream(target, std::ios::binary) << "old";
-    }
+    { std::ofstream(target, std::ios::binary) << "old"; }
     fake.On("Exec Moriq_SP_POS_Meachul_Tirlo").Rows({"g_onCode", "saleQty", "returnQty", "JeGoQty"}, {});
     f.Show();
     ui->AnswerSaveFile(target.string());
