@@ -10,6 +10,7 @@
 #include "platform/forms/input.h"
 #include "platform/sys/clock.h"
 #include "platform/vb/error.h"
+#include "pos/foundation/code_find.h"
 #include "pos/foundation/globals.h"
 #include "pos/reports/frm_jego_state.h"
 #include "pos/reports/jego_sql.h"
@@ -232,6 +233,47 @@ TEST_F(JeGoScreen, PrintRunsTheLayoutOnItsOwnStatement) {
     EXPECT_EQ(caption, "재고현황표");
     EXPECT_FALSE(f.Report()->Pages().empty());
     ui->Verify();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(JeGoScreen, GoodsFinderFillsCodeAndNameAndOnlyAChosenNameStays) {
+    fake.On("from Comm_Goods G")
+        .Rows({"G_code", "BarCode", "G_name", "G_Stand", "stts"}, {{"A1", "880A1", "사과", "1kg", "1"}});
+    f.Show();
+    ui->Answer(forms::vbOK, "조회조건을 입력하세요.(상품코드 또는 상품명의 일부)");
+    user::Press(f.txtG_Name, forms::vbKeyReturn);
+    EXPECT_EQ(ui->Boxes().back().title, "상품조회");
+    user::SetText(f.txtG_Name, "사'과");
+    user::Press(f.txtG_Name, forms::vbKeyReturn);
+    EXPECT_EQ(forms::Instance<Frm_Comm_CodeFind>().OptionPos, 2);
+    EXPECT_EQ(f.txtG_Code.Text(), "A1");
+    EXPECT_EQ(f.txtG_Name.Text(), "사과");
+    EXPECT_EQ(Count("exec Moriq_Sp_JeGo_State"), 0);  // Enter in the name box never searches
+    user::SetText(f.txtG_Name, "배");
+    f.txtG_Name_LostFocus();
+    EXPECT_EQ(f.txtG_Name.Text(), "사과");
+    user::SetText(f.txtG_Name, "");
+    EXPECT_EQ(f.txtG_Code.Text(), "");
+    f.chkG_Code.SetValue(1);
+    user::SetText(f.txtG_Name, "9801");
+    user::Press(f.txtG_Name, forms::vbKeyReturn);
+    EXPECT_EQ(forms::Instance<Frm_Comm_CodeFind>().OptionPos, 0);
+    user::Click(f.btnSearch);
+    EXPECT_EQ(Count("'MQ', 'S02','A1','','W0012'"), 1);
+    ui->Verify();
+}
+
+TEST_F(JeGoScreen, EnterElsewhereAndAltFSearch) {
+    f.Show();
+    user::Press(f.txtG_Name_Like, forms::vbKeyReturn);
+    EXPECT_EQ(Count("exec Moriq_Sp_JeGo_State"), 1);
+    user::Press(f.sps, forms::vbKeyF, forms::vbAltMask);
+    EXPECT_EQ(Count("exec Moriq_Sp_JeGo_State"), 2);
+    user::Press(f.sps, forms::vbKeyX, forms::vbAltMask);
+    EXPECT_FALSE(f.IsLoaded());
 }
 
 }  // namespace
