@@ -8,6 +8,7 @@
 #include "platform/forms/input.h"
 #include "platform/sys/clock.h"
 #include "platform/vb/error.h"
+#include "pos/foundation/code_find.h"
 #include "pos/foundation/globals.h"
 #include "pos/reports/brand_sum_sql.h"
 #include "pos/reports/frm_meachul_brand_sum.h"
@@ -156,6 +157,43 @@ TEST_F(BrandSumScreen, ChecksAndFailuresLeaveTheZeroLine) {
     EXPECT_EQ(f.sps.MaxRows(), 0);
     EXPECT_EQ(f.FormState, "N");
     EXPECT_EQ(f.txtTot.Text(), "총수량 : 0   평균매출단가 : 0   총매출액 : 0");
+    ui->Verify();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BrandSumScreen, MakerAndBrandBoxesTakeOnlyFinderAnswers) {
+    fake.On("from Comm_Brand").Rows({"Mf_Name"}, {{"농장"}});
+    f.Show();
+    f.cboMf_Name_OR_Brand_Name.SetListIndex(1);
+    f.cboMf_Name_OR_Brand_Name_Click();
+    EXPECT_TRUE(f.txtMf_Name.Visible());
+    EXPECT_EQ(f.txtMf_Name.Left(), f.txtBrand_Code.Left());
+    user::Press(f.txtMf_Name, forms::vbKeyReturn);  // an empty box searches with an empty text
+    EXPECT_EQ(f.txtMf_Name.Text(), "농장");
+    EXPECT_EQ(f.LastMfName, "농장");
+    user::SetText(f.txtMf_Name, "O'Neil");
+    f.txtMf_Name_LostFocus();
+    EXPECT_EQ(f.txtMf_Name.Text(), "농장");
+    f.optSum_Brand.SetValue(true);
+    user::Click(f.btnSearch);
+    EXPECT_EQ(fake.Count(" isnull(B.Mf_Name,'')='농장' group by B.Mf_Name, B.Brand_Name"), 1);
+
+    fake.On("from Comm_Brand").Rows({"Brand_Code", "Brand_Name", "Mf_Name"}, {{"B07", "사과", "농장"}});
+    f.cboMf_Name_OR_Brand_Name.SetListIndex(2);
+    f.cboMf_Name_OR_Brand_Name_Click();
+    ui->Answer(forms::vbOK, "조회조건을 입력하세요.(브랜드코드 또는 브랜드명의 일부)");
+    user::Press(f.txtBrand_Name, forms::vbKeyReturn);
+    EXPECT_EQ(ui->Boxes().back().title, "브랜드조회");
+    user::SetText(f.txtBrand_Name, "사");
+    user::Press(f.txtBrand_Name, forms::vbKeyReturn);
+    EXPECT_EQ(forms::Instance<Frm_Comm_CodeFind>().OptionPos, 1);
+    EXPECT_EQ(f.txtBrand_Code.Text(), "B07");
+    EXPECT_EQ(f.txtBrand_Name.Text(), "사과");
+    user::SetText(f.txtBrand_Name, "");
+    EXPECT_EQ(f.txtBrand_Code.Text(), "");
     ui->Verify();
 }
 
