@@ -182,7 +182,7 @@ void Frm_JeGo_State::txtG_Name_Change() {
 
 void Frm_JeGo_State::txtG_Name_Click() {
     txtG_Name.SetSelStart(0);
-    txtG_Name.SetSelLength(static_cast<int>(txtG_Name.Text().size()));
+    txtG_Name.SetSelLength(static_cast<int>(vb::Len(txtG_Name.Text())));
     txtG_Name.SetFocus();
 }
 
