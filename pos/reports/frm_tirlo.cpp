@@ -21,7 +21,6 @@ Frm_Tirlo::Frm_Tirlo() : Form("Frm_Tirlo", D().Caption("티를로매출 전송")
     Handle(dtSetExcelMake.Change, &Frm_Tirlo::dtSetExcelMake_Change);
     Handle(btnExcel.Click, &Frm_Tirlo::btnExcel_Click);
     Handle(btnClose.Click, &Frm_Tirlo::btnClose_Click);
-    dtSetExcelMake.SetValue(vb::Date{2008, 10, 6});
 }
 
 void Frm_Tirlo::Form_Load() {
@@ -29,6 +28,8 @@ void Frm_Tirlo::Form_Load() {
     CenterOnScreen();
     dtSetExcelMake.SetFormat(forms::dtpCustom);
     dtSetExcelMake.SetCustomFormat("yyyy-MM-dd");
+    // The date stored with the screen; not moved to today.
+    dtSetExcelMake.SetValue(vb::Date{2008, 10, 6});
     btnExcel.Move(12500, 200, btnExcel.Width(), btnExcel.Height());
     btnClose.Move(12500 + btnExcel.Width() + 200, 200, btnClose.Width(), btnClose.Height());
     WeekRangeSet();
