@@ -155,6 +155,9 @@ TEST_F(TirloScreen, ThePickedDateMovesTheWeek) {
     user::SetDate(f.dtSetExcelMake, vb::Date{2008, 10, 12});
     EXPECT_EQ(f.skinlblSDate.Caption(), "2008-10-05");
     EXPECT_EQ(f.skinlblEDate.Caption(), "2008-10-11");
+    f.Unload();
+    f.Show();  // every opening starts at the stored date again
+    EXPECT_EQ(f.skinlblSDate.Caption(), "2008-09-28");
 }
 
 }  // namespace
