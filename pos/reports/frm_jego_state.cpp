@@ -125,8 +125,26 @@ void Frm_JeGo_State::Form_KeyDown(int& KeyCode, int Shift) {
 
 bool Frm_JeGo_State::JeGoSalePlaceComboLoad() {
     cboSale_Place.Clear();
-    for (const std::string& name : G_SalePlaceNames) cboSale_Place.AddItem(vb::Trim(name));
+    salePlaceCodes_.clear();
+    salePlaceNames_.clear();
+    const bool allStores = vb::Trim(G_SalePlaceCode) == "ALL";
+    if (allStores) {
+        salePlaceCodes_ = {"ALL", "NOT"};
+        salePlaceNames_ = {"(전체매장 조회)", "(매장미지정매입 조회)"};
+    }
+    for (size_t i = 0; i < G_SalePlaceNames.size(); ++i) {
+        const std::string code = i < G_SalePlaceCodes.size() ? vb::Trim(G_SalePlaceCodes[i]) : std::string();
+        if (allStores && (code.empty() || code == "ALL" || code == "NOT")) continue;
+        salePlaceCodes_.push_back(code);
+        salePlaceNames_.push_back(vb::Trim(G_SalePlaceNames[i]));
+    }
+    for (const std::string& name : salePlaceNames_) cboSale_Place.AddItem(name);
     return true;
+}
+
+std::string Frm_JeGo_State::SalePlaceCode() const {
+    const int i = cboSale_Place.ListIndex();
+    return i >= 0 && i < static_cast<int>(salePlaceCodes_.size()) ? salePlaceCodes_[i] : std::string();
 }
 
 void Frm_JeGo_State::cboSale_Place_Click() {
@@ -135,7 +153,7 @@ void Frm_JeGo_State::cboSale_Place_Click() {
 }
 
 bool Frm_JeGo_State::JeGoChangGoComboLoad() {
-    const std::string store = GetSalePlaceCode(cboSale_Place.Text());
+    const std::string store = SalePlaceCode();
     if (store.empty()) {
         cboChangGo.Clear();
         changGoCodes_.clear();
@@ -198,7 +216,7 @@ JeGoStateArgs Frm_JeGo_State::Args() const {
     JeGoStateArgs a;
     a.daiPyo = chk_DaiPyo_Apply.Value() != 0;
     a.adminCode = G_AdminCode;
-    a.salePlaceCode = GetSalePlaceCode(cboSale_Place.Text());
+    a.salePlaceCode = SalePlaceCode();
     a.byCode = chkG_Code.Value() != 0;
     a.goodsCode = txtG_Code.Text();
     a.byName = chkG_Name_Like.Value() != 0;

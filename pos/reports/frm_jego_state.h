@@ -54,6 +54,14 @@ public:
     forms::Spread spsSuBul{this, "spsSuBul", {7560, 30, 7170, 7740}, D().In(Pic_Main)};
     // clang-format on
 
+    // The store list's own codes and names, parallel to cboSale_Place's
+    // entries: the shared store lists as the sale screen filled them, headed
+    // by "(전체매장 조회)" ("ALL") and "(매장미지정매입 조회)" ("NOT") for a
+    // user without a store of their own.
+    const std::vector<std::string>& SalePlaceCodes() const { return salePlaceCodes_; }
+    const std::vector<std::string>& SalePlaceNames() const { return salePlaceNames_; }
+    // The code of the store list's entry ("" when none is chosen).
+    std::string SalePlaceCode() const;
     // The warehouse codes parallel to cboChangGo's entries (entry 0 " " has "").
     const std::vector<std::string>& ChangGoCodes() const { return changGoCodes_; }
     // The report layout of the last print (nullptr before the first).
@@ -90,6 +98,7 @@ private:
     std::string goodsName_;  // the name last chosen in the finder
     bool splitSet_ = false;
     std::vector<std::string> changGoCodes_;
+    std::vector<std::string> salePlaceCodes_, salePlaceNames_;
     CSplitHorizontal mHSplit_;
     std::unique_ptr<AR_JeGo_State> rpt_;
     std::unique_ptr<Frm_RptPrint> rptView_;

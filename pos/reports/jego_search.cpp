@@ -34,7 +34,7 @@ void Style(forms::Spread& g, int col, int row, bool bold, bool grey) {
 }  // namespace
 
 bool Frm_JeGo_State::JeGoStateSelect() {
-    const std::string store = GetSalePlaceCode(cboSale_Place.Text());
+    const std::string store = SalePlaceCode();
     if (store.empty()) {
         forms::MsgBox("매장을 먼저 지정해주세요.");
         return false;

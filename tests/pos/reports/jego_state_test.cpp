@@ -127,6 +127,18 @@ TEST_F(JeGoScreen, LoadListsTheStoreAndPicksTheUsersWarehouseByItsWholeCode) {
     EXPECT_TRUE(f.spsSuBul.ColHidden(9));
 }
 
+TEST_F(JeGoScreen, AUserWithoutAStoreListsAllStoresAndUnassignedFirst) {
+    G_SalePlaceCode = "ALL";
+    forms::Instance<Frm_Sale>().LblSalePlaceMain.SetCaption("(전체매장 조회)");
+    f.Show();
+    EXPECT_EQ(f.SalePlaceNames(),
+              (std::vector<std::string>{"(전체매장 조회)", "(매장미지정매입 조회)", "본점", "강남점"}));
+    EXPECT_EQ(f.SalePlaceCodes(), (std::vector<std::string>{"ALL", "NOT", "S01", "S02"}));
+    EXPECT_EQ(f.cboSale_Place.Text(), "(전체매장 조회)");
+    EXPECT_EQ(f.SalePlaceCode(), "ALL");
+    EXPECT_NE(fake.Statements().back().sql.find("C.SALE_PLACE_CODE  = 'ALL'"), std::string::npos);
+}
+
 TEST_F(JeGoScreen, SearchFillsTheGridAndTotalsTheGoodsRowsOnly) {
     f.Show();
     user::Click(f.btnSearch);
