@@ -25,6 +25,7 @@
 #include "pos/foundation/login.h"
 #include "pos/card/frm_card.h"
 #include "pos/members/frm_member_find.h"
+#include "pos/reports/jego_install.h"
 #include "pos/settings/frm_posinfo.h"
 #include "pos/reports/frm_dayrpt.h"
 #include "pos/reports/frm_sijea.h"
@@ -68,6 +69,7 @@ int main(int argc, char** argv) {
     InstallTillScreens();
     InstallDayReport();
     InstallOrders();
+    InstallStockReports();
 
     try {
         TakeConfiguration();

@@ -109,9 +109,9 @@ void Frm_Sale::BtnSJea_Click() {
 }
 
 void Frm_Sale::BtnDay_Click() { ShowDayRpt(); }
-void Frm_Sale::BtnGoods_Click() { forms::Instance<Frm_JeGo_State>().Show(forms::vbModal); }
-void Frm_Sale::Command1_Click() { forms::Instance<Frm_MeaChul_Report_Brand_Sum>().Show(forms::vbModal); }
-void Frm_Sale::btnTirlo_Click() { forms::Instance<Frm_Tirlo>().Show(forms::vbModal); }
+void Frm_Sale::BtnGoods_Click() { ShowJeGoState(); }
+void Frm_Sale::Command1_Click() { ShowBrandSum(); }
+void Frm_Sale::btnTirlo_Click() { ShowTirlo(); }
 void Frm_Sale::btnOpenCommTest_Click() { forms::Instance<Frm_commTest>().Show(); }
 void Frm_Sale::BtnBefore_Click() {
     if (G_ShowBeforeSale)

@@ -86,6 +86,21 @@ void ShowDayRpt() {
         forms::Instance<Frm_DayRpt>().Show(forms::vbModal);
 }
 
+void ShowJeGoState() {
+    if (G_ShowJeGoState) G_ShowJeGoState();
+    else forms::MsgBox(kNotYet);
+}
+
+void ShowBrandSum() {
+    if (G_ShowBrandSum) G_ShowBrandSum();
+    else forms::MsgBox(kNotYet);
+}
+
+void ShowTirlo() {
+    if (G_ShowTirlo) G_ShowTirlo();
+    else forms::MsgBox(kNotYet);
+}
+
 bool HeldOrderSave() {
     if (G_HeldOrderSave) return G_HeldOrderSave();
     forms::MsgBox(kNotYet);

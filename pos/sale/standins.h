@@ -108,18 +108,17 @@ class Frm_DayRpt : public SaleStandInForm {
 public:
     Frm_DayRpt() : SaleStandInForm("Frm_DayRpt", "일일 매출현황") {}
 };
-class Frm_JeGo_State : public SaleStandInForm {
-public:
-    Frm_JeGo_State() : SaleStandInForm("Frm_JeGo_State", "재고현황 조회") {}
-};
-class Frm_MeaChul_Report_Brand_Sum : public SaleStandInForm {
-public:
-    Frm_MeaChul_Report_Brand_Sum() : SaleStandInForm("Frm_MeaChul_Report_Brand_Sum", "판매현황집계") {}
-};
-class Frm_Tirlo : public SaleStandInForm {
-public:
-    Frm_Tirlo() : SaleStandInForm("Frm_Tirlo", "티를로전송") {}
-};
+// The report screens opened without a request, none answering: the stock
+// state (Frm_JeGo_State), the sales summary (Frm_MeaChul_Report_Brand_Sum)
+// and the customer sales export (Frm_Tirlo) belong to the reports area,
+// whose InstallStockReports() puts their modal shows here. With nothing
+// installed each says the screen is not ready. Not stand-ins: the hooks stay.
+inline std::function<void()> G_ShowJeGoState;
+inline std::function<void()> G_ShowBrandSum;
+inline std::function<void()> G_ShowTirlo;
+void ShowJeGoState();
+void ShowBrandSum();
+void ShowTirlo();
 
 // The held-order save behind the hold button's Yes (the held-orders area):
 // answers whether the open order was put on hold. With G_HeldOrderSave

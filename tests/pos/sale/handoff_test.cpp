@@ -184,9 +184,7 @@ TEST_F(SaleHandOff, TheReportButtonsOpenTheirScreensWithoutARequest) {
     };
     f.btnTirlo.SetVisible(true);
     f.Command1.SetVisible(true);
-    for (const Case& c : {Case{&f.BtnDay, "Frm_DayRpt", "일일 매출현황"}, Case{&f.BtnGoods, "Frm_JeGo_State", "재고현황 조회"},
-                          Case{&f.Command1, "Frm_MeaChul_Report_Brand_Sum", "판매현황집계"},
-                          Case{&f.btnTirlo, "Frm_Tirlo", "티를로전송"}, Case{&f.BtnBefore, "Frm_BeforeSale", "이전거래 조회"}}) {
+    for (const Case& c : {Case{&f.BtnDay, "Frm_DayRpt", "일일 매출현황"}, Case{&f.BtnBefore, "Frm_BeforeSale", "이전거래 조회"}}) {
         std::string caption;
         ui->OnModal(c.form, [&](forms::Form& d) {
             caption = d.Caption();
@@ -195,6 +193,25 @@ TEST_F(SaleHandOff, TheReportButtonsOpenTheirScreensWithoutARequest) {
         forms::user::Click(*c.button);
         EXPECT_EQ(caption, c.caption);
     }
+    ui->Verify();
+}
+
+TEST_F(SaleHandOff, TheStockSummaryAndExportButtonsRunTheReportsHooks) {
+    f.btnTirlo.SetVisible(true);
+    f.Command1.SetVisible(true);
+    std::string opened;
+    G_ShowJeGoState = [&] { opened += "stock;"; };
+    G_ShowBrandSum = [&] { opened += "summary;"; };
+    G_ShowTirlo = [&] { opened += "export;"; };
+    forms::user::Click(f.BtnGoods);
+    forms::user::Click(f.Command1);
+    forms::user::Click(f.btnTirlo);
+    EXPECT_EQ(opened, "stock;summary;export;");
+    G_ShowJeGoState = nullptr;
+    G_ShowBrandSum = nullptr;
+    G_ShowTirlo = nullptr;
+    ui->Answer(forms::vbOK, "이 화면은 아직 준비되지 않았습니다.");
+    forms::user::Click(f.BtnGoods);
     ui->Verify();
 }
 

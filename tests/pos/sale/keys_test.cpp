@@ -86,7 +86,7 @@ TEST_F(SaleKeys, AltKeysPressTheirButtonsWithExactlyAlt) {
         int answer;
     };
     const Case cases[] = {
-        {forms::vbKeyD, "Frm_DayRpt", "", 0},        {forms::vbKeyG, "Frm_JeGo_State", "", 0},
+        {forms::vbKeyD, "Frm_DayRpt", "", 0},        {forms::vbKeyG, "", "Moriq_POS", forms::vbOK},
         {forms::vbKeyA, "Frm_SiJea_Old", "", 0},     {forms::vbKeyZ, "Frm_BeforeSale", "", 0},
         {forms::vbKeyB, "", "보류전환 및 조회", forms::vbCancel}, {forms::vbKeyC, "", "취소", forms::vbOK},
         {forms::vbKeyR, "", "삭제", forms::vbOK},    {forms::vbKeyX, "", "닫기", forms::vbNo},
