@@ -12,7 +12,7 @@ ctest --test-dir build-test --output-on-failure --parallel "$(nproc)" --timeout 
 
 # Warnings are errors in the build above; GCC 12's optimizer adds false alarms inside the
 # standard library (string copies "may be used uninitialized"), so this one only warns.
-scripts/build.sh build-release -DCMAKE_BUILD_TYPE=Release -DMORIQ_SANITIZE=OFF -DMORIQ_WERROR=OFF
+scripts/build.sh build-release -DCMAKE_BUILD_TYPE=Release -DMORIQ_SANITIZE=OFF -DMORIQ_WERROR=OFF -DMORIQ_BENCH=OFF
 ctest --test-dir build-release --output-on-failure --parallel "$(nproc)" --timeout 300
 
 # The payment library's fuzz targets, a few seconds each (skipped without clang).
