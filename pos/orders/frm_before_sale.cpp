@@ -14,6 +14,7 @@
 #include "pos/foundation/globals.h"
 #include "pos/foundation/grid_look.h"
 #include "pos/foundation/layout_file.h"
+#include "pos/orders/list_screen.h"
 #include "pos/orders/reprint.h"
 #include "pos/sale/frm_sale.h"
 #include "pos/sale/globals.h"
@@ -86,27 +87,12 @@ void Frm_BeforeSale::Form_Unload(int& /*Cancel*/) {
     // The reprints' port goes back to the sale screen closed.
     forms::Instance<Frm_Sale>().PrinterPortOpen("End");
     Activated = false;
-    FormGridColWidthSave(*this);
-    FormSizeSave(Name(), static_cast<std::int32_t>(Width()), static_cast<std::int32_t>(Height()));
+    SaveListLayout(*this);
 }
 
 void Frm_BeforeSale::Form_KeyDown(int& KeyCode, int Shift) {
-    if (Shift != forms::vbAltMask) return;
-    switch (KeyCode) {
-        case forms::vbKeyX:
-            KeyCode = 0;
-            BtnClose_Click();
-            break;
-        case forms::vbKeyC:
-            KeyCode = 0;
-            BtnCancel_Click();
-            break;
-        case forms::vbKeyF:
-            KeyCode = 0;
-            BtnSearch_Click();
-            break;
-        default: break;
-    }
+    ListScreenKeys(KeyCode, Shift,
+                   {[this] { BtnClose_Click(); }, [this] { BtnCancel_Click(); }, [this] { BtnSearch_Click(); }});
 }
 
 void Frm_BeforeSale::SearchClear() {

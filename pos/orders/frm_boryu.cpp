@@ -15,6 +15,7 @@
 #include "pos/foundation/globals.h"
 #include "pos/foundation/grid_look.h"
 #include "pos/foundation/layout_file.h"
+#include "pos/orders/list_screen.h"
 #include "pos/sale/frm_sale.h"
 #include "pos/sale/globals.h"
 #include "pos/sale/step_errors.h"
@@ -93,28 +94,11 @@ void Frm_BoRyu::Form_Activate() {
     DT_Edate.SetValue(sys::Now());
 }
 
-void Frm_BoRyu::Form_Unload(int& /*Cancel*/) {
-    FormGridColWidthSave(*this);
-    FormSizeSave(Name(), static_cast<std::int32_t>(Width()), static_cast<std::int32_t>(Height()));
-}
+void Frm_BoRyu::Form_Unload(int& /*Cancel*/) { SaveListLayout(*this); }
 
 void Frm_BoRyu::Form_KeyDown(int& KeyCode, int Shift) {
-    if (Shift != forms::vbAltMask) return;
-    switch (KeyCode) {
-        case forms::vbKeyX:
-            KeyCode = 0;
-            BtnClose_Click();
-            break;
-        case forms::vbKeyC:
-            KeyCode = 0;
-            BtnCancel_Click();
-            break;
-        case forms::vbKeyF:
-            KeyCode = 0;
-            BtnSearch_Click();
-            break;
-        default: break;
-    }
+    ListScreenKeys(KeyCode, Shift,
+                   {[this] { BtnClose_Click(); }, [this] { BtnCancel_Click(); }, [this] { BtnSearch_Click(); }});
 }
 
 void Frm_BoRyu::TxtGName_KeyDown(int& KeyCode, int /*Shift*/) {

@@ -1,9 +1,8 @@
 // One unit of work on the company connection (see transaction.h).
 #include "pos/orders/transaction.h"
 
-#include "platform/forms/msgbox.h"
-#include "platform/forms/runtime.h"
 #include "platform/vb/error.h"
+#include "pos/foundation/error_path.h"
 #include "pos/foundation/globals.h"
 #include "pos/sale/step_errors.h"
 
@@ -31,30 +30,22 @@ void TxExecute(const std::string& sql) {
 }
 
 bool InTransaction(const std::function<bool()>& body) {
-    std::string description;
-    try {
-        sale_steps::OpenMain();
-        G_AdoMain.Execute("BEGIN TRANSACTION", kTimeout);
-        if (!body()) {
-            Rollback();
+    foundation::ErrorPathOptions options;
+    options.on_failure = Rollback;  // before the connection closes
+    return foundation::WithErrorPath(
+        [&] {
+            sale_steps::OpenMain();
+            G_AdoMain.Execute("BEGIN TRANSACTION", kTimeout);
+            if (!body()) {
+                Rollback();
+                sale_steps::CloseMain();
+                return false;
+            }
+            G_AdoMain.Execute("COMMIT TRANSACTION", kTimeout);
             sale_steps::CloseMain();
-            return false;
-        }
-        G_AdoMain.Execute("COMMIT TRANSACTION", kTimeout);
-        sale_steps::CloseMain();
-        return true;
-    } catch (const forms::UnexpectedUi&) {
-        throw;
-    } catch (const vb::Error& e) {
-        description = e.description;
-    } catch (const std::exception& e) {
-        description = e.what();
-    }
-    Rollback();
-    sale_steps::CloseMain();
-    vb::Err.Clear();
-    forms::MsgBox(description);
-    return false;
+            return true;
+        },
+        options);
 }
 
 }  // namespace orders

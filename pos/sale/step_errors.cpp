@@ -1,12 +1,11 @@
 #include "pos/sale/step_errors.h"
 
 #include "platform/db/sql_text.h"
-#include "platform/forms/msgbox.h"
-#include "platform/forms/runtime.h"
 #include "platform/sys/clock.h"
 #include "platform/vb/error.h"
 #include "platform/vb/format.h"
 #include "pos/foundation/database.h"
+#include "pos/foundation/error_path.h"
 #include "pos/foundation/globals.h"
 
 namespace sale_steps {
@@ -14,21 +13,14 @@ namespace sale_steps {
 namespace {
 constexpr int kTimeout = 100;
 
-[[noreturn]] void RaisePending() {
-    throw vb::Error(vb::Err.Number, vb::Err.Description);
-}
+[[noreturn]] void RaisePending() { throw vb::Error(vb::Err.Number, vb::Err.Description); }
 }  // namespace
 
 void OpenMain() {
     if (!G_AdoMain.IsOpen()) G_AdoMain.Open(G_ConnMain);
 }
 
-void CloseMain() {
-    try {
-        if (G_AdoMain.IsOpen()) G_AdoMain.Close();
-    } catch (const std::exception&) {
-    }
-}
+void CloseMain() { foundation::CloseQuietly(G_AdoMain); }
 
 void Select(const std::string& sql) {
     G_Sql = sql;
@@ -41,20 +33,9 @@ void Execute(const std::string& sql) {
 }
 
 bool WithErrorPath(const std::function<bool()>& body, bool silent) {
-    std::string description;
-    try {
-        return body();
-    } catch (const forms::UnexpectedUi&) {
-        throw;
-    } catch (const vb::Error& e) {
-        description = e.description;
-    } catch (const std::exception& e) {
-        description = e.what();
-    }
-    CloseMain();
-    vb::Err.Clear();
-    if (!silent) forms::MsgBox(description);
-    return false;
+    foundation::ErrorPathOptions options;
+    options.silent = silent;
+    return foundation::WithErrorPath(body, options);
 }
 
 std::string PosSelect(const std::string& mode) {

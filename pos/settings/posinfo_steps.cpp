@@ -1,27 +1,14 @@
 #include "pos/settings/posinfo_steps.h"
 
-#include <exception>
-
-#include "platform/forms/msgbox.h"
-#include "platform/forms/runtime.h"
 #include "platform/vb/error.h"
 #include "pos/foundation/database.h"
+#include "pos/foundation/error_path.h"
 #include "pos/foundation/globals.h"
 
 namespace posinfo_steps {
 
-void CloseMain() {
-    try {
-        if (G_AdoMain.IsOpen()) G_AdoMain.Close();
-    } catch (const vb::Error&) {
-    }
-}
-void CloseManage() {
-    try {
-        if (G_AdoManage.IsOpen()) G_AdoManage.Close();
-    } catch (const vb::Error&) {
-    }
-}
+void CloseMain() { foundation::CloseQuietly(G_AdoMain); }
+void CloseManage() { foundation::CloseQuietly(G_AdoManage); }
 void OpenMain() {
     CloseMain();
     G_AdoMain.Open(G_ConnMain);
@@ -34,21 +21,9 @@ void Execute(const std::string& sql) {
 }
 
 bool WithErrorPath(const std::function<bool()>& body) {
-    std::string description;
-    try {
-        return body();
-    } catch (const forms::UnexpectedUi&) {
-        throw;
-    } catch (const vb::Error& e) {
-        description = e.description;
-    } catch (const std::exception& e) {
-        description = e.what();
-    }
-    CloseMain();
-    CloseManage();
-    vb::Err.Clear();
-    forms::MsgBox(description);
-    return false;
+    foundation::ErrorPathOptions options;
+    options.close_manage = true;
+    return foundation::WithErrorPath(body, options);
 }
 
 }  // namespace posinfo_steps

@@ -1,0 +1,39 @@
+#include "pos/foundation/error_path.h"
+
+#include <exception>
+#include <string>
+
+#include "platform/forms/msgbox.h"
+#include "platform/forms/runtime.h"
+#include "platform/vb/error.h"
+#include "pos/foundation/globals.h"
+
+namespace foundation {
+
+void CloseQuietly(db::Connection& connection) noexcept {
+    try {
+        if (connection.IsOpen()) connection.Close();
+    } catch (const std::exception&) {
+    }
+}
+
+bool WithErrorPath(const std::function<bool()>& body, const ErrorPathOptions& options) {
+    std::string description;
+    try {
+        return body();
+    } catch (const forms::UnexpectedUi&) {
+        throw;
+    } catch (const vb::Error& e) {
+        description = e.description;
+    } catch (const std::exception& e) {
+        description = e.what();
+    }
+    if (options.on_failure) options.on_failure();
+    if (options.close_main) CloseQuietly(G_AdoMain);
+    if (options.close_manage) CloseQuietly(G_AdoManage);
+    vb::Err.Clear();
+    if (!options.silent) forms::MsgBox(description);
+    return false;
+}
+
+}  // namespace foundation
