@@ -279,3 +279,27 @@ create table if not exists Sale_MeaChulM_POS_BoRyu (
 );
 alter table Comm_MeMber_Deposit_info add column Gumea_AMT money not null default 0;
 alter table Comm_MeMber_Deposit_info add column stts char(1) not null default '0';
+-- database: company
+-- Held orders: the master gets what the list and the recall read; the lines
+-- of each held order.
+alter table Sale_MeaChulM_POS_BoRyu add column Sale_Place varchar(10);
+alter table Sale_MeaChulM_POS_BoRyu add column In_User varchar(20);
+alter table Sale_MeaChulM_POS_BoRyu add column MeaChul_Date varchar(10);
+alter table Sale_MeaChulM_POS_BoRyu add column MeaChul_Time varchar(8);
+alter table Sale_MeaChulM_POS_BoRyu add column Jumun_Route varchar(10);
+alter table Sale_MeaChulM_POS_BoRyu add column User_ID varchar(20);
+alter table Sale_MeaChulM_POS_BoRyu add column User_Name nvarchar(50);
+alter table Sale_MeaChulM_POS_BoRyu add column MeaChul_Amt money not null default 0;
+alter table Sale_MeaChulM_POS_BoRyu add column in_date datetime;
+create table Sale_MeaChulT_POS_BoRyu (
+  Admin_Code varchar(20) not null,
+  Br_No varchar(20) not null,
+  Seq int not null,
+  Sale_Place varchar(10), in_User varchar(20), in_Date varchar(10),
+  ChangGo_Code varchar(10), ChangGo_name nvarchar(50),
+  subul_kind varchar(5), subul_kind_name nvarchar(50),
+  G_Oncode varchar(30), G_Code varchar(13), G_name nvarchar(100), G_Stand nvarchar(50), G_Mfname nvarchar(50),
+  G_Price money not null default 0, PanMeaDanGa money not null default 0, G_Qty numeric(18,0) not null default 0,
+  stts char(1) not null default '0',
+  primary key (Admin_Code, Br_No, Seq)
+);
