@@ -19,8 +19,7 @@ void ExpectArgs(const char* name, const ProcArgs& a, size_t n) {
 std::string NowText() {
     const vb::Date d = sys::Now();
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", d.year, d.month, d.day, d.hour, d.minute,
-                  d.second);
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", d.year, d.month, d.day, d.hour, d.minute, d.second);
     return buf;
 }
 
@@ -29,9 +28,9 @@ std::string NewHeldNumber(ProcContext& ctx, const std::string& company) {
     const vb::Date d = sys::Now();
     char day[16];
     std::snprintf(day, sizeof day, "BR%04d%02d%02d", d.year, d.month, d.day);
-    const db::ResultSet max = ctx.db.Query(
-        "select ifnull(max(Br_No), '') from Sale_MeaChulM_POS_BoRyu where Admin_Code = ? and Br_No like ?",
-        {company, std::string(day) + "%"});
+    const db::ResultSet max =
+        ctx.db.Query("select ifnull(max(Br_No), '') from Sale_MeaChulM_POS_BoRyu where Admin_Code = ? and Br_No like ?",
+                     {company, std::string(day) + "%"});
     const std::string top = max.rows[0][0].TextOrEmpty();
     char seq[16];
     std::snprintf(seq, sizeof seq, "%04d", top.size() >= 4 ? std::atoi(top.substr(top.size() - 4).c_str()) + 1 : 1);
@@ -46,10 +45,11 @@ db::ResultSet HeldMaster(ProcContext& ctx, const ProcArgs& a) {
     const std::string company = a.Text(0);
     std::string brNo = a.Text(1);
     const bool known = !brNo.empty() && !ctx.db
-                                            .Query("select 1 from Sale_MeaChulM_POS_BoRyu where Admin_Code = ? and "
-                                                   "Br_No = ?",
-                                                   {company, brNo})
-                                            .rows.empty();
+                                             .Query(
+                                                 "select 1 from Sale_MeaChulM_POS_BoRyu where Admin_Code = ? and "
+                                                 "Br_No = ?",
+                                                 {company, brNo})
+                                             .rows.empty();
     if (!known) {
         if (brNo.empty()) brNo = NewHeldNumber(ctx, company);
         ctx.db.Run("insert into Sale_MeaChulM_POS_BoRyu (Admin_Code, Br_No) values (?, ?)", {company, brNo});
@@ -58,9 +58,8 @@ db::ResultSet HeldMaster(ProcContext& ctx, const ProcArgs& a) {
         "update Sale_MeaChulM_POS_BoRyu set Sale_Place = ?, In_User = ?, Br_Date = ?, MeaChul_Date = ?, "
         "MeaChul_Time = ?, Jumun_Route = ?, User_ID = ?, User_Name = ?, MeaChul_Amt = ?, Remk = ?, stts = ?, "
         "in_date = ? where Admin_Code = ? and Br_No = ?",
-        {a.Text(2), a.Text(3), a.Text(4), a.Text(4), a.Text(5), a.Text(6), a.Text(7), a.Text(8),
-         a.Text(9), a.Text(12), a.Text(14), NowText(), company,
-         brNo});
+        {a.Text(2), a.Text(3), a.Text(4), a.Text(4), a.Text(5), a.Text(6), a.Text(7), a.Text(8), a.Text(9), a.Text(12),
+         a.Text(14), NowText(), company, brNo});
     return ctx.db.Query("select ? as Br_No", {brNo});
 }
 
@@ -75,9 +74,9 @@ db::ResultSet HeldLine(ProcContext& ctx, const ProcArgs& a) {
         "PanMeaDanGa, G_Qty, stts) select ?, ?, ifnull(max(Seq), 0) + 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
         "?, ?, ?, ? from Sale_MeaChulT_POS_BoRyu where Admin_Code = ? and "
         "Br_No = ?",
-        {a.Text(0), a.Text(1), a.Text(2), a.Text(3), a.Text(4), a.Text(5), a.Text(6), a.Text(7), a.Text(8),
-         a.Text(9), a.Text(10), a.Text(11), a.Text(12), a.Text(13), a.Text(14), a.Text(15),
-         a.Text(16), a.Text(17), a.Text(0), a.Text(1)});
+        {a.Text(0),  a.Text(1),  a.Text(2),  a.Text(3),  a.Text(4),  a.Text(5),  a.Text(6),
+         a.Text(7),  a.Text(8),  a.Text(9),  a.Text(10), a.Text(11), a.Text(12), a.Text(13),
+         a.Text(14), a.Text(15), a.Text(16), a.Text(17), a.Text(0),  a.Text(1)});
     return {};
 }
 

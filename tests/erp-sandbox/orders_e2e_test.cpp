@@ -2,8 +2,13 @@
 // screen holds an order, lists it and recalls it, and a posted sale shows in
 // the earlier-sales list with its payment kinds, every statement run as the
 // screens send it and none failing.
+#include "pos/foundation/database.h"
+#include "pos/orders/frm_before_sale.h"
 #include "pos/orders/frm_boryu.h"
 #include "pos/orders/install.h"
+#include "pos/orders/reprint.h"
+#include "pos/receipts/recept_data_load.h"
+#include "pos/receipts/sale_recept.h"
 #include "pos/sale/standins.h"
 #include "tests/erp-sandbox/sale_e2e_fixture.h"
 
@@ -73,6 +78,64 @@ TEST_F(OrdersOnSandbox, AHeldOrderIsListedAndRecalledWithItsLines) {
     Hold();
     EXPECT_EQ(Scalar("select count(*) from Sale_MeaChulM_POS_BoRyu").TextOrEmpty(), "1");
     EXPECT_EQ(Scalar("select count(*) from Sale_MeaChulT_POS_BoRyu").TextOrEmpty(), "2");
+    EXPECT_EQ(FailedStatements(), "");
+}
+
+// A finished sale of member M000002 as the posting leaves it (header, one
+// line, a cash and a card payment entry): the earlier-sales list shows it,
+// the reprint reads its lines and the receipts read its payment kinds.
+TEST_F(OrdersOnSandbox, AFinishedSaleIsListedAndItsReprintDataReads) {
+    const std::string slip = "OT202612120001";
+    Execute(
+        "insert into Sale_MeaChulM (Admin_Code, Sl_No, MeaChul_date, user_id, User_name, MeaChul_Amt, "
+        "Subul_kind, Sale_Place, Jumun_Time, in_user) values ('pelmardoxi', '" +
+        slip + "', '2026-12-12', 'M000002', '김영희', 4200, '221', '001', '10:30:15', 'fenwadiro')");
+    Execute(
+        "insert into Sale_MeaChulT (Admin_Code, Sl_No, Seq, ChangGo_Code, subul_kind, G_Code, G_name, G_Price, "
+        "PanMeaDanGa, G_Qty, Amt) values ('pelmardoxi', '" +
+        slip + "', 1, '101', '221', '9801234000016', '생수 1', 4200, 4200, 1, 4200)");
+    Execute(
+        "insert into Acct_IpJi_Info (Admin_Code, ac_no, sl_no, subul_kind, hap_amt) values "
+        "('pelmardoxi', 'AC0001', '" +
+        slip + "', '721', 1200), ('pelmardoxi', 'AC0002', '" + slip + "', '723', 3000)");
+
+    orders::Frm_BeforeSale& list = forms::Instance<orders::Frm_BeforeSale>();
+    list.DT_Sdate.SetValue(sys::Now());
+    list.DT_Edate.SetValue(sys::Now());
+    ASSERT_TRUE(list.MeaChulListSelect());
+    ASSERT_EQ(list.Sps.MaxRows(), 1);
+    EXPECT_EQ(list.Sps.GetText(1, 1), slip);
+    EXPECT_EQ(list.Sps.GetText(2, 1), "김영희");
+    EXPECT_EQ(list.Sps.GetCellTag(2, 1), "M000002");
+    EXPECT_EQ(list.Sps.GetText(3, 1), "2026-12-12 10:30:15");
+    EXPECT_EQ(list.Sps.GetText(6, 1), "판매출고");
+    EXPECT_EQ(list.Sps.GetText(7, 1), "AC0001");
+    EXPECT_EQ(list.Sps.GetText(8, 1), "1");   // a card payment
+    EXPECT_EQ(list.Sps.GetText(9, 1), "1");   // a cash payment
+    EXPECT_EQ(list.Sps.GetText(10, 1), "0");  // no points
+    EXPECT_EQ(list.Sps.GetText(11, 1), "");
+    // The one slip by its number, another day's range notwithstanding.
+    list.DT_Sdate.SetValue(vb::Date{2026, 1, 1, 0, 0, 0, 0});
+    list.DT_Edate.SetValue(vb::Date{2026, 1, 1, 0, 0, 0, 0});
+    list.TxtSlno.SetText(slip);
+    ASSERT_TRUE(list.MeaChulListSelect());
+    EXPECT_EQ(list.Sps.MaxRows(), 1);
+
+    // The reprint's lines and the payment kinds of both readers.
+    ASSERT_TRUE(DbSelect(ReprintLinesSql(slip), 100)) << vb::Err.Description;
+    ASSERT_FALSE(G_AdoRs.Eof());
+    EXPECT_EQ(G_AdoRs["Sale_Place_Name"].TextOrEmpty(), "데모 본점");
+    EXPECT_EQ(G_AdoRs["MName"].TextOrEmpty(), "김영희");
+    EXPECT_EQ(G_AdoRs["Amt"].NumberOrZero(), 4200);
+    EXPECT_EQ(G_AdoRs["Deposit"].NumberOrZero(), 12000);
+    G_AdoMain.Close();
+    for (const std::string& sql : {orders::PaymentKindsSql(slip), Module_Printer::SalePaymentEntriesSql(slip)}) {
+        ASSERT_TRUE(DbSelect(sql, 100)) << vb::Err.Description;
+        std::string kinds;
+        for (; !G_AdoRs.Eof(); G_AdoRs.MoveNext()) kinds += G_AdoRs["Subul_Kind"].TextOrEmpty() + ";";
+        EXPECT_EQ(kinds, "721;723;") << sql;
+        G_AdoMain.Close();
+    }
     EXPECT_EQ(FailedStatements(), "");
 }
 
