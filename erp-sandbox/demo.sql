@@ -58,3 +58,9 @@ insert into Comm_MeMber_Deposit_info (Admin_Code, MID, GUBUN, DEPOSIT, USE_DEPOS
   ('pelmardoxi', 'M000002', '1', 12000, 2000, 0, '2026-12-01'),
   ('pelmardoxi', 'M000003', '1', 54300, 0, 0, '2026-12-05'),
   ('pelmardoxi', 'M000004', '1', 0, 0, 0, '');
+-- The settings screen: the settings record's own store columns, and the
+-- company's details.
+update Comm_Pos_info set SalePlaceCode = '001', Set_SalePlaceCode = '001', in_date = '2026-01-02', in_user = 'fenwadiro'
+where Admin_Code = 'pelmardoxi' and User_ID = 'fenwadiro';
+insert into Comm_Cominfo (Admin_Code, Name, Ceo, Com_No, Addr, Tel)
+values ('pelmardoxi', '모리크 데모', '김데모', '123-45-67890', '서울특별시 중구 세종대로 1', '02-123-4567');

@@ -303,3 +303,23 @@ create table Sale_MeaChulT_POS_BoRyu (
   stts char(1) not null default '0',
   primary key (Admin_Code, Br_No, Seq)
 );
+-- database: company
+-- The settings screen: the till's settings record as it saves it (store
+-- columns of its own, a status, who changed it when) and the company's
+-- details it falls back on for the receipt header.
+alter table Comm_Pos_info add column SalePlaceCode varchar(10);
+alter table Comm_Pos_info add column Set_SalePlaceCode varchar(10);
+alter table Comm_Pos_info add column PosSiJeainfo money not null default 0;
+alter table Comm_Pos_info add column ServeAmt_YN char(1) not null default 'N';
+alter table Comm_Pos_info add column tirloMeachul char(1) not null default 'N';
+alter table Comm_Pos_info add column img_up varchar(200) not null default '';
+alter table Comm_Pos_info add column img_Down varchar(200) not null default '';
+alter table Comm_Pos_info add column in_date varchar(10);
+alter table Comm_Pos_info add column in_user varchar(20);
+alter table Comm_Pos_info add column up_date varchar(10);
+alter table Comm_Pos_info add column up_user varchar(20);
+alter table Comm_Pos_info add column stts char(1) not null default '0';
+create table Comm_Cominfo (
+  Admin_Code varchar(20) not null primary key,
+  Name nvarchar(100), Ceo nvarchar(50), Com_No varchar(20), Addr nvarchar(200), Tel varchar(20)
+);
