@@ -177,6 +177,7 @@ void RegisterBuiltInProcedures() {
         RegisterSaleScreenProcedures();
         RegisterPostingProcedures();
         RegisterOrderProcedures();
+        RegisterMemberProcedures();
     });
 }
 

@@ -63,5 +63,6 @@ void RegisterBuiltInProcedures();
 void RegisterSaleScreenProcedures();
 void RegisterPostingProcedures();
 void RegisterOrderProcedures();
+void RegisterMemberProcedures();
 
 }  // namespace erp_sandbox

@@ -1,0 +1,62 @@
+// The members area's procedures on the ERP sandbox, called by the routines
+// that send them: keeping an online member locally and a member's sales
+// history on the member screen.
+#include "pos/foundation/database.h"
+#include "pos/members/frm_member.h"
+#include "pos/members/online_member_check.h"
+#include "tests/erp-sandbox/fixture.h"
+
+namespace sandbox_test {
+namespace {
+
+class MembersOnSandbox : public SandboxTest {
+protected:
+    void SetUp() override {
+        SandboxTest::SetUp();
+        G_AdminCode = "pelmardoxi";
+        G_UserID = "fenwadiro";
+    }
+};
+
+TEST_F(MembersOnSandbox, AnOnlineMemberIsKeptUnderANewNumberThenUpdated) {
+    OnlineMemberCopy copy{"", "WW00000001", "pid-7", "O'Neil 회원", "02-555-0101", "010-5555-0101"};
+    ASSERT_TRUE(DbExecute(MemberIdSaveStatement(copy), 100)) << vb::Err.Description;
+    EXPECT_EQ(Scalar("select MID + '|' + MName + '|' + ON_ID + '|' + MHp + '|' + STTS from Comm_Member where "
+                     "Off_ID = 'WW00000001'")
+                  .TextOrEmpty(),
+              "M000006|O'Neil 회원|pid-7|010-5555-0101|0");
+    copy.mid = "M000006";
+    copy.name = "오닐";
+    ASSERT_TRUE(DbExecute(MemberIdSaveStatement(copy), 100)) << vb::Err.Description;
+    EXPECT_EQ(Scalar("select count(*) from Comm_Member where Off_ID = 'WW00000001'").TextOrEmpty(), "1");
+    EXPECT_EQ(Scalar("select MName from Comm_Member where MID = 'M000006'").TextOrEmpty(), "오닐");
+    EXPECT_EQ(FailedStatements(), "");
+}
+
+TEST_F(MembersOnSandbox, TheMemberScreenShowsTheMembersSales) {
+    Execute(
+        "insert into Sale_MeaChulM (Admin_Code, Sl_No, MeaChul_date, user_id, User_name, MeaChul_Amt, "
+        "Sale_Place) values ('pelmardoxi', 'OT202612120001', '2026-12-12', 'M000002', '김영희', 5200, '001')");
+    Execute(
+        "insert into Sale_MeaChulT (Admin_Code, Sl_No, Seq, G_name, G_Stand, G_Price, G_Qty, Amt) values "
+        "('pelmardoxi', 'OT202612120001', 1, '생수 1', '2L', 4200, 1, 4200), "
+        "('pelmardoxi', 'OT202612120001', 2, '생수 2', '', 500, 2, 1000)");
+    Execute(
+        "insert into Acct_IpJi_Info (Admin_Code, ac_no, sl_no, subul_kind, hap_amt) values "
+        "('pelmardoxi', 'AC0001', 'OT202612120001', '721', 5200)");
+    Frm_Member& f = forms::Instance<Frm_Member>();
+    ASSERT_TRUE(f.MemberMeaChulSelect("M000002"));
+    ASSERT_GE(f.Sps_Member.MaxRows(), 2);
+    EXPECT_EQ(f.Sps_Member.GetText(1, 1), "2026-12-12");
+    EXPECT_EQ(f.Sps_Member.GetText(4, 1), "OT202612120001");
+    EXPECT_EQ(f.Sps_Member.GetText(5, 1), "AC0001");
+    EXPECT_EQ(f.Sps_Member.GetText(6, 1), "생수 1");
+    EXPECT_EQ(f.Sps_Member.GetNumber(10, 1), 4200);
+    EXPECT_EQ(f.Sps_Member.GetNumber(11, 1), 5200);
+    EXPECT_EQ(f.Sps_Member.GetText(6, 2), "생수 2");
+    EXPECT_EQ(f.Sps_Member.GetNumber(11, 2), 0);
+    EXPECT_EQ(FailedStatements(), "");
+}
+
+}  // namespace
+}  // namespace sandbox_test
