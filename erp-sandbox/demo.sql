@@ -41,7 +41,7 @@ values ('pelmardoxi', 'fenwadiro', '001', 0, 1, '모리크 데모 본점', '123-
   '서울특별시 중구 세종대로 1', '02-123-4567', '모리크 데모 본점을 찾아주셔서', '감사합니다',
   '교환 및 환불은 7일 이내', '영수증을 지참해 주세요', 1000, 10, '101', 'Y',
   '127.0.0.1', '9000', 'DEMO0001', '3', '', '', 'http://127.0.0.1:9/point?user_barcode=', 'http://127.0.0.1:9/point_minus?user_barcode=', 'Y');
-insert into Comm_MemberGrade (Admin_Code, member_grade, grade_name, dispercent) values
+insert into Comm_MemberGrade (Admin_Code, member_grade, Member_GradeName, dispercent) values
   ('pelmardoxi', '01', '일반', 0),
   ('pelmardoxi', '02', '우수', 5),
   ('pelmardoxi', '03', 'VIP', 10);

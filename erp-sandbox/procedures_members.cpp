@@ -69,9 +69,22 @@ db::ResultSet MemberHistory(ProcContext& ctx, const ProcArgs& a) {
         {a.Text(0), a.Text(1)});
 }
 
+// company, grade code, grade name, discount percent, time, user name: the
+// grade written, a new one added.
+db::ResultSet GradeSave(ProcContext& ctx, const ProcArgs& a) {
+    ExpectArgs("SP_Pos_MemberGradeSave", a, 6);
+    ctx.db.Run(
+        "insert into Comm_MemberGrade (Admin_Code, member_grade, Member_GradeName, dispercent, stts) values (?, ?, ?, "
+        "?, '0') on conflict (Admin_Code, member_grade) do update set Member_GradeName = excluded.Member_GradeName, "
+        "dispercent = excluded.dispercent, stts = '0'",
+        {a.Text(0), a.Text(1), a.Text(2), a.Text(3).empty() ? db::Value(0.0) : a.positional[3]});
+    return {};
+}
+
 }  // namespace
 
 void RegisterMemberProcedures() {
+    RegisterProcedure("SP_Pos_MemberGradeSave", GradeSave);
     RegisterProcedure("sp_POS_ID_Save", MemberIdSave);
     RegisterProcedure("Moriq_SP_MeaChul_Member_POS_SELECT", MemberHistory);
 }

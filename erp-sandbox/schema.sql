@@ -323,3 +323,6 @@ create table Comm_Cominfo (
   Admin_Code varchar(20) not null primary key,
   Name nvarchar(100), Ceo nvarchar(50), Com_No varchar(20), Addr nvarchar(200), Tel varchar(20)
 );
+-- database: company
+-- The member screen reads a grade's name as Member_GradeName.
+alter table Comm_MemberGrade rename column grade_name to Member_GradeName;

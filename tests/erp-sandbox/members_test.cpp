@@ -1,6 +1,8 @@
 // The members area's procedures on the ERP sandbox, called by the routines
 // that send them: keeping an online member locally and a member's sales
 // history on the member screen.
+#include <algorithm>
+
 #include "pos/foundation/database.h"
 #include "pos/members/frm_member.h"
 #include "pos/members/online_member_check.h"
@@ -56,6 +58,37 @@ TEST_F(MembersOnSandbox, TheMemberScreenShowsTheMembersSales) {
     EXPECT_EQ(f.Sps_Member.GetText(6, 2), "생수 2");
     EXPECT_EQ(f.Sps_Member.GetNumber(11, 2), 0);
     EXPECT_EQ(FailedStatements(), "");
+}
+
+TEST_F(MembersOnSandbox, GradesAreListedAndSavedAllOrNone) {
+    Frm_Member& f = forms::Instance<Frm_Member>();
+    ASSERT_TRUE(f.GradeListSelect());
+    ASSERT_EQ(f.Sps_Grade.DataRowCnt(), 3);
+    EXPECT_EQ(f.Sps_Grade.GetText(2, 3), "VIP");
+    ASSERT_TRUE(f.GradeComboLoad());
+    EXPECT_EQ(f.CboGrade.ListCount(), 4);
+
+    // A changed name and a new grade, saved in one batch.
+    f.Sps_Grade.SetText(2, 2, "우수 고객");
+    f.Sps_Grade.SetMaxRows(std::max(f.Sps_Grade.MaxRows(), 4));
+    f.Sps_Grade.SetText(1, 4, "04");
+    f.Sps_Grade.SetText(2, 4, "O'Club");
+    f.Sps_Grade.SetText(3, 4, "15");
+    ASSERT_TRUE(f.GradeSave());
+    EXPECT_EQ(FailedStatements(), "");
+    EXPECT_EQ(Scalar("select Member_GradeName from Comm_MemberGrade where member_grade = '02'").TextOrEmpty(),
+              "우수 고객");
+    EXPECT_EQ(Scalar("select Member_GradeName + '|' + cast(dispercent as text) from Comm_MemberGrade where "
+                     "member_grade = '04'")
+                  .TextOrEmpty(),
+              "O'Club|15");
+
+    // A batch whose last statement fails leaves none of its rows written.
+    EXPECT_FALSE(
+        DbExecute("SET XACT_ABORT ON; BEGIN TRAN; exec SP_Pos_MemberGradeSave 'pelmardoxi','05','새등급','1',"
+                  "'2026-12-12 10:30:15','u'; exec SP_Pos_MemberGradeSave 'pelmardoxi','06'; COMMIT TRAN;",
+                  100));
+    EXPECT_EQ(Scalar("select count(*) from Comm_MemberGrade where member_grade = '05'").TextOrEmpty(), "0");
 }
 
 }  // namespace
