@@ -326,3 +326,13 @@ create table Comm_Cominfo (
 -- database: company
 -- The member screen reads a grade's name as Member_GradeName.
 alter table Comm_MemberGrade rename column grade_name to Member_GradeName;
+-- database: company
+-- The member screen's register: the member's details it saves and shows.
+alter table Comm_Member add column MjuminNo varchar(20) not null default '';
+alter table Comm_Member add column MBirth varchar(10) not null default '';
+alter table Comm_Member add column MSex nvarchar(10) not null default '';
+alter table Comm_Member add column MEmail varchar(100) not null default '';
+alter table Comm_Member add column MPost varchar(10) not null default '';
+alter table Comm_Member add column MAddr nvarchar(200) not null default '';
+alter table Comm_Member add column Remk nvarchar(200) not null default '';
+alter table Comm_Member add column in_user varchar(20);

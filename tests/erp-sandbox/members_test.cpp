@@ -5,6 +5,7 @@
 
 #include "pos/foundation/database.h"
 #include "pos/members/frm_member.h"
+#include "pos/members/member_rules.h"
 #include "pos/members/online_member_check.h"
 #include "tests/erp-sandbox/fixture.h"
 
@@ -17,6 +18,7 @@ protected:
         SandboxTest::SetUp();
         G_AdminCode = "pelmardoxi";
         G_UserID = "fenwadiro";
+        G_SalePlaceCode = "001";
     }
 };
 
@@ -89,6 +91,45 @@ TEST_F(MembersOnSandbox, GradesAreListedAndSavedAllOrNone) {
                   "'2026-12-12 10:30:15','u'; exec SP_Pos_MemberGradeSave 'pelmardoxi','06'; COMMIT TRAN;",
                   100));
     EXPECT_EQ(Scalar("select count(*) from Comm_MemberGrade where member_grade = '05'").TextOrEmpty(), "0");
+}
+
+TEST_F(MembersOnSandbox, AMemberIsRegisteredFoundAndShownByCard) {
+    Frm_Member& f = forms::Instance<Frm_Member>();
+    ASSERT_TRUE(f.GradeComboLoad());
+    f.TxtMname.SetText("O'Hara 신규");
+    f.TxtOffID.SetText("MQ00000010");
+    f.TxtHp.SetText("010-7777-0010");
+    f.TxtAddr1.SetText("서울 중구");
+    f.TxtAddr2.SetText("2층");
+    f.CboGrade.SetListIndex(2);
+    ASSERT_TRUE(f.MemberSave());
+    EXPECT_EQ(f.TxtMid.Text(), "M000006");
+    EXPECT_EQ(Scalar("select MName + '|' + Off_ID + '|' + MAddr + '|' + membergrade from Comm_Member where MID = "
+                     "'M000006'")
+                  .TextOrEmpty(),
+              "O'Hara 신규|MQ00000010|서울 중구 : 2층|02");
+
+    // The search by name and by contact.
+    for (const auto& [name, contact] : {std::pair<std::string, std::string>{"O'Hara", ""}, {"", "7777"}}) {
+        ASSERT_TRUE(DbSelect(MemberListSql(G_AdminCode, name, contact), 100)) << vb::Err.Description;
+        ASSERT_FALSE(G_AdoRs.Eof());
+        EXPECT_EQ(G_AdoRs["MID"].TextOrEmpty(), "M000006");
+        EXPECT_EQ(G_AdoRs["Sale_Place_Name"].TextOrEmpty(), "데모 본점");
+        G_AdoRs.MoveNext();
+        EXPECT_TRUE(G_AdoRs.Eof());
+        G_AdoMain.Close();
+    }
+
+    f.MemberClear();
+    ASSERT_TRUE(f.MemberDetailByOffID("MQ00000010"));
+    EXPECT_EQ(f.TxtMid.Text(), "M000006");
+    EXPECT_EQ(f.TxtMname.Text(), "O'Hara 신규");
+    EXPECT_EQ(f.TxtHp.Text(), "010-7777-0010");
+    // A deleted member is not found by card.
+    f.MemberClear();
+    EXPECT_TRUE(f.MemberDetailByOffID("MQ00000005"));
+    EXPECT_EQ(f.TxtMid.Text(), "");
+    EXPECT_EQ(FailedStatements(), "");
 }
 
 }  // namespace
