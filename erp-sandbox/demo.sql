@@ -35,12 +35,13 @@ insert into Comm_Cash_Bank (Admin_Code, Sale_Place_Code, Bank_Code, Bank_Name)
 values ('pelmardoxi', '001', '1010001', '본점 현금');
 insert into Comm_Pos_info (Admin_Code, User_ID, Sale_Place_Code, Goods_DisYul, Point_Yul, GName, Gsano, GCeo,
   GAddr, GTel, Remk1, Remk2, Remk3, Remk4, PointUse, Member_Find_Len, Set_ChangGoCode, CardUSe_YN,
-  Pos_PanDanGu, PrinterKind, PortKind, Point_Search_Url, Point_Minus_Url, meachulTodayView)
+  Card_ip, Card_Port, Termid, Pos_PanDanGu, PrinterKind, PortKind, Point_Search_Url, Point_Minus_Url,
+  meachulTodayView)
 values ('pelmardoxi', 'fenwadiro', '001', 0, 1, '모리크 데모 본점', '123-45-67890', '김데모',
   '서울특별시 중구 세종대로 1', '02-123-4567', '모리크 데모 본점을 찾아주셔서', '감사합니다',
-  '교환 및 환불은 7일 이내', '영수증을 지참해 주세요', 1000, 10, '101', 'N',
-  '3', '', '', 'http://127.0.0.1:9/point?user_barcode=', 'http://127.0.0.1:9/point_minus?user_barcode=', 'Y');
-insert into Comm_MemberGrade (Admin_Code, member_grade, grade_name, dispercent) values
+  '교환 및 환불은 7일 이내', '영수증을 지참해 주세요', 1000, 10, '101', 'Y',
+  '127.0.0.1', '9000', 'DEMO0001', '3', '', '', 'http://127.0.0.1:9/point?user_barcode=', 'http://127.0.0.1:9/point_minus?user_barcode=', 'Y');
+insert into Comm_MemberGrade (Admin_Code, member_grade, Member_GradeName, dispercent) values
   ('pelmardoxi', '01', '일반', 0),
   ('pelmardoxi', '02', '우수', 5),
   ('pelmardoxi', '03', 'VIP', 10);
@@ -57,3 +58,9 @@ insert into Comm_MeMber_Deposit_info (Admin_Code, MID, GUBUN, DEPOSIT, USE_DEPOS
   ('pelmardoxi', 'M000002', '1', 12000, 2000, 0, '2026-12-01'),
   ('pelmardoxi', 'M000003', '1', 54300, 0, 0, '2026-12-05'),
   ('pelmardoxi', 'M000004', '1', 0, 0, 0, '');
+-- The settings screen: the settings record's own store columns, and the
+-- company's details.
+update Comm_Pos_info set SalePlaceCode = '001', Set_SalePlaceCode = '001', in_date = '2026-01-02', in_user = 'fenwadiro'
+where Admin_Code = 'pelmardoxi' and User_ID = 'fenwadiro';
+insert into Comm_Cominfo (Admin_Code, Name, Ceo, Com_No, Addr, Tel)
+values ('pelmardoxi', '모리크 데모', '김데모', '123-45-67890', '서울특별시 중구 세종대로 1', '02-123-4567');

@@ -176,6 +176,8 @@ void RegisterBuiltInProcedures() {
         });
         RegisterSaleScreenProcedures();
         RegisterPostingProcedures();
+        RegisterOrderProcedures();
+        RegisterMemberProcedures();
     });
 }
 

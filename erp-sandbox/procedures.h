@@ -62,5 +62,7 @@ void RegisterBuiltInProcedures();
 // The procedures of each area, registered by RegisterBuiltInProcedures.
 void RegisterSaleScreenProcedures();
 void RegisterPostingProcedures();
+void RegisterOrderProcedures();
+void RegisterMemberProcedures();
 
 }  // namespace erp_sandbox

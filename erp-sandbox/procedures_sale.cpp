@@ -58,9 +58,9 @@ db::ResultSet Settings(ProcContext& ctx, const ProcArgs& a) {
         "Card_ip, Card_Port, Termid, "
         "TermVersion, Pos_PanDanGu, PrinterKind, PortKind, Point_Gubun, "
         "Point_Location, Point_Search_Url, "
-        "Point_Minus_Url, Point_Update, meachulTodayView, Sale_Place_Code, "
-        "SiJea_Amt "
-        "from Comm_Pos_info where Admin_Code = ? and User_ID = ?",
+        "Point_Minus_Url, Point_Update, meachulTodayView, "
+        "ifnull(nullif(Set_SalePlaceCode, ''), Sale_Place_Code) as Sale_Place_Code, SiJea_Amt "
+        "from Comm_Pos_info where Admin_Code = ? and User_ID = ? and stts <> '9'",
         {a.Named("Admin_Code"), a.Named("user")});
 }
 

@@ -83,12 +83,32 @@ private:
                 return (*procedure)(ctx, call->args);
             }
             const std::string first = FirstWord(sql);
+            if (first == "set" || first == "begin")
+                if (const auto unit = SplitTransactionBatch(sql)) return RunUnit(*unit);
             if (first == "set" || first == "declare") return RunBatch(sql);
             return db_.Query(RewriteTsql(sql));
         } catch (const db::Error& e) {
             // Name the statement, so that the message says what could not run.
             throw SandboxError(Failure::InStatement, {e.description, MaskCardData(sql)}, e.number, e.nativeError);
         }
+    }
+
+    // The statements of a BEGIN TRAN ... COMMIT TRAN batch, all or none
+    // (a savepoint, so it nests in a transaction the connection holds).
+    db::ResultSet RunUnit(const std::vector<std::string>& statements) {
+        db_.Run("savepoint tsql_unit");
+        try {
+            for (const std::string& s : statements) Run(s);
+        } catch (...) {
+            try {
+                db_.Run("rollback to tsql_unit");
+                db_.Run("release tsql_unit");
+            } catch (...) {
+            }
+            throw;
+        }
+        db_.Run("release tsql_unit");
+        return {};
     }
 
     db::ResultSet RunBatch(const std::string& sql) {

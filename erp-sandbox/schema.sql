@@ -279,3 +279,60 @@ create table if not exists Sale_MeaChulM_POS_BoRyu (
 );
 alter table Comm_MeMber_Deposit_info add column Gumea_AMT money not null default 0;
 alter table Comm_MeMber_Deposit_info add column stts char(1) not null default '0';
+-- database: company
+-- Held orders: the master gets what the list and the recall read; the lines
+-- of each held order.
+alter table Sale_MeaChulM_POS_BoRyu add column Sale_Place varchar(10);
+alter table Sale_MeaChulM_POS_BoRyu add column In_User varchar(20);
+alter table Sale_MeaChulM_POS_BoRyu add column MeaChul_Date varchar(10);
+alter table Sale_MeaChulM_POS_BoRyu add column MeaChul_Time varchar(8);
+alter table Sale_MeaChulM_POS_BoRyu add column Jumun_Route varchar(10);
+alter table Sale_MeaChulM_POS_BoRyu add column User_ID varchar(20);
+alter table Sale_MeaChulM_POS_BoRyu add column User_Name nvarchar(50);
+alter table Sale_MeaChulM_POS_BoRyu add column MeaChul_Amt money not null default 0;
+alter table Sale_MeaChulM_POS_BoRyu add column in_date datetime;
+create table Sale_MeaChulT_POS_BoRyu (
+  Admin_Code varchar(20) not null,
+  Br_No varchar(20) not null,
+  Seq int not null,
+  Sale_Place varchar(10), in_User varchar(20), in_Date varchar(10),
+  ChangGo_Code varchar(10), ChangGo_name nvarchar(50),
+  subul_kind varchar(5), subul_kind_name nvarchar(50),
+  G_Oncode varchar(30), G_Code varchar(13), G_name nvarchar(100), G_Stand nvarchar(50), G_Mfname nvarchar(50),
+  G_Price money not null default 0, PanMeaDanGa money not null default 0, G_Qty numeric(18,0) not null default 0,
+  stts char(1) not null default '0',
+  primary key (Admin_Code, Br_No, Seq)
+);
+-- database: company
+-- The settings screen: the till's settings record as it saves it (store
+-- columns of its own, a status, who changed it when) and the company's
+-- details it falls back on for the receipt header.
+alter table Comm_Pos_info add column SalePlaceCode varchar(10);
+alter table Comm_Pos_info add column Set_SalePlaceCode varchar(10);
+alter table Comm_Pos_info add column PosSiJeainfo money not null default 0;
+alter table Comm_Pos_info add column ServeAmt_YN char(1) not null default 'N';
+alter table Comm_Pos_info add column tirloMeachul char(1) not null default 'N';
+alter table Comm_Pos_info add column img_up varchar(200) not null default '';
+alter table Comm_Pos_info add column img_Down varchar(200) not null default '';
+alter table Comm_Pos_info add column in_date varchar(10);
+alter table Comm_Pos_info add column in_user varchar(20);
+alter table Comm_Pos_info add column up_date varchar(10);
+alter table Comm_Pos_info add column up_user varchar(20);
+alter table Comm_Pos_info add column stts char(1) not null default '0';
+create table Comm_Cominfo (
+  Admin_Code varchar(20) not null primary key,
+  Name nvarchar(100), Ceo nvarchar(50), Com_No varchar(20), Addr nvarchar(200), Tel varchar(20)
+);
+-- database: company
+-- The member screen reads a grade's name as Member_GradeName.
+alter table Comm_MemberGrade rename column grade_name to Member_GradeName;
+-- database: company
+-- The member screen's register: the member's details it saves and shows.
+alter table Comm_Member add column MjuminNo varchar(20) not null default '';
+alter table Comm_Member add column MBirth varchar(10) not null default '';
+alter table Comm_Member add column MSex nvarchar(10) not null default '';
+alter table Comm_Member add column MEmail varchar(100) not null default '';
+alter table Comm_Member add column MPost varchar(10) not null default '';
+alter table Comm_Member add column MAddr nvarchar(200) not null default '';
+alter table Comm_Member add column Remk nvarchar(200) not null default '';
+alter table Comm_Member add column in_user varchar(20);

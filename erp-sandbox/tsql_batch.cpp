@@ -1,3 +1,4 @@
+#include <optional>
 #include <set>
 
 #include "erp-sandbox/tsql_rewrite.h"
@@ -72,6 +73,40 @@ Batch SplitBatch(std::string_view statement) {
     // The rest runs as it is (a union of selects, or statements SQLite splits).
     if (i < t.size()) batch.body = Join(t, i, t.size());
     return batch;
+}
+
+std::optional<std::vector<std::string>> SplitTransactionBatch(std::string_view statement) {
+    const std::vector<Token> t = Tokenize(statement);
+    // The statements between the semicolons at depth 0.
+    std::vector<std::string> parts;
+    int depth = 0;
+    size_t from = 0;
+    for (size_t j = 0; j <= t.size(); ++j) {
+        if (j < t.size() && t[j].kind == Kind::Open) ++depth;
+        if (j < t.size() && t[j].kind == Kind::Close) --depth;
+        if (j == t.size() || (depth == 0 && t[j].kind == Kind::Punct && t[j].text == ";")) {
+            const std::string part = Trimmed(Join(t, from, j));
+            if (!part.empty()) parts.push_back(part);
+            from = j + 1;
+        }
+    }
+    auto words = [](const std::string& part) {
+        std::vector<std::string> w;
+        for (const Token& k : Tokenize(part))
+            if (k.kind == Kind::Word) w.push_back(Lower(k.text));
+        return w;
+    };
+    auto isTran = [](const std::string& w) { return w == "tran" || w == "transaction"; };
+    size_t i = 0;
+    if (i < parts.size() && words(parts[i]) == std::vector<std::string>{"set", "xact_abort", "on"}) ++i;
+    if (i >= parts.size()) return std::nullopt;
+    const std::vector<std::string> begin = words(parts[i]);
+    if (begin.size() != 2 || begin[0] != "begin" || !isTran(begin[1])) return std::nullopt;
+    if (parts.size() < i + 2) return std::nullopt;
+    const std::vector<std::string> commit = words(parts.back());
+    if (commit.size() != 2 || commit[0] != "commit" || !isTran(commit[1]))
+        Unsupported("cannot run a transaction batch that does not end with COMMIT TRAN");
+    return std::vector<std::string>(parts.begin() + static_cast<long>(i) + 1, parts.end() - 1);
 }
 
 }  // namespace erp_sandbox

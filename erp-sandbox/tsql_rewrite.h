@@ -14,6 +14,7 @@
 // - N'..' loses its N, "dbo." and "with (nolock)" go;
 // - text literals, quoted names and comments are never touched.
 // A shape the sandbox cannot run ("top n percent") throws db::Error naming it.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -43,5 +44,9 @@ struct Batch {
     std::string body;                                              // "" when the batch has none
 };
 Batch SplitBatch(std::string_view statement);
+// "[SET XACT_ABORT ON;] BEGIN TRAN; s1; s2; ...; COMMIT TRAN;": the
+// statements s1, s2 ... that run as one unit (any failure undoes them all);
+// nullopt for a batch of any other shape.
+std::optional<std::vector<std::string>> SplitTransactionBatch(std::string_view statement);
 
 }  // namespace erp_sandbox

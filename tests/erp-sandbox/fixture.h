@@ -52,6 +52,11 @@ protected:
         db::SetDefaultBackend(erp_sandbox::MakeBackend(manageFile));
         G_ConnManage = kConnManage;
         G_ConnMain = kConnMain;
+        // The demo till pays cards through the card-host double; the tests
+        // here run without a card host, with card use off.
+        // The log starts empty for the test.
+        Execute("update Comm_Pos_info set CardUSe_YN = 'N'");
+        std::filesystem::remove(dir.path() / erp_sandbox::kLogFileName);
     }
     void TearDown() override {
         ResetFoundationGlobals();

@@ -114,6 +114,16 @@ TEST_F(SandboxProcedures, SettingsRecordHasEveryColumnTheLoaderReads) {
     }
 }
 
+TEST_F(SandboxProcedures, TheDemoTillPaysCardsThroughTheCardHostDouble) {
+    // The demo as made (the fixture turns card use off for the other tests).
+    const auto demo = dir.path() / "demo" / "ERP_Manage.sqlite";
+    ASSERT_TRUE(erp_sandbox::CreateSandbox(demo, {.goods = 1}));
+    db::SetDefaultBackend(erp_sandbox::MakeBackend(demo));
+    EXPECT_EQ(Scalar("select CardUSe_YN + '|' + Card_ip + '|' + Card_Port from Comm_Pos_info").TextOrEmpty(),
+              "Y|127.0.0.1|9000");
+    EXPECT_NE(Scalar("select ltrim(rtrim(Termid)) from Comm_Pos_info").TextOrEmpty(), "");
+}
+
 TEST_F(SandboxProcedures, WalkInCustomerIsCreatedOnceWhenMissing) {
     ASSERT_TRUE(DbExecute("delete from Comm_GereaChei where GereaChei_Name = 'POS 일반소비자'", 100));
     EXPECT_EQ(Rows(PosSelect("POS용거래처")), Rowset{});
