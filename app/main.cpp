@@ -24,6 +24,7 @@
 #include "platform/sys/process.h"
 #include "pos/foundation/login.h"
 #include "pos/card/frm_card.h"
+#include "pos/card/complete/payment_complete.h"
 #include "pos/members/frm_member_find.h"
 #include "pos/settings/frm_posinfo.h"
 #include "pos/reports/frm_dayrpt.h"
@@ -65,6 +66,7 @@ int main(int argc, char** argv) {
     InstallMemberFind();
     InstallPosinfo();
     InstallPaymentDialog();
+    InstallPaymentCompletion();
     InstallTillScreens();
     InstallDayReport();
     InstallOrders();

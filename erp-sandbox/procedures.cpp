@@ -176,6 +176,7 @@ void RegisterBuiltInProcedures() {
         });
         RegisterSaleScreenProcedures();
         RegisterPostingProcedures();
+        RegisterCardProcedures();
     });
 }
 

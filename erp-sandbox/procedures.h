@@ -62,5 +62,6 @@ void RegisterBuiltInProcedures();
 // The procedures of each area, registered by RegisterBuiltInProcedures.
 void RegisterSaleScreenProcedures();
 void RegisterPostingProcedures();
+void RegisterCardProcedures();
 
 }  // namespace erp_sandbox

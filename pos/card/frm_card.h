@@ -14,6 +14,7 @@
 // next. The posting and the printers read its boxes, options and records
 // directly.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -167,15 +168,51 @@ public:
     // The checks before anything is sent; false after a message.
     bool OkChecks();
     // The completion once the checks passed: drawer, discount lines, host
-    // requests, posting, approval record, slips. Until it runs the chain,
-    // OK is given back to the cashier.
-    virtual void PaymentComplete() { BtnOK.SetEnabled(true); }
+    // requests, posting, approval record, slips. It runs the installed
+    // Completion (the completion library, which builds on the posting);
+    // without one, OK is given back to the cashier.
+    virtual void PaymentComplete();
+    static inline std::function<void(Frm_Card&)> Completion;
+    // The completion's last step when the dialog closes with approvals
+    // granted at the host that no posted sale holds.
+    static inline std::function<void(Frm_Card&)> ReleaseGrants;
+
+    // An approval the host granted during this opening, kept so that a
+    // second press reuses it while amount and identity are unchanged, and so
+    // that it is cancelled when no sale comes to hold it.
+    struct Grant {
+        VanRecordKind kind = VanRecordKind::Card;
+        VanSendData send;
+        CardRecvRecord card;
+        CashRecvRecord cash;
+        std::string amount, identity, months;
+        bool held = false;  // a posted sale holds it
+    };
+    std::vector<Grant> Granted;
+
+    // ---- approval record (approval_record.cpp) ----
+    // The approval record statements of the card and cash-receipt replies
+    // that carry an approval number, under the slip in LblSlNo (none when it
+    // is blank).
+    std::vector<std::string> CardInfoStatements() const;
+    // Writes them on the open company connection (the posting's transaction);
+    // a database error is thrown (vb::Error), a blank slip answers false.
+    bool CardInfoWrite();
+    // Writes them on a connection of its own; false (message shown) on a
+    // database error, false at once for a blank slip.
+    bool CardInfoSave();
+    // The member's mobile number, else resident number, else ""; silent on
+    // errors. An empty OffId takes the sale screen's member label.
+    std::string MemberJuminHpSelect(std::string OffId);
 
     // ---- what the slips at the sale read (slip_data.cpp) ----
     SlipValues SlipData() const;
 
     // ---- printer port and card reader (printer_port.cpp) ----
     void PrinterPortOpen(const std::string& Mode);
+    // Kicks the drawer (serial kinds) or chooses the slip printer ("WTP-150");
+    // false after showing a failure.
+    bool CashDrawerOpen();
     void MSComm2_OnComm();
 
     // ---- opening amounts and member benefits (pay_amounts.cpp) ----
@@ -232,6 +269,9 @@ private:
 }  // namespace card
 
 using card::Frm_Card;
+
+// The printer-kind setting trimmed, as every comparison of it takes it.
+std::string PrinterKind();
 
 // The sale screen's DirectM flag: true when the payment was started without
 // the payment buttons, and the receipt is then not printed.
