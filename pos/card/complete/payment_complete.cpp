@@ -133,11 +133,31 @@ bool ApprovalRequest(Frm_Card& d) {
     return ok;
 }
 
-// Cancel mode: one cancel per grid row, stopping at the first refusal.
+// Cancel mode: one cancel per grid row, stopping at the first refusal. A
+// row the host already cancelled (an earlier press or opening) is not sent
+// again; every cancel granted is kept for the record.
 bool ApprovalCancel(Frm_Card& d) {
     bool ok = d.OptApprovalCancel.Value();
     try {
-        for (int r = 1; ok && r <= d.Sps_Cancel.DataRowCnt(); ++r) ok = d.VanCancelSend(static_cast<std::int16_t>(r));
+        for (int r = 1; ok && r <= d.Sps_Cancel.DataRowCnt(); ++r) {
+            const std::string kind = vb::Trim(d.Sps_Cancel.GetText(3, r));
+            const std::string authNo = vb::Trim(d.Sps_Cancel.GetText(6, r));
+            bool done = false;
+            for (const Frm_Card::Grant& g : d.CancelsGranted)
+                done = done || (g.slip == d.CancelSlNo && g.cancelledAuthNo == authNo &&
+                                (g.kind == VanRecordKind::Cash) == (kind == "7100"));
+            if (done) continue;
+            ok = d.VanCancelSend(static_cast<std::int16_t>(r));
+            if (!ok) break;
+            Frm_Card::Grant g;
+            g.kind = kind == "7100" ? VanRecordKind::Cash : VanRecordKind::Card;
+            g.send = kind == "7100" ? d.CashSendData : d.CardSendData;
+            g.card = d.CardRecvData;
+            g.cash = d.CashRecvData;
+            g.slip = d.CancelSlNo;
+            g.cancelledAuthNo = authNo;
+            d.CancelsGranted.push_back(g);
+        }
     } catch (const forms::UnexpectedUi&) {
         throw;
     } catch (const std::exception& e) {
@@ -150,6 +170,38 @@ bool ApprovalCancel(Frm_Card& d) {
         Sale().LblSlNo.SetCaption("");
     }
     return ok;
+}
+
+// The cancellation's records: one per cancel granted for the slip, inside
+// the posting's transaction.
+bool RecordCancels(Frm_Card& d) {
+    // The slips read the last reply of each kind afterwards.
+    struct Keep {
+        Frm_Card& d;
+        VanSendData cardSend, cashSend;
+        CardRecvRecord card;
+        CashRecvRecord cash;
+        ~Keep() {
+            d.CardSendData = cardSend;
+            d.CashSendData = cashSend;
+            d.CardRecvData = card;
+            d.CashRecvData = cash;
+        }
+    } keep{d, d.CardSendData, d.CashSendData, d.CardRecvData, d.CashRecvData};
+    for (const Frm_Card::Grant& g : d.CancelsGranted) {
+        if (g.slip != d.CancelSlNo) continue;
+        d.CardRecvData.AuthNo.clear();
+        d.CashRecvData.AuthNo.clear();
+        if (g.kind == VanRecordKind::Cash) {
+            d.CashSendData = g.send;
+            d.CashRecvData = g.cash;
+        } else {
+            d.CardSendData = g.send;
+            d.CardRecvData = g.card;
+        }
+        if (!d.CardInfoWrite()) return false;
+    }
+    return true;
 }
 
 void Finish(Frm_Card& d) {
@@ -277,7 +329,11 @@ void CompletePayment(Frm_Card& d) {
         return;
     }
     const auto record = [&d] { return d.CardInfoWrite(); };
-    if (approve ? posting::SaleSave(record) : posting::SaleCancel(record)) {
+    const auto recordCancels = [&d] { return RecordCancels(d); };
+    if (approve ? posting::SaleSave(record) : posting::SaleCancel(recordCancels)) {
+        if (!approve) {
+            std::erase_if(d.CancelsGranted, [&d](const Frm_Card::Grant& g) { return g.slip == d.CancelSlNo; });
+        }
         Finish(d);
         return;
     }
@@ -296,6 +352,7 @@ void CompletePayment(Frm_Card& d) {
 
 void InstallPaymentCompletion() {
     card::Frm_Card::Completion = [](card::Frm_Card& d) { card::CompletePayment(d); };
+    card::Frm_Card::AmtSum = [] { posting::SaleAmtSum(); };
     card::Frm_Card::ReleaseGrants = [](card::Frm_Card& d) {
         bool any = false;
         for (const card::Frm_Card::Grant& g : d.Granted) any = any || !g.held;
