@@ -102,6 +102,7 @@ TEST_F(PayOnSandbox, APostingFailureAfterApprovalSendsTheCancel) {
     EXPECT_EQ(Count("Sale_MeaChulM"), 0);
     EXPECT_EQ(Count("Card_infoM"), 0);
     EXPECT_EQ(sale().sps.DataRowCnt(), 3);  // the sale stays on screen
+    for (const auto& b : ui->Boxes()) EXPECT_EQ(b.prompt.find("9410123412341234"), std::string::npos);
 }
 
 TEST_F(PayOnSandbox, ADeclinedCardThenARetryAsksForNoSecondCashReceipt) {
@@ -126,6 +127,33 @@ TEST_F(PayOnSandbox, ADeclinedCardThenARetryAsksForNoSecondCashReceipt) {
     EXPECT_EQ(Count("Sale_MeaChulM"), 1);
     EXPECT_EQ(Count("Card_infoM"), 2);
     EXPECT_EQ(FailedStatements(), "");
+}
+
+TEST_F(PayOnSandbox, ACardSaleIsCancelledFromTheEarlierSalesPath) {
+    ThreeGoods();
+    Pay(sale().BtnCard, [](Frm_Card& d) {
+        d.TxtCardNo.SetText(kTrack);
+        forms::user::Click(d.BtnOK);
+    });
+    const std::string slip = Scalar("select Sl_No from Sale_MeaChulM").TextOrEmpty();
+    ASSERT_EQ(Count("Card_infoM"), 1);
+    // The finished sale back on screen, as the earlier-sales list loads it.
+    for (int n : {1, 2, 3}) Scan(DemoGoods{n}.Barcode());
+    for (int r = 1; r <= 3; ++r) sale().sps.SetCellTag(salegrid::kState, r, "UU");
+    sale().LblSlNo.SetCaption(slip + "(과)");
+    sale().LblSlNo.SetTag(slip);
+    sale().BtnCardCancel.SetVisible(true);  // the list shows it for a finished sale
+    Pay(sale().BtnCardCancel, [](Frm_Card& d) {
+        ASSERT_EQ(d.Sps_Cancel.DataRowCnt(), 1);
+        EXPECT_TRUE(d.OptCredit.Value());
+        EXPECT_EQ(d.TxtCardAmt.Text(), "-" + d.TxtKelJaeAmt.Text().substr(1));
+        forms::user::Click(d.BtnOK);
+    });
+    EXPECT_EQ(Kinds(), (std::vector<std::string>{"1100", "1102"}));
+    EXPECT_EQ(sale().sps.DataRowCnt(), 0);
+    EXPECT_EQ(Count("Card_infoM where auth_gibun = '1102' and sl_no <> '" + slip + "'"), 1);
+    EXPECT_EQ(FailedStatements(), "");
+    for (const auto& b : ui->Boxes()) EXPECT_EQ(b.prompt.find("9410123412341234"), std::string::npos);
 }
 
 }  // namespace
