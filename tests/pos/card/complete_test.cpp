@@ -5,6 +5,8 @@
 // receipt, a close that cancels what no sale holds, and the checks before the
 // drawer.
 #include "card_fixture.h"
+#include "platform/printer/printer.h"
+#include "platform/printer/recording.h"
 #include "pos/card/card_messages.h"
 #include "pos/card/complete/payment_complete.h"
 #include "pos/posting/posting.h"
@@ -192,6 +194,33 @@ TEST_F(Complete, AFailedDiscountLineStopsBeforeAnyHostRequest) {
     EXPECT_TRUE(d.IsLoaded());
     EXPECT_TRUE(d.BtnOK.Enabled());
     EXPECT_NE(G_ReturnValue, "S");
+}
+
+TEST_F(Complete, TheSlipsFollowThePrinterKindAndAPrinterFaultIsToldOnce) {
+    struct Case {
+        std::string kind;
+        bool failing;
+        std::size_t documents;
+    };
+    const std::vector<Case> cases = {
+        {"WTP-150", false, 5}, {" WTP-150 ", false, 5}, {"", false, 0}, {"WTP-150", true, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind + (c.failing ? " failing" : ""));
+        auto rec = std::make_shared<printer::RecordingBackend>();
+        rec->FailOutput(c.failing);
+        printer::InstallPrinters({{"SEWOO WTP-150", rec}});
+        G_PrinterKind = c.kind;
+        G_ReturnValue.clear();
+        const std::size_t before = ui->Boxes().size();
+        Frm_Card& d = Mixed();
+        forms::user::Click(d.BtnOK);
+        EXPECT_EQ(G_ReturnValue, "S");  // a printer fault does not undo the sale
+        EXPECT_EQ(rec->Documents().size(), c.documents);
+        int told = 0;
+        for (std::size_t i = before; i < ui->Boxes().size(); ++i) ++told;
+        EXPECT_EQ(told, c.failing ? 1 : 0);
+        printer::ResetPrinters();
+    }
 }
 
 }  // namespace
