@@ -86,6 +86,8 @@ int main() {
     auto paper = std::make_shared<printer::RecordingBackend>();
     printer::InstallPrinters({{"SEWOO WTP-150", paper}});
     cardhost::CardHostDouble host;
+    // Every card approved: the double refuses or stays silent for some amounts.
+    host.SetMode(cardhost::Mode::Approve);
 
     InstallPaymentDialog();
     InstallPaymentCompletion();
