@@ -112,7 +112,9 @@ int main() {
         });
         forms::user::Click(i % 2 == 0 ? sale.BtnCash : sale.BtnCard);
         if (sale.sps.DataRowCnt() != 0) {
-            ++failed;
+            if (failed++ == 0)
+                std::fprintf(stderr, "sale %d not completed%s%s\n", i, ui.Boxes().empty() ? "" : ": ",
+                             ui.Boxes().empty() ? "" : ui.Boxes().back().prompt.c_str());
             sale.sps.SetMaxRows(0);
         }
         paper->Clear();
