@@ -24,6 +24,7 @@
 #include "platform/sys/process.h"
 #include "pos/foundation/login.h"
 #include "pos/card/frm_card.h"
+#include "pos/card/complete/payment_complete.h"
 #include "pos/members/frm_member_find.h"
 #include "pos/reports/jego_install.h"
 #include "pos/settings/frm_posinfo.h"
@@ -66,6 +67,7 @@ int main(int argc, char** argv) {
     InstallMemberFind();
     InstallPosinfo();
     InstallPaymentDialog();
+    InstallPaymentCompletion();
     InstallTillScreens();
     InstallDayReport();
     InstallOrders();

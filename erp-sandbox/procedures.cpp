@@ -178,6 +178,7 @@ void RegisterBuiltInProcedures() {
         RegisterPostingProcedures();
         RegisterOrderProcedures();
         RegisterMemberProcedures();
+        RegisterCardProcedures();
     });
 }
 

@@ -64,5 +64,6 @@ void RegisterSaleScreenProcedures();
 void RegisterPostingProcedures();
 void RegisterOrderProcedures();
 void RegisterMemberProcedures();
+void RegisterCardProcedures();
 
 }  // namespace erp_sandbox

@@ -336,3 +336,29 @@ alter table Comm_Member add column MPost varchar(10) not null default '';
 alter table Comm_Member add column MAddr nvarchar(200) not null default '';
 alter table Comm_Member add column Remk nvarchar(200) not null default '';
 alter table Comm_Member add column in_user varchar(20);
+-- The card host's approvals and cancels of the payment dialog, one row in
+-- each table per approval record (SP_POS_CardinfoM_Save); cancel mode reads
+-- Card_infoM back with the slip's payment entries, reprints read both.
+create table if not exists Card_infoM (
+  admin_code varchar(20) not null, sl_no varchar(30) not null, re_authno varchar(20) not null,
+  auth_gibun varchar(4), version varchar(10), msg_cd varchar(4), term_id varchar(20), tx_type varchar(4),
+  ms_data nvarchar(200), filler32 varchar(40), ins_mon varchar(2),
+  amount money not null default 0, svcAmt money not null default 0, taxAmt money not null default 0,
+  otx_dt varchar(14), re_auth_no varchar(20),
+  org_flag varchar(2), org_code varchar(10), org_term_id varchar(20), org_tx_type varchar(4),
+  org_ms_data nvarchar(200), org_filler32 varchar(40), org_ins_mon varchar(2),
+  co_amount money not null default 0, co_svcAmt money not null default 0, co_taxAmt money not null default 0,
+  org_otx_dt varchar(14), org_re_authno varchar(20), org_filler2 varchar(4),
+  stts char(1) not null default '0', in_date datetime, in_user nvarchar(50),
+  primary key (admin_code, sl_no, re_authno, auth_gibun)
+);
+create table if not exists Card_infoT (
+  Admin_code varchar(20) not null, sl_no varchar(30) not null, Re_AuthNo varchar(20) not null,
+  auth_gibun varchar(4),
+  StrRespMsgCode varchar(10), Aux1 nvarchar(100), CardCompName nvarchar(50), gCompCode varchar(30),
+  maeipCompName nvarchar(50), tx_Date varchar(20), tx_Code varchar(30), Aux2 nvarchar(100), Aux3 nvarchar(100),
+  Etc1 nvarchar(100), Etc2 nvarchar(100), RespMsg nvarchar(200), Aux4 nvarchar(100),
+  RespMsg_Print1 nvarchar(200), RespMsg_Print2 nvarchar(200), RespMsg_Print3 nvarchar(200), Aux5 nvarchar(200),
+  Etc3 nvarchar(100), stts char(1) not null default '0', in_date datetime, in_user nvarchar(50),
+  primary key (Admin_code, sl_no, Re_AuthNo, auth_gibun)
+);

@@ -59,4 +59,15 @@ inline constexpr const char* kBadData = "잘못된 데이터입니다. 한번 �
 inline constexpr const char* kBadReply = "전문 응답결과에 문제가 있습니다.";
 inline constexpr const char* kApprovedText = "정상승인";
 
+// Our own: the completion's checks and what it tells after a failed posting.
+inline constexpr const char* kNotSettled = "현금과 카드 금액의 합계가 결제금액과 다릅니다. 금액을 확인하세요.";
+inline constexpr const char* kCompleteTitle = "결제확인";
+inline constexpr const char* kGrantsCancelled =
+    "매출 저장에 실패하여 카드사 승인을 모두 취소하였습니다. 다시 결제해 주세요.";
+inline constexpr const char* kGrantsLeft =
+    "다음 승인은 취소되지 않았습니다. 카드사(VAN)에서 직접 취소해 주세요.";
+inline constexpr const char* kGrantsLeftTitle = "승인취소필요";
+inline constexpr const char* kAuthNoLabel = "승인번호: ";
+inline constexpr const char* kGrantsReleased = "결제가 완료되지 않아 카드사 승인을 취소하였습니다.";
+
 }  // namespace card_text

@@ -287,7 +287,11 @@ bool Frm_Card::OptionRefresh() {
 
 void Frm_Card::BtnClose_Click() { Unload(); }
 
-void Frm_Card::Form_Unload(int& /*Cancel*/) { PrinterPortOpen("End"); }
+void Frm_Card::Form_Unload(int& /*Cancel*/) {
+    if (ReleaseGrants) ReleaseGrants(*this);
+    Granted.clear();
+    PrinterPortOpen("End");
+}
 
 }  // namespace card
 

@@ -14,6 +14,7 @@
 // next. The posting and the printers read its boxes, options and records
 // directly.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,44 +37,63 @@ public:
 
     // ---- amounts (left) ----
     forms::Label lblChengGuAmt{this, "lblChengGuAmt", {120, 240, 1200, 300}, D().In(PicMain).Caption("청구금액")};
-    forms::TextBox TxtChengGuAmt{this, "TxtChengGuAmt", {1380, 170, 2160, 420},
-                                 D().In(PicMain).Text("0").Align(forms::vbRightJustify).Disabled().Font({"굴림", 12, true})};
+    forms::TextBox TxtChengGuAmt{
+        this,
+        "TxtChengGuAmt",
+        {1380, 170, 2160, 420},
+        D().In(PicMain).Text("0").Align(forms::vbRightJustify).Disabled().Font({"굴림", 12, true})};
     forms::Label lblKelJaeAmt{this, "lblKelJaeAmt", {120, 720, 1200, 300}, D().In(PicMain).Caption("결제금액")};
-    forms::TextBox TxtKelJaeAmt{this, "TxtKelJaeAmt", {1380, 650, 2160, 420},
-                                D().In(PicMain).Text("0").Align(forms::vbRightJustify).Disabled().Font({"굴림", 12, true})};
+    forms::TextBox TxtKelJaeAmt{
+        this,
+        "TxtKelJaeAmt",
+        {1380, 650, 2160, 420},
+        D().In(PicMain).Text("0").Align(forms::vbRightJustify).Disabled().Font({"굴림", 12, true})};
     forms::Label lblCashAmt{this, "lblCashAmt", {120, 1200, 1200, 300}, D().In(PicMain).Caption("현  금")};
-    forms::TextBox TxtCashAmt{this, "TxtCashAmt", {1380, 1130, 2160, 420},
+    forms::TextBox TxtCashAmt{this,
+                              "TxtCashAmt",
+                              {1380, 1130, 2160, 420},
                               D().In(PicMain).Text("0").Align(forms::vbRightJustify).Font({"굴림", 12, true})};
-    forms::CommandButton BtnSelect_Cash{this, "BtnSelect_Cash", {3600, 1130, 900, 420}, D().In(PicMain).Caption("선 택")};
+    forms::CommandButton BtnSelect_Cash{
+        this, "BtnSelect_Cash", {3600, 1130, 900, 420}, D().In(PicMain).Caption("선 택")};
     forms::Label lblCardAmt{this, "lblCardAmt", {120, 1680, 1200, 300}, D().In(PicMain).Caption("카  드")};
-    forms::TextBox TxtCardAmt{this, "TxtCardAmt", {1380, 1610, 2160, 420},
+    forms::TextBox TxtCardAmt{this,
+                              "TxtCardAmt",
+                              {1380, 1610, 2160, 420},
                               D().In(PicMain).Text("0").Align(forms::vbRightJustify).Font({"굴림", 12, true})};
-    forms::CommandButton BtnCard_Select{this, "BtnCard_Select", {3600, 1610, 900, 420}, D().In(PicMain).Caption("선 택")};
+    forms::CommandButton BtnCard_Select{
+        this, "BtnCard_Select", {3600, 1610, 900, 420}, D().In(PicMain).Caption("선 택")};
     forms::Label lblPointAmt{this, "lblPointAmt", {120, 2160, 1200, 300}, D().In(PicMain).Caption("적립금사용")};
-    forms::TextBox TxtPointAmt{this, "TxtPointAmt", {1380, 2090, 2160, 420},
-                               D().In(PicMain).Text("0").Align(forms::vbRightJustify)};
-    forms::CommandButton BtnPoint_Select{this, "BtnPoint_Select", {3600, 2090, 900, 420}, D().In(PicMain).Caption("선 택")};
+    forms::TextBox TxtPointAmt{
+        this, "TxtPointAmt", {1380, 2090, 2160, 420}, D().In(PicMain).Text("0").Align(forms::vbRightJustify)};
+    forms::CommandButton BtnPoint_Select{
+        this, "BtnPoint_Select", {3600, 2090, 900, 420}, D().In(PicMain).Caption("선 택")};
     forms::Label Label1{this, "Label1", {120, 2640, 1200, 300}, D().In(PicMain).Caption("적립예정")};
-    forms::TextBox TxtPoint_Deposit{this, "TxtPoint_Deposit", {1380, 2570, 2160, 420},
-                                    D().In(PicMain).Text("0").Align(forms::vbRightJustify)};
-    forms::CommandButton Btn_WeSang_Select{this, "Btn_WeSang_Select", {3600, 2570, 900, 420}, D().In(PicMain).Caption("선 택")};
+    forms::TextBox TxtPoint_Deposit{
+        this, "TxtPoint_Deposit", {1380, 2570, 2160, 420}, D().In(PicMain).Text("0").Align(forms::vbRightJustify)};
+    forms::CommandButton Btn_WeSang_Select{
+        this, "Btn_WeSang_Select", {3600, 2570, 900, 420}, D().In(PicMain).Caption("선 택")};
     forms::Label Label2{this, "Label2", {120, 3120, 1200, 300}, D().In(PicMain).Caption("매출할인")};
-    forms::TextBox TxtMeachul_Dis{this, "TxtMeachul_Dis", {1380, 3050, 2160, 420},
-                                  D().In(PicMain).Text("0").Align(forms::vbRightJustify)};
-    forms::CommandButton BtnCuPon_Select{this, "BtnCuPon_Select", {3600, 3050, 900, 420}, D().In(PicMain).Caption("선 택")};
+    forms::TextBox TxtMeachul_Dis{
+        this, "TxtMeachul_Dis", {1380, 3050, 2160, 420}, D().In(PicMain).Text("0").Align(forms::vbRightJustify)};
+    forms::CommandButton BtnCuPon_Select{
+        this, "BtnCuPon_Select", {3600, 3050, 900, 420}, D().In(PicMain).Caption("선 택")};
     forms::Label lblPoint{this, "lblPoint", {120, 3600, 1200, 300}, D().In(PicMain).Caption("적립금잔액")};
-    forms::Label LblPoint{this, "LblPoint", {1380, 3600, 2160, 300},
+    forms::Label LblPoint{this,
+                          "LblPoint",
+                          {1380, 3600, 2160, 300},
                           D().In(PicMain).Caption("0").Align(forms::vbRightJustify).Fore(forms::vbBlue)};
     forms::Label Label3{this, "Label3", {120, 4020, 1200, 300}, D().In(PicMain).Caption("카드번호")};
     forms::TextBox TxtCardNo{this, "TxtCardNo", {1380, 3950, 2160, 420}, D().In(PicMain).Password("*")};
     forms::Label Label4{this, "Label4", {3600, 4020, 900, 300}, D().In(PicMain).Caption("할부개월")};
     forms::TextBox TxtCardMonth{this, "TxtCardMonth", {4500, 3950, 480, 420}, D().In(PicMain).Text("00")};
-    forms::TextBox TxtMsg{this, "TxtMsg", {120, 4470, 4860, 600},
-                          D().In(PicMain).Text("*처리결과").MultiLine().Disabled()};
+    forms::TextBox TxtMsg{
+        this, "TxtMsg", {120, 4470, 4860, 600}, D().In(PicMain).Text("*처리결과").MultiLine().Disabled()};
     forms::CheckBox chkNotCard{this, "chkNotCard", {120, 5190, 255, 300}, D().In(PicMain)};
-    forms::Label lblNotCard{this, "lblNotCard", {400, 5200, 2400, 300}, D().In(PicMain).Caption("카드승인처리안함(불통시)")};
+    forms::Label lblNotCard{
+        this, "lblNotCard", {400, 5200, 2400, 300}, D().In(PicMain).Caption("카드승인처리안함(불통시)")};
     forms::Label lblCardName{this, "lblCardName", {2820, 5200, 600, 300}, D().In(PicMain).Caption("카드사")};
-    forms::ComboBox cboCardName{this, "cboCardName", {3420, 5140, 1560, 360}, D().In(PicMain).Style(forms::vbComboDropdownList)};
+    forms::ComboBox cboCardName{
+        this, "cboCardName", {3420, 5140, 1560, 360}, D().In(PicMain).Style(forms::vbComboDropdownList)};
 
     // ---- payment kind, mode and switches (right panel) ----
     forms::Frame Frame1{this, "Frame1", {5040, 170, 3840, 2880}, D().In(PicMain)};
@@ -85,47 +105,73 @@ public:
     forms::OptionButton OptCredit{this, "OptCredit", {60, 150, 780, 270}, D().In(FraPayKind).Caption("카드").Value(1)};
     forms::OptionButton OptCash{this, "OptCash", {900, 150, 780, 270}, D().In(FraPayKind).Caption("현금")};
     forms::OptionButton Optetc{this, "Optetc", {1740, 150, 1200, 270}, D().In(FraPayKind).Caption("카드/현금")};
-    forms::OptionButton OptDirect{this, "OptDirect", {2940, 150, 600, 270}, D().In(FraPayKind).Caption("직불카드").Hidden()};
+    forms::OptionButton OptDirect{
+        this, "OptDirect", {2940, 150, 600, 270}, D().In(FraPayKind).Caption("직불카드").Hidden()};
     forms::Frame FraApproval{this, "FraApproval", {120, 1290, 3600, 480}, D().In(Frame1)};
-    forms::OptionButton OptApprovalOk{this, "OptApprovalOk", {60, 150, 1400, 270}, D().In(FraApproval).Caption("승인요청").Value(1)};
+    forms::OptionButton OptApprovalOk{
+        this, "OptApprovalOk", {60, 150, 1400, 270}, D().In(FraApproval).Caption("승인요청").Value(1)};
     forms::OptionButton OptApprovalCancel{
         this, "OptApprovalCancel", {1740, 150, 1400, 270}, D().In(FraApproval).Caption("승인취소").Fore(forms::vbRed)};
     forms::CheckBox Chkrecipt{this, "Chkrecipt", {180, 1830, 1500, 270}, D().In(Frame1).Caption("영수증출력").Value(1)};
     forms::CheckBox chkVat{this, "chkVat", {1860, 1830, 1500, 270}, D().In(Frame1).Caption("과세여부").Value(1)};
-    forms::CheckBox ChkCashReceipt{this, "ChkCashReceipt", {180, 2160, 1500, 270}, D().In(Frame1).Caption("현금영수증")};
+    forms::CheckBox ChkCashReceipt{
+        this, "ChkCashReceipt", {180, 2160, 1500, 270}, D().In(Frame1).Caption("현금영수증")};
     forms::Frame FraCashKind{this, "FraCashKind", {1800, 2100, 1920, 420}, D().In(Frame1)};
-    forms::OptionButton optCashCustomer{this, "optCashCustomer", {60, 90, 900, 270}, D().In(FraCashKind).Caption("소비자").Value(1)};
-    forms::OptionButton optCashCompany{this, "optCashCompany", {960, 90, 900, 270}, D().In(FraCashKind).Caption("사업자")};
+    forms::OptionButton optCashCustomer{
+        this, "optCashCustomer", {60, 90, 900, 270}, D().In(FraCashKind).Caption("소비자").Value(1)};
+    forms::OptionButton optCashCompany{
+        this, "optCashCompany", {960, 90, 900, 270}, D().In(FraCashKind).Caption("사업자")};
 
     // ---- cash-receipt identity ----
     forms::Label Label6{this, "Label6", {5230, 3170, 720, 165}, D().In(PicMain).Caption("현금영수증 정보입력")};
-    forms::TextBox TxtCardKeyin{this, "TxtCardKeyin", {6000, 3130, 2880, 420},
+    forms::TextBox TxtCardKeyin{this,
+                                "TxtCardKeyin",
+                                {6000, 3130, 2880, 420},
                                 D().In(PicMain).Align(forms::vbCenter).Fore(forms::vbRed).Font({"굴림", 12, true})};
 
     // ---- buttons ----
-    forms::CommandButton BtnOK{this, "BtnOK", {5040, 4980, 1860, 600}, D().In(PicMain).Caption("승인요청").Font({"굴림", 12, true})};
-    forms::CommandButton BtnClose{this, "BtnClose", {7020, 4980, 1860, 600}, D().In(PicMain).Caption("닫  기").Font({"굴림", 12, true})};
+    forms::CommandButton BtnOK{
+        this, "BtnOK", {5040, 4980, 1860, 600}, D().In(PicMain).Caption("승인요청").Font({"굴림", 12, true})};
+    forms::CommandButton BtnClose{
+        this, "BtnClose", {7020, 4980, 1860, 600}, D().In(PicMain).Caption("닫  기").Font({"굴림", 12, true})};
 
     // ---- cancel grid: one row per stored approval of the slip being cancelled ----
     forms::Spread Sps_Cancel{this, "Sps_Cancel", {5040, 3660, 3840, 1200}, D().In(PicMain).Hidden()};
 
     // ---- number pad (covers Frame1 while open; its tag names the box) ----
     forms::PictureBox PicCal{this, "PicCal", {5040, 170, 3840, 4680}, D().In(PicMain).Hidden()};
-    forms::TextBox TxtCal{this, "TxtCal", {120, 120, 3600, 480}, D().In(PicCal).Text("0").Align(forms::vbRightJustify).Font({"굴림", 16, true})};
-    forms::CommandButton Btn7{this, "Btn7", {120, 720, 1140, 720}, D().In(PicCal).Caption("7").Font({"굴림", 16, true})};
-    forms::CommandButton Btn8{this, "Btn8", {1350, 720, 1140, 720}, D().In(PicCal).Caption("8").Font({"굴림", 16, true})};
-    forms::CommandButton Btn9{this, "Btn9", {2580, 720, 1140, 720}, D().In(PicCal).Caption("9").Font({"굴림", 16, true})};
-    forms::CommandButton Btn4{this, "Btn4", {120, 1500, 1140, 720}, D().In(PicCal).Caption("4").Font({"굴림", 16, true})};
-    forms::CommandButton Btn5{this, "Btn5", {1350, 1500, 1140, 720}, D().In(PicCal).Caption("5").Font({"굴림", 16, true})};
-    forms::CommandButton Btn6{this, "Btn6", {2580, 1500, 1140, 720}, D().In(PicCal).Caption("6").Font({"굴림", 16, true})};
-    forms::CommandButton Btn1{this, "Btn1", {120, 2280, 1140, 720}, D().In(PicCal).Caption("1").Font({"굴림", 16, true})};
-    forms::CommandButton Btn2{this, "Btn2", {1350, 2280, 1140, 720}, D().In(PicCal).Caption("2").Font({"굴림", 16, true})};
-    forms::CommandButton Btn3{this, "Btn3", {2580, 2280, 1140, 720}, D().In(PicCal).Caption("3").Font({"굴림", 16, true})};
-    forms::CommandButton Btn0{this, "Btn0", {120, 3060, 1140, 720}, D().In(PicCal).Caption("0").Font({"굴림", 16, true})};
-    forms::CommandButton Btn00{this, "Btn00", {1350, 3060, 1140, 720}, D().In(PicCal).Caption("00").Font({"굴림", 16, true})};
-    forms::CommandButton BtnCalDel{this, "BtnCalDel", {2580, 3060, 1140, 720}, D().In(PicCal).Caption("←").Font({"굴림", 16, true})};
-    forms::CommandButton BtnCalOK{this, "BtnCalOK", {120, 3840, 1755, 720}, D().In(PicCal).Caption("확인").Font({"굴림", 14, true})};
-    forms::CommandButton BtnCalClose{this, "BtnCalClose", {1965, 3840, 1755, 720}, D().In(PicCal).Caption("닫기").Font({"굴림", 14, true})};
+    forms::TextBox TxtCal{this,
+                          "TxtCal",
+                          {120, 120, 3600, 480},
+                          D().In(PicCal).Text("0").Align(forms::vbRightJustify).Font({"굴림", 16, true})};
+    forms::CommandButton Btn7{
+        this, "Btn7", {120, 720, 1140, 720}, D().In(PicCal).Caption("7").Font({"굴림", 16, true})};
+    forms::CommandButton Btn8{
+        this, "Btn8", {1350, 720, 1140, 720}, D().In(PicCal).Caption("8").Font({"굴림", 16, true})};
+    forms::CommandButton Btn9{
+        this, "Btn9", {2580, 720, 1140, 720}, D().In(PicCal).Caption("9").Font({"굴림", 16, true})};
+    forms::CommandButton Btn4{
+        this, "Btn4", {120, 1500, 1140, 720}, D().In(PicCal).Caption("4").Font({"굴림", 16, true})};
+    forms::CommandButton Btn5{
+        this, "Btn5", {1350, 1500, 1140, 720}, D().In(PicCal).Caption("5").Font({"굴림", 16, true})};
+    forms::CommandButton Btn6{
+        this, "Btn6", {2580, 1500, 1140, 720}, D().In(PicCal).Caption("6").Font({"굴림", 16, true})};
+    forms::CommandButton Btn1{
+        this, "Btn1", {120, 2280, 1140, 720}, D().In(PicCal).Caption("1").Font({"굴림", 16, true})};
+    forms::CommandButton Btn2{
+        this, "Btn2", {1350, 2280, 1140, 720}, D().In(PicCal).Caption("2").Font({"굴림", 16, true})};
+    forms::CommandButton Btn3{
+        this, "Btn3", {2580, 2280, 1140, 720}, D().In(PicCal).Caption("3").Font({"굴림", 16, true})};
+    forms::CommandButton Btn0{
+        this, "Btn0", {120, 3060, 1140, 720}, D().In(PicCal).Caption("0").Font({"굴림", 16, true})};
+    forms::CommandButton Btn00{
+        this, "Btn00", {1350, 3060, 1140, 720}, D().In(PicCal).Caption("00").Font({"굴림", 16, true})};
+    forms::CommandButton BtnCalDel{
+        this, "BtnCalDel", {2580, 3060, 1140, 720}, D().In(PicCal).Caption("←").Font({"굴림", 16, true})};
+    forms::CommandButton BtnCalOK{
+        this, "BtnCalOK", {120, 3840, 1755, 720}, D().In(PicCal).Caption("확인").Font({"굴림", 14, true})};
+    forms::CommandButton BtnCalClose{
+        this, "BtnCalClose", {1965, 3840, 1755, 720}, D().In(PicCal).Caption("닫기").Font({"굴림", 14, true})};
 
     // ---- non-visual ----
     serial::MSComm MSComm2;  // receipt printer, drawer and card reader
@@ -167,15 +213,59 @@ public:
     // The checks before anything is sent; false after a message.
     bool OkChecks();
     // The completion once the checks passed: drawer, discount lines, host
-    // requests, posting, approval record, slips. Until it runs the chain,
-    // OK is given back to the cashier.
-    virtual void PaymentComplete() { BtnOK.SetEnabled(true); }
+    // requests, posting, approval record, slips. It runs the installed
+    // Completion (the completion library, which builds on the posting);
+    // without one, OK is given back to the cashier.
+    virtual void PaymentComplete();
+    static inline std::function<void(Frm_Card&)> Completion;
+    // The completion's last step when the dialog closes with approvals
+    // granted at the host that no posted sale holds.
+    static inline std::function<void(Frm_Card&)> ReleaseGrants;
+    // The sale total from the grid as the posting computes it (installed
+    // with the completion; without it the sale screen's own sum).
+    static inline std::function<void()> AmtSum;
+
+    // An approval the host granted during this opening, kept so that a
+    // second press reuses it while amount and identity are unchanged, and so
+    // that it is cancelled when no sale comes to hold it.
+    struct Grant {
+        VanRecordKind kind = VanRecordKind::Card;
+        VanSendData send;
+        CardRecvRecord card;
+        CashRecvRecord cash;
+        std::string amount, identity, months;
+        bool held = false;                  // a posted sale holds it
+        std::string slip, cancelledAuthNo;  // a cancel: the slip and approval it cancelled
+    };
+    std::vector<Grant> Granted;
+    // Cancels the host granted for a slip being cancelled, kept (from one
+    // opening to the next) until a posted cancellation records them, so that
+    // a retry does not send them again.
+    std::vector<Grant> CancelsGranted;
+
+    // ---- approval record (approval_record.cpp) ----
+    // The approval record statements of the card and cash-receipt replies
+    // that carry an approval number, under the slip in LblSlNo (none when it
+    // is blank).
+    std::vector<std::string> CardInfoStatements() const;
+    // Writes them on the open company connection (the posting's transaction);
+    // a database error is thrown (vb::Error), a blank slip answers false.
+    bool CardInfoWrite();
+    // Writes them on a connection of its own; false (message shown) on a
+    // database error, false at once for a blank slip.
+    bool CardInfoSave();
+    // The member's mobile number, else resident number, else ""; silent on
+    // errors. An empty OffId takes the sale screen's member label.
+    std::string MemberJuminHpSelect(std::string OffId);
 
     // ---- what the slips at the sale read (slip_data.cpp) ----
     SlipValues SlipData() const;
 
     // ---- printer port and card reader (printer_port.cpp) ----
     void PrinterPortOpen(const std::string& Mode);
+    // Kicks the drawer (serial kinds) or chooses the slip printer ("WTP-150");
+    // false after showing a failure.
+    bool CashDrawerOpen();
     void MSComm2_OnComm();
 
     // ---- opening amounts and member benefits (pay_amounts.cpp) ----
@@ -232,6 +322,9 @@ private:
 }  // namespace card
 
 using card::Frm_Card;
+
+// The printer-kind setting trimmed, as every comparison of it takes it.
+std::string PrinterKind();
 
 // The sale screen's DirectM flag: true when the payment was started without
 // the payment buttons, and the receipt is then not printed.

@@ -48,6 +48,14 @@ void Frm_Card::BtnOK_Click() {
     PaymentComplete();
 }
 
+void Frm_Card::PaymentComplete() {
+    if (Completion) {
+        Completion(*this);
+        return;
+    }
+    BtnOK.SetEnabled(true);
+}
+
 bool Frm_Card::OkChecks() {
     const bool cardUse = G_CardUseYN == "Y";
     if (cardUse) {

@@ -55,5 +55,44 @@ TEST_F(PrinterPort, AMissingPortIsToldAndTheDialogOpensAllTheSame) {
     ui->Verify();
 }
 
+TEST_F(PrinterPort, TheDrawerIsKickedThroughTheDialogsPortWhateverBlanksTheKindCarries) {
+    using namespace std::string_literals;
+    line.MapAsComPort(4);
+    G_PrinterKind = " KM-1000 ";  // trimmed once, for every comparison
+    G_PortKind = "4";
+    PutLines({{"사과", 1, 1000}});
+    Frm_Card& d = Open("CARD;1000");
+    ASSERT_TRUE(d.MSComm2.PortOpen());
+    EXPECT_TRUE(d.CashDrawerOpen());
+    EXPECT_EQ(line.Read(5), "\x1b\x70\x00\x01\x01"s);
+    // Closed in the meantime: the drawer routine opens it again.
+    d.MSComm2.SetPortOpen(false);
+    EXPECT_TRUE(d.CashDrawerOpen());
+    EXPECT_EQ(line.Read(5), "\x1b\x70\x00\x01\x01"s);
+    EXPECT_TRUE(ui->Boxes().empty());
+}
+
+TEST_F(PrinterPort, ADrawerWithoutAPortIsToldOnceAndAnswersFalse) {
+    G_PrinterKind = "TM-T88Ⅲ";
+    G_PortKind = "";
+    PutLines({{"사과", 1, 1000}});
+    ui->Answer(forms::vbOK, "COM포트를 확인해주세요");
+    Frm_Card& d = Open("CARD;1000");
+    ui->Answer(forms::vbOK, "COM포트를 확인해주세요");
+    EXPECT_FALSE(d.CashDrawerOpen());
+    ui->Verify();
+    EXPECT_EQ(ui->Boxes().size(), 2u);
+}
+
+TEST_F(PrinterPort, TheSlipPrinterKindTouchesNoPort) {
+    G_PrinterKind = "WTP-150";
+    PutLines({{"사과", 1, 1000}});
+    Frm_Card& d = Open("CARD;1000");
+    EXPECT_FALSE(d.MSComm2.PortOpen());
+    EXPECT_TRUE(d.CashDrawerOpen());
+    EXPECT_FALSE(d.MSComm2.PortOpen());
+    EXPECT_TRUE(ui->Boxes().empty());
+}
+
 }  // namespace
 }  // namespace card_test

@@ -1,0 +1,142 @@
+// A till's day, soaked: 10,000 sales end to end on the ERP sandbox with the
+// card-host double on loopback and the real payment library, headless. Each
+// sale scans three goods and pays, alternately in cash and by card; it is
+// posted, the approval recorded and the slips printed to the recording
+// printer. Printed: the time per sale over the first and the last thousand
+// and the resident memory at the start and the end. Target: the last
+// thousand no slower than 1.1x the first; memory grows by less than 5 MB.
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "erp-sandbox/sandbox.h"
+#include "platform/forms/forms.h"
+#include "platform/forms/headless.h"
+#include "platform/forms/input.h"
+#include "platform/printer/printer.h"
+#include "platform/printer/recording.h"
+#include "platform/sys/clock.h"
+#include "platform/sys/config.h"
+#include "platform/sys/process.h"
+#include "pos/card/complete/payment_complete.h"
+#include "pos/card/frm_card.h"
+#include "pos/card/ztbdll_binding.h"
+#include "pos/foundation/globals.h"
+#include "pos/foundation/login.h"
+#include "pos/sale/frm_sale.h"
+#include "pos/sale/globals.h"
+#include "tools/card_host_double/card_host_double.h"
+
+namespace {
+
+// SOAK_SALES sets a shorter run (the windows are then a tenth of it).
+int kSales = 10000;
+int kWindow = 1000;
+const char* const kTrack = ";9410123412341234=25121010000000000000?";
+
+std::string Barcode(int n) {
+    char body[16];
+    std::snprintf(body, sizeof body, "880%04d%05d", 1000 + n / 100000, n % 100000);
+    return std::string(body) + erp_sandbox::Ean13CheckDigit(body);
+}
+
+double ResidentMb() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+std::filesystem::path MakeFolder() {
+    char pattern[] = "/tmp/moriq-card-soak-XXXXXX";
+    if (!::mkdtemp(pattern)) {
+        std::perror("mkdtemp");
+        std::exit(1);
+    }
+    return pattern;
+}
+
+}  // namespace
+
+int main() {
+    if (const char* n = std::getenv("SOAK_SALES"); n && std::atoi(n) >= 10) {
+        kSales = std::atoi(n);
+        kWindow = kSales / 10;
+    }
+    const std::filesystem::path dir = MakeFolder();
+    const std::filesystem::path manage = dir / "ERP_Manage.sqlite";
+    erp_sandbox::CreateSandbox(manage, {.goods = 1000});
+    sys::PlatformConfig config;
+    config.registryFile = dir / "registry.ini";
+    sys::SetConfig(config);
+    sys::SetProgramFolder(dir);
+    sys::SetCommand(kTestModeWord);
+    double clock = 0;
+    sys::SetElapsedSecondsSource([&clock] { return clock += 1; });
+    sys::SetEndProgramHook(sys::ThrowProgramEnd);
+    db::SetDefaultBackend(erp_sandbox::MakeBackend(manage));
+    auto& ui = forms::headless::Install();
+    ui.AutoAnswerOk(true);
+    std::filesystem::create_symlink(ZTBDLL_PATH, dir / ztb::kLibraryFile);
+    auto paper = std::make_shared<printer::RecordingBackend>();
+    printer::InstallPrinters({{"SEWOO WTP-150", paper}});
+    cardhost::CardHostDouble host;
+    // Every card approved: the double refuses or stays silent for some amounts.
+    host.SetMode(cardhost::Mode::Approve);
+
+    InstallPaymentDialog();
+    InstallPaymentCompletion();
+    Frm_Sale& sale = forms::Instance<Frm_Sale>();
+    sale.Show();
+    G_CardUseYN = "Y";
+    G_CardIP = "127.0.0.1";
+    G_CardPort = std::to_string(host.Port());
+    G_TermID = "T0001";
+    G_TermVersion = "V1";
+    G_PrinterKind = "WTP-150";
+
+    int failed = 0;
+    const auto oneSale = [&](int i) {
+        for (int k = 0; k < 3; ++k) {
+            forms::user::SetText(sale.TxtBarcode, Barcode(1 + (i * 3 + k) % 1000));
+            forms::user::Press(sale.TxtBarcode, forms::vbKeyReturn);
+        }
+        ui.OnModal<Frm_Card>("Frm_Card", [](Frm_Card& d) {
+            d.TxtCardNo.SetText(kTrack);
+            forms::user::Click(d.BtnOK);
+        });
+        forms::user::Click(i % 2 == 0 ? sale.BtnCash : sale.BtnCard);
+        if (sale.sps.DataRowCnt() != 0) {
+            if (failed++ == 0)
+                std::fprintf(stderr, "sale %d not completed%s%s\n", i, ui.Boxes().empty() ? "" : ": ",
+                             ui.Boxes().empty() ? "" : ui.Boxes().back().prompt.c_str());
+            sale.sps.SetMaxRows(0);
+        }
+        paper->Clear();
+    };
+
+    const double startMb = ResidentMb();
+    double first = 0, last = 0;
+    for (int i = 0; i < kSales; ++i) {
+        const auto t0 = std::chrono::steady_clock::now();
+        oneSale(i);
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        if (i < kWindow) first += ms;
+        if (i >= kSales - kWindow) last += ms;
+    }
+    const double endMb = ResidentMb();
+    std::printf("card soak, %d sales (cash and card alternately), ERP sandbox, card-host double\n", kSales);
+    std::printf("  time per sale: first %d %.3f ms, last %d %.3f ms, ratio %.3f (target <= 1.1)\n", kWindow,
+                first / kWindow, kWindow, last / kWindow, last / first);
+    std::printf("  resident memory: start %.1f MB, end %.1f MB, growth %.1f MB (target < 5)\n", startMb, endMb,
+                endMb - startMb);
+    std::printf("  sales not completed: %d\n", failed);
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+    return failed == 0 ? 0 : 1;
+}

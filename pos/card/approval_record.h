@@ -1,0 +1,29 @@
+#pragma once
+// The approval record: one "exec SP_POS_CardinfoM_Save ..." of 50 arguments
+// per card-host approval or cancel, keyed by company, slip and approval number.
+//
+//   // inside the sale's transaction (the posting's hook):
+//   posting::SaleSave([&] { return dialog.CardInfoWrite(); });
+//   // outside a transaction (opens and closes the company connection itself):
+//   dialog.CardInfoSave();
+//
+// Every value goes through db::SqlText. Amounts are stored without sign as the
+// request carried them; a cancel is told by its kind ("1102", "7102"). The card
+// data (argument 9) is stored as cancel mode needs it and is never shown,
+// logged or traced: MaskCardData() is what a message or log may carry.
+#include <string>
+
+namespace card {
+
+class Frm_Card;
+
+// The statement of the card record (cash == false: CardSendData and
+// CardRecvData) or the cash-receipt record, for slip `slNo` at time `now`
+// ("yyyy-mm-dd hh:nn:ss").
+std::string CardInfoStatement(const Frm_Card& d, bool cash, const std::string& slNo, const std::string& now);
+
+// Card data as a message or log may show it: all but the last four characters
+// of the part before "=" replaced by '*', nothing after it.
+std::string MaskCardData(const std::string& data);
+
+}  // namespace card

@@ -1,0 +1,31 @@
+#pragma once
+// The payment dialog's completion chain, installed once at start:
+//
+//   InstallPaymentDialog();
+//   InstallPaymentCompletion();      // OK now posts, records and prints
+//
+// OK then runs: the settled-amount check, the drawer, the discount lines, the
+// host requests (cash receipt before card; approvals granted earlier in this
+// opening are reused while amount and identity are unchanged), the posting
+// with the approval record inside its transaction, the slips by printer kind
+// and the answer "S". When the posting fails after the host approved, every
+// approval of the attempt is cancelled at the host; what cannot be cancelled
+// is shown with its approval number to cancel by hand.
+#include <string>
+#include <vector>
+
+#include "pos/card/frm_card.h"
+
+void InstallPaymentCompletion();
+
+namespace card {
+
+// The chain (Frm_Card::Completion).
+void CompletePayment(Frm_Card& d);
+// Cancels the granted approvals no sale holds (Frm_Card::ReleaseGrants);
+// answers the approval numbers that could not be cancelled (already shown).
+std::vector<std::string> CancelGrants(Frm_Card& d);
+// The slips of the payment by printer kind; a printer fault is told once.
+void PrintSlips(Frm_Card& d);
+
+}  // namespace card

@@ -1,0 +1,173 @@
+// Cancel mode on the scripted database: the slip's approvals and entries
+// loaded into the cancel grid and the boxes, the lines turned into returns, a
+// failed load that gives everything back, and the cancels sent at OK with
+// one record each and none sent twice.
+#include "card_fixture.h"
+#include "pos/card/card_messages.h"
+#include "pos/card/complete/payment_complete.h"
+#include "pos/posting/posting.h"
+#include "tools/card_host_double/card_host_double.h"
+
+namespace card_test {
+namespace {
+
+const char* const kStoredTrack = "9410123412341234=25121010000000000000?";
+const std::vector<std::string> kColumns = {"version", "auth_gibun", "term_id", "tx_type",   "re_authno",
+                                           "ins_mon", "amount",     "svcAmt",  "taxAmt",    "otx_dt",
+                                           "ms_data", "subul_kind", "hap_amt", "card_code", "card_name"};
+
+std::vector<db::Value> Approval(const std::string& kind, const std::string& authNo, double amount,
+                                const std::string& insMon, const std::string& msData) {
+    return {"V1", kind, "T0001", "K", authNo, insMon, amount, 0, 0, "261201", msData, "", 0, "", ""};
+}
+std::vector<db::Value> Entry(const std::string& subul, double amount, const std::string& code = "",
+                             const std::string& name = "") {
+    return {"", "", "", "", "", "", 0, 0, 0, "", "", subul, amount, code, name};
+}
+
+class CancelMode : public CardTest {
+protected:
+    void SetUp() override {
+        CardTest::SetUp();
+        InstallPaymentCompletion();
+        G_CardIP = "127.0.0.1";
+        G_CardPort = std::to_string(host.Port());
+        G_UserID = "cashier1";
+        G_PrinterKind = "";
+        G_PointLocation = "0";
+        ui->AutoAnswerOk(true);
+        PutLibraryBeside();
+    }
+    void TearDown() override {
+        Frm_Card::Completion = nullptr;
+        Frm_Card::ReleaseGrants = nullptr;
+        Frm_Card::AmtSum = nullptr;
+        dlg().Granted.clear();
+        dlg().CancelsGranted.clear();
+        posting::UsePaymentDialog(nullptr);
+        CardTest::TearDown();
+    }
+    // A finished sale on screen: one goods line and a slip-discount line.
+    void FinishedSale(double goods, double discount) {
+        PutLines({{"사과", 1, goods}, {"매출할인", 1, -discount}});
+        forms::Spread& s = sale().sps;
+        for (int r = 1; r <= 2; ++r) {
+            s.SetCellTag(salegrid::kState, r, "UU");
+            s.SetCellTag(salegrid::kKind, r, "221");
+            s.SetText(salegrid::kKind, r, "매출출고");
+            s.SetCellTag(salegrid::kWarehouse, r, "001");
+            s.SetText(salegrid::kWarehouse, r, "본점창고");
+        }
+        s.SetNumber(salegrid::kAmount, 1, goods);
+        s.SetNumber(salegrid::kAmount, 2, -discount);
+        sale().TxtAmt.SetText(vb::Format(goods - discount, "#,##0"));
+        sale().LblSlNo.SetCaption("OT202612010001(과)");
+    }
+    Frm_Card& OpenCancel() { return Open("CANCELCARD;OT202612010001(과);" + std::to_string(0)); }
+    std::vector<std::string> Kinds() const {
+        std::vector<std::string> out;
+        for (const auto& r : host.Requests()) out.push_back(r.kind);
+        return out;
+    }
+    cardhost::CardHostDouble host;
+};
+
+TEST_F(CancelMode, ACardAndCashSlipLoadsItsApprovalsAndNegatedAmounts) {
+    FinishedSale(16000, 1000);
+    fake.On("From card_infoM Where")
+        .Rows(kColumns, {Approval("1100", "30001234", 10000, "03", ";" + std::string(kStoredTrack)),
+                         Approval("7100", "70005678", 5000, "0", "010;1234"), Entry("723", 10000), Entry("721", 5000),
+                         Entry("701", -99)});
+    Frm_Card& d = OpenCancel();
+    const auto st = fake.Statements();
+    ASSERT_EQ(st.size(), 1u);
+    EXPECT_EQ(st[0].sql,
+              "Select version, auth_gibun, term_id, tx_type, re_authno, ins_mon    , amount, svcAmt, taxAmt, otx_dt, "
+              "ms_data    , '' as subul_kind, 0 as hap_amt, '' as card_code, '' as card_name From card_infoM Where "
+              "admin_code='MQ01' and sl_no='OT202612010001' Union All Select '' as version, '' as auth_gibun, '' as "
+              "term_id, '' as tx_type, '' as re_authno, '' as ins_mon    , 0 as amount, 0 as svcAmt, 0 as taxAmt, '' "
+              "as otx_dt, '' as ms_data    , subul_kind, hap_amt, card_code, card_name From acct_ipji_info Where "
+              "admin_code='MQ01' and sl_no='OT202612010001' ");
+    EXPECT_EQ(d.CancelSlNo, "OT202612010001");
+    EXPECT_TRUE(d.OptApprovalCancel.Value());
+    EXPECT_EQ(d.Sps_Cancel.DataRowCnt(), 2);
+    EXPECT_EQ(d.Sps_Cancel.GetText(3, 1), "1100");
+    EXPECT_EQ(d.Sps_Cancel.GetText(6, 2), "70005678");
+    EXPECT_EQ(d.Sps_Cancel.GetText(12, 2), "0101234");
+    EXPECT_EQ(sale().sps.GetCellTag(salegrid::kKind, 1), "212");
+    EXPECT_EQ(sale().sps.GetText(salegrid::kKind, 2), "매출반품");
+    EXPECT_EQ(d.TxtMeachul_Dis.Text(), "1,000");
+    EXPECT_EQ(sale().TxtAmt.Text(), "-15,000");
+    EXPECT_TRUE(d.Optetc.Value());
+    EXPECT_EQ(d.ChkCashReceipt.Value(), forms::vbChecked);
+    EXPECT_EQ(d.TxtCardKeyin.Text(), "0101234");
+    EXPECT_EQ(d.TxtCardNo.Text(), kStoredTrack);
+    EXPECT_EQ(d.TxtCardMonth.Text(), "03");
+    EXPECT_EQ(d.TxtCashAmt.Text(), "-5,000");
+    EXPECT_EQ(d.TxtCardAmt.Text(), "-10,000");
+    EXPECT_EQ(d.TxtKelJaeAmt.Text(), "-15,000");
+    EXPECT_EQ(d.TxtChengGuAmt.Text(), "-15,000");
+    EXPECT_FALSE(G_AdoMain.IsOpen());
+}
+
+TEST_F(CancelMode, ACardPaidWithoutApprovalIsCancelledTheSameWay) {
+    FinishedSale(15000, 0);
+    fake.On("From card_infoM Where").Rows(kColumns, {Entry("723", 15000, " 201 ", "POS 신한카드(매입사)")});
+    Frm_Card& d = OpenCancel();
+    EXPECT_EQ(d.chkNotCard.Value(), forms::vbChecked);
+    EXPECT_TRUE(d.OptCredit.Value());
+    EXPECT_EQ(d.CancelCardName, "신한카드");
+    EXPECT_EQ(d.CancelCardCode, "201");
+    EXPECT_EQ(d.Sps_Cancel.DataRowCnt(), 0);
+}
+
+TEST_F(CancelMode, AFailedLoadIsShownKeepsOkOffAndGivesTheLinesBack) {
+    FinishedSale(16000, 1000);
+    fake.On("From card_infoM Where").Fail(-2147467259, "link lost");
+    Frm_Card& d = OpenCancel();
+    ASSERT_EQ(ui->Boxes().size(), 1u);
+    EXPECT_NE(ui->Boxes()[0].prompt.find("link lost"), std::string::npos);
+    EXPECT_FALSE(d.BtnOK.Enabled());
+    EXPECT_EQ(sale().sps.GetCellTag(salegrid::kKind, 1), "221");
+    EXPECT_EQ(sale().sps.GetText(salegrid::kKind, 2), "매출출고");
+    EXPECT_EQ(sale().TxtAmt.Text(), "15,000");
+    EXPECT_FALSE(G_AdoMain.IsOpen());
+}
+
+TEST_F(CancelMode, ARefusedSecondCancelIsNotLostAndTheFirstIsNotSentAgain) {
+    FinishedSale(15444, 0);
+    // The card 10,000 cancels; the cash receipt of 5,444 is refused the
+    // first time (the host refuses amounts ending in 444), granted on retry.
+    fake.On("From card_infoM Where")
+        .Rows(kColumns,
+              {Approval("1100", "30001234", 10000, "00", kStoredTrack),
+               Approval("7100", "70005678", 5444, "0", "01012345678"), Entry("723", 10000), Entry("721", 5444)});
+    fake.On("Moriq_Sp_Sale_MeaChulMT_Cancel").Rows({"Sl_No"}, {{"OT202612120009"}});
+    Frm_Card& d = OpenCancel();
+    forms::user::Click(d.BtnOK);
+    ASSERT_EQ(Kinds(), (std::vector<std::string>{"1102", "7102"}));
+    EXPECT_TRUE(d.IsLoaded());
+    EXPECT_EQ(fake.Count("SP_POS_CardinfoM_Save"), 0);
+    ASSERT_EQ(d.CancelsGranted.size(), 1u);
+
+    host.SetMode(cardhost::Mode::Approve);
+    d.TxtCardNo.SetText(kStoredTrack);
+    forms::user::Click(d.BtnOK);
+    EXPECT_EQ(Kinds(), (std::vector<std::string>{"1102", "7102", "7102"}));
+    EXPECT_EQ(G_ReturnValue, "S");
+    // One record per cancelled approval, each with its own kind.
+    ASSERT_EQ(fake.Count("exec SP_POS_CardinfoM_Save"), 2);
+    int card = 0, cash = 0;
+    for (const auto& e : fake.Statements()) {
+        if (e.sql.find("exec SP_POS_CardinfoM_Save") == std::string::npos) continue;
+        card += e.sql.find("'1102'") != std::string::npos;
+        cash += e.sql.find("'7102'") != std::string::npos;
+    }
+    EXPECT_EQ(card, 1);
+    EXPECT_EQ(cash, 1);
+    EXPECT_EQ(fake.Count("exec SP_POS_CardinfoM_Save 'MQ01', 'OT202612120009'"), 2);  // the cancelling slip
+    EXPECT_TRUE(dlg().CancelsGranted.empty());
+}
+
+}  // namespace
+}  // namespace card_test

@@ -1,0 +1,227 @@
+// The OK button's whole chain on the scripted database with the real payment
+// library and the card-host double on loopback: cash without the host, a
+// card sale recorded inside the posting, a posting failure that cancels the
+// approval at the host, a declined card and a retry that reuses the cash
+// receipt, a close that cancels what no sale holds, and the checks before the
+// drawer.
+#include "card_fixture.h"
+#include "platform/printer/printer.h"
+#include "platform/printer/recording.h"
+#include "pos/card/card_messages.h"
+#include "pos/card/complete/payment_complete.h"
+#include "pos/posting/posting.h"
+#include "tools/card_host_double/card_host_double.h"
+
+namespace card_test {
+namespace {
+
+const char* const kTrack = ";9410123412341234=25121010000000000000?";
+
+class Complete : public CardTest {
+protected:
+    void SetUp() override {
+        CardTest::SetUp();
+        InstallPaymentCompletion();
+        G_CardIP = "127.0.0.1";
+        G_CardPort = std::to_string(host.Port());
+        G_UserID = "cashier1";
+        G_UserName = "홍길동";
+        G_PrinterKind = "";
+        ui->AutoAnswerOk(true);
+        PutLibraryBeside();
+    }
+    void TearDown() override {
+        Frm_Card::Completion = nullptr;
+        Frm_Card::ReleaseGrants = nullptr;
+        dlg().Granted.clear();
+        posting::UsePaymentDialog(nullptr);
+        CardTest::TearDown();
+    }
+    // One line of `amount` ready for the posting.
+    void Goods(double amount) {
+        PutLines({{"사과", 1, amount}});
+        forms::Spread& s = sale().sps;
+        s.SetCellTag(salegrid::kKind, 1, "221");
+        s.SetText(salegrid::kKind, 1, "매출출고");
+        s.SetCellTag(salegrid::kWarehouse, 1, "001");
+        s.SetText(salegrid::kWarehouse, 1, "본점창고");
+        s.SetNumber(salegrid::kPrice, 1, amount);
+        s.SetNumber(salegrid::kAmount, 1, amount);
+    }
+    // Card 10,000 and cash 5,000 with a cash receipt.
+    Frm_Card& Mixed(const std::string& cardAmt = "10000") {
+        Goods(10000 + 5000);
+        Frm_Card& d = Open("CARD;15000");
+        d.SelectPayKind(d.Optetc);
+        d.TxtCardAmt.SetText(cardAmt);
+        d.TxtCashAmt.SetText(std::to_string(15000 - std::stoi(cardAmt)));
+        d.ChkCashReceipt.SetValue(forms::vbChecked);
+        d.TxtCardKeyin.SetText("010-1234-5678");
+        d.TxtCardNo.SetText(kTrack);
+        return d;
+    }
+    std::vector<std::string> Kinds() const {
+        std::vector<std::string> out;
+        for (const auto& r : host.Requests()) out.push_back(r.kind);
+        return out;
+    }
+    bool Shown(const std::string& text) const {
+        for (const auto& b : ui->Boxes())
+            if (b.prompt.find(text) != std::string::npos) return true;
+        return false;
+    }
+    cardhost::CardHostDouble host;
+};
+
+TEST_F(Complete, CashWithoutTheHostPostsAndAnswersS) {
+    G_CardUseYN = "N";
+    Goods(15000);
+    Frm_Card& d = Open("CASH;15000");
+    forms::user::Click(d.BtnOK);
+    EXPECT_EQ(G_ReturnValue, "S");
+    EXPECT_FALSE(d.IsLoaded());
+    EXPECT_TRUE(host.Requests().empty());
+    EXPECT_GT(fake.Count("Sale_MeaChulM"), 0);
+    EXPECT_EQ(fake.Count("SP_POS_CardinfoM_Save"), 0);
+    EXPECT_EQ(sale().LblSlNo.Caption(), "");
+}
+
+TEST_F(Complete, ACardSaleIsRecordedInsideThePostingsTransaction) {
+    Goods(15000);
+    Frm_Card& d = Open("CARD;15000");
+    d.TxtCardNo.SetText(kTrack);
+    forms::user::Click(d.BtnOK);
+    EXPECT_EQ(Kinds(), std::vector<std::string>{"1100"});
+    EXPECT_EQ(G_ReturnValue, "S");
+    ASSERT_EQ(fake.Count("exec SP_POS_CardinfoM_Save"), 1);
+    // The record comes after the transaction began and before its commit.
+    const std::string trace = fake.Trace();
+    const auto begin = trace.find('B'), commit = trace.rfind('M');
+    ASSERT_NE(begin, std::string::npos);
+    ASSERT_NE(commit, std::string::npos);
+    int index = 0, at = -1;
+    for (const auto& e : fake.Events()) {
+        if (e.sql.find("SP_POS_CardinfoM_Save") != std::string::npos) at = index;
+        ++index;
+    }
+    EXPECT_GT(at, static_cast<int>(begin));
+    EXPECT_LT(at, static_cast<int>(commit));
+}
+
+TEST_F(Complete, APostingFailureAfterApprovalCancelsAtTheHost) {
+    fake.On("exec SP_POS_CardinfoM_Save").Fail(-2147217900, "record refused");
+    Frm_Card& d = Mixed();
+    forms::user::Click(d.BtnOK);
+    EXPECT_EQ(Kinds(), (std::vector<std::string>{"7100", "1100", "7102", "1102"}));
+    EXPECT_NE(G_ReturnValue, "S");
+    EXPECT_FALSE(d.IsLoaded());
+    EXPECT_TRUE(Shown(card_text::kGrantsCancelled));
+    EXPECT_NE(fake.Trace().find('R'), std::string::npos);  // rolled back
+}
+
+TEST_F(Complete, AnApprovalTheHostWillNotCancelIsShownToCancelByHand) {
+    // A card approved and left unheld (as after a refused later step); the
+    // host then refuses every request.
+    Goods(15000);
+    Frm_Card& d = Open("CARD;15000");
+    d.TxtCardNo.SetText(kTrack);
+    host.SetMode(cardhost::Mode::Approve);
+    ASSERT_TRUE(d.VanApprovalSend("1"));
+    Frm_Card::Grant g;
+    g.kind = VanRecordKind::Card;
+    g.send = d.CardSendData;
+    g.card = d.CardRecvData;
+    g.identity = kTrack;
+    d.Granted.push_back(g);
+    const std::string authNo = vb::Trim(d.CardRecvData.AuthNo);
+    host.SetMode(cardhost::Mode::Decline);
+    forms::user::Click(d.BtnClose);
+    EXPECT_EQ(Kinds(), (std::vector<std::string>{"1100", "1102"}));
+    EXPECT_TRUE(Shown(card_text::kGrantsLeft));
+    EXPECT_TRUE(Shown(authNo));
+    EXPECT_FALSE(Shown("9410123412341234"));
+}
+
+TEST_F(Complete, ADeclinedCardThenARetryReusesTheCashReceipt) {
+    Frm_Card& d = Mixed();
+    host.SetMode(cardhost::Mode::ByAmount);
+    d.TxtCardAmt.SetText("9444");  // declined by the host
+    d.TxtCashAmt.SetText("5556");
+    forms::user::Click(d.BtnOK);
+    EXPECT_EQ(Kinds(), (std::vector<std::string>{"7100", "1100"}));
+    EXPECT_TRUE(d.IsLoaded());
+    EXPECT_TRUE(d.BtnOK.Enabled());
+    EXPECT_EQ(d.TxtCardNo.Text(), "");
+    // The card is swiped again; the same amounts go out; the host approves.
+    host.SetMode(cardhost::Mode::Approve);
+    d.TxtCardNo.SetText(kTrack);
+    forms::user::Click(d.BtnOK);
+    EXPECT_EQ(Kinds(), (std::vector<std::string>{"7100", "1100", "1100"}));
+    EXPECT_EQ(G_ReturnValue, "S");
+    EXPECT_EQ(fake.Count("exec SP_POS_CardinfoM_Save"), 2);
+}
+
+TEST_F(Complete, ClosingWithAnApprovalNoSaleHoldsCancelsIt) {
+    Frm_Card& d = Mixed();
+    d.TxtCardAmt.SetText("9444");
+    d.TxtCashAmt.SetText("5556");
+    forms::user::Click(d.BtnOK);
+    ASSERT_EQ(Kinds(), (std::vector<std::string>{"7100", "1100"}));
+    forms::user::Click(d.BtnClose);
+    EXPECT_EQ(Kinds(), (std::vector<std::string>{"7100", "1100", "7102"}));
+    EXPECT_TRUE(Shown(card_text::kGrantsReleased));
+    EXPECT_NE(G_ReturnValue, "S");
+}
+
+TEST_F(Complete, AmountsThatDoNotMakeTheSettledAmountStopBeforeTheDrawer) {
+    Frm_Card& d = Mixed();
+    d.TxtCashAmt.SetText("4000");  // changed without Enter
+    forms::user::Click(d.BtnOK);
+    EXPECT_TRUE(Shown(card_text::kNotSettled));
+    EXPECT_TRUE(host.Requests().empty());
+    EXPECT_TRUE(fake.Statements().empty() || fake.Count("Sale_MeaChulM") == 0);
+    EXPECT_TRUE(d.BtnOK.Enabled());
+}
+
+TEST_F(Complete, AFailedDiscountLineStopsBeforeAnyHostRequest) {
+    Goods(15000);
+    Frm_Card& d = Open("CARD;15000");
+    d.TxtCardNo.SetText(kTrack);
+    d.TxtMeachul_Dis.SetText("1,000");
+    fake.On("Moriq_Sp_Comm_Goods_Mall_Insert_Power").Fail(-2147217900, "goods refused");
+    forms::user::Click(d.BtnOK);
+    EXPECT_TRUE(host.Requests().empty());
+    EXPECT_TRUE(d.IsLoaded());
+    EXPECT_TRUE(d.BtnOK.Enabled());
+    EXPECT_NE(G_ReturnValue, "S");
+}
+
+TEST_F(Complete, TheSlipsFollowThePrinterKindAndAPrinterFaultIsToldOnce) {
+    struct Case {
+        std::string kind;
+        bool failing;
+        std::size_t documents;
+    };
+    const std::vector<Case> cases = {
+        {"WTP-150", false, 5}, {" WTP-150 ", false, 5}, {"", false, 0}, {"WTP-150", true, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind + (c.failing ? " failing" : ""));
+        auto rec = std::make_shared<printer::RecordingBackend>();
+        rec->FailOutput(c.failing);
+        printer::InstallPrinters({{"SEWOO WTP-150", rec}});
+        G_PrinterKind = c.kind;
+        G_ReturnValue.clear();
+        const std::size_t before = ui->Boxes().size();
+        Frm_Card& d = Mixed();
+        forms::user::Click(d.BtnOK);
+        EXPECT_EQ(G_ReturnValue, "S");  // a printer fault does not undo the sale
+        EXPECT_EQ(rec->Documents().size(), c.documents);
+        int told = 0;
+        for (std::size_t i = before; i < ui->Boxes().size(); ++i) ++told;
+        EXPECT_EQ(told, c.failing ? 1 : 0);
+        printer::ResetPrinters();
+    }
+}
+
+}  // namespace
+}  // namespace card_test

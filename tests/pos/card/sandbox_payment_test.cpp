@@ -1,0 +1,160 @@
+// Paying end to end on the ERP sandbox with the card-host double on loopback
+// and the real payment library: scan, pay in cash or by card, post, record
+// the approval, answer "S". Every statement runs on the sandbox as it is.
+#include <filesystem>
+
+#include "platform/vb/format.h"
+#include "platform/vb/numbers.h"
+#include "platform/vb/strings.h"
+#include "pos/card/complete/payment_complete.h"
+#include "pos/card/frm_card.h"
+#include "pos/card/ztbdll_binding.h"
+#include "pos/sale/standins.h"
+#include "tests/erp-sandbox/sale_e2e_fixture.h"
+#include "tools/card_host_double/card_host_double.h"
+
+namespace sandbox_test {
+namespace {
+
+const char* const kTrack = ";9410123412341234=25121010000000000000?";
+
+class PayOnSandbox : public SaleSandboxTest {
+protected:
+    void SetUp() override {
+        SaleSandboxTest::SetUp();
+        InstallPaymentDialog();
+        InstallPaymentCompletion();
+        ztb::ResetBindings();
+        std::filesystem::create_symlink(ZTBDLL_PATH, dir.path() / ztb::kLibraryFile);
+    }
+    void TearDown() override {
+        Frm_Card::Completion = nullptr;
+        Frm_Card::ReleaseGrants = nullptr;
+        Frm_Card::AmtSum = nullptr;
+        forms::Instance<Frm_Card>().Granted.clear();
+        G_PaymentDialog = nullptr;
+        ztb::ResetBindings();
+        SaleSandboxTest::TearDown();
+    }
+    // The ready screen with three goods scanned and the card host in use.
+    void ThreeGoods() {
+        StartSale();
+        G_CardUseYN = "Y";
+        G_CardIP = "127.0.0.1";
+        G_CardPort = std::to_string(host.Port());
+        G_TermID = "T0001";
+        G_TermVersion = "V1";
+        G_PrinterKind = "";
+        ui->AutoAnswerOk(true);
+        for (int n : {1, 2, 3}) Scan(DemoGoods{n}.Barcode());
+        ASSERT_EQ(sale().sps.DataRowCnt(), 3);
+    }
+    // Pays through the button with `driver` acting in the dialog.
+    void Pay(forms::CommandButton& button, std::function<void(Frm_Card&)> driver) {
+        ui->OnModal<Frm_Card>("Frm_Card", std::move(driver));
+        forms::user::Click(button);
+    }
+    double Count(const std::string& table) { return vb::Val(Scalar("select count(*) from " + table).TextOrEmpty()); }
+    std::vector<std::string> Kinds() const {
+        std::vector<std::string> out;
+        for (const auto& r : host.Requests()) out.push_back(r.kind);
+        return out;
+    }
+    cardhost::CardHostDouble host;
+};
+
+TEST_F(PayOnSandbox, ACashSaleIsPostedWithoutTheHost) {
+    ThreeGoods();
+    Pay(sale().BtnCash, [](Frm_Card& d) { forms::user::Click(d.BtnOK); });
+    EXPECT_TRUE(host.Requests().empty());
+    EXPECT_EQ(sale().sps.DataRowCnt(), 0);  // "S": the screen cleared the sale
+    EXPECT_EQ(Count("Sale_MeaChulM"), 1);
+    EXPECT_EQ(Count("Card_infoM"), 0);
+    EXPECT_EQ(FailedStatements(), "");
+}
+
+TEST_F(PayOnSandbox, ACardSaleIsPostedWithItsApprovalRecord) {
+    ThreeGoods();
+    Pay(sale().BtnCard, [](Frm_Card& d) {
+        d.TxtCardNo.SetText(kTrack);
+        forms::user::Click(d.BtnOK);
+    });
+    EXPECT_EQ(Kinds(), std::vector<std::string>{"1100"});
+    EXPECT_EQ(sale().sps.DataRowCnt(), 0);
+    EXPECT_EQ(Count("Sale_MeaChulM"), 1);
+    EXPECT_EQ(Count("Card_infoM where auth_gibun = '1100'"), 1);
+    EXPECT_EQ(Count("Card_infoT where StrRespMsgCode = '0000'"), 1);
+    // The record is under the sale's slip.
+    EXPECT_EQ(Scalar("select sl_no from Card_infoM").TextOrEmpty(),
+              Scalar("select Sl_No from Sale_MeaChulM").TextOrEmpty());
+    EXPECT_EQ(FailedStatements(), "");
+}
+
+TEST_F(PayOnSandbox, APostingFailureAfterApprovalSendsTheCancel) {
+    ThreeGoods();
+    // The approval record cannot be written: the posting rolls back.
+    Execute("drop table Card_infoT");
+    Pay(sale().BtnCard, [](Frm_Card& d) {
+        d.TxtCardNo.SetText(kTrack);
+        forms::user::Click(d.BtnOK);
+    });
+    EXPECT_EQ(Kinds(), (std::vector<std::string>{"1100", "1102"}));
+    EXPECT_EQ(Count("Sale_MeaChulM"), 0);
+    EXPECT_EQ(Count("Card_infoM"), 0);
+    EXPECT_EQ(sale().sps.DataRowCnt(), 3);  // the sale stays on screen
+    for (const auto& b : ui->Boxes()) EXPECT_EQ(b.prompt.find("9410123412341234"), std::string::npos);
+}
+
+TEST_F(PayOnSandbox, ADeclinedCardThenARetryAsksForNoSecondCashReceipt) {
+    ThreeGoods();
+    Pay(sale().BtnCard, [this](Frm_Card& d) {
+        const double total = vb::Val(vb::Replace(d.TxtKelJaeAmt.Text(), ",", ""));
+        d.SelectPayKind(d.Optetc);
+        // The host double refuses amounts ending in 444: the card is refused
+        // after the cash receipt was granted.
+        d.TxtCardAmt.SetText("9444");
+        d.TxtCashAmt.SetText(vb::Format(total - 9444, "0"));
+        d.ChkCashReceipt.SetValue(forms::vbChecked);
+        d.TxtCardKeyin.SetText("01012345678");
+        d.TxtCardNo.SetText(kTrack);
+        forms::user::Click(d.BtnOK);
+        ASSERT_TRUE(d.IsLoaded());
+        host.SetMode(cardhost::Mode::Approve);
+        d.TxtCardNo.SetText(kTrack);
+        forms::user::Click(d.BtnOK);
+    });
+    EXPECT_EQ(Kinds(), (std::vector<std::string>{"7100", "1100", "1100"}));
+    EXPECT_EQ(Count("Sale_MeaChulM"), 1);
+    EXPECT_EQ(Count("Card_infoM"), 2);
+    EXPECT_EQ(FailedStatements(), "");
+}
+
+TEST_F(PayOnSandbox, ACardSaleIsCancelledFromTheEarlierSalesPath) {
+    ThreeGoods();
+    Pay(sale().BtnCard, [](Frm_Card& d) {
+        d.TxtCardNo.SetText(kTrack);
+        forms::user::Click(d.BtnOK);
+    });
+    const std::string slip = Scalar("select Sl_No from Sale_MeaChulM").TextOrEmpty();
+    ASSERT_EQ(Count("Card_infoM"), 1);
+    // The finished sale back on screen, as the earlier-sales list loads it.
+    for (int n : {1, 2, 3}) Scan(DemoGoods{n}.Barcode());
+    for (int r = 1; r <= 3; ++r) sale().sps.SetCellTag(salegrid::kState, r, "UU");
+    sale().LblSlNo.SetCaption(slip + "(과)");
+    sale().LblSlNo.SetTag(slip);
+    sale().BtnCardCancel.SetVisible(true);  // the list shows it for a finished sale
+    Pay(sale().BtnCardCancel, [](Frm_Card& d) {
+        ASSERT_EQ(d.Sps_Cancel.DataRowCnt(), 1);
+        EXPECT_TRUE(d.OptCredit.Value());
+        EXPECT_EQ(d.TxtCardAmt.Text(), "-" + d.TxtKelJaeAmt.Text().substr(1));
+        forms::user::Click(d.BtnOK);
+    });
+    EXPECT_EQ(Kinds(), (std::vector<std::string>{"1100", "1102"}));
+    EXPECT_EQ(sale().sps.DataRowCnt(), 0);
+    EXPECT_EQ(Count("Card_infoM where auth_gibun = '1102' and sl_no <> '" + slip + "'"), 1);
+    EXPECT_EQ(FailedStatements(), "");
+    for (const auto& b : ui->Boxes()) EXPECT_EQ(b.prompt.find("9410123412341234"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace sandbox_test
