@@ -88,6 +88,12 @@ TEST_F(PayOnSandbox, ACardSaleIsPostedWithItsApprovalRecord) {
     EXPECT_EQ(Scalar("select sl_no from Card_infoM").TextOrEmpty(),
               Scalar("select Sl_No from Sale_MeaChulM").TextOrEmpty());
     EXPECT_EQ(FailedStatements(), "");
+    // The approval record carries the track, but the statement log never
+    // holds the card number in clear nor anything after "=".
+    const std::string log = Log();
+    EXPECT_NE(log.find("SP_POS_CardinfoM_Save"), std::string::npos);
+    EXPECT_EQ(log.find("9410123412341234"), std::string::npos);
+    EXPECT_EQ(log.find("2512101"), std::string::npos);
 }
 
 TEST_F(PayOnSandbox, APostingFailureAfterApprovalSendsTheCancel) {
