@@ -162,5 +162,33 @@ TEST_F(PayOnSandbox, ACardSaleIsCancelledFromTheEarlierSalesPath) {
     for (const auto& b : ui->Boxes()) EXPECT_EQ(b.prompt.find("9410123412341234"), std::string::npos);
 }
 
+// The cashier's way to cancel: scan the slip's barcode (the finished sale comes
+// back with its approval-cancel button), cancel at the host, and the
+// cancelling slip is posted with the original marked.
+TEST_F(PayOnSandbox, AScannedSlipIsCancelledAtTheHostAndTheOriginalMarked) {
+    ThreeGoods();
+    Pay(sale().BtnCard, [](Frm_Card& d) {
+        d.TxtCardNo.SetText(kTrack);
+        forms::user::Click(d.BtnOK);
+    });
+    const std::string slip = Scalar("select Sl_No from Sale_MeaChulM").TextOrEmpty();
+    ASSERT_FALSE(slip.empty());
+    Scan(slip);
+    ASSERT_EQ(sale().sps.DataRowCnt(), 3);
+    ASSERT_TRUE(sale().BtnCardCancel.Visible());
+    Pay(sale().BtnCardCancel, [](Frm_Card& d) {
+        ASSERT_EQ(d.Sps_Cancel.DataRowCnt(), 1);
+        forms::user::Click(d.BtnOK);
+    });
+    EXPECT_EQ(Kinds(), (std::vector<std::string>{"1100", "1102"}));
+    const std::string cancelling =
+        Scalar("select OffSet_Sl_No from Sale_MeaChulM where Sl_No = '" + slip + "'").TextOrEmpty();
+    EXPECT_FALSE(cancelling.empty());
+    EXPECT_NE(cancelling, slip);
+    EXPECT_EQ(Count("Sale_MeaChulM where Sl_No = '" + cancelling + "'"), 1);
+    EXPECT_EQ(Count("Card_infoM where auth_gibun = '1102' and sl_no = '" + cancelling + "'"), 1);
+    EXPECT_EQ(FailedStatements(), "");
+}
+
 }  // namespace
 }  // namespace sandbox_test
