@@ -8,6 +8,11 @@
 #include "platform/vb/strings.h"
 #include "pos/card/complete/payment_complete.h"
 #include "pos/card/frm_card.h"
+#include "platform/printer/printer.h"
+#include "platform/printer/recording.h"
+#include "platform/sys/config.h"
+#include "pos/receipts/recept_data_load.h"
+#include "pos/slips/reprints.h"
 #include "pos/card/ztbdll_binding.h"
 #include "pos/sale/standins.h"
 #include "tests/erp-sandbox/sale_e2e_fixture.h"
@@ -187,6 +192,36 @@ TEST_F(PayOnSandbox, AScannedSlipIsCancelledAtTheHostAndTheOriginalMarked) {
     EXPECT_NE(cancelling, slip);
     EXPECT_EQ(Count("Sale_MeaChulM where Sl_No = '" + cancelling + "'"), 1);
     EXPECT_EQ(Count("Card_infoM where auth_gibun = '1102' and sl_no = '" + cancelling + "'"), 1);
+    EXPECT_EQ(FailedStatements(), "");
+}
+
+// What a card sale wrote is what a reprint reads back: the approval record and
+// the lines on the sandbox, printed on the slip printer.
+TEST_F(PayOnSandbox, AReprintReadsTheStoredApprovalAndLinesAndPrintsThem) {
+    ThreeGoods();
+    Pay(sale().BtnCard, [](Frm_Card& d) {
+        d.TxtCardNo.SetText(kTrack);
+        forms::user::Click(d.BtnOK);
+    });
+    const std::string slip = Scalar("select Sl_No from Sale_MeaChulM").TextOrEmpty();
+    const std::string authNo = Scalar("select re_authno from Card_infoM").TextOrEmpty();
+    ASSERT_FALSE(authNo.empty());
+    ASSERT_TRUE(ReceptDataLoad("ReCard", slip));
+    EXPECT_EQ(G_CardAuth.Re_AuthNo, authNo);
+    EXPECT_EQ(G_CardAuth.msg_cd, "1100");
+    ASSERT_EQ(G_ReceptLines.size(), 3u);
+    EXPECT_EQ(vb::Val(G_ReceptLines[0].meachul_amt), vb::Val(Scalar("select MeaChul_Amt from Sale_MeaChulM").TextOrEmpty()));
+
+    sys::SetConfig(sys::ParsePlatformConfig("[printers]\nSEWOO WTP-150 = record\n", "/tmp/p.conf"));
+    printer::ResetPrinters();
+    Module_Printer::ReceptPrint("ReCard", slip);
+    auto rec = std::dynamic_pointer_cast<printer::RecordingBackend>(printer::BackendOf("SEWOO WTP-150"));
+    ASSERT_TRUE(rec);
+    ASSERT_EQ(rec->Documents().size(), 1u);
+    std::string text;
+    for (const auto& line : rec->Documents()[0].lines) text += line.text + "\n";
+    EXPECT_NE(text.find(authNo), std::string::npos) << text;
+    EXPECT_EQ(text.find("9410123412341234"), std::string::npos);
     EXPECT_EQ(FailedStatements(), "");
 }
 
