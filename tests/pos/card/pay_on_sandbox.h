@@ -1,0 +1,71 @@
+#pragma once
+// Paying on the ERP sandbox through the real payment dialog, with the card-host
+// double on loopback and the built payment library beside the test.
+//
+//   TEST_F(PayOnSandbox, Something) {
+//       ThreeGoods();
+//       Pay(sale().BtnCard, [](Frm_Card& d) { d.TxtCardNo.SetText(kTrack); forms::user::Click(d.BtnOK); });
+//   }
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/vb/numbers.h"
+#include "pos/card/complete/payment_complete.h"
+#include "pos/card/frm_card.h"
+#include "pos/card/ztbdll_binding.h"
+#include "pos/sale/standins.h"
+#include "tests/erp-sandbox/sale_e2e_fixture.h"
+#include "tools/card_host_double/card_host_double.h"
+
+namespace sandbox_test {
+
+inline const char* const kTrack = ";9410123412341234=25121010000000000000?";
+
+class PayOnSandbox : public SaleSandboxTest {
+protected:
+    void SetUp() override {
+        SaleSandboxTest::SetUp();
+        InstallPaymentDialog();
+        InstallPaymentCompletion();
+        ztb::ResetBindings();
+        std::filesystem::create_symlink(ZTBDLL_PATH, dir.path() / ztb::kLibraryFile);
+    }
+    void TearDown() override {
+        Frm_Card::Completion = nullptr;
+        Frm_Card::ReleaseGrants = nullptr;
+        Frm_Card::AmtSum = nullptr;
+        forms::Instance<Frm_Card>().Granted.clear();
+        G_PaymentDialog = nullptr;
+        ztb::ResetBindings();
+        SaleSandboxTest::TearDown();
+    }
+    // The ready screen with three goods scanned and the card host in use.
+    void ThreeGoods() {
+        StartSale();
+        G_CardUseYN = "Y";
+        G_CardIP = "127.0.0.1";
+        G_CardPort = std::to_string(host.Port());
+        G_TermID = "T0001";
+        G_TermVersion = "V1";
+        G_PrinterKind = "";
+        ui->AutoAnswerOk(true);
+        for (int n : {1, 2, 3}) Scan(DemoGoods{n}.Barcode());
+        ASSERT_EQ(sale().sps.DataRowCnt(), 3);
+    }
+    // Pays through the button with `driver` acting in the dialog.
+    void Pay(forms::CommandButton& button, std::function<void(Frm_Card&)> driver) {
+        ui->OnModal<Frm_Card>("Frm_Card", std::move(driver));
+        forms::user::Click(button);
+    }
+    double Count(const std::string& table) { return vb::Val(Scalar("select count(*) from " + table).TextOrEmpty()); }
+    std::vector<std::string> Kinds() const {
+        std::vector<std::string> out;
+        for (const auto& r : host.Requests()) out.push_back(r.kind);
+        return out;
+    }
+    cardhost::CardHostDouble host;
+};
+
+}  // namespace sandbox_test

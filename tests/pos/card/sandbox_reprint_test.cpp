@@ -1,0 +1,157 @@
+// Reprints over the rows a real payment wrote on the ERP sandbox: the driver
+// printer's copies of card and cash-receipt sales, their cancels, with and
+// without a member, and the serial copy on the sale screen's printer port.
+#include <memory>
+#include <string>
+
+#include "platform/printer/printer.h"
+#include "platform/printer/recording.h"
+#include "platform/sys/config.h"
+#include "platform/text/cp949.h"
+#include "platform/vb/format.h"
+#include "platform/vb/numbers.h"
+#include "pos/receipts/serial_slip_print.h"
+#include "pos/slips/reprints.h"
+#include "tests/pos/card/pay_on_sandbox.h"
+#include "tests/support/pty_pair.h"
+
+namespace sandbox_test {
+namespace {
+
+const char* const kCardNumber = "9410123412341234";
+
+class ReprintOnSandbox : public PayOnSandbox {
+protected:
+    void TearDown() override {
+        sys::ResetConfig();
+        printer::ResetPrinters();
+        PayOnSandbox::TearDown();
+    }
+    // A sale of the three goods paid by card or in cash with a cash receipt;
+    // answers its slip number.
+    std::string PaidSale(bool card, bool member) {
+        ThreeGoods();
+        if (member) {
+            Scan("MQ00000003");
+            EXPECT_EQ(sale().LblOffID.Caption(), "MQ00000003");
+        }
+        Pay(card ? sale().BtnCard : sale().BtnCash, [card](Frm_Card& d) {
+            if (card) {
+                d.TxtCardNo.SetText(kTrack);
+            } else {
+                d.ChkCashReceipt.SetValue(forms::vbChecked);
+                d.TxtCardKeyin.SetText("01012345678");
+            }
+            forms::user::Click(d.BtnOK);
+        });
+        return Scalar("select Sl_No from Sale_MeaChulM").TextOrEmpty();
+    }
+    // Scans the slip and cancels it at the host; answers the cancelling slip.
+    std::string Cancelled(const std::string& slip, bool member) {
+        Scan(slip);
+        // The three goods, and with a member the sale discount line the
+        // member's rate wrote with them.
+        EXPECT_EQ(sale().sps.DataRowCnt(), member ? 4 : 3);
+        EXPECT_TRUE(sale().BtnCardCancel.Visible());
+        Pay(sale().BtnCardCancel, [](Frm_Card& d) {
+            EXPECT_EQ(d.Sps_Cancel.DataRowCnt(), 1);
+            forms::user::Click(d.BtnOK);
+        });
+        return Scalar("select OffSet_Sl_No from Sale_MeaChulM where Sl_No = '" + slip + "'").TextOrEmpty();
+    }
+    std::string AuthNo(const std::string& slip) {
+        return Scalar("select re_authno from Card_infoM where sl_no = '" + slip + "'").TextOrEmpty();
+    }
+    static bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+};
+
+struct ReprintRow {
+    bool card;
+    bool cancel;
+    bool member;
+};
+
+class DriverReprintOnSandbox : public ReprintOnSandbox, public ::testing::WithParamInterface<ReprintRow> {};
+
+// Each row on a fresh sandbox: pay (and cancel), then reprint the slip the way
+// the earlier-sales list does for its kind.
+TEST_P(DriverReprintOnSandbox, PrintsTheStoredApprovalMarkedAsAReprint) {
+    const ReprintRow c = GetParam();
+    const std::string sold = PaidSale(c.card, c.member);
+    ASSERT_FALSE(sold.empty());
+    const double total = vb::Val(Scalar("select MeaChul_Amt from Sale_MeaChulM").TextOrEmpty());
+    ASSERT_GT(total, 0);
+    const std::string slip = c.cancel ? Cancelled(sold, c.member) : sold;
+    ASSERT_FALSE(slip.empty());
+    const std::string authNo = AuthNo(slip);
+    ASSERT_FALSE(authNo.empty());
+
+    sys::SetConfig(sys::ParsePlatformConfig("[printers]\nSEWOO WTP-150 = record\n", "/tmp/p.conf"));
+    printer::ResetPrinters();
+    if (c.card)
+        Module_Printer::ReceptPrint("ReCard", slip);
+    else
+        Module_Printer::CashReceptPrint("ReCash", slip);
+    auto rec = std::dynamic_pointer_cast<printer::RecordingBackend>(printer::BackendOf("SEWOO WTP-150"));
+    ASSERT_TRUE(rec);
+    ASSERT_EQ(rec->Documents().size(), 1u);
+    std::string text;
+    for (const auto& line : rec->Documents()[0].lines) text += line.text + "\n";
+    EXPECT_TRUE(Has(text, authNo)) << text;
+    EXPECT_TRUE(Has(text, "(재발행)")) << text;
+    EXPECT_TRUE(Has(text, (c.cancel ? "-" : "") + vb::Format(total, "#,##0"))) << text;
+    EXPECT_EQ(Has(text, "회원성명"), c.member) << text;
+    if (c.member) {
+        EXPECT_TRUE(Has(text, "이철수")) << text;
+    }
+    EXPECT_FALSE(Has(text, kCardNumber)) << text;
+    EXPECT_EQ(FailedStatements(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, DriverReprintOnSandbox,
+                         ::testing::Values(ReprintRow{true, false, false}, ReprintRow{true, false, true},
+                                           ReprintRow{true, true, false}, ReprintRow{true, true, true},
+                                           ReprintRow{false, false, false}, ReprintRow{false, false, true},
+                                           ReprintRow{false, true, false}, ReprintRow{false, true, true}),
+                         [](const ::testing::TestParamInfo<ReprintRow>& info) {
+                             return std::string(info.param.card ? "Card" : "Cash") +
+                                    (info.param.cancel ? "Cancel" : "Approval") +
+                                    (info.param.member ? "WithMember" : "");
+                         });
+
+// The serial reprint writes on the sale screen's printer port as it was opened
+// for the shop's serial printer.
+TEST_F(ReprintOnSandbox, TheSerialReprintWritesTheStoredApprovalOnTheSaleScreensPort) {
+    const std::string slip = PaidSale(true, false);
+    ASSERT_FALSE(slip.empty());
+    const std::string authNo = AuthNo(slip);
+    ASSERT_FALSE(authNo.empty());
+
+    test_support::PtyPair line;
+    line.MapAsComPort(3);
+    G_PrinterKind = "KM-1000";
+    G_PortKind = "3";
+    sale().PrinterPortOpen("start");
+    ASSERT_TRUE(sale().MSComm2.PortOpen());
+    Module_Printer::ReceptPrintCom("ReCard", slip);
+
+    // The copy ends with its cut and the reset that follows it.
+    const std::string end = "\r\n\x1bi\x1b@";
+    std::string got;
+    while (!got.ends_with(end)) {
+        const std::string more = line.Read(1);
+        if (more.empty()) break;  // nothing more came
+        got += more;
+    }
+    sale().PrinterPortOpen("end");
+    ASSERT_TRUE(got.ends_with(end)) << text::FromCp949Lossy(got);
+    EXPECT_EQ(got.substr(0, 2), "\x1b@");
+    EXPECT_TRUE(Has(got, authNo)) << text::FromCp949Lossy(got);
+    EXPECT_TRUE(Has(got, text::ToCp949("(재발행)"))) << text::FromCp949Lossy(got);
+    EXPECT_FALSE(Has(got, kCardNumber));
+    EXPECT_TRUE(ui->Boxes().empty());
+    EXPECT_EQ(FailedStatements(), "");
+}
+
+}  // namespace
+}  // namespace sandbox_test
