@@ -10,6 +10,7 @@
 
 #include "platform/forms/msgbox.h"
 #include "platform/vb/error.h"
+#include "pos/foundation/database.h"
 #include "pos/foundation/globals.h"
 
 inline void MainOpen() {
@@ -23,4 +24,22 @@ inline void RaisePending() {
 inline void ShowDbFailure(const std::string& description) {
     if (G_AdoMain.IsOpen()) G_AdoMain.Close();
     forms::MsgBox(description);
+}
+
+// Runs one statement without rows and closes the connection; on a failure the
+// connection is closed, the driver's text shown, and the answer is false.
+inline bool ExecuteOrShow(const std::string& sql) {
+    G_Sql = sql;
+    try {
+        MainOpen();
+        if (!DbExecute(G_Sql, 100)) {
+            RaisePending();
+            vb::Err.Raise(vb::kErrInvalidCall, G_DbErrText);
+        }
+        G_AdoMain.Close();
+    } catch (const vb::Error& e) {
+        ShowDbFailure(e.description);
+        return false;
+    }
+    return true;
 }

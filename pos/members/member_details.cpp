@@ -211,18 +211,7 @@ bool Frm_Member::MemberDelete() {
     if (forms::MsgBox(members_text::MemberDeleteAsk(name), forms::vbYesNo + forms::vbQuestion,
                       members_text::kDeleteTitle) != forms::vbYes)
         return false;
-    G_Sql = MemberDeleteSql(G_AdminCode, mid);
-    try {
-        if (!DbExecute(G_Sql, 100)) {
-            RaisePending();
-            vb::Err.Raise(vb::kErrInvalidCall, G_DbErrText);
-        }
-        G_AdoMain.Close();
-    } catch (const vb::Error& e) {
-        ShowDbFailure(e.description);
-        return false;
-    }
-    return true;
+    return ExecuteOrShow(MemberDeleteSql(G_AdminCode, mid));
 }
 
 void Frm_Member::PostFind() {

@@ -117,19 +117,7 @@ bool Frm_Member::GradeSave() {
                  db::SqlText(vb::Trim(Sps_Grade.GetText(2, row))) + "','" + db::SqlText(PercentText(Sps_Grade, row)) +
                  "','" + when + "','" + db::SqlText(G_UserName) + "'; ";
     batch += "COMMIT TRAN;";
-    G_Sql = batch;
-    try {
-        MainOpen();
-        if (!DbExecute(G_Sql, 100)) {
-            RaisePending();
-            vb::Err.Raise(vb::kErrInvalidCall, G_DbErrText);
-        }
-        G_AdoMain.Close();
-    } catch (const vb::Error& e) {
-        ShowDbFailure(e.description);
-        return false;
-    }
-    return true;
+    return ExecuteOrShow(batch);
 }
 
 void Frm_Member::GradeSaveClick() {
@@ -162,17 +150,7 @@ bool Frm_Member::GradeDelete() {
     }
     G_Sql = "Update Comm_MemberGrade Set stts='9' Where admin_code='" + db::SqlText(G_AdminCode) +
             "' and member_grade='" + db::SqlText(code) + "' ";
-    try {
-        if (!DbExecute(G_Sql, 100)) {
-            RaisePending();
-            vb::Err.Raise(vb::kErrInvalidCall, G_DbErrText);
-        }
-        G_AdoMain.Close();
-    } catch (const vb::Error& e) {
-        ShowDbFailure(e.description);
-        return false;
-    }
-    return true;
+    return ExecuteOrShow(G_Sql);
 }
 
 bool Frm_Member::GradeDupCheck(const std::string& Name, int Row) {
