@@ -99,7 +99,11 @@ SqliteDb::SqliteDb(const std::filesystem::path& file, bool create) {
         db_ = nullptr;
         throw SandboxError(Failure::CannotOpen, {file.string(), message}, 0, rc);
     }
-    sqlite3_busy_timeout(db_, 5000);
+    // A session waits for another session's write lock as the server waits for
+    // a lock: up to the 30 s a command may take, not a few seconds. Two tills
+    // posting back to back on a loaded machine otherwise gave up with
+    // "database is locked" while the other till kept re-taking the lock.
+    sqlite3_busy_timeout(db_, 30000);
     sqlite3_progress_handler(db_, 1000, &SqliteDb::Progress, this);
     RegisterTsqlFunctions(db_);
 }
