@@ -156,7 +156,7 @@ public:
     std::vector<std::string> SalePlaceCodeList;  // parallel to CboSalePlace; entry 0 = " "
     std::vector<std::string> SalePlaceNameList;
     std::vector<std::string> ChangGoCodeList;  // parallel to CboChangGo; entry 0 = " "
-    bool HeaderFromCominfo = false;            // the receipt header came from the company record
+    bool HeaderFromCominfo = false;            // the header came from the company record, not saved since
     bool PosVerPending = false;                // the last save created the settings row
 
     // ---- events ----

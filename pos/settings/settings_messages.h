@@ -17,7 +17,7 @@ enum class SettingsMsg {
     UserNotFound,  // the picked user has no user row ("{0}" = the id)
     Saved,
     ApplyFailed,
-    SaveFirst,  // closing after the header came from the company record
+    SaveFirst,  // closing while a header from the company record is unsaved
     SaveFirstTitle,
 };
 
