@@ -65,6 +65,7 @@ void Frm_Posinfo::Form_Load() {
 void Frm_Posinfo::LoadScreen(const std::optional<UserStore>& switchTo) {
     PosVerPending = false;
     HeaderFromCominfo = false;
+    recordShown_ = false;
     LblSalePlaceCode.SetVisible(false);
     LblAdminID.SetVisible(false);
 

@@ -207,6 +207,9 @@ private:
     bool restored_ = false;
     // A selection made by code in the user list is no user switch.
     bool selectingUser_ = false;
+    // The record of the user in LblAdminID (or a new user's defaults) is on
+    // the screen; a screen still showing another user's record is not saved.
+    bool recordShown_ = false;
 };
 
 // Makes the sale screen's settings button show this screen (once, at start).

@@ -212,6 +212,12 @@ void Frm_Posinfo::BtnSave_Click() {
     // No price kind chosen is no price kind either.
     if (CboPanDanGu.ListIndex() <= 0) return refuse(SettingsMsg::PriceKindRequired);
     if (vb::Trim(cboPrinterKind.Text()).empty()) return refuse(SettingsMsg::PrinterRequired);
+    // After a load that failed the screen may still show the previous user's
+    // settings: they must not be written as this user's.
+    if (!recordShown_) {
+        forms::MsgBox(SettingsText(SettingsMsg::RecordNotRead, vb::Trim(LblAdminID.Caption())));
+        return;
+    }
 
     if (!PosinfoSave()) return;
     if (vb::UCase(G_AdminCode) == "HBXW") {

@@ -266,6 +266,32 @@ const SwitchFailure kSwitchFailures[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Table, FailedSwitch, ::testing::ValuesIn(kSwitchFailures));
 
+TEST_F(ScreenTest, AUserWhoseRecordCouldNotBeReadIsNotSaved) {
+    ScriptCompany();
+    fake.OnAll({"from Comm_Pos_info", "user_id = 'u02'"}).Fail(db::kErrErrorsInCommand, "settings refused");
+    ShowDriven([&](Frm_Posinfo& f) {
+        SelectItem(f.CboUserID, 1);
+        EXPECT_EQ(ui->Boxes().back().prompt, "settings refused");
+        EXPECT_EQ(f.LblAdminID.Caption(), "u02");
+        // The screen still shows u01's settings: they are not written as u02's,
+        // also once the user has chosen a warehouse of u02's store and a
+        // price kind in the lists the switch rebuilt.
+        SelectItem(f.CboChangGo, 1);
+        SelectItem(f.CboPanDanGu, 2);
+        fake.ClearLog();
+        Click(f.BtnSave);
+        EXPECT_EQ(ui->Boxes().back().prompt, "사용자 u02의 환경설정을 읽지 못하여 저장할 수 없습니다.");
+        EXPECT_TRUE(fake.Statements().empty());
+        EXPECT_EQ(G_PosinfoResult, "");
+        // Once a record is shown again the save works.
+        SelectItem(f.CboUserID, 0);
+        Click(f.BtnSave);
+        EXPECT_EQ(ui->Boxes().back().prompt, "환경설정이 저장/적용 되었습니다.");
+        EXPECT_NE(Statements("Update Comm_POs_info").at(0).find("User_id = 'u01'"), std::string::npos);
+        Click(f.BtnClose);
+    });
+}
+
 TEST_F(ScreenTest, EnterMovesToTheNextField) {
     ScriptCompany();
     ShowDriven([&](Frm_Posinfo& f) {
