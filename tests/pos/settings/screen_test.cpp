@@ -283,11 +283,31 @@ TEST_F(ScreenTest, AUserWhoseRecordCouldNotBeReadIsNotSaved) {
         EXPECT_EQ(ui->Boxes().back().prompt, "사용자 u02의 환경설정을 읽지 못하여 저장할 수 없습니다.");
         EXPECT_TRUE(fake.Statements().empty());
         EXPECT_EQ(G_PosinfoResult, "");
+        // Picking the same user again reads the record again.
+        fake.OnAll({"from Comm_Pos_info", "user_id = 'u02'"}).Rows(OtherUser().columns, {OtherUser().values});
+        SelectItem(f.CboUserID, 1);
+        EXPECT_EQ(f.TxtCardIP.Text(), "10.0.0.77");
         // Once a record is shown again the save works.
         SelectItem(f.CboUserID, 0);
         Click(f.BtnSave);
         EXPECT_EQ(ui->Boxes().back().prompt, "환경설정이 저장/적용 되었습니다.");
         EXPECT_NE(Statements("Update Comm_POs_info").at(0).find("User_id = 'u01'"), std::string::npos);
+        Click(f.BtnClose);
+    });
+}
+
+TEST_F(ScreenTest, PickingTheShownUserAgainKeepsTheEdits) {
+    ScriptCompany();
+    ShowDriven([&](Frm_Posinfo& f) {
+        f.TxtGName.SetText("새 상호");
+        f.TxtGoodsYul.SetText("7");
+        fake.ClearLog();
+        SelectItem(f.CboUserID, 0);  // u01, shown already
+        EXPECT_EQ(f.TxtGName.Text(), "새 상호");
+        EXPECT_EQ(f.TxtGoodsYul.Text(), "7");
+        EXPECT_TRUE(Statements("from Comm_Pos_info").empty());
+        Click(f.BtnSave);
+        EXPECT_NE(Statements("Update Comm_POs_info").at(0).find(" GName = '새 상호', "), std::string::npos);
         Click(f.BtnClose);
     });
 }
