@@ -65,6 +65,7 @@ void Frm_Posinfo::Form_Load() {
 void Frm_Posinfo::LoadScreen(const std::optional<UserStore>& switchTo) {
     PosVerPending = false;
     HeaderFromCominfo = false;
+    recordShown_ = false;
     LblSalePlaceCode.SetVisible(false);
     LblAdminID.SetVisible(false);
 
@@ -118,6 +119,9 @@ void Frm_Posinfo::LoadScreen(const std::optional<UserStore>& switchTo) {
 void Frm_Posinfo::CboUserID_Click() {
     if (selectingUser_ || !G_ParamStr.empty()) return;  // a selection made while loading
     const std::string picked = CboUserID.Text();
+    // The user shown already: the edits stay (a record that could not be read
+    // is read again).
+    if (recordShown_ && picked == LblAdminID.Caption()) return;
     UserStore store;
     const bool found = WithErrorPath([&] {
         CloseManage();

@@ -156,7 +156,7 @@ public:
     std::vector<std::string> SalePlaceCodeList;  // parallel to CboSalePlace; entry 0 = " "
     std::vector<std::string> SalePlaceNameList;
     std::vector<std::string> ChangGoCodeList;  // parallel to CboChangGo; entry 0 = " "
-    bool HeaderFromCominfo = false;            // the receipt header came from the company record
+    bool HeaderFromCominfo = false;            // the header came from the company record, not saved since
     bool PosVerPending = false;                // the last save created the settings row
 
     // ---- events ----
@@ -207,6 +207,9 @@ private:
     bool restored_ = false;
     // A selection made by code in the user list is no user switch.
     bool selectingUser_ = false;
+    // The record of the user in LblAdminID (or a new user's defaults) is on
+    // the screen; a screen still showing another user's record is not saved.
+    bool recordShown_ = false;
 };
 
 // Makes the sale screen's settings button show this screen (once, at start).

@@ -92,7 +92,7 @@ bool Frm_Posinfo::ChangGoComboLoad(const std::string& SalePlaceCode) {
         forms::MsgBox(SettingsText(SettingsMsg::StoreNotChosen));
         return false;
     }
-    return WithErrorPath([&] {
+    const bool read = WithErrorPath([&] {
         G_Sql = std::string("SELECT ISNULL(C.CHANGGO_CODE, '') AS  CHANGGO_CODE ,") +
                 " ISNULL(X.NAME, '') AS CHANGGO_NAME " +
                 " FROM    Comm_Sale_Place_ChangGo C INNER JOIN COMM_CODEX X     ON" +
@@ -115,6 +115,15 @@ bool Frm_Posinfo::ChangGoComboLoad(const std::string& SalePlaceCode) {
         CloseMain();
         return true;
     });
+    if (!read) {
+        // The list held the warehouses of the store chosen before: none of
+        // them may be saved with this store.
+        CboChangGo.Clear();
+        CboChangGo.AddItem(kWarehousePlaceholder);
+        ChangGoCodeList = {" "};
+        CboChangGo.SetListIndex(0);
+    }
+    return read;
 }
 
 int Frm_Posinfo::SalePlaceIndexOf(const std::string& Code) const { return IndexOf(SalePlaceCodeList, Code); }

@@ -71,6 +71,7 @@ bool Frm_Posinfo::PosinfoLoad() {
             ShowRecord(*r);
         else
             ShowNewUser();
+        recordShown_ = true;
         CloseMain();
         if (vb::Trim(TxtGName.Text()).empty()) HeaderFallback();
         ShowCloseTime();

@@ -158,8 +158,19 @@ bool Frm_Posinfo::PosinfoSave() {
         G_Sql = PosinfoCountSql(in);
         Select(G_Sql);
         const bool insert = G_AdoRs.Eof() || vb::Val(G_AdoRs[0].TextOrEmpty()) == 0;
-        G_Sql = insert ? PosinfoInsertSql(in, today) : PosinfoUpdateSql(in, today);
+        bool revive = false;
+        if (insert) {
+            // A deleted row holds the user's key: it is made live again.
+            G_Sql = PosinfoDeletedCountSql(in);
+            Select(G_Sql);
+            revive = !G_AdoRs.Eof() && vb::Val(G_AdoRs[0].TextOrEmpty()) > 0;
+        }
+        G_Sql = !insert  ? PosinfoUpdateSql(in, today)
+                : revive ? PosinfoReviveSql(in, today)
+                         : PosinfoInsertSql(in, today);
         Execute(G_Sql);
+        // The header shown is the user's own now: nothing left to save first.
+        HeaderFromCominfo = false;
         if (ownRecord) RefreshValues(in, *numbers);
         if (insert) PosVerPending = true;
         CloseMain();
@@ -201,6 +212,12 @@ void Frm_Posinfo::BtnSave_Click() {
     // No price kind chosen is no price kind either.
     if (CboPanDanGu.ListIndex() <= 0) return refuse(SettingsMsg::PriceKindRequired);
     if (vb::Trim(cboPrinterKind.Text()).empty()) return refuse(SettingsMsg::PrinterRequired);
+    // After a load that failed the screen may still show the previous user's
+    // settings: they must not be written as this user's.
+    if (!recordShown_) {
+        forms::MsgBox(SettingsText(SettingsMsg::RecordNotRead, vb::Trim(LblAdminID.Caption())));
+        return;
+    }
 
     if (!PosinfoSave()) return;
     if (vb::UCase(G_AdminCode) == "HBXW") {

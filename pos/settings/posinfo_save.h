@@ -40,6 +40,12 @@ PosinfoInput PosinfoInputFrom(Frm_Posinfo& f);
 std::string PosinfoCountSql(const PosinfoInput& in);
 std::string PosinfoInsertSql(const PosinfoInput& in, const std::string& today);
 std::string PosinfoUpdateSql(const PosinfoInput& in, const std::string& today);
+// The table keeps one row per company and user, so a user whose row is
+// deleted (stts '9') gets that row back instead of a new one: counted by
+// PosinfoDeletedCountSql, written by PosinfoReviveSql with the UPDATE's values
+// and the INSERT's stamps.
+std::string PosinfoDeletedCountSql(const PosinfoInput& in);
+std::string PosinfoReviveSql(const PosinfoInput& in, const std::string& today);
 std::string CloseTimeUpdateSql(const PosinfoInput& in);
 std::string UserStoreUpdateSql(const PosinfoInput& in);
 std::string PosVerUpdateSql(const PosinfoInput& in);

@@ -73,7 +73,17 @@ std::string PosinfoInsertSql(const PosinfoInput& in, const std::string& today) {
     return s;
 }
 
-std::string PosinfoUpdateSql(const PosinfoInput& in, const std::string& today) {
+std::string PosinfoDeletedCountSql(const PosinfoInput& in) {
+    return std::string("Select isnull(Count(*), 0) ") + " From Comm_Pos_info " + " where Admin_Code = '" +
+           Q(G_AdminCode) + "' and " + "       User_Id = '" + Q(vb::Trim(in.shownUser)) + "' And " +
+           "       stts = '9'";
+}
+
+namespace {
+
+// The settings row's assignments as the screen shows them; `stamps` are the
+// row's date and user stamps, `rows` what follows the user in the condition.
+std::string RowUpdateSql(const PosinfoInput& in, const std::string& stamps, const std::string& rows) {
     std::string s = "Update Comm_POs_info Set ";
     auto a = [&](const char* assign, const std::string& value, const char* close) { s += assign + Q(value) + close; };
     a("  Goods_DisYul = '", in.goodsYul, "', ");
@@ -92,8 +102,7 @@ std::string PosinfoUpdateSql(const PosinfoInput& in, const std::string& today) {
     s += " img_Down = '', ";
     a("  PosSiJeainfo = '", in.cashSiJea, "', ");
     a("  PointUSe = '", in.usePoint, "', ");
-    a("  up_date = '", today, "' , ");
-    a("  up_user = '", G_UserID, "' , ");
+    s += stamps;
     s += "  stts = '0' ,";
     a("  Member_Find_Len = '", in.memberFindLen, "' ,");
     a("       PosButtonGubun  = '", in.buttonFlags, "' ,");
@@ -114,10 +123,25 @@ std::string PosinfoUpdateSql(const PosinfoInput& in, const std::string& today) {
     s += std::string(" Point_Update = '") + YN(in.pointUpdate) + "', ";
     s += std::string(" meachulTodayView = '") + YN(in.todayView) + "', ";
     s += std::string(" tirloMeachul = '") + YN(in.tirlo) + "' ";
-    // Live rows only: a deleted row stays deleted.
-    s += " Where Admin_Code = '" + Q(G_AdminCode) + "' and  " + "       User_id = '" + Q(in.shownUser) + "'" +
-         " and isnull(stts, '0') <> '9'";
+    s += " Where Admin_Code = '" + Q(G_AdminCode) + "' and  " + "       User_id = '" + Q(in.shownUser) + "'" + rows;
     return s;
+}
+
+}  // namespace
+
+std::string PosinfoUpdateSql(const PosinfoInput& in, const std::string& today) {
+    // Live rows only: a deleted row stays deleted.
+    return RowUpdateSql(in, "  up_date = '" + Q(today) + "' , " + "  up_user = '" + Q(G_UserID) + "' , ",
+                        " and isnull(stts, '0') <> '9'");
+}
+
+std::string PosinfoReviveSql(const PosinfoInput& in, const std::string& today) {
+    // The user's deleted row written afresh and made live, stamped as the
+    // INSERT stamps a new row; what the program never writes stays.
+    return RowUpdateSql(in,
+                        "  in_date = '" + Q(today) + "' , " + "  in_user = '" + Q(G_UserID) + "' , " +
+                            "  up_date = '' , " + "  up_user = '' , ",
+                        " and stts = '9'");
 }
 
 std::string CloseTimeUpdateSql(const PosinfoInput& in) {

@@ -15,6 +15,7 @@ const std::string& SettingsText(SettingsMsg m) {
         {SettingsMsg::WarehouseRequired, "창고선택은 필수사항입니다."},
         {SettingsMsg::PriceKindRequired, "판매단가 구분은 필수선택사항입니다."},
         {SettingsMsg::PrinterRequired, "프린터선택은 필수사항입니다"},
+        {SettingsMsg::RecordNotRead, "사용자 {0}의 환경설정을 읽지 못하여 저장할 수 없습니다."},
         {SettingsMsg::NotANumber, "{0}에는 숫자를 입력하세요."},
         {SettingsMsg::UserNotFound, "사용자 {0}의 정보를 읽을 수 없습니다."},
         {SettingsMsg::Saved, "환경설정이 저장/적용 되었습니다."},

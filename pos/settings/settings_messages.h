@@ -13,11 +13,12 @@ enum class SettingsMsg {
     WarehouseRequired,
     PriceKindRequired,
     PrinterRequired,
-    NotANumber,    // a number box holds no number ("{0}" = its caption)
-    UserNotFound,  // the picked user has no user row ("{0}" = the id)
+    RecordNotRead,  // the shown user's record could not be read ("{0}" = the id)
+    NotANumber,     // a number box holds no number ("{0}" = its caption)
+    UserNotFound,   // the picked user has no user row ("{0}" = the id)
     Saved,
     ApplyFailed,
-    SaveFirst,  // closing after the header came from the company record
+    SaveFirst,  // closing while a header from the company record is unsaved
     SaveFirstTitle,
 };
 

@@ -1,7 +1,8 @@
 // The settings screen on the ERP sandbox, opened from the sale screen: its
-// load, the save (update of the live record, or insert when there is none),
-// the closing time and the user's store, then the sale screen reloading what
-// was saved; every statement run as the screen sends it and none failing.
+// load, the save (update of the live record, insert when there is none, the
+// deleted record made live again), the closing time and the user's store,
+// then the sale screen reloading what was saved; every statement run as the
+// screen sends it and none failing.
 #include "pos/sale/standins.h"
 #include "pos/settings/frm_posinfo.h"
 #include "pos/settings/settings_globals.h"
@@ -48,9 +49,8 @@ protected:
             ui->AutoAnswerOk(true);
             forms::user::Click(f.BtnSave);
             ui->AutoAnswerOk(false);
-            // A header taken from the company's details is asked about on
-            // closing, saved or not.
-            if (!storeShown) ui->Answer(forms::vbYes, "종료하시기 전에 먼저 저장을 하셔야합니다.");
+            // Saved: nothing is left to save, so closing asks nothing, also
+            // when the header came from the company's details.
             forms::user::Click(f.BtnClose);
         });
         forms::user::Click(sale().BtnPOSinfo);
@@ -95,6 +95,27 @@ TEST_F(SettingsOnSandbox, WithoutALiveRecordTheSaveInsertsOne) {
     EXPECT_EQ(FailedStatements(), "");
     EXPECT_EQ(Scalar("select count(*) from Comm_Pos_info where User_ID = 'fenwadiro' and stts = '0'").TextOrEmpty(),
               "1");
+    EXPECT_EQ(G_GName, "모리크 2호점");
+    EXPECT_EQ(G_CardUseYN, "Y");
+}
+
+TEST_F(SettingsOnSandbox, AUserWhoseRecordWasDeletedSavesItAgain) {
+    Execute("update Comm_Pos_info set stts = '9' where User_ID = 'fenwadiro'");
+    loadedName = "모리크 데모";  // not the deleted record's header: the company's details
+    storeShown = false;
+    ui->Answer(forms::vbOK, "포스 신규사용자입니다");
+    ui->Answer(forms::vbOK, "매장선택이 되어있지 않습니다");
+    EditAndSave();
+    EXPECT_EQ(FailedStatements(), "");
+    // One row, live again, stamped as created today by the logged-in user;
+    // the points addresses the program never writes are kept.
+    EXPECT_EQ(Scalar("select count(*) from Comm_Pos_info where User_ID = 'fenwadiro'").TextOrEmpty(), "1");
+    EXPECT_EQ(Scalar("select stts + '|' + in_date + '|' + in_user + '|' + up_user + '|' + GName + '|' + "
+                     "CardUSe_YN + '|' + Point_Search_Url from Comm_Pos_info")
+                  .TextOrEmpty(),
+              "0|2026-12-12|fenwadiro||모리크 2호점|Y|http://127.0.0.1:9/point?user_barcode=");
+    EXPECT_EQ(Scalar("select PosVer from Cominfo_T where user_id = 'fenwadiro'", kConnManage).TextOrEmpty(), "3");
+    // The sale screen reads the record again.
     EXPECT_EQ(G_GName, "모리크 2호점");
     EXPECT_EQ(G_CardUseYN, "Y");
 }

@@ -172,6 +172,7 @@ TEST_P(SaveSteps, FirstRefusalEndsTheSaveWithItsMessage) {
 
 const StepCase kSteps[] = {
     {"count", "Count(*)", false, false, {"Update Comm_POs_info", "Update Comm_Sale_Place_M", "Update Cominfo_T"}},
+    {"deleted rows count", "stts = '9'", true, false, {"insert into", "Update Comm_POs_info", "Update Cominfo_T"}},
     {"insert", "insert into Comm_Pos_Info", true, false, {"Update Comm_Sale_Place_M", "Update Cominfo_T"}},
     {"update", "Update Comm_POs_info", false, false, {"Update Comm_Sale_Place_M", "Update Cominfo_T"}},
     {"closing time", "Update Comm_Sale_Place_M", false, true, {"Update Cominfo_T"}},
@@ -179,6 +180,40 @@ const StepCase kSteps[] = {
     {"version", "PosVer='3'", true, true, {}},
 };
 INSTANTIATE_TEST_SUITE_P(Table, SaveSteps, ::testing::ValuesIn(kSteps));
+
+TEST_F(SaveTest, AUserWhoseOnlyRowIsDeletedGetsItBack) {
+    // The table keeps one row per company and user: a new row would collide
+    // with the deleted one, so that row is written afresh and made live.
+    ScriptCompany();
+    fake.On("Count(*)").Rows({"n"}, {{0}});
+    fake.On("stts = '9'").Rows({"n"}, {{1}});
+    Frm_Posinfo& f = Open();
+    f.TxtGName.SetText("O'Brien 상점");
+    f.BtnSave_Click();
+
+    EXPECT_TRUE(Statements("insert into").empty());
+    ASSERT_FALSE(Statements("stts = '9'").empty());
+    EXPECT_EQ(Statements("stts = '9'").front(),
+              "Select isnull(Count(*), 0)  From Comm_Pos_info  where Admin_Code = 'MQ' and        User_Id = 'u01' "
+              "And        stts = '9'");
+    const auto revived = Statements("Update Comm_POs_info");
+    ASSERT_EQ(revived.size(), 1u);
+    const std::string& sql = revived[0];
+    EXPECT_EQ(sql.rfind("Update Comm_POs_info Set   Goods_DisYul = '2.50',   Point_Yul ='1.0', ", 0), 0u) << sql;
+    // Stamped as a new row: created today by the logged-in user, not updated.
+    EXPECT_NE(sql.find("  in_date = '2026-12-12' ,   in_user = 'u01' ,   up_date = '' ,   up_user = '' , "
+                       "  stts = '0' ,"),
+              std::string::npos)
+        << sql;
+    EXPECT_NE(sql.find(" GName = 'O''Brien 상점', "), std::string::npos) << sql;
+    EXPECT_EQ(sql.substr(sql.find(" Where ")), " Where Admin_Code = 'MQ' and         User_id = 'u01' and stts = '9'");
+    // The row was created by this save: the user moves to version 3.
+    EXPECT_EQ(Statements("PosVer='3'").size(), 1u);
+    EXPECT_EQ(G_PosVer, "3");
+    EXPECT_EQ(G_GName, "O'Brien 상점");
+    EXPECT_TRUE(Shown(kSaved));
+    EXPECT_EQ(G_PosinfoResult, "S");
+}
 
 TEST_F(SaveTest, AfterAFailedVersionUpdateTheNextSaveRunsIt) {
     ScriptCompany();

@@ -190,6 +190,37 @@ TEST_F(ScreenTest, SaveFirstQuestionNoKeepsTheScreenOpen) {
     });
 }
 
+// The save-first question on closing is about a receipt header taken from
+// the company record and not yet written into the user's record.
+struct HeaderSaveCase {
+    const char* name;
+    const char* refused;  // statement the database refuses, or nullptr
+    bool asked;           // closing asks to save first
+};
+class HeaderThenClose : public ScreenTest, public ::testing::WithParamInterface<HeaderSaveCase> {};
+void PrintTo(const HeaderSaveCase& c, std::ostream* os) { *os << c.name; }
+
+TEST_P(HeaderThenClose, AsksOnlyWhileTheHeaderIsUnsaved) {
+    const HeaderSaveCase& c = GetParam();
+    ScriptCompany(Row().Set("GNAME", ""));
+    if (c.refused) fake.On(c.refused).Fail(db::kErrErrorsInCommand, "refused");
+    ShowDriven([&](Frm_Posinfo& f) {
+        ASSERT_TRUE(f.HeaderFromCominfo);
+        Click(f.BtnSave);
+        if (c.asked) ui->Answer(forms::vbYes, "종료하시기 전에 먼저 저장을 하셔야합니다.");
+        Click(f.BtnClose);
+    });
+    EXPECT_EQ(Shown("종료하시기 전에 먼저 저장을 하셔야합니다.\r\n\r\n닫으시겠습니까?"), c.asked);
+    EXPECT_EQ(ui->PendingAnswers(), 0);
+}
+
+const HeaderSaveCase kHeaderSaves[] = {
+    {"saved", nullptr, false},
+    {"row written, closing time refused", "Update Comm_Sale_Place_M", false},
+    {"row refused", "Update Comm_POs_info", true},
+};
+INSTANTIATE_TEST_SUITE_P(Table, HeaderThenClose, ::testing::ValuesIn(kHeaderSaves));
+
 struct SwitchFailure {
     const char* name;
     std::function<void(db::FakeDatabase&)> script;
@@ -235,6 +266,52 @@ const SwitchFailure kSwitchFailures[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Table, FailedSwitch, ::testing::ValuesIn(kSwitchFailures));
 
+TEST_F(ScreenTest, AUserWhoseRecordCouldNotBeReadIsNotSaved) {
+    ScriptCompany();
+    fake.OnAll({"from Comm_Pos_info", "user_id = 'u02'"}).Fail(db::kErrErrorsInCommand, "settings refused");
+    ShowDriven([&](Frm_Posinfo& f) {
+        SelectItem(f.CboUserID, 1);
+        EXPECT_EQ(ui->Boxes().back().prompt, "settings refused");
+        EXPECT_EQ(f.LblAdminID.Caption(), "u02");
+        // The screen still shows u01's settings: they are not written as u02's,
+        // also once the user has chosen a warehouse of u02's store and a
+        // price kind in the lists the switch rebuilt.
+        SelectItem(f.CboChangGo, 1);
+        SelectItem(f.CboPanDanGu, 2);
+        fake.ClearLog();
+        Click(f.BtnSave);
+        EXPECT_EQ(ui->Boxes().back().prompt, "사용자 u02의 환경설정을 읽지 못하여 저장할 수 없습니다.");
+        EXPECT_TRUE(fake.Statements().empty());
+        EXPECT_EQ(G_PosinfoResult, "");
+        // Picking the same user again reads the record again.
+        fake.OnAll({"from Comm_Pos_info", "user_id = 'u02'"}).Rows(OtherUser().columns, {OtherUser().values});
+        SelectItem(f.CboUserID, 1);
+        EXPECT_EQ(f.TxtCardIP.Text(), "10.0.0.77");
+        // Once a record is shown again the save works.
+        SelectItem(f.CboUserID, 0);
+        Click(f.BtnSave);
+        EXPECT_EQ(ui->Boxes().back().prompt, "환경설정이 저장/적용 되었습니다.");
+        EXPECT_NE(Statements("Update Comm_POs_info").at(0).find("User_id = 'u01'"), std::string::npos);
+        Click(f.BtnClose);
+    });
+}
+
+TEST_F(ScreenTest, PickingTheShownUserAgainKeepsTheEdits) {
+    ScriptCompany();
+    ShowDriven([&](Frm_Posinfo& f) {
+        f.TxtGName.SetText("새 상호");
+        f.TxtGoodsYul.SetText("7");
+        fake.ClearLog();
+        SelectItem(f.CboUserID, 0);  // u01, shown already
+        EXPECT_EQ(f.TxtGName.Text(), "새 상호");
+        EXPECT_EQ(f.TxtGoodsYul.Text(), "7");
+        EXPECT_TRUE(Statements("from Comm_Pos_info").empty());
+        Click(f.BtnSave);
+        EXPECT_NE(Statements("Update Comm_POs_info").at(0).find(" GName = '새 상호', "), std::string::npos);
+        Click(f.BtnClose);
+    });
+}
+
 TEST_F(ScreenTest, EnterMovesToTheNextField) {
     ScriptCompany();
     ShowDriven([&](Frm_Posinfo& f) {
@@ -256,6 +333,24 @@ TEST_F(ScreenTest, CardBoxEnablesTheTerminalFields) {
         EXPECT_EQ(f.TxtCardIP.PasswordChar(), "*");
         Click(f.ChkCardYN);
         EXPECT_FALSE(f.TxtCardTermVer.Enabled());
+        Click(f.BtnClose);
+    });
+}
+
+TEST_F(ScreenTest, AStoreWhoseWarehousesCannotBeReadOffersNoWarehouse) {
+    ScriptCompany();
+    fake.OnAll({"Comm_Sale_Place_ChangGo", "C.SALE_PLACE_CODE  = 'S02'"})
+        .Fail(db::kErrErrorsInCommand, "warehouses refused");
+    ShowDriven([&](Frm_Posinfo& f) {
+        SelectItem(f.CboSalePlace, 2);
+        EXPECT_EQ(ui->Boxes().back().prompt, "warehouses refused");
+        // The first store's warehouses are not offered for the second store.
+        EXPECT_EQ(f.ChangGoCodeList, (std::vector<std::string>{" "}));
+        EXPECT_EQ(f.CboChangGo.Text(), "(창고미지정)");
+        fake.ClearLog();
+        Click(f.BtnSave);
+        EXPECT_EQ(ui->Boxes().back().prompt, "창고선택은 필수사항입니다.");
+        EXPECT_TRUE(fake.Statements().empty());
         Click(f.BtnClose);
     });
 }
