@@ -58,10 +58,10 @@ protected:
             EXPECT_EQ(d.Sps_Cancel.DataRowCnt(), 1);
             forms::user::Click(d.BtnOK);
         });
-        return Scalar("select OffSet_Sl_No from Sale_MeaChulM where Sl_No = '" + slip + "'").TextOrEmpty();
+        return Scalar("select OffSet_Sl_No from Sale_MeaChulM where Sl_No = '" + db::SqlText(slip) + "'").TextOrEmpty();
     }
     std::string AuthNo(const std::string& slip) {
-        return Scalar("select re_authno from Card_infoM where sl_no = '" + slip + "'").TextOrEmpty();
+        return Scalar("select re_authno from Card_infoM where sl_no = '" + db::SqlText(slip) + "'").TextOrEmpty();
     }
     static bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 };
