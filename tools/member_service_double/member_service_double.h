@@ -15,7 +15,9 @@
 // table does not hold is answered as the service tells an unknown member:
 // use "F", an empty pid and the name "F".
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/member_service_double/loopback_http.h"
