@@ -5,8 +5,10 @@
 -- that creates the sandbox. Blocks as in schema.sql.
 -- The till's settings choose no receipt printer (PrinterKind ''): no serial
 -- port or customer display is opened on a machine that has none. The online
--- shop's point service is on loopback, where nothing answers: a member's
--- online balance reads as not available, and no request leaves the machine.
+-- shop's member service is on loopback port 9100, where scripts/run.sh starts
+-- the member-service double (tools/member_service_double); where nothing
+-- answers there, a member's online balance reads as not available. No request
+-- leaves the machine.
 
 -- database: manage
 insert into Cominfo_M (com_code, Com_Name, stts, OnlineServer, ImgServer, OnlineName, MainServer, MainName,
@@ -40,7 +42,7 @@ insert into Comm_Pos_info (Admin_Code, User_ID, Sale_Place_Code, Goods_DisYul, P
 values ('pelmardoxi', 'fenwadiro', '001', 0, 1, '모리크 데모 본점', '123-45-67890', '김데모',
   '서울특별시 중구 세종대로 1', '02-123-4567', '모리크 데모 본점을 찾아주셔서', '감사합니다',
   '교환 및 환불은 7일 이내', '영수증을 지참해 주세요', 1000, 10, '101', 'Y',
-  '127.0.0.1', '9000', 'DEMO0001', '3', '', '', 'http://127.0.0.1:9/point?user_barcode=', 'http://127.0.0.1:9/point_minus?user_barcode=', 'Y');
+  '127.0.0.1', '9000', 'DEMO0001', '3', '', '', 'http://127.0.0.1:9100/point?user_barcode=', 'http://127.0.0.1:9/point_minus?user_barcode=', 'Y');
 insert into Comm_MemberGrade (Admin_Code, member_grade, Member_GradeName, dispercent) values
   ('pelmardoxi', '01', '일반', 0),
   ('pelmardoxi', '02', '우수', 5),

@@ -3,9 +3,10 @@
 # Installs what is needed, builds, makes the ERP sandbox ready (the databases
 # when missing, the platform configuration pointing "SQL Server" at them when
 # there is none; scripts/sandbox.sh), starts the card-host double on
-# 127.0.0.1:9000 in the background (the demo till's card host) and starts the
-# till in test mode in a real window: on Xvfb when this machine has no display.
-# The double stops when the till ends.
+# 127.0.0.1:9000 (the demo till's card host) and the member-service double on
+# 127.0.0.1:9100 (the online shop's member service the demo's settings name)
+# in the background, and starts the till in test mode in a real window: on
+# Xvfb when this machine has no display. The doubles stop when the till ends.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -14,18 +15,30 @@ scripts/sandbox.sh build
 args=("$@")
 [ ${#args[@]} -eq 0 ] && args=(Tovla_Run_Probe)
 
-card_port=9000
-exec 3< <(exec build/tools/card_host_double/card_host_double --port "$card_port")
-card_pid=$!
-stop_card_host() { kill -TERM "$card_pid" 2>/dev/null || true; wait "$card_pid" 2>/dev/null || true; }
-trap stop_card_host EXIT
-# Wait for the double to answer that it listens (or to end, e.g. port taken).
-if read -r -u 3 line && [ "${line#listening on}" != "$line" ]; then
-  echo "run.sh: card-host double $line"
-else
-  echo "run.sh: the card-host double did not start on port $card_port; card payments will report the host unreachable" >&2
-fi
-exec 3<&-
+# start_double <name> <port> <what fails without it>: starts a double in the
+# background and waits for it to say that it listens (or to end, e.g. port
+# taken). Its pid is added to doubles.
+doubles=()
+stop_doubles() {
+  for pid in "${doubles[@]}"; do kill -TERM "$pid" 2>/dev/null || true; done
+  for pid in "${doubles[@]}"; do wait "$pid" 2>/dev/null || true; done
+}
+trap stop_doubles EXIT
+start_double() {
+  local name="$1" port="$2" without="$3" line
+  exec 3< <(exec "build/tools/$name/$name" --port "$port")
+  doubles+=("$!")
+  if read -r -u 3 line && [ "${line#listening on}" != "$line" ]; then
+    echo "run.sh: ${name//_/-} $line"
+  else
+    echo "run.sh: the ${name//_/-} did not start on port $port; $without" >&2
+  fi
+  exec 3<&-
+}
+start_double card_host_double 9000 "card payments will report the host unreachable"
+# The demo's settings (erp-sandbox/demo.sql) ask it at
+# http://127.0.0.1:9100/point?user_barcode=<member number>.
+start_double member_service_double 9100 "members show no online points"
 
 pos=(build/app/Moriq_POS "${args[@]}")
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then

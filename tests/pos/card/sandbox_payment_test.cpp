@@ -3,6 +3,7 @@
 // the approval, answer "S". Every statement runs on the sandbox as it is.
 #include <filesystem>
 
+#include "platform/db/sql_text.h"
 #include "platform/vb/format.h"
 #include "platform/vb/numbers.h"
 #include "platform/vb/strings.h"
@@ -116,7 +117,7 @@ TEST_F(PayOnSandbox, ACardSaleIsCancelledFromTheEarlierSalesPath) {
     });
     EXPECT_EQ(Kinds(), (std::vector<std::string>{"1100", "1102"}));
     EXPECT_EQ(sale().sps.DataRowCnt(), 0);
-    EXPECT_EQ(Count("Card_infoM where auth_gibun = '1102' and sl_no <> '" + slip + "'"), 1);
+    EXPECT_EQ(Count("Card_infoM where auth_gibun = '1102' and sl_no <> '" + db::SqlText(slip) + "'"), 1);
     EXPECT_EQ(FailedStatements(), "");
     for (const auto& b : ui->Boxes()) EXPECT_EQ(b.prompt.find("9410123412341234"), std::string::npos);
 }
@@ -141,11 +142,11 @@ TEST_F(PayOnSandbox, AScannedSlipIsCancelledAtTheHostAndTheOriginalMarked) {
     });
     EXPECT_EQ(Kinds(), (std::vector<std::string>{"1100", "1102"}));
     const std::string cancelling =
-        Scalar("select OffSet_Sl_No from Sale_MeaChulM where Sl_No = '" + slip + "'").TextOrEmpty();
+        Scalar("select OffSet_Sl_No from Sale_MeaChulM where Sl_No = '" + db::SqlText(slip) + "'").TextOrEmpty();
     EXPECT_FALSE(cancelling.empty());
     EXPECT_NE(cancelling, slip);
-    EXPECT_EQ(Count("Sale_MeaChulM where Sl_No = '" + cancelling + "'"), 1);
-    EXPECT_EQ(Count("Card_infoM where auth_gibun = '1102' and sl_no = '" + cancelling + "'"), 1);
+    EXPECT_EQ(Count("Sale_MeaChulM where Sl_No = '" + db::SqlText(cancelling) + "'"), 1);
+    EXPECT_EQ(Count("Card_infoM where auth_gibun = '1102' and sl_no = '" + db::SqlText(cancelling) + "'"), 1);
     EXPECT_EQ(FailedStatements(), "");
 }
 

@@ -1,9 +1,10 @@
 // Reprints over the rows a real payment wrote on the ERP sandbox: the driver
 // printer's copies of card and cash-receipt sales, their cancels, with and
-// without a member, and the serial copy on the sale screen's printer port.
+// without a member, and the serial copies on the sale screen's printer port.
 #include <memory>
 #include <string>
 
+#include "platform/db/sql_text.h"
 #include "platform/printer/printer.h"
 #include "platform/printer/recording.h"
 #include "platform/sys/config.h"
@@ -57,10 +58,10 @@ protected:
             EXPECT_EQ(d.Sps_Cancel.DataRowCnt(), 1);
             forms::user::Click(d.BtnOK);
         });
-        return Scalar("select OffSet_Sl_No from Sale_MeaChulM where Sl_No = '" + slip + "'").TextOrEmpty();
+        return Scalar("select OffSet_Sl_No from Sale_MeaChulM where Sl_No = '" + db::SqlText(slip) + "'").TextOrEmpty();
     }
     std::string AuthNo(const std::string& slip) {
-        return Scalar("select re_authno from Card_infoM where sl_no = '" + slip + "'").TextOrEmpty();
+        return Scalar("select re_authno from Card_infoM where sl_no = '" + db::SqlText(slip) + "'").TextOrEmpty();
     }
     static bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 };
@@ -152,6 +153,92 @@ TEST_F(ReprintOnSandbox, TheSerialReprintWritesTheStoredApprovalOnTheSaleScreens
     EXPECT_TRUE(ui->Boxes().empty());
     EXPECT_EQ(FailedStatements(), "");
 }
+
+// The serial reprint of a cancelling slip (the card-company copy) and of a cash
+// sale with a cash receipt (the customer copy), read back from the printer's
+// line: the title of the approval kind, the stored approval number, the amount
+// with its sign, the reprint mark, and never the card number.
+struct SerialReprintRow {
+    const char* name;
+    bool card;           // card sale cancelled, else a cash sale with a cash receipt
+    const char* kind;    // the copy reprinted
+    const char* title;   // the approval block's title
+    const char* label;   // the amount line's label
+    const char* footer;  // the copy's footer
+    bool signature;      // the "서 명 :" line
+};
+
+void PrintTo(const SerialReprintRow& row, std::ostream* os) { *os << row.name; }
+
+class SerialReprintOnSandbox : public ReprintOnSandbox, public ::testing::WithParamInterface<SerialReprintRow> {
+protected:
+    // One copy as the printer receives it: up to its cut and the reset after it.
+    static std::string ReadCopy(const test_support::PtyPair& line) {
+        const std::string end = "\r\n\x1bi\x1b@";
+        std::string got;
+        while (!got.ends_with(end)) {
+            const std::string more = line.Read(1);
+            if (more.empty()) break;  // nothing more came
+            got += more;
+        }
+        return got;
+    }
+    // label + value right-aligned to 42 bytes, as a printed line.
+    static std::string AmountLine(const std::string& label, const std::string& value) {
+        const std::string l = text::ToCp949(label);
+        return "\r\n" + l + std::string(42 - l.size() - value.size(), ' ') + value;
+    }
+};
+
+TEST_P(SerialReprintOnSandbox, WritesTheStoredApprovalWithItsSignMarkedAsAReprint) {
+    const SerialReprintRow c = GetParam();
+    const std::string sold = PaidSale(c.card, false);
+    ASSERT_FALSE(sold.empty());
+    const double total = vb::Val(
+        Scalar("select MeaChul_Amt from Sale_MeaChulM where Sl_No = '" + db::SqlText(sold) + "'").TextOrEmpty());
+    ASSERT_GT(total, 0);
+    const std::string slip = c.card ? Cancelled(sold, false) : sold;
+    ASSERT_FALSE(slip.empty());
+    const std::string authNo = AuthNo(slip);
+    ASSERT_FALSE(authNo.empty());
+
+    test_support::PtyPair line;
+    line.MapAsComPort(3);
+    G_PrinterKind = "KM-1000";
+    G_PortKind = "3";
+    sale().PrinterPortOpen("start");
+    ASSERT_TRUE(sale().MSComm2.PortOpen());
+    Module_Printer::ReceptPrintCom(c.kind, slip);
+    const std::string got = ReadCopy(line);
+    sale().PrinterPortOpen("end");
+    const std::string shown = text::FromCp949Lossy(got);
+
+    ASSERT_TRUE(got.ends_with("\r\n\x1bi\x1b@")) << shown;
+    EXPECT_EQ(got.substr(0, 2), "\x1b@");
+    EXPECT_TRUE(Has(got, "\r\n" + text::ToCp949(c.title) + "\r\n")) << shown;
+    EXPECT_TRUE(Has(got, text::ToCp949("승 인No : ") + authNo + "\r\n")) << shown;
+    const std::string amount = (c.card ? "-" : "") + vb::Format(total, "#,##0");
+    EXPECT_TRUE(Has(got, AmountLine(c.label, amount) + "\r\n")) << shown;
+    EXPECT_TRUE(Has(got, "\r\n" + text::ToCp949(c.footer) + "\r\n")) << shown;
+    EXPECT_EQ(Has(got, text::ToCp949("서 명 :")), c.signature) << shown;
+    // The card number only masked; the cash receipt's phone number not at all.
+    EXPECT_FALSE(Has(got, kCardNumber)) << shown;
+    EXPECT_EQ(Has(got, "9410-****-****-1234(**/**)"), c.card) << shown;
+    EXPECT_FALSE(Has(got, "01012345678")) << shown;
+    // The slip number in the barcode is the reprinted slip's.
+    EXPECT_TRUE(Has(got, "\x1dk\x49\x0e" + slip)) << shown;
+    EXPECT_TRUE(ui->Boxes().empty());
+    EXPECT_EQ(FailedStatements(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, SerialReprintOnSandbox,
+                         ::testing::Values(SerialReprintRow{"CardCancel", true, "ReCard_Recover",
+                                                            "******** 모리크카드(신용취소전표) ********",
+                                                            "승인취소금액", "- 회수용(재발행) -", true},
+                                           SerialReprintRow{"CashReceipt", false, "ReCash",
+                                                            "************ 현금영수증 ************", "승인금액",
+                                                            "- 고객용(재발행) -", false}),
+                         [](const ::testing::TestParamInfo<SerialReprintRow>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace sandbox_test
