@@ -101,6 +101,8 @@ TEST_F(SettingsOnSandbox, WithoutALiveRecordTheSaveInsertsOne) {
 
 TEST_F(SettingsOnSandbox, AUserWhoseRecordWasDeletedSavesItAgain) {
     Execute("update Comm_Pos_info set stts = '9' where User_ID = 'fenwadiro'");
+    const std::string address = Scalar("select Point_Search_Url from Comm_Pos_info").TextOrEmpty();
+    ASSERT_NE(address, "");
     loadedName = "모리크 데모";  // not the deleted record's header: the company's details
     storeShown = false;
     ui->Answer(forms::vbOK, "포스 신규사용자입니다");
@@ -113,7 +115,7 @@ TEST_F(SettingsOnSandbox, AUserWhoseRecordWasDeletedSavesItAgain) {
     EXPECT_EQ(Scalar("select stts + '|' + in_date + '|' + in_user + '|' + up_user + '|' + GName + '|' + "
                      "CardUSe_YN + '|' + Point_Search_Url from Comm_Pos_info")
                   .TextOrEmpty(),
-              "0|2026-12-12|fenwadiro||모리크 2호점|Y|http://127.0.0.1:9/point?user_barcode=");
+              "0|2026-12-12|fenwadiro||모리크 2호점|Y|" + address);
     EXPECT_EQ(Scalar("select PosVer from Cominfo_T where user_id = 'fenwadiro'", kConnManage).TextOrEmpty(), "3");
     // The sale screen reads the record again.
     EXPECT_EQ(G_GName, "모리크 2호점");
