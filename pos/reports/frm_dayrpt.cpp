@@ -192,7 +192,28 @@ void Frm_DayRpt::Btn_Print_Click() {
     lastPrintCall = job.source;
     lastPrintYMD = job.ymd;
     lastPrintDate = job.printDate;
-    ShowDayReportPrint(job);
+    if (G_ShowDayReportPrint)
+        G_ShowDayReportPrint(job);
+    else
+        PrintLedger(job);
+}
+
+void Frm_DayRpt::PrintLedger(const DayReportPrintJob& job) {
+    DayLedgerReport* rpt = nullptr;
+    if (job.version == DayReportVersion::V3) {
+        rptTotVer3_ = std::make_unique<AR_MeaChul_Report_Tot_Ver3>();
+        rpt = rptTotVer3_.get();
+    } else {
+        rptTot_ = std::make_unique<AR_MeaChul_Report_Tot>();
+        rpt = rptTot_.get();
+    }
+    rpt->ADOctrl.ConnectionString = job.connection;
+    rpt->ADOctrl.Source = job.source;
+    rpt->lblYMD.SetCaption(job.ymd);
+    rpt->lblPrintDate.SetCaption(job.printDate);
+    if (!rptView_) rptView_ = std::make_unique<Frm_RptPrint>();
+    rptView_->RunReport(*rpt, job.caption);
+    rptView_->Show(forms::vbModal);
 }
 
 void Frm_DayRpt::Form_Unload(int& /*Cancel*/) {

@@ -9,13 +9,17 @@
 //
 // The screen keeps its store lists to itself (stores): the program's shared
 // store lists stay as the sale screen filled them.
+#include <memory>
 #include <string>
 
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/forms/spread.h"
 #include "pos/foundation/screen_modes.h"
+#include "pos/reports/ar_meachul_report_tot.h"
 #include "pos/reports/day_report.h"
+#include "pos/reports/day_report_print.h"
+#include "pos/reports/frm_rptprint.h"
 
 namespace reports {
 
@@ -70,15 +74,29 @@ public:
     // store: the search's (forPrint false) or the print's.
     std::string SearchCall(DayReportVersion v, bool forPrint);
 
+    // Shows the printed ledger of `job` in the screen's viewer: a new layout
+    // of the job's version, bound to its call and dates, run and shown
+    // modally. The print button's way unless G_ShowDayReportPrint is set.
+    void PrintLedger(const DayReportPrintJob& job);
+
     std::string UserSalePlaceCode;
     DayReportStores stores;
-    // The print's call and captions, kept for the viewer once it exists.
+    // The last print's call and captions.
     std::string lastPrintCall, lastPrintYMD, lastPrintDate;
+
+    // The viewer (created on the first print, kept) and the layout of the
+    // last print of each version.
+    Frm_RptPrint* Viewer() const { return rptView_.get(); }
+    const AR_MeaChul_Report_Tot* LastPrintVer2() const { return rptTot_.get(); }
+    const AR_MeaChul_Report_Tot_Ver3* LastPrintVer3() const { return rptTotVer3_.get(); }
 
 private:
     bool DaySearch(DayReportVersion v);
     DayReportVersion Version() const;
     bool activated_ = false;
+    std::unique_ptr<Frm_RptPrint> rptView_;
+    std::unique_ptr<AR_MeaChul_Report_Tot> rptTot_;
+    std::unique_ptr<AR_MeaChul_Report_Tot_Ver3> rptTotVer3_;
 };
 
 }  // namespace reports
