@@ -94,9 +94,11 @@ private:
     bool DaySearch(DayReportVersion v);
     DayReportVersion Version() const;
     bool activated_ = false;
-    std::unique_ptr<Frm_RptPrint> rptView_;
+    // The layouts before the viewer: the viewer, which shows a layout's
+    // pages, goes first.
     std::unique_ptr<AR_MeaChul_Report_Tot> rptTot_;
     std::unique_ptr<AR_MeaChul_Report_Tot_Ver3> rptTotVer3_;
+    std::unique_ptr<Frm_RptPrint> rptView_;
 };
 
 }  // namespace reports
