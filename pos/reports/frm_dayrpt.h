@@ -2,7 +2,10 @@
 // Frm_DayRpt ("일일 매출현황"): the daily sales ledger of the user's store.
 // The search runs the version-2 or version-3 query procedure and fills the
 // grid with its row styling, running balance and totals and writes the
-// summary line; the store shown is the user's and cannot be changed.
+// summary line; the store shown is the user's and cannot be changed. The
+// print button runs the same call into a new printed ledger of the version
+// (AR_MeaChul_Report_Tot or AR_MeaChul_Report_Tot_Ver3) and shows it in the
+// screen's report viewer.
 //
 //   InstallDayReport();   // once: the sale screen's daily-sales button shows it
 //   forms::Instance<reports::Frm_DayRpt>().Show(forms::vbModal);
