@@ -151,10 +151,12 @@ DayReportPrintedDetail DayReportLayoutRun::DetailV2(const DayReportPrintRow& row
         if (sales == "0") sales.clear();
         if (received == "0") received.clear();
     } else {
+        // The float row's texts are set, so no output format applies.
         d.kindBold = true;
-        received = Money(NumberOf(received));
         LayoutFloatAmt = NumberOf(received);
-        sales = "잔액:";
+        d.ipKumAmt = Money(LayoutFloatAmt);
+        d.meaChulAmt = "잔액:";
+        return d;
     }
     d.meaChulAmt = Out(sales, meaChulFormat_);
     d.ipKumAmt = Out(received, ipKumFormat_);
@@ -175,12 +177,16 @@ DayReportPrintedDetail DayReportLayoutRun::DetailV3(const DayReportPrintRow& row
         d.ruleAboveStyle = 3;
     }
     std::string sales = row.meaChulAmt, received = row.ipKumAmt;
+    bool receivedSet = false;  // a set text prints as it stands
     const bool out = vb::InStr(row.remk, "출금") > 0;
     if (!out && vb::InStr(row.remk, "입금") == 0) {
         meaChulFormat_ = ipKumFormat_ = "#,###";
     } else {
         ipKumFormat_ = "#,##0";
-        if (out) received = Money(-NumberOf(received));
+        if (out) {
+            received = Money(0.0 - NumberOf(received));  // never "-0"
+            receivedSet = true;
+        }
     }
     LayoutLastSlip = slip;
     // The server's day and month totals and the carried-over balance are
@@ -193,7 +199,7 @@ DayReportPrintedDetail DayReportLayoutRun::DetailV3(const DayReportPrintRow& row
     if (sales == "0") sales.clear();
     if (received == "0") received.clear();
     d.meaChulAmt = Out(sales, meaChulFormat_);
-    d.ipKumAmt = Out(received, ipKumFormat_);
+    d.ipKumAmt = receivedSet ? received : Out(received, ipKumFormat_);
     return d;
 }
 

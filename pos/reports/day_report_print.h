@@ -1,12 +1,11 @@
 #pragma once
 // The printed daily ledger as the daily report screen hands it over: which
 // layout (version 2 or 3), the connection and procedure call the layout reads
-// its rows with, and the captions of its date labels. The report viewer puts
-// its modal show here; until then the print button says the printed ledger
-// is not ready.
+// its rows with, and the captions of its date labels. The screen shows it in
+// its own report viewer (Frm_DayRpt::PrintLedger); a hook set here takes the
+// job instead, for a caller that wants it elsewhere:
 //
-//   G_ShowDayReportPrint = [](const DayReportPrintJob& job) { ...RunReport(...) };
-//   ShowDayReportPrint(job);
+//   G_ShowDayReportPrint = [](const DayReportPrintJob& job) { ... };
 #include <functional>
 #include <string>
 
@@ -24,6 +23,5 @@ struct DayReportPrintJob {
 };
 
 inline std::function<void(const DayReportPrintJob&)> G_ShowDayReportPrint;
-void ShowDayReportPrint(const DayReportPrintJob& job);
 
 }  // namespace reports

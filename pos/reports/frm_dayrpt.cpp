@@ -192,7 +192,37 @@ void Frm_DayRpt::Btn_Print_Click() {
     lastPrintCall = job.source;
     lastPrintYMD = job.ymd;
     lastPrintDate = job.printDate;
-    ShowDayReportPrint(job);
+    if (G_ShowDayReportPrint)
+        G_ShowDayReportPrint(job);
+    else
+        PrintLedger(job);
+}
+
+namespace {
+
+// A new layout of one version, bound to the job and run in the viewer; it
+// replaces the last one of its version only once the viewer shows it, so
+// the viewer never keeps pages of a layout gone.
+template <class Layout>
+void RunLedger(std::unique_ptr<Layout>& last, Frm_RptPrint& viewer, const DayReportPrintJob& job) {
+    auto fresh = std::make_unique<Layout>();
+    fresh->ADOctrl.ConnectionString = job.connection;
+    fresh->ADOctrl.Source = job.source;
+    fresh->lblYMD.SetCaption(job.ymd);
+    fresh->lblPrintDate.SetCaption(job.printDate);
+    viewer.RunReport(*fresh, job.caption);
+    last = std::move(fresh);
+}
+
+}  // namespace
+
+void Frm_DayRpt::PrintLedger(const DayReportPrintJob& job) {
+    if (!rptView_) rptView_ = std::make_unique<Frm_RptPrint>();
+    if (job.version == DayReportVersion::V3)
+        RunLedger(rptTotVer3_, *rptView_, job);
+    else
+        RunLedger(rptTot_, *rptView_, job);
+    rptView_->Show(forms::vbModal);
 }
 
 void Frm_DayRpt::Form_Unload(int& /*Cancel*/) {

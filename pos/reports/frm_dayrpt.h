@@ -2,20 +2,27 @@
 // Frm_DayRpt ("일일 매출현황"): the daily sales ledger of the user's store.
 // The search runs the version-2 or version-3 query procedure and fills the
 // grid with its row styling, running balance and totals and writes the
-// summary line; the store shown is the user's and cannot be changed.
+// summary line; the store shown is the user's and cannot be changed. The
+// print button runs the same call into a new printed ledger of the version
+// (AR_MeaChul_Report_Tot or AR_MeaChul_Report_Tot_Ver3) and shows it in the
+// screen's report viewer.
 //
 //   InstallDayReport();   // once: the sale screen's daily-sales button shows it
 //   forms::Instance<reports::Frm_DayRpt>().Show(forms::vbModal);
 //
 // The screen keeps its store lists to itself (stores): the program's shared
 // store lists stay as the sale screen filled them.
+#include <memory>
 #include <string>
 
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/forms/spread.h"
 #include "pos/foundation/screen_modes.h"
+#include "pos/reports/ar_meachul_report_tot.h"
 #include "pos/reports/day_report.h"
+#include "pos/reports/day_report_print.h"
+#include "pos/reports/frm_rptprint.h"
 
 namespace reports {
 
@@ -70,15 +77,31 @@ public:
     // store: the search's (forPrint false) or the print's.
     std::string SearchCall(DayReportVersion v, bool forPrint);
 
+    // Shows the printed ledger of `job` in the screen's viewer: a new layout
+    // of the job's version, bound to its call and dates, run and shown
+    // modally. The print button's way unless G_ShowDayReportPrint is set.
+    void PrintLedger(const DayReportPrintJob& job);
+
     std::string UserSalePlaceCode;
     DayReportStores stores;
-    // The print's call and captions, kept for the viewer once it exists.
+    // The last print's call and captions.
     std::string lastPrintCall, lastPrintYMD, lastPrintDate;
+
+    // The viewer (created on the first print, kept) and the layout of the
+    // last print of each version.
+    Frm_RptPrint* Viewer() const { return rptView_.get(); }
+    const AR_MeaChul_Report_Tot* LastPrintVer2() const { return rptTot_.get(); }
+    const AR_MeaChul_Report_Tot_Ver3* LastPrintVer3() const { return rptTotVer3_.get(); }
 
 private:
     bool DaySearch(DayReportVersion v);
     DayReportVersion Version() const;
     bool activated_ = false;
+    // The layouts before the viewer: the viewer, which shows a layout's
+    // pages, goes first.
+    std::unique_ptr<AR_MeaChul_Report_Tot> rptTot_;
+    std::unique_ptr<AR_MeaChul_Report_Tot_Ver3> rptTotVer3_;
+    std::unique_ptr<Frm_RptPrint> rptView_;
 };
 
 }  // namespace reports

@@ -1,6 +1,5 @@
 // The daily ledger's searches: one procedure call, a grid row per result row
 // with the running balance, the summary line and (version 2) the total row.
-#include "platform/forms/msgbox.h"
 #include "platform/vb/numbers.h"
 #include "platform/vb/strings.h"
 #include "pos/foundation/globals.h"
@@ -98,13 +97,6 @@ bool Frm_DayRpt::DaySearch(DayReportVersion v) {
         }
         return true;
     });
-}
-
-void ShowDayReportPrint(const DayReportPrintJob& job) {
-    if (G_ShowDayReportPrint)
-        G_ShowDayReportPrint(job);
-    else
-        forms::MsgBox("출력 화면이 아직 준비되지 않았습니다.");
 }
 
 }  // namespace reports

@@ -3,11 +3,14 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QPushButton>
+#include <QTest>
 #include <QWidget>
 
 #include "platform/forms/qt/qt_backend.h"
 #include "pos/reports/frm_dayrpt.h"
 #include "pos/reports/frm_sijea.h"
+#include "tests/platform/forms/qt/qt_fixture.h"
 #include "tests/pos/reports/reports_fixture.h"
 
 // The leak suppressions for the font and bus caches come with the Qt test
@@ -72,6 +75,43 @@ TEST_F(ReportScreens, TheDailyReportFitsItsWindow) {
     // The top strip is designed 120 twips wider than the inside of
     // the 14745-wide window.
     Shot(forms::Instance<reports::Frm_DayRpt>(), QStringLiteral("일일 매출현황"), "frm_dayrpt.png", 120);
+}
+
+// The print button opens the viewer over the screen on the printed ledger.
+TEST_F(ReportScreens, TheDailyLedgerOpensInTheViewer) {
+    fake.On("from Cominfo_T").Rows({"Sale_Place_Code"}, {{"S01"}});
+    fake.On("from Comm_Sale_Place_M").Rows({"Sale_Place_Code", "Sale_Place_Name"}, {{"S01", "본점"}});
+    std::vector<std::vector<db::Value>> rows = {{"2026-12-12", "", "", "", "", "기본시제", "", 0, 0, 0, 100000}};
+    for (int i = 0; i < 12; ++i)
+        rows.push_back({"2026-12-12", "", "회원" + std::to_string(i / 3), "S", "",
+                        i % 3 == 2 ? "현금입금: 현금." : "상품매출: 상품" + std::to_string(i) + ".", "", 1, 1000,
+                        i % 3 == 2 ? 0 : 1000, i % 3 == 2 ? 2000 : 0});
+    rows.push_back({"일계", "", "", "", "", "일계", "", 0, 0, 8000, 8000});
+    fake.On("DAYREPOSRT_POS_SELECT_Ver2")
+        .Rows({"ij_Date", "User_Id", "User_Name", "JNO", "ACNo", "Remk", "G_Stand", "G_Qty", "G_Price", "MeaChul_Amt",
+               "IpKum_Amt"},
+              rows);
+    auto& d = forms::Instance<reports::Frm_DayRpt>();
+    d.Show();
+    bool seen = false;
+    qttest::WhenReady(
+        [&] {
+            QWidget* win = d.Viewer() ? qt->WindowOf(*d.Viewer()) : nullptr;
+            return win && win->isVisible() && QApplication::activeModalWidget() == win;
+        },
+        [&] {
+            Frm_RptPrint& v = *d.Viewer();
+            QWidget* win = qt->WindowOf(v);
+            EXPECT_EQ(win->windowTitle(), QStringLiteral("일일 매출원장"));
+            EXPECT_EQ(v.ARV.PageCount(), 1);
+            qttest::SaveShot(win, QStringLiteral("dayrpt_ledger_viewer"));
+            seen = true;
+            QTest::mouseClick(static_cast<QPushButton*>(qt->WidgetOf(v.Btn_Close)), Qt::LeftButton);
+        });
+    d.Btn_Print_Click();
+    EXPECT_TRUE(seen);
+    ASSERT_NE(d.LastPrintVer2(), nullptr);
+    EXPECT_EQ(d.LastPrintVer2()->Pages().size(), 1u);
 }
 
 }  // namespace
