@@ -102,9 +102,10 @@ void FillSales(const std::filesystem::path& company) {
                "insert into Acct_IpJi_Info (Admin_Code, ac_no, ac_date, sl_no, comp_no, subul_kind, remk, bank_code, "
                "hap_amt, in_user, stts, in_date) values (?1, ?2, ?3, ?4, 'G0001', ?5, 'POS 고객매출', ?6, ?7, "
                "'fenwadiro', '0', ?8)");
-    Insert till(h,
-                "insert into Acct_Account (Admin_Code, KL_No, KL_Date, KL_Gubun, Bank_Code, Account_Code, DC_Gubun, "
-                "Remk, Amt, in_user, in_date) values (?1, ?2, ?3, 'B', '1010001', '10100', ?4, ?5, ?6, 'fenwadiro', ?7)");
+    Insert till(
+        h,
+        "insert into Acct_Account (Admin_Code, KL_No, KL_Date, KL_Gubun, Bank_Code, Account_Code, DC_Gubun, "
+        "Remk, Amt, in_user, in_date) values (?1, ?2, ?3, 'B', '1010001', '10100', ?4, ?5, ?6, 'fenwadiro', ?7)");
     for (int back = kDays - 1; back >= 0; --back) {
         const std::string day = DayBefore(back);
         std::string compact = day.substr(0, 4) + day.substr(5, 2) + day.substr(8, 2);

@@ -95,24 +95,30 @@ db::ResultSet DayReport(ProcContext& ctx, const ProcArgs& a, const DayReportKind
         Raise(Failure::ArgumentCount, {kinds.procedure, "5", std::to_string(a.positional.size())});
     const std::string company = a.Text(0), day = a.Text(1), store = a.Text(3), account = a.Text(4);
     const bool totals = a.Text(2) == "Y";
-    if (!IsDay(day)) Raise(Failure::BadCall, {std::string(kinds.procedure) + ": the day '" + day + "' is not yyyy-mm-dd"});
-    const Named params{{"c", company},         {"d", day},          {"m1", day.substr(0, 8) + "01"},
-                       {"s", store},           {"a", account},      {"tin", std::string(kinds.tillIn)},
+    if (!IsDay(day))
+        Raise(Failure::BadCall, {std::string(kinds.procedure) + ": the day '" + day + "' is not yyyy-mm-dd"});
+    const Named params{{"c", company},
+                       {"d", day},
+                       {"m1", day.substr(0, 8) + "01"},
+                       {"s", store},
+                       {"a", account},
+                       {"tin", std::string(kinds.tillIn)},
                        {"tout", std::string(kinds.tillOut)}};
 
     const auto [carriedSales, carriedPaid] = Sums(ctx, params, store);
-    const db::ResultSet floats = ctx.db.Query(
-        "select f.S_Amt from COMM_POS_SIJEA f where f.admin_code = @c and f.in_date = @d and " +
-            StoreCondition(store, "f.Sale_Place_code") +
-            " and f.Seq = (select max(g.Seq) from COMM_POS_SIJEA g where g.admin_code = f.admin_code and"
-            " g.Sale_Place_code = f.Sale_Place_code and g.in_date = f.in_date) order by f.Sale_Place_code",
-        {}, params);
+    const db::ResultSet floats =
+        ctx.db.Query("select f.S_Amt from COMM_POS_SIJEA f where f.admin_code = @c and f.in_date = @d and " +
+                         StoreCondition(store, "f.Sale_Place_code") +
+                         " and f.Seq = (select max(g.Seq) from COMM_POS_SIJEA g where g.admin_code = f.admin_code and"
+                         " g.Sale_Place_code = f.Sale_Place_code and g.in_date = f.in_date) order by f.Sale_Place_code",
+                     {}, params);
     db::ResultSet rows = DayRows(ctx, params, store, !account.empty());
 
     db::ResultSet out;
     for (const char* name : {"ij_Date", "User_Id", "User_Name", "JNO", "ACNo", "Remk", "G_Stand"})
         out.columns.push_back({name, db::adVarChar});
-    for (const char* name : {"G_Qty", "G_Price", "MeaChul_Amt", "IpKum_Amt"}) out.columns.push_back({name, db::adDouble});
+    for (const char* name : {"G_Qty", "G_Price", "MeaChul_Amt", "IpKum_Amt"})
+        out.columns.push_back({name, db::adDouble});
     out.rows.reserve(rows.rows.size() + floats.rows.size() + 3);
     out.rows.push_back(Row(day, "", "전일이월잔액", carriedSales, carriedPaid));
     for (const auto& f : floats.rows) out.rows.push_back(Row(day, "기본시제", "기본시제", 0, Money(f[0]).Number()));

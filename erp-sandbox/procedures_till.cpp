@@ -41,7 +41,8 @@ db::ResultSet AccountInsert(ProcContext& ctx, const ProcArgs& a) {
     const char* name = "Moriq_Sp_Acct_Account_Insert";
     if (a.positional.size() != 17) Raise(Failure::ArgumentCount, {name, "17", std::to_string(a.positional.size())});
     const std::string kind = a.Text(5);
-    if (kind != "C" && kind != "D") Raise(Failure::BadCall, {std::string(name) + ": kind '" + kind + "' is not C or D"});
+    if (kind != "C" && kind != "D")
+        Raise(Failure::BadCall, {std::string(name) + ": kind '" + kind + "' is not C or D"});
     const db::Value& amount = a.positional[12];
     if (!amount.IsNumber()) Raise(Failure::BadCall, {std::string(name) + ": the amount is not a number"});
     const std::string company = a.Text(0), date = a.Text(1);
@@ -60,11 +61,12 @@ db::ResultSet AccountInsert(ProcContext& ctx, const ProcArgs& a) {
 void RegisterTillProcedures() {
     RegisterProcedure("Moriq_Sp_Acct_Account_Insert", AccountInsert);
     RegisterProcedure("Moriq_SP_MeaChul_DAYREPOSRT_POS_SELECT_Ver2", [](ProcContext& ctx, const ProcArgs& a) {
-        return DayReport(ctx, a, DayReportKinds{"Moriq_SP_MeaChul_DAYREPOSRT_POS_SELECT_Ver2", "당일입금 시제", "당일출금"});
+        return DayReport(ctx, a,
+                         DayReportKinds{"Moriq_SP_MeaChul_DAYREPOSRT_POS_SELECT_Ver2", "당일입금 시제", "당일출금"});
     });
     RegisterProcedure("Moriq_SP_MeaChul_DAYREPOSRT_POS_SELECT_Ver3", [](ProcContext& ctx, const ProcArgs& a) {
-        return DayReport(ctx, a,
-                         DayReportKinds{"Moriq_SP_MeaChul_DAYREPOSRT_POS_SELECT_Ver3", "당일 시제입금", "당일 시제출금"});
+        return DayReport(
+            ctx, a, DayReportKinds{"Moriq_SP_MeaChul_DAYREPOSRT_POS_SELECT_Ver3", "당일 시제입금", "당일 시제출금"});
     });
 }
 

@@ -66,8 +66,8 @@ protected:
         ui->OnModal<Frm_DayRpt>("Frm_DayRpt", [&](Frm_DayRpt& d) {
             forms::user::Click(d.btnSearch);
             for (int row = 1; row <= d.sps.MaxRows(); ++row) {
-                Line l{d.sps.GetText(4, row),  d.sps.GetText(6, row),  d.sps.GetText(7, row), d.sps.GetText(10, row),
-                       d.sps.GetText(11, row), d.sps.GetText(12, row)};
+                Line l{d.sps.GetText(4, row),  d.sps.GetText(6, row),  d.sps.GetText(7, row),
+                       d.sps.GetText(10, row), d.sps.GetText(11, row), d.sps.GetText(12, row)};
                 l.salesN = d.sps.GetNumber(10, row);
                 l.receivedN = d.sps.GetNumber(11, row);
                 l.balanceN = d.sps.GetNumber(12, row);
@@ -151,16 +151,17 @@ TEST_F(TillAndDayReport, ASaleAndTheTillsCashInAndOutShowInBothVersionsWithTheRu
     EXPECT_EQ(v2.lines[9].salesN, kSale);  // the totals rows add no sales
     EXPECT_EQ(v2.lines[9].receivedN, runningCash);
     EXPECT_EQ(v2.lines[9].balanceN, 100000 + kSale - runningCash + 2 * kSale);
-    EXPECT_EQ(v2.summary, "금일계 : " + N(runningCash) + "   현재시재 : " + N(runningCash) + "  현금합계 : " + N(kSale) +
-                              "  카드합계 : 0  매출할인 : 0  적립금합계 : 0");
+    EXPECT_EQ(v2.summary, "금일계 : " + N(runningCash) + "   현재시재 : " + N(runningCash) +
+                              "  현금합계 : " + N(kSale) + "  카드합계 : 0  매출할인 : 0  적립금합계 : 0");
     EXPECT_EQ(FailedStatements(), "");
 }
 
 TEST_F(TillAndDayReport, TheOlderFloatStartsTheVersionTwoBalanceAndACardSaleCountsAsCard) {
     Execute("update Cominfo_T set PosVer = '2'", kConnManage);
     // A float row written earlier today; the older float screen sets it anew.
-    Execute("insert into COMM_POS_SIJEA (admin_code, Sale_Place_code, in_date, S_Amt, stts) "
-            "values ('pelmardoxi', '001', '2026-12-12', '30000', '0')");
+    Execute(
+        "insert into COMM_POS_SIJEA (admin_code, Sale_Place_code, in_date, S_Amt, stts) "
+        "values ('pelmardoxi', '001', '2026-12-12', '30000', '0')");
     ThreeGoods();
     ASSERT_EQ(G_PosVer, "2");
     ui->OnModal<Frm_SiJea_Old>("Frm_SiJea_Old", [](Frm_SiJea_Old& d) {
@@ -178,16 +179,16 @@ TEST_F(TillAndDayReport, TheOlderFloatStartsTheVersionTwoBalanceAndACardSaleCoun
     Report r = DailyReport();
     std::vector<std::string> kinds;
     for (const Line& l : r.lines) kinds.push_back(l.remk);
-    EXPECT_EQ(kinds, (std::vector<std::string>{"전일이월잔액", "기본시제", "생수 1", "라면 2", "우유 3",
-                                               "카드입금", "일계", "월계", "총계"}));
+    EXPECT_EQ(kinds, (std::vector<std::string>{"전일이월잔액", "기본시제", "생수 1", "라면 2", "우유 3", "카드입금",
+                                               "일계", "월계", "총계"}));
     ASSERT_EQ(r.lines.size(), 9u);
     EXPECT_EQ(r.lines[1].receivedN, 50000);
     EXPECT_EQ(r.lines[1].balanceN, 50000);  // the float starts the balance
     EXPECT_EQ(r.lines[5].receivedN, kSale);
     EXPECT_EQ(r.lines[5].balanceN, 50000 + kSale);
     EXPECT_EQ(r.lines[8].balanceN, 50000 + 3 * kSale);
-    EXPECT_EQ(r.summary, "금일계 : " + N(kSale) + "   현재시재 : " + N(kSale) + "  현금합계 : 0  카드합계 : " + N(kSale) +
-                             "  매출할인 : 0  적립금합계 : 0");
+    EXPECT_EQ(r.summary, "금일계 : " + N(kSale) + "   현재시재 : " + N(kSale) +
+                             "  현금합계 : 0  카드합계 : " + N(kSale) + "  매출할인 : 0  적립금합계 : 0");
     EXPECT_EQ(FailedStatements(), "");
 }
 

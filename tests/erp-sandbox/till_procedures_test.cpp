@@ -49,32 +49,41 @@ protected:
               const std::string& member, std::vector<std::pair<std::string, int>> lines, const std::string& payKind) {
         int total = 0, seq = 0;
         for (const auto& [name, amt] : lines) {
-            Execute("insert into Sale_MeaChulT (Admin_Code, Sl_No, Seq, G_name, G_Stand, G_Price, G_Qty, Amt) values "
-                    "('pelmardoxi', '" + slip + "', " + std::to_string(++seq) + ", '" + name + "', 'std', " +
-                    std::to_string(amt) + ", 1, " + std::to_string(amt) + ")");
+            Execute(
+                "insert into Sale_MeaChulT (Admin_Code, Sl_No, Seq, G_name, G_Stand, G_Price, G_Qty, Amt) values "
+                "('pelmardoxi', '" +
+                slip + "', " + std::to_string(++seq) + ", '" + name + "', 'std', " + std::to_string(amt) + ", 1, " +
+                std::to_string(amt) + ")");
             total += amt;
         }
-        Execute("insert into Sale_MeaChulM (Admin_Code, Sl_No, MeaChul_date, user_id, User_name, MeaChul_Amt, "
-                "Sale_Place, in_date) values ('pelmardoxi', '" + slip + "', '" + day + "', '" + member + "', '" +
-                (member.empty() ? "" : "홍길동") + "', " + std::to_string(total) + ", '" + store + "', '" + day + " " +
-                time + "')");
-        Execute("insert into Acct_IpJi_Info (Admin_Code, ac_no, ac_date, sl_no, subul_kind, hap_amt, in_date) values "
-                "('pelmardoxi', 'AC" + slip + "', '" + day + "', '" + slip + "', '" + payKind + "', " +
-                std::to_string(total) + ", '" + day + " " + time + "')");
+        Execute(
+            "insert into Sale_MeaChulM (Admin_Code, Sl_No, MeaChul_date, user_id, User_name, MeaChul_Amt, "
+            "Sale_Place, in_date) values ('pelmardoxi', '" +
+            slip + "', '" + day + "', '" + member + "', '" + (member.empty() ? "" : "홍길동") + "', " +
+            std::to_string(total) + ", '" + store + "', '" + day + " " + time + "')");
+        Execute(
+            "insert into Acct_IpJi_Info (Admin_Code, ac_no, ac_date, sl_no, subul_kind, hap_amt, in_date) values "
+            "('pelmardoxi', 'AC" +
+            slip + "', '" + day + "', '" + slip + "', '" + payKind + "', " + std::to_string(total) + ", '" + day + " " +
+            time + "')");
     }
     void Till(const std::string& account, const std::string& kind, int amount, const std::string& when) {
-        Execute("insert into Acct_Account (Admin_Code, KL_No, KL_Date, Bank_Code, Account_Code, DC_Gubun, Remk, Amt, "
-                "in_date) values ('pelmardoxi', 'KLT" + std::to_string(++tillEntries) + "', '" + when.substr(0, 10) + "', '" +
-                account + "', '10100', '" + kind + "', 'POS till', " + std::to_string(amount) + ", '" + when + "')");
+        Execute(
+            "insert into Acct_Account (Admin_Code, KL_No, KL_Date, Bank_Code, Account_Code, DC_Gubun, Remk, Amt, "
+            "in_date) values ('pelmardoxi', 'KLT" +
+            std::to_string(++tillEntries) + "', '" + when.substr(0, 10) + "', '" + account + "', '10100', '" + kind +
+            "', 'POS till', " + std::to_string(amount) + ", '" + when + "')");
     }
     // Two stores with their cash accounts; sales of the day in each and one
     // without a store, one earlier in the month, one in the month before;
     // till entries and floats.
     void Day() {
-        Execute("insert into Comm_Sale_Place_M (Admin_Code, Sale_Place_Code, Sale_Place_Name, stts) values "
-                "('pelmardoxi', '002', '데모 2호점', '0')");
-        Execute("insert into Comm_Cash_Bank (Admin_Code, Sale_Place_Code, Bank_Code, Bank_Name) values "
-                "('pelmardoxi', '002', '1010002', '2호점 현금')");
+        Execute(
+            "insert into Comm_Sale_Place_M (Admin_Code, Sale_Place_Code, Sale_Place_Name, stts) values "
+            "('pelmardoxi', '002', '데모 2호점', '0')");
+        Execute(
+            "insert into Comm_Cash_Bank (Admin_Code, Sale_Place_Code, Bank_Code, Bank_Name) values "
+            "('pelmardoxi', '002', '1010002', '2호점 현금')");
         Sale("OT202612120001", "2026-12-12", "10:00:00", "001", "M000001", {{"생수 1", 2000}, {"라면 2", 500}}, "722");
         Sale("OT202612120002", "2026-12-12", "11:00:00", "002", "", {{"우유 3", 3000}}, "723");
         Sale("OT202612120003", "2026-12-12", "12:00:00", "", "", {{"커피 4", 700}}, "721");
@@ -126,13 +135,15 @@ TEST_F(TillProcedures, TheOlderFloatsStatementsRunAsTheScreenSendsThem) {
     EXPECT_TRUE(DbExecute(insert, 100)) << vb::Err.Description;
     EXPECT_EQ(Scalar("select count(*) from COMM_POS_SIJEA where stts = '0' and S_Amt = '50000'").TextOrEmpty(), "2");
     // A store with settings records: today's float row and the records.
-    Execute("insert into COMM_POS_SIJEA (admin_code, Sale_Place_code, in_date, S_Amt) values ('pelmardoxi', '001', "
-            "'2026-12-12', '30000')");
-    EXPECT_TRUE(DbExecute("Update Comm_Pos_SiJea Set S_Amt = '70000'  Where     ADmin_Code = 'pelmardoxi' and"
-                          "           Sale_Place_Code = '001' and            in_date     = '2026-12-12'; Update "
-                          "Comm_Pos_Info Set PosSijeaInfo='70000'  Where     admin_code='pelmardoxi' and "
-                          "           SalePlaceCode = '001' ",
-                          100))
+    Execute(
+        "insert into COMM_POS_SIJEA (admin_code, Sale_Place_code, in_date, S_Amt) values ('pelmardoxi', '001', "
+        "'2026-12-12', '30000')");
+    EXPECT_TRUE(
+        DbExecute("Update Comm_Pos_SiJea Set S_Amt = '70000'  Where     ADmin_Code = 'pelmardoxi' and"
+                  "           Sale_Place_Code = '001' and            in_date     = '2026-12-12'; Update "
+                  "Comm_Pos_Info Set PosSijeaInfo='70000'  Where     admin_code='pelmardoxi' and "
+                  "           SalePlaceCode = '001' ",
+                  100))
         << vb::Err.Description;
     G_AdoMain.Close();
     EXPECT_EQ(Scalar("Select isnull(PosSijeainfo, 0) From Comm_Pos_Info  Where admin_code='pelmardoxi' and "
@@ -209,7 +220,8 @@ TEST_F(TillProcedures, AReportCallThatCannotBeReadFails) {
     EXPECT_NE(Fails("Moriq_SP_MeaChul_DAYREPOSRT_POS_SELECT_Ver3 'pelmardoxi','12/12/2026','Y', '001' , '' ")
                   .find("is not yyyy-mm-dd"),
               std::string::npos);
-    EXPECT_NE(Fails("Moriq_SP_MeaChul_DAYREPOSRT_POS_SELECT_Ver2 'pelmardoxi','2026-12-12','Y', '001' ").find("expects 5 arguments, got 4"),
+    EXPECT_NE(Fails("Moriq_SP_MeaChul_DAYREPOSRT_POS_SELECT_Ver2 'pelmardoxi','2026-12-12','Y', '001' ")
+                  .find("expects 5 arguments, got 4"),
               std::string::npos);
 }
 
