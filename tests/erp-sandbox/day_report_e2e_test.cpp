@@ -122,6 +122,12 @@ TEST_F(TillAndDayReport, ASaleAndTheTillsCashInAndOutShowInBothVersionsWithTheRu
     EXPECT_EQ(v3.lines[5].jno, slip);
     EXPECT_EQ(v3.lines[5].receivedN, kSale);
     EXPECT_EQ(v3.lines[6].receivedN, -5000);
+    // The balance column is hidden in version 3 but kept by the same rules:
+    // the deposit's running cash, the sales, less the running cash
+    // (100,000 + the payment - 5,000) on the withdrawal.
+    EXPECT_EQ(v3.lines[1].balanceN, 100000);
+    EXPECT_EQ(v3.lines[5].balanceN, 100000 + kSale);
+    EXPECT_EQ(v3.lines[6].balanceN, 5000);
     EXPECT_EQ(v3.lines[6].stand, "POS 당일 시재 출금 (경비처리)");
     EXPECT_EQ(v3.lines[7].salesN, kSale);
     EXPECT_EQ(v3.lines[7].receivedN, kSale);
