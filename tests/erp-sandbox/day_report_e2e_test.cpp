@@ -4,6 +4,8 @@
 // running balance, summary and (version 2) total row. Nothing is scripted:
 // every statement runs on the sandbox as the screens send it.
 #include "platform/vb/format.h"
+#include "pos/reports/day_report_layout.h"
+#include "pos/reports/day_report_print.h"
 #include "pos/reports/frm_dayrpt.h"
 #include "pos/reports/frm_sijea.h"
 #include "tests/pos/card/pay_on_sandbox.h"
@@ -11,6 +13,9 @@
 namespace sandbox_test {
 namespace {
 
+using reports::DayReportPrintJob;
+using reports::DayReportPrintRow;
+using reports::DayReportVersion;
 using reports::Frm_DayRpt;
 using reports::Frm_SiJea;
 using reports::Frm_SiJea_Old;
@@ -80,19 +85,24 @@ protected:
         return r;
     }
     static std::string N(double v) { return vb::Format(v, "#,##0"); }
+    // 100,000 into the till at 09:00, the three goods sold for cash at
+    // 10:30, 5,000 out for expenses at 10:45.
+    void SellBetweenTheTillsCashInAndOut() {
+        At(9, 0);
+        ThreeGoods();
+        TillCash(&Frm_SiJea::Opt1, {&Frm_SiJea::Btn1, &Frm_SiJea::Btn00, &Frm_SiJea::Btn00, &Frm_SiJea::Btn0});
+        At(10, 30);
+        PayCash();
+        At(10, 45);
+        TillCash(&Frm_SiJea::Opt3, {&Frm_SiJea::Btn5, &Frm_SiJea::Btn00, &Frm_SiJea::Btn0});
+    }
 };
 
 const double kSale = DemoGoods{1}.Price() + DemoGoods{2}.Price() + DemoGoods{3}.Price();  // 23,700
 
 TEST_F(TillAndDayReport, ASaleAndTheTillsCashInAndOutShowInBothVersionsWithTheRunningBalance) {
-    At(9, 0);
-    ThreeGoods();
-    TillCash(&Frm_SiJea::Opt1, {&Frm_SiJea::Btn1, &Frm_SiJea::Btn00, &Frm_SiJea::Btn00, &Frm_SiJea::Btn0});
-    At(10, 30);
-    PayCash();
+    SellBetweenTheTillsCashInAndOut();
     const std::string slip = Scalar("select Sl_No from Sale_MeaChulM").TextOrEmpty();
-    At(10, 45);
-    TillCash(&Frm_SiJea::Opt3, {&Frm_SiJea::Btn5, &Frm_SiJea::Btn00, &Frm_SiJea::Btn0});
     EXPECT_EQ(Scalar("select group_concat(KL_No || ':' || DC_Gubun || ':' || cast(Amt as integer) || ':' || Remk, '|') "
                      "from Acct_Account")
                   .TextOrEmpty(),
@@ -195,6 +205,37 @@ TEST_F(TillAndDayReport, TheOlderFloatStartsTheVersionTwoBalanceAndACardSaleCoun
     EXPECT_EQ(r.lines[8].balanceN, 50000 + 3 * kSale);
     EXPECT_EQ(r.summary, "금일계 : " + N(kSale) + "   현재시재 : " + N(kSale) +
                              "  현금합계 : 0  카드합계 : " + N(kSale) + "  매출할인 : 0  적립금합계 : 0");
+    EXPECT_EQ(FailedStatements(), "");
+}
+
+TEST_F(TillAndDayReport, ThePrintedLedgerReadsTheSameDayAndCountsNoServerTotalIntoItsFooter) {
+    SellBetweenTheTillsCashInAndOut();
+    std::vector<DayReportPrintJob> jobs;
+    reports::G_ShowDayReportPrint = [&](const DayReportPrintJob& job) { jobs.push_back(job); };
+    ui->OnModal<Frm_DayRpt>("Frm_DayRpt", [](Frm_DayRpt& d) {
+        forms::user::Click(d.Btn_Print);
+        forms::user::Click(d.btnClose);
+    });
+    forms::user::Click(sale().BtnDay);
+    reports::G_ShowDayReportPrint = nullptr;
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(jobs[0].source,
+              "Moriq_SP_MeaChul_DAYREPOSRT_POS_SELECT_Ver3 'pelmardoxi','2026-12-12','Y', '001', '1010001' ");
+
+    // The layout's rows as its data control reads them from the sandbox.
+    db::Connection c;
+    c.Open(jobs[0].connection);
+    std::vector<DayReportPrintRow> rows;
+    for (db::Recordset rs = c.Query(jobs[0].source, 0); !rs.Eof(); rs.MoveNext()) {
+        auto t = [&](const char* column) { return rs[column].Value().TextOrEmpty(); };
+        rows.push_back({t("ij_Date"), t("User_Name"), t("Remk"), t("G_Stand"), t("G_Qty"), t("G_Price"),
+                        t("MeaChul_Amt"), t("IpKum_Amt"), t("JNO")});
+    }
+    ASSERT_EQ(rows.size(), 9u);
+    const std::vector<std::string> dump = reports::DayReportLedgerDump(DayReportVersion::V3, jobs[0].ymd, "now", rows);
+    // Received: the deposit and the payment, less the withdrawal; the day's
+    // and month's totals and the carried-over row are printed, not counted.
+    EXPECT_EQ(dump.back(), "총계 |  | " + N(100000 + kSale - 5000));
     EXPECT_EQ(FailedStatements(), "");
 }
 
