@@ -362,3 +362,30 @@ create table if not exists Card_infoT (
   Etc3 nvarchar(100), stts char(1) not null default '0', in_date datetime, in_user nvarchar(50),
   primary key (Admin_code, sl_no, Re_AuthNo, auth_gibun)
 );
+-- database: company
+-- The till and the daily report: the older float screen's daily float rows
+-- of a store (S_Amt as text, any number of rows a day), the accounting
+-- entries the till cash screen books (Moriq_Sp_Acct_Account_Insert: 'C'
+-- deposit, 'D' withdrawal, on the store's cash account), and the indexes the
+-- daily report reads the day's and the month's sales by.
+create table if not exists COMM_POS_SIJEA (
+  Seq integer primary key autoincrement,
+  admin_code varchar(20) not null,
+  Sale_Place_code varchar(10) not null,
+  in_date varchar(10) not null,
+  S_Amt varchar(20),
+  stts char(1) not null default '0'
+);
+create index if not exists COMM_POS_SIJEA_Day on COMM_POS_SIJEA (admin_code, Sale_Place_code, in_date);
+create table if not exists Acct_Account (
+  Admin_Code varchar(20) not null,
+  KL_No varchar(20) not null,
+  KL_Date varchar(10), KL_Gubun char(1), Bank_Code varchar(20), Account_Code varchar(10), DC_Gubun char(1),
+  GereaChei_Code varchar(10), GereaChei_Name nvarchar(100), Etc1 nvarchar(50), Etc2 nvarchar(50),
+  Remk nvarchar(200), Etc3 nvarchar(50), Amt money not null default 0,
+  Etc4 nvarchar(50), Etc5 nvarchar(50), Etc6 nvarchar(50),
+  in_user varchar(20), in_date datetime, stts char(1) not null default '0',
+  primary key (Admin_Code, KL_No)
+);
+create index if not exists Acct_Account_Day on Acct_Account (Admin_Code, KL_Date);
+create index if not exists Sale_MeaChulM_Day on Sale_MeaChulM (Admin_Code, MeaChul_date);

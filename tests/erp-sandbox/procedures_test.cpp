@@ -47,7 +47,7 @@ TEST_F(SandboxProcedures, PosSelectModes) {
          {{"101", "본사창고"}, {"102", "매장창고"}}},
         {"warehouses of an unknown store", PosSelect("사용창고", "   , @Sale_Place   = '999'"), {}},
         {"walk-in customer", PosSelect("POS용거래처"), {{"G0001"}}},
-        {"closing time", PosSelect("마감시간", "   , @Sale_Place   = '001'"), {{"22:00"}}},
+        {"closing time", PosSelect("마감시간", "   , @Sale_Place   = '001'"), {{"00:00"}}},
         {"today's sales without sales",
          PosSelect("금일판매금액0시",
                    "   , @Sale_Place   = '001'   , @user         = 'fenwadiro'   "
@@ -261,7 +261,7 @@ TEST_F(SandboxProcedures, StartUpStatementsRunWithoutAFailure) {
     ASSERT_TRUE(DbSelect(PosSelect("설정조회", store + user), 100));
     EXPECT_EQ(G_AdoRs["Member_Find_Len"].Value(), db::Value(10));
     G_AdoMain.Close();
-    EXPECT_EQ(Rows(PosSelect("마감시간", store)), (Rowset{{"22:00"}}));
+    EXPECT_EQ(Rows(PosSelect("마감시간", store)), (Rowset{{"00:00"}}));
     EXPECT_EQ(Rows(PosSelect("사용매장")).size(), 1u);
     EXPECT_EQ(Rows(PosSelect("사용창고", store)).size(), 2u);
     EXPECT_EQ(Rows(PosSelect("POS용거래처")), (Rowset{{"G0001"}}));

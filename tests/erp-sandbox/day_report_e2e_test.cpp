@@ -1,0 +1,243 @@
+// The till and the daily report end to end on the ERP sandbox: a cash sale
+// through the real payment dialog and posting, till cash in and out through
+// the till screens, then the daily report's search reads them back with its
+// running balance, summary and (version 2) total row. Nothing is scripted:
+// every statement runs on the sandbox as the screens send it.
+#include "platform/vb/format.h"
+#include "pos/reports/day_report_layout.h"
+#include "pos/reports/day_report_print.h"
+#include "pos/reports/frm_dayrpt.h"
+#include "pos/reports/frm_sijea.h"
+#include "tests/pos/card/pay_on_sandbox.h"
+
+namespace sandbox_test {
+namespace {
+
+using reports::DayReportPrintJob;
+using reports::DayReportPrintRow;
+using reports::DayReportVersion;
+using reports::Frm_DayRpt;
+using reports::Frm_SiJea;
+using reports::Frm_SiJea_Old;
+
+// One grid row as the report screen leaves it.
+struct Line {
+    std::string jno, remk, stand, sales, received, balance;  // texts of columns 4, 6, 7, 10, 11, 12
+    double salesN = 0, receivedN = 0, balanceN = 0;
+};
+
+struct Report {
+    std::vector<Line> lines;
+    std::string summary;
+    const Line* Find(const std::string& remk) const {
+        for (const Line& l : lines)
+            if (l.remk == remk) return &l;
+        return nullptr;
+    }
+};
+
+class TillAndDayReport : public PayOnSandbox {
+protected:
+    void SetUp() override {
+        PayOnSandbox::SetUp();
+        InstallTillScreens();
+        InstallDayReport();
+    }
+    void TearDown() override {
+        G_ShowSiJea = nullptr;
+        G_ShowSiJeaOld = nullptr;
+        G_ShowDayRpt = nullptr;
+        PayOnSandbox::TearDown();
+    }
+    static void At(int hour, int minute) { sys::SetFixedNow(vb::Date{2026, 12, 12, hour, minute, 0, 0}); }
+
+    // The till button on a version-3 till: `kind` chosen, the amount keyed on
+    // the pad, confirmed.
+    void TillCash(forms::OptionButton Frm_SiJea::*kind, std::vector<forms::CommandButton Frm_SiJea::*> keys) {
+        ui->OnModal<Frm_SiJea>("Frm_SiJea", [&](Frm_SiJea& d) {
+            forms::user::Click(d.*kind);
+            for (auto key : keys) forms::user::Click(d.*key);
+            forms::user::Click(d.BtnSave);
+        });
+        forms::user::Click(sale().BtnSJea);
+    }
+    void PayCash() {
+        Pay(sale().BtnCash, [](Frm_Card& d) { forms::user::Click(d.BtnOK); });
+        ASSERT_EQ(sale().sps.DataRowCnt(), 0);
+    }
+    // The daily-sales button, the search and the grid it leaves.
+    Report DailyReport() {
+        Report r;
+        ui->OnModal<Frm_DayRpt>("Frm_DayRpt", [&](Frm_DayRpt& d) {
+            forms::user::Click(d.btnSearch);
+            for (int row = 1; row <= d.sps.MaxRows(); ++row) {
+                Line l{d.sps.GetText(4, row),  d.sps.GetText(6, row),  d.sps.GetText(7, row),
+                       d.sps.GetText(10, row), d.sps.GetText(11, row), d.sps.GetText(12, row)};
+                l.salesN = d.sps.GetNumber(10, row);
+                l.receivedN = d.sps.GetNumber(11, row);
+                l.balanceN = d.sps.GetNumber(12, row);
+                r.lines.push_back(l);
+            }
+            r.summary = d.LblSiJea.Caption();
+            forms::user::Click(d.btnClose);
+        });
+        forms::user::Click(sale().BtnDay);
+        return r;
+    }
+    static std::string N(double v) { return vb::Format(v, "#,##0"); }
+    // 100,000 into the till at 09:00, the three goods sold for cash at
+    // 10:30, 5,000 out for expenses at 10:45.
+    void SellBetweenTheTillsCashInAndOut() {
+        At(9, 0);
+        ThreeGoods();
+        TillCash(&Frm_SiJea::Opt1, {&Frm_SiJea::Btn1, &Frm_SiJea::Btn00, &Frm_SiJea::Btn00, &Frm_SiJea::Btn0});
+        At(10, 30);
+        PayCash();
+        At(10, 45);
+        TillCash(&Frm_SiJea::Opt3, {&Frm_SiJea::Btn5, &Frm_SiJea::Btn00, &Frm_SiJea::Btn0});
+    }
+};
+
+const double kSale = DemoGoods{1}.Price() + DemoGoods{2}.Price() + DemoGoods{3}.Price();  // 23,700
+
+TEST_F(TillAndDayReport, ASaleAndTheTillsCashInAndOutShowInBothVersionsWithTheRunningBalance) {
+    SellBetweenTheTillsCashInAndOut();
+    const std::string slip = Scalar("select Sl_No from Sale_MeaChulM").TextOrEmpty();
+    EXPECT_EQ(Scalar("select group_concat(KL_No || ':' || DC_Gubun || ':' || cast(Amt as integer) || ':' || Remk, '|') "
+                     "from Acct_Account")
+                  .TextOrEmpty(),
+              "KL202612120001:C:100000:POS 당일 시재 입금|KL202612120002:D:5000:POS 당일 시재 출금 (경비처리)");
+    std::vector<std::string> done;
+    for (const auto& b : ui->Boxes())
+        if (b.prompt.rfind("경리번호:", 0) == 0) done.push_back(b.prompt);
+    EXPECT_EQ(done, (std::vector<std::string>{"경리번호:KL202612120001 로 시제처리가 완료되었습니다.",
+                                              "경리번호:KL202612120002 로 시제처리가 완료되었습니다."}));
+
+    // Version 3 (the demo user's): deposit, three lines, the cash payment
+    // (into the store's cash account), the withdrawal shown negative, the
+    // day's and month's totals.
+    Report v3 = DailyReport();
+    std::vector<std::string> kinds;
+    for (const Line& l : v3.lines) kinds.push_back(l.remk);
+    EXPECT_EQ(kinds, (std::vector<std::string>{"전일이월잔액", "당일 시제입금", "생수 1", "라면 2", "우유 3",
+                                               "통장입금", "당일 시제출금", "일계", "월계"}));
+    ASSERT_EQ(v3.lines.size(), 9u);
+    EXPECT_EQ(v3.lines[1].receivedN, 100000);
+    EXPECT_EQ(v3.lines[1].stand, "POS 당일 시재 입금");
+    for (int i : {2, 3, 4}) {
+        EXPECT_EQ(v3.lines[static_cast<size_t>(i)].jno, slip);
+        EXPECT_EQ(v3.lines[static_cast<size_t>(i)].received, "");  // a sale line shows no received amount
+    }
+    EXPECT_EQ(v3.lines[2].salesN, DemoGoods{1}.Price());
+    EXPECT_EQ(v3.lines[5].jno, slip);
+    EXPECT_EQ(v3.lines[5].receivedN, kSale);
+    EXPECT_EQ(v3.lines[6].receivedN, -5000);
+    // The balance column is hidden in version 3 but kept by the same rules:
+    // the deposit's running cash, the sales, less the running cash
+    // (100,000 + the payment - 5,000) on the withdrawal.
+    EXPECT_EQ(v3.lines[1].balanceN, 100000);
+    EXPECT_EQ(v3.lines[5].balanceN, 100000 + kSale);
+    EXPECT_EQ(v3.lines[6].balanceN, 5000);
+    EXPECT_EQ(v3.lines[6].stand, "POS 당일 시재 출금 (경비처리)");
+    EXPECT_EQ(v3.lines[7].salesN, kSale);
+    EXPECT_EQ(v3.lines[7].receivedN, kSale);
+    EXPECT_EQ(v3.lines[8].salesN, kSale);
+    EXPECT_EQ(v3.summary, "금일계 : " + N(kSale + 100000 - 5000) + "   현재시재 : " + N(kSale + 100000 - 5000) +
+                              "  현금매출 : " + N(kSale) + "  카드매출 : 0  매출할인 : 0  적립금할인 : 0");
+
+    // Version 2 on the same day: its own till kinds, the balance column and
+    // the total row. The balance: +100,000 running cash on the deposit, the
+    // sales added, less the running cash (100,000 + the payment - 5,000) on
+    // the withdrawal, the totals' sales added.
+    G_PosVer = "2";
+    G_CashBankCode = "";
+    Report v2 = DailyReport();
+    ASSERT_EQ(v2.lines.size(), 10u);
+    EXPECT_EQ(v2.lines[1].remk, "당일입금 시제");
+    EXPECT_EQ(v2.lines[6].remk, "당일출금");
+    EXPECT_EQ(v2.lines[0].balance, "");  // carried-over row: nothing before
+    EXPECT_EQ(v2.lines[1].balanceN, 100000);
+    EXPECT_EQ(v2.lines[2].balance, "");  // no received amount, no balance shown
+    EXPECT_EQ(v2.lines[5].balanceN, 100000 + kSale);
+    const double runningCash = 100000 + kSale - 5000;
+    EXPECT_EQ(v2.lines[6].receivedN, 5000);
+    EXPECT_EQ(v2.lines[6].balanceN, 100000 + kSale - runningCash);
+    EXPECT_EQ(v2.lines[7].balance, "");  // day total: no balance
+    EXPECT_EQ(v2.lines[9].remk, "총계");
+    EXPECT_EQ(v2.lines[9].salesN, kSale);  // the totals rows add no sales
+    EXPECT_EQ(v2.lines[9].receivedN, runningCash);
+    EXPECT_EQ(v2.lines[9].balanceN, 100000 + kSale - runningCash + 2 * kSale);
+    EXPECT_EQ(v2.summary, "금일계 : " + N(runningCash) + "   현재시재 : " + N(runningCash) +
+                              "  현금합계 : " + N(kSale) + "  카드합계 : 0  매출할인 : 0  적립금합계 : 0");
+    EXPECT_EQ(FailedStatements(), "");
+}
+
+TEST_F(TillAndDayReport, TheOlderFloatStartsTheVersionTwoBalanceAndACardSaleCountsAsCard) {
+    Execute("update Cominfo_T set PosVer = '2'", kConnManage);
+    // A float row written earlier today; the older float screen sets it anew.
+    Execute(
+        "insert into COMM_POS_SIJEA (admin_code, Sale_Place_code, in_date, S_Amt, stts) "
+        "values ('pelmardoxi', '001', '2026-12-12', '30000', '0')");
+    ThreeGoods();
+    ASSERT_EQ(G_PosVer, "2");
+    ui->OnModal<Frm_SiJea_Old>("Frm_SiJea_Old", [](Frm_SiJea_Old& d) {
+        d.TxtSamt.SetText("50,000");
+        forms::user::Click(d.BtnSave);
+    });
+    forms::user::Click(sale().BtnSJea);
+    EXPECT_EQ(Scalar("select S_Amt from COMM_POS_SIJEA").TextOrEmpty(), "50000");
+    Pay(sale().BtnCard, [](Frm_Card& d) {
+        d.TxtCardNo.SetText(kTrack);
+        forms::user::Click(d.BtnOK);
+    });
+    ASSERT_EQ(sale().sps.DataRowCnt(), 0);
+
+    Report r = DailyReport();
+    std::vector<std::string> kinds;
+    for (const Line& l : r.lines) kinds.push_back(l.remk);
+    EXPECT_EQ(kinds, (std::vector<std::string>{"전일이월잔액", "기본시제", "생수 1", "라면 2", "우유 3", "카드입금",
+                                               "일계", "월계", "총계"}));
+    ASSERT_EQ(r.lines.size(), 9u);
+    EXPECT_EQ(r.lines[1].receivedN, 50000);
+    EXPECT_EQ(r.lines[1].balanceN, 50000);  // the float starts the balance
+    EXPECT_EQ(r.lines[5].receivedN, kSale);
+    EXPECT_EQ(r.lines[5].balanceN, 50000 + kSale);
+    EXPECT_EQ(r.lines[8].balanceN, 50000 + 3 * kSale);
+    EXPECT_EQ(r.summary, "금일계 : " + N(kSale) + "   현재시재 : " + N(kSale) +
+                             "  현금합계 : 0  카드합계 : " + N(kSale) + "  매출할인 : 0  적립금합계 : 0");
+    EXPECT_EQ(FailedStatements(), "");
+}
+
+TEST_F(TillAndDayReport, ThePrintedLedgerReadsTheSameDayAndCountsNoServerTotalIntoItsFooter) {
+    SellBetweenTheTillsCashInAndOut();
+    std::vector<DayReportPrintJob> jobs;
+    reports::G_ShowDayReportPrint = [&](const DayReportPrintJob& job) { jobs.push_back(job); };
+    ui->OnModal<Frm_DayRpt>("Frm_DayRpt", [](Frm_DayRpt& d) {
+        forms::user::Click(d.Btn_Print);
+        forms::user::Click(d.btnClose);
+    });
+    forms::user::Click(sale().BtnDay);
+    reports::G_ShowDayReportPrint = nullptr;
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(jobs[0].source,
+              "Moriq_SP_MeaChul_DAYREPOSRT_POS_SELECT_Ver3 'pelmardoxi','2026-12-12','Y', '001', '1010001' ");
+
+    // The layout's rows as its data control reads them from the sandbox.
+    db::Connection c;
+    c.Open(jobs[0].connection);
+    std::vector<DayReportPrintRow> rows;
+    for (db::Recordset rs = c.Query(jobs[0].source, 0); !rs.Eof(); rs.MoveNext()) {
+        auto t = [&](const char* column) { return rs[column].Value().TextOrEmpty(); };
+        rows.push_back({t("ij_Date"), t("User_Name"), t("Remk"), t("G_Stand"), t("G_Qty"), t("G_Price"),
+                        t("MeaChul_Amt"), t("IpKum_Amt"), t("JNO")});
+    }
+    ASSERT_EQ(rows.size(), 9u);
+    const std::vector<std::string> dump = reports::DayReportLedgerDump(DayReportVersion::V3, jobs[0].ymd, "now", rows);
+    // Received: the deposit and the payment, less the withdrawal; the day's
+    // and month's totals and the carried-over row are printed, not counted.
+    EXPECT_EQ(dump.back(), "총계 |  | " + N(100000 + kSale - 5000));
+    EXPECT_EQ(FailedStatements(), "");
+}
+
+}  // namespace
+}  // namespace sandbox_test
