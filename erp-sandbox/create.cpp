@@ -39,19 +39,22 @@ void CreateGoods(SqliteDb& db, int count) {
         db.Run(
             "insert into Comm_Goods (Admin_Code, G_Code, G_OnCode, G_Name, "
             "G_Stand, G_JeaJoChe, G_dn1, G_dn2, "
-            "G_dn3, G_dn4, G_dn5, DaiPyo_YN, Point, stts, in_date) values (?, "
+            "G_dn3, G_dn4, G_dn5, DaiPyo_YN, Point, stts, in_date, G_Brand) values (?, "
             "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-            "'0', '2026-01-02 09:00:00')",
+            "'0', '2026-01-02 09:00:00', ?)",
             {kCompany, code, "A" + std::string(seq), name, kStands[stand], kMakers[maker], price * 80 / 100,
-             price * 90 / 100, price, price * 95 / 100, price * 85 / 100, i % 50 == 0 ? "Y" : "N", point});
+             price * 90 / 100, price, price * 95 / 100, price * 85 / 100, i % 50 == 0 ? "Y" : "N", point,
+             "0000" + std::to_string(maker + 1)});
         db.Run(
             "insert into Comm_Goods_interCode (Admin_Code, G_Code, Barcode) "
             "values (?, ?, ?)",
             {kCompany, code, barcode});
+        // The goods' stock in warehouse 101, received at the purchase price
+        // (G_dn1); the receipt puts it into JeGoM too.
         db.Run(
-            "insert into JeGoM (Admin_Code, ChangGo_Code, G_Code, Qty) values "
-            "(?, '101', ?, ?)",
-            {kCompany, code, static_cast<long long>(10 + i % 90)});
+            "insert into JeGo_IpGo (Admin_Code, IpGo_No, Seq, IpGo_Date, ChangGo_Code, G_Code, Qty, DanGa) "
+            "values (?, 'IP202601020001', ?, '2026-01-02', '101', ?, ?, ?)",
+            {kCompany, static_cast<long long>(i), code, static_cast<long long>(10 + i % 90), price * 80 / 100});
     }
 }
 

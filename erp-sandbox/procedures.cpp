@@ -179,6 +179,7 @@ void RegisterBuiltInProcedures() {
         RegisterOrderProcedures();
         RegisterMemberProcedures();
         RegisterCardProcedures();
+        RegisterStockProcedures();
     });
 }
 

@@ -65,5 +65,6 @@ void RegisterPostingProcedures();
 void RegisterOrderProcedures();
 void RegisterMemberProcedures();
 void RegisterCardProcedures();
+void RegisterStockProcedures();
 
 }  // namespace erp_sandbox
