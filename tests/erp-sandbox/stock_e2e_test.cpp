@@ -72,6 +72,13 @@ TEST_F(ReportsAfterSale, ASaleLowersTheStockTheStockScreenShows) {
     EXPECT_EQ(stock.spsSuBul.GetText(3, 2), slip);
     EXPECT_EQ(slip.substr(0, 2), "OT");
     EXPECT_EQ(stock.spsSuBul.GetNumber(8, 2), 1);
+
+    // The printed list reads the same stock through its own statement.
+    ui->OnModal("Frm_RptPrint", [](forms::Form& v) { v.Unload(); });
+    forms::user::Click(stock.Btn_Print);
+    ui->Verify();
+    ASSERT_NE(stock.Report(), nullptr);
+    EXPECT_FALSE(stock.Report()->Pages().empty());
     EXPECT_EQ(FailedStatements(), "");
 }
 
