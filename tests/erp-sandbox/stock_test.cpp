@@ -134,6 +134,9 @@ TEST_F(StockOnSandbox, StockIsTheReceiptsLessTheSalesWithReturnsAndCancelsPutBac
     Execute("Moriq_Sp_Sale_MeaChulMT_Cancel 'pelmardoxi','OT202612120003','POS'");
     Sell("OT202612120009", "2026-12-12", kGoods1, "221", 2, "102");  // the other warehouse
     EXPECT_EQ(Stock(JeGoStateSql(Args(kGoods1))), (std::vector<std::string>{kGoods1 + "|101|9|0|0|3360|30240"}));
+    // The stock the sale screen reads agrees.
+    EXPECT_EQ(Scalar("select Qty from JeGoM where ChangGo_Code = '101' and G_Code = '" + kGoods1 + "'").Number(), 9);
+    EXPECT_EQ(Scalar("select Qty from JeGoM where ChangGo_Code = '102' and G_Code = '" + kGoods1 + "'").Number(), -2);
 
     // Every warehouse of the store; zero stock left out or not.
     JeGoStateArgs all = Args(kGoods1);
