@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/report/pages.h"
 #include "platform/vb/dates.h"
 #include "platform/vb/format.h"
 #include "pos/reports/frm_jego_state.h"
@@ -78,7 +79,8 @@ TEST_F(ReportsAfterSale, ASaleLowersTheStockTheStockScreenShows) {
     forms::user::Click(stock.Btn_Print);
     ui->Verify();
     ASSERT_NE(stock.Report(), nullptr);
-    EXPECT_FALSE(stock.Report()->Pages().empty());
+    EXPECT_EQ(stock.Report()->LastError(), "");
+    EXPECT_NE(report::Dump(stock.Report()->Pages()).find("생수 1"), std::string::npos);
     EXPECT_EQ(FailedStatements(), "");
 }
 
