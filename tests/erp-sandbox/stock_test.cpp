@@ -203,6 +203,19 @@ TEST_F(StockOnSandbox, CostMethodBaseStockHeldOrdersAndRecentSales) {
     EXPECT_EQ(Stock(JeGoStateSql(a)).size(), 999u);
 }
 
+TEST_F(StockOnSandbox, RecentMonthsEndOnTheLastDayOfAShorterMonth) {
+    sys::SetFixedNow(vb::Date{2026, 3, 31, 9, 0, 0, 0});  // one month back: 2026-02-28
+    Sell("OT202602280001", "2026-02-28", kGoods1, "221", 1);
+    Sell("OT202602270001", "2026-02-27", kGoods2, "221", 1);
+    JeGoStateArgs a = Args();
+    a.meaChul = true;
+    a.months = 1;
+    a.meaChulExists = true;
+    EXPECT_EQ(Stock(JeGoStateSql(a)), (std::vector<std::string>{kGoods1 + "|101|10|0|0|3360|33600"}));
+    a.months = 2;
+    EXPECT_EQ(Stock(JeGoStateSql(a)).size(), 2u);
+}
+
 TEST_F(StockOnSandbox, SynchronisedGoodsCountAsTheirRepresentative) {
     Execute("update Comm_Goods set DaiPyo_G_Code = '" + kGoods1 + "' where G_Code in ('" + kGoods2 + "', '" + kGoods3 +
             "')");
