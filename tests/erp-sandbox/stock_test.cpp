@@ -200,7 +200,13 @@ TEST_F(StockOnSandbox, CostMethodBaseStockHeldOrdersAndRecentSales) {
     a.byName = false;
     EXPECT_EQ(Stock(JeGoStateSql(a)).size(), 1u);  // goods 3 sold before the month
     a.meaChulExists = false;
+    a.daiPyo = false;
     EXPECT_EQ(Stock(JeGoStateSql(a)).size(), 999u);
+    // The demo's 19 groups of synchronised goods (50n with 50n + 1 and
+    // 50n + 2): a summary row each on the screen, one row each when printed.
+    a.daiPyo = true;
+    EXPECT_EQ(Stock(JeGoStateSql(a)).size(), 999u + 19);
+    EXPECT_EQ(Stock(JeGoStatePrintSql(a)).size(), 999u - 2 * 19);
 }
 
 TEST_F(StockOnSandbox, RecentMonthsEndOnTheLastDayOfAShorterMonth) {
