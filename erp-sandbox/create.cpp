@@ -23,12 +23,22 @@ const char* const kKinds[] = {"생수", "라면",     "우유", "커피", "과�
 const char* const kMakers[] = {"한빛식품", "푸른농장", "새벽유업", "동해수산", "온누리생활"};
 const char* const kStands[] = {"500ml", "1L", "120g", "5입", "1kg", "10매"};
 
+std::string GoodsCode(int i) {
+    char seq[8];
+    std::snprintf(seq, sizeof seq, "%05d", i % 100000);
+    const std::string body = std::string(kSpCode) + seq;
+    return body + Ean13CheckDigit(body);
+}
+
 void CreateGoods(SqliteDb& db, int count) {
     for (int i = 1; i <= count; ++i) {
         char seq[8];
         std::snprintf(seq, sizeof seq, "%05d", i % 100000);
-        const std::string body = std::string(kSpCode) + seq;
-        const std::string code = body + Ean13CheckDigit(body);
+        const std::string code = GoodsCode(i);
+        // Goods 50n are representative goods (DaiPyo_YN); 50n + 1 and 50n + 2
+        // are synchronised with them.
+        const db::Value representative =
+            i > 50 && (i % 50 == 1 || i % 50 == 2) ? db::Value(GoodsCode(i - i % 50)) : db::Value();
         char barcodeBody[16];
         std::snprintf(barcodeBody, sizeof barcodeBody, "880%04d%05d", 1000 + (i / 100000), i % 100000);
         const std::string barcode = std::string(barcodeBody) + Ean13CheckDigit(barcodeBody);
@@ -39,19 +49,22 @@ void CreateGoods(SqliteDb& db, int count) {
         db.Run(
             "insert into Comm_Goods (Admin_Code, G_Code, G_OnCode, G_Name, "
             "G_Stand, G_JeaJoChe, G_dn1, G_dn2, "
-            "G_dn3, G_dn4, G_dn5, DaiPyo_YN, Point, stts, in_date) values (?, "
+            "G_dn3, G_dn4, G_dn5, DaiPyo_YN, Point, stts, in_date, G_Brand, DaiPyo_G_Code) values (?, "
             "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-            "'0', '2026-01-02 09:00:00')",
+            "'0', '2026-01-02 09:00:00', ?, ?)",
             {kCompany, code, "A" + std::string(seq), name, kStands[stand], kMakers[maker], price * 80 / 100,
-             price * 90 / 100, price, price * 95 / 100, price * 85 / 100, i % 50 == 0 ? "Y" : "N", point});
+             price * 90 / 100, price, price * 95 / 100, price * 85 / 100, i % 50 == 0 ? "Y" : "N", point,
+             "0000" + std::to_string(maker + 1), representative});
         db.Run(
             "insert into Comm_Goods_interCode (Admin_Code, G_Code, Barcode) "
             "values (?, ?, ?)",
             {kCompany, code, barcode});
+        // The goods' stock in warehouse 101, received at the purchase price
+        // (G_dn1); the receipt puts it into JeGoM too.
         db.Run(
-            "insert into JeGoM (Admin_Code, ChangGo_Code, G_Code, Qty) values "
-            "(?, '101', ?, ?)",
-            {kCompany, code, static_cast<long long>(10 + i % 90)});
+            "insert into JeGo_IpGo (Admin_Code, IpGo_No, Seq, IpGo_Date, ChangGo_Code, G_Code, Qty, DanGa) "
+            "values (?, 'IP202601020001', ?, '2026-01-02', '101', ?, ?, ?)",
+            {kCompany, static_cast<long long>(i), code, static_cast<long long>(10 + i % 90), price * 80 / 100});
     }
 }
 

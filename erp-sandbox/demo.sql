@@ -71,3 +71,18 @@ update Comm_Pos_info set SalePlaceCode = '001', Set_SalePlaceCode = '001', in_da
 where Admin_Code = 'pelmardoxi' and User_ID = 'fenwadiro';
 insert into Comm_Cominfo (Admin_Code, Name, Ceo, Com_No, Addr, Tel)
 values ('pelmardoxi', '모리크 데모', '김데모', '123-45-67890', '서울특별시 중구 세종대로 1', '02-123-4567');
+-- Stock: the demo company values its stock at the weighted average of its
+-- receipts; the five makers' brands (the goods of the first maker carry brand
+-- '00001', the one the customer export asks for). The goods' receipts into
+-- warehouse 101 are made with the goods.
+
+-- database: manage
+update Cominfo_M set WonGa_Calc_Method = '1' where com_code = 'pelmardoxi';
+
+-- database: company
+insert into Comm_Brand (Admin_Code, Brand_Code, Brand_Name, Mf_Name) values
+  ('pelmardoxi', '00001', '한빛', '한빛식품'),
+  ('pelmardoxi', '00002', '푸른', '푸른농장'),
+  ('pelmardoxi', '00003', '새벽', '새벽유업'),
+  ('pelmardoxi', '00004', '동해', '동해수산'),
+  ('pelmardoxi', '00005', '온누리', '온누리생활');

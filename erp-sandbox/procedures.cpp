@@ -180,6 +180,7 @@ void RegisterBuiltInProcedures() {
         RegisterMemberProcedures();
         RegisterCardProcedures();
         RegisterTillProcedures();
+        RegisterStockProcedures();
     });
 }
 

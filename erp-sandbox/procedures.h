@@ -66,5 +66,6 @@ void RegisterOrderProcedures();
 void RegisterMemberProcedures();
 void RegisterCardProcedures();
 void RegisterTillProcedures();
+void RegisterStockProcedures();
 
 }  // namespace erp_sandbox

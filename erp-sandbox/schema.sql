@@ -389,3 +389,57 @@ create table if not exists Acct_Account (
 );
 create index if not exists Acct_Account_Day on Acct_Account (Admin_Code, KL_Date);
 create index if not exists Sale_MeaChulM_Day on Sale_MeaChulM (Admin_Code, MeaChul_date);
+-- database: manage
+-- The company's stock cost method ('1' weighted average of the receipts,
+-- anything else the last receipt's unit cost).
+alter table Cominfo_M add column WonGa_Calc_Method char(1) collate TSQL;
+-- database: company
+-- Stock: receipts into a warehouse (stock in); sales (Sale_MeaChulT) take
+-- stock out. A goods item's base stock, its representative goods (goods
+-- synchronised with another count as that one when asked) and its brand; the
+-- makers' brands. UM_GUBUN 'Y': goods in use, listed by the goods finders.
+create table JeGo_IpGo (
+  Admin_Code varchar(20) not null,
+  IpGo_No varchar(20) not null,
+  Seq int not null,
+  IpGo_Date varchar(10) not null,
+  ChangGo_Code varchar(10) not null,
+  G_Code varchar(13) not null,
+  GereaChei_Code varchar(10),
+  Qty numeric(18,0) not null default 0,
+  DanGa money not null default 0,
+  stts char(1) not null default '0',
+  primary key (Admin_Code, IpGo_No, Seq)
+);
+create index JeGo_IpGo_Goods on JeGo_IpGo (Admin_Code, G_Code, ChangGo_Code);
+create index Sale_MeaChulT_Goods on Sale_MeaChulT (Admin_Code, G_Code, ChangGo_Code);
+alter table Comm_Goods add column G_Brand varchar(10) collate TSQL;
+alter table Comm_Goods add column UM_GUBUN char(1) collate TSQL not null default 'Y';
+alter table Comm_Goods add column G_GiJunJeaGo numeric(18,0) not null default 0;
+alter table Comm_Goods add column DaiPyo_G_Code varchar(13) collate TSQL;
+create table Comm_Brand (
+  Admin_Code varchar(20) not null,
+  Brand_Code varchar(10) not null,
+  Brand_Name nvarchar(50),
+  Mf_Name nvarchar(50),
+  stts char(1) not null default '0',
+  primary key (Admin_Code, Brand_Code)
+);
+-- The stock table the sale screen reads follows the receipts and the sale
+-- lines as they are written.
+create trigger JeGo_IpGo_Stock after insert on JeGo_IpGo when new.stts <> '9'
+begin
+  insert or ignore into JeGoM (Admin_Code, ChangGo_Code, G_Code, Qty)
+    values (new.Admin_Code, new.ChangGo_Code, new.G_Code, 0);
+  update JeGoM set Qty = Qty + new.Qty
+    where Admin_Code = new.Admin_Code and ChangGo_Code = new.ChangGo_Code and G_Code = new.G_Code;
+end;
+create trigger Sale_MeaChulT_Stock after insert on Sale_MeaChulT
+  when new.ChangGo_Code is not null and new.G_Code is not null
+begin
+  insert or ignore into JeGoM (Admin_Code, ChangGo_Code, G_Code, Qty)
+    values (new.Admin_Code, new.ChangGo_Code, new.G_Code, 0);
+  update JeGoM set Qty = Qty - case substr(new.subul_kind, 1, 2) when '22' then new.G_Qty
+                                    when '21' then -new.G_Qty else 0 end
+    where Admin_Code = new.Admin_Code and ChangGo_Code = new.ChangGo_Code and G_Code = new.G_Code;
+end;
