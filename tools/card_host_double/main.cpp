@@ -5,19 +5,15 @@
 // Prints "listening on 127.0.0.1:<port>" and serves until interrupted. Amounts
 // ending in 444 are declined, 666 get a reply one field short, 777 a garbled
 // reply, 555 no reply; all others are approved (see card_host_double.h).
-#include <pthread.h>
-
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "tools/common/serve_until_stopped.h"
 #include "tools/card_host_double/card_host_double.h"
 
 namespace {
-volatile std::sig_atomic_t g_stop = 0;
-void OnSignal(int) { g_stop = 1; }
 void Log(const std::string& line) {
     std::fprintf(stderr, "card_host_double: %s\n", line.c_str());
     std::fflush(stderr);
@@ -59,22 +55,14 @@ int main(int argc, char** argv) {
         return 2;
     }
     // The serving thread keeps the signals blocked; main waits for them.
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
-    sigset_t stopping;
-    sigemptyset(&stopping);
-    sigaddset(&stopping, SIGINT);
-    sigaddset(&stopping, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stopping, nullptr);
+    const tools::StopSignals stop;
     try {
         cardhost::CardHostDouble host(static_cast<std::uint16_t>(port));
         host.SetMode(mode);
         host.SetLog(Log);
         std::printf("listening on 127.0.0.1:%u\n", static_cast<unsigned>(host.Port()));
         std::fflush(stdout);
-        sigset_t none;
-        sigemptyset(&none);
-        while (!g_stop) sigsuspend(&none);
+        stop.Wait();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

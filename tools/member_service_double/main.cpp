@@ -6,19 +6,12 @@
 // Prints "listening on 127.0.0.1:<port>" and the address prefix the till's
 // settings take, then serves the demo's online members until interrupted
 // (see member_service_double.h); each request is logged on stderr.
-#include <pthread.h>
-
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "tools/common/serve_until_stopped.h"
 #include "tools/member_service_double/member_service_double.h"
-
-namespace {
-volatile std::sig_atomic_t g_stop = 0;
-void OnSignal(int) { g_stop = 1; }
-}  // namespace
 
 int main(int argc, char** argv) {
     long port = 0;
@@ -37,13 +30,7 @@ int main(int argc, char** argv) {
         }
     }
     // The serving thread keeps the signals blocked; main waits for them.
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
-    sigset_t stopping;
-    sigemptyset(&stopping);
-    sigaddset(&stopping, SIGINT);
-    sigaddset(&stopping, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stopping, nullptr);
+    const tools::StopSignals stop;
     try {
         memberservice::MemberServiceDouble service(static_cast<std::uint16_t>(port));
         service.SetLog([](const std::string& line) {
@@ -53,9 +40,7 @@ int main(int argc, char** argv) {
         std::printf("listening on 127.0.0.1:%u\nsearch address %s\n", static_cast<unsigned>(service.Port()),
                     service.SearchUrl().c_str());
         std::fflush(stdout);
-        sigset_t none;
-        sigemptyset(&none);
-        while (!g_stop) sigsuspend(&none);
+        stop.Wait();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "member_service_double: %s\n", e.what());
         return 1;
