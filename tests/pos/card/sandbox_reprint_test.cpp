@@ -28,6 +28,27 @@ protected:
         printer::ResetPrinters();
         PayOnSandbox::TearDown();
     }
+    // The serial reprint of `kind` for `slip` on the sale screen's port, opened
+    // for the shop's serial printer on a pseudo-terminal: the bytes of one copy
+    // as the printer receives them, up to its cut and the reset after it.
+    std::string SerialCopy(const std::string& kind, const std::string& slip) {
+        test_support::PtyPair line;
+        line.MapAsComPort(3);
+        G_PrinterKind = "KM-1000";
+        G_PortKind = "3";
+        sale().PrinterPortOpen("start");
+        EXPECT_TRUE(sale().MSComm2.PortOpen());
+        Module_Printer::ReceptPrintCom(kind, slip);
+        const std::string end = "\r\n\x1bi\x1b@";
+        std::string got;
+        while (!got.ends_with(end)) {
+            const std::string more = line.Read(1);
+            if (more.empty()) break;  // nothing more came
+            got += more;
+        }
+        sale().PrinterPortOpen("end");
+        return got;
+    }
     // A sale of the three goods paid by card or in cash with a cash receipt;
     // answers its slip number.
     std::string PaidSale(bool card, bool member) {
@@ -128,24 +149,9 @@ TEST_F(ReprintOnSandbox, TheSerialReprintWritesTheStoredApprovalOnTheSaleScreens
     const std::string authNo = AuthNo(slip);
     ASSERT_FALSE(authNo.empty());
 
-    test_support::PtyPair line;
-    line.MapAsComPort(3);
-    G_PrinterKind = "KM-1000";
-    G_PortKind = "3";
-    sale().PrinterPortOpen("start");
-    ASSERT_TRUE(sale().MSComm2.PortOpen());
-    Module_Printer::ReceptPrintCom("ReCard", slip);
-
+    const std::string got = SerialCopy("ReCard", slip);
     // The copy ends with its cut and the reset that follows it.
-    const std::string end = "\r\n\x1bi\x1b@";
-    std::string got;
-    while (!got.ends_with(end)) {
-        const std::string more = line.Read(1);
-        if (more.empty()) break;  // nothing more came
-        got += more;
-    }
-    sale().PrinterPortOpen("end");
-    ASSERT_TRUE(got.ends_with(end)) << text::FromCp949Lossy(got);
+    ASSERT_TRUE(got.ends_with("\r\n\x1bi\x1b@")) << text::FromCp949Lossy(got);
     EXPECT_EQ(got.substr(0, 2), "\x1b@");
     EXPECT_TRUE(Has(got, authNo)) << text::FromCp949Lossy(got);
     EXPECT_TRUE(Has(got, text::ToCp949("(재발행)"))) << text::FromCp949Lossy(got);
@@ -172,17 +178,6 @@ void PrintTo(const SerialReprintRow& row, std::ostream* os) { *os << row.name; }
 
 class SerialReprintOnSandbox : public ReprintOnSandbox, public ::testing::WithParamInterface<SerialReprintRow> {
 protected:
-    // One copy as the printer receives it: up to its cut and the reset after it.
-    static std::string ReadCopy(const test_support::PtyPair& line) {
-        const std::string end = "\r\n\x1bi\x1b@";
-        std::string got;
-        while (!got.ends_with(end)) {
-            const std::string more = line.Read(1);
-            if (more.empty()) break;  // nothing more came
-            got += more;
-        }
-        return got;
-    }
     // label + value right-aligned to 42 bytes, as a printed line.
     static std::string AmountLine(const std::string& label, const std::string& value) {
         const std::string l = text::ToCp949(label);
@@ -202,15 +197,7 @@ TEST_P(SerialReprintOnSandbox, WritesTheStoredApprovalWithItsSignMarkedAsAReprin
     const std::string authNo = AuthNo(slip);
     ASSERT_FALSE(authNo.empty());
 
-    test_support::PtyPair line;
-    line.MapAsComPort(3);
-    G_PrinterKind = "KM-1000";
-    G_PortKind = "3";
-    sale().PrinterPortOpen("start");
-    ASSERT_TRUE(sale().MSComm2.PortOpen());
-    Module_Printer::ReceptPrintCom(c.kind, slip);
-    const std::string got = ReadCopy(line);
-    sale().PrinterPortOpen("end");
+    const std::string got = SerialCopy(c.kind, slip);
     const std::string shown = text::FromCp949Lossy(got);
 
     ASSERT_TRUE(got.ends_with("\r\n\x1bi\x1b@")) << shown;
