@@ -5,6 +5,16 @@
 // printer. Printed: the time per sale over the first and the last thousand
 // and the resident memory at the start and the end. Target: the last
 // thousand no slower than 1.1x the first; memory grows by less than 5 MB.
+//
+// The run is a week of busy days, not one day of 10,000 sales: a business
+// day's slip numbers have four digits (at most 9,999 slips a day, the stored
+// format), and no till posts that many in one day. The clock (sys::Now) moves
+// to the next day every 2,000 sales, and through the day by 15 seconds per
+// sale (09:00 to about 17:20), so every sale completes.
+//
+// What the harness itself records per sale (the headless UI's message boxes
+// and events, the card-host double's requests, the recording printer's
+// pages) is forgotten after each sale: the figures are the till's own.
 #include <unistd.h>
 
 #include <chrono>
@@ -23,6 +33,7 @@
 #include "platform/sys/clock.h"
 #include "platform/sys/config.h"
 #include "platform/sys/process.h"
+#include "platform/vb/dates.h"
 #include "pos/card/complete/payment_complete.h"
 #include "pos/card/frm_card.h"
 #include "pos/card/ztbdll_binding.h"
@@ -37,6 +48,9 @@ namespace {
 // SOAK_SALES sets a shorter run (the windows are then a tenth of it).
 int kSales = 10000;
 int kWindow = 1000;
+// Sales per business day.
+const int kDaySales = 2000;
+const vb::Date kFirstDay{2026, 12, 14, 9, 0, 0};
 const char* const kTrack = ";9410123412341234=25121010000000000000?";
 
 std::string Barcode(int n) {
@@ -102,6 +116,8 @@ int main() {
 
     int failed = 0;
     const auto oneSale = [&](int i) {
+        const vb::Date day = vb::DateAdd("d", i / kDaySales, kFirstDay);
+        sys::SetFixedNow(vb::DateAdd("s", 15LL * (i % kDaySales), day));
         for (int k = 0; k < 3; ++k) {
             forms::user::SetText(sale.TxtBarcode, Barcode(1 + (i * 3 + k) % 1000));
             forms::user::Press(sale.TxtBarcode, forms::vbKeyReturn);
@@ -118,6 +134,8 @@ int main() {
             sale.sps.SetMaxRows(0);
         }
         paper->Clear();
+        ui.ClearRecords();
+        host.ClearRequests();
     };
 
     const double startMb = ResidentMb();
