@@ -17,12 +17,14 @@
 // pages) is forgotten after each sale: the figures are the till's own.
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "erp-sandbox/sandbox.h"
 #include "platform/forms/forms.h"
@@ -140,17 +142,24 @@ int main() {
 
     const double startMb = ResidentMb();
     double first = 0, last = 0;
+    // Every window's mean, to tell a trend from the machine's noise.
+    std::vector<double> windows(static_cast<size_t>((kSales + kWindow - 1) / kWindow), 0.0);
     for (int i = 0; i < kSales; ++i) {
         const auto t0 = std::chrono::steady_clock::now();
         oneSale(i);
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         if (i < kWindow) first += ms;
+        windows[static_cast<size_t>(i / kWindow)] += ms;
         if (i >= kSales - kWindow) last += ms;
     }
     const double endMb = ResidentMb();
     std::printf("card soak, %d sales (cash and card alternately), ERP sandbox, card-host double\n", kSales);
     std::printf("  time per sale: first %d %.3f ms, last %d %.3f ms, ratio %.3f (target <= 1.1)\n", kWindow,
                 first / kWindow, kWindow, last / kWindow, last / first);
+    std::printf("  per %d sales (ms per sale):", kWindow);
+    for (size_t w = 0; w < windows.size(); ++w)
+        std::printf(" %.1f", windows[w] / std::min(kWindow, kSales - static_cast<int>(w) * kWindow));
+    std::printf("\n");
     std::printf("  resident memory: start %.1f MB, end %.1f MB, growth %.1f MB (target < 5)\n", startMb, endMb,
                 endMb - startMb);
     std::printf("  sales not completed: %d\n", failed);
