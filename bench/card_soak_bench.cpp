@@ -5,14 +5,26 @@
 // printer. Printed: the time per sale over the first and the last thousand
 // and the resident memory at the start and the end. Target: the last
 // thousand no slower than 1.1x the first; memory grows by less than 5 MB.
+//
+// The run is a week of busy days, not one day of 10,000 sales: a business
+// day's slip numbers have four digits (at most 9,999 slips a day, the stored
+// format), and no till posts that many in one day. The clock (sys::Now) moves
+// to the next day every 2,000 sales, and through the day by 15 seconds per
+// sale (09:00 to about 17:20), so every sale completes.
+//
+// What the harness itself records per sale (the headless UI's message boxes
+// and events, the card-host double's requests, the recording printer's
+// pages) is forgotten after each sale: the figures are the till's own.
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "erp-sandbox/sandbox.h"
 #include "platform/forms/forms.h"
@@ -23,6 +35,7 @@
 #include "platform/sys/clock.h"
 #include "platform/sys/config.h"
 #include "platform/sys/process.h"
+#include "platform/vb/dates.h"
 #include "pos/card/complete/payment_complete.h"
 #include "pos/card/frm_card.h"
 #include "pos/card/ztbdll_binding.h"
@@ -37,6 +50,9 @@ namespace {
 // SOAK_SALES sets a shorter run (the windows are then a tenth of it).
 int kSales = 10000;
 int kWindow = 1000;
+// Sales per business day.
+const int kDaySales = 2000;
+const vb::Date kFirstDay{2026, 12, 14, 9, 0, 0};
 const char* const kTrack = ";9410123412341234=25121010000000000000?";
 
 std::string Barcode(int n) {
@@ -102,6 +118,8 @@ int main() {
 
     int failed = 0;
     const auto oneSale = [&](int i) {
+        const vb::Date day = vb::DateAdd("d", i / kDaySales, kFirstDay);
+        sys::SetFixedNow(vb::DateAdd("s", 15LL * (i % kDaySales), day));
         for (int k = 0; k < 3; ++k) {
             forms::user::SetText(sale.TxtBarcode, Barcode(1 + (i * 3 + k) % 1000));
             forms::user::Press(sale.TxtBarcode, forms::vbKeyReturn);
@@ -118,21 +136,30 @@ int main() {
             sale.sps.SetMaxRows(0);
         }
         paper->Clear();
+        ui.ClearRecords();
+        host.ClearRequests();
     };
 
     const double startMb = ResidentMb();
     double first = 0, last = 0;
+    // Every window's mean, to tell a trend from the machine's noise.
+    std::vector<double> windows(static_cast<size_t>((kSales + kWindow - 1) / kWindow), 0.0);
     for (int i = 0; i < kSales; ++i) {
         const auto t0 = std::chrono::steady_clock::now();
         oneSale(i);
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         if (i < kWindow) first += ms;
+        windows[static_cast<size_t>(i / kWindow)] += ms;
         if (i >= kSales - kWindow) last += ms;
     }
     const double endMb = ResidentMb();
     std::printf("card soak, %d sales (cash and card alternately), ERP sandbox, card-host double\n", kSales);
     std::printf("  time per sale: first %d %.3f ms, last %d %.3f ms, ratio %.3f (target <= 1.1)\n", kWindow,
                 first / kWindow, kWindow, last / kWindow, last / first);
+    std::printf("  per %d sales (ms per sale):", kWindow);
+    for (size_t w = 0; w < windows.size(); ++w)
+        std::printf(" %.1f", windows[w] / std::min(kWindow, kSales - static_cast<int>(w) * kWindow));
+    std::printf("\n");
     std::printf("  resident memory: start %.1f MB, end %.1f MB, growth %.1f MB (target < 5)\n", startMb, endMb,
                 endMb - startMb);
     std::printf("  sales not completed: %d\n", failed);

@@ -224,6 +224,10 @@ create table Sale_MeaChulM (
   OffSet_Sl_No varchar(20),
   primary key (Admin_Code, Sl_No)
 );
+-- Today's sales of a store and cashier, by order date or by business date;
+-- the amount rides along so that the sum reads the index alone.
+create index Sale_MeaChulM_JumunDate on Sale_MeaChulM (Admin_Code, Jumun_Date, Sale_Place, in_user, stts, MeaChul_Amt);
+create index Sale_MeaChulM_MeaChulDate on Sale_MeaChulM (Admin_Code, MeaChul_date, Sale_Place, in_user, stts, MeaChul_Amt);
 
 -- database: company
 -- Sale lines (written by the posting; the sale screen reads a finished slip

@@ -122,6 +122,13 @@ void Headless::FormShown(Form& f, bool modal) { log_.push_back((modal ? "show mo
 
 void Headless::FormUnloaded(Form& f) { log_.push_back("unload " + f.Name()); }
 
+void Headless::ClearRecords() {
+    boxes_.clear();
+    log_.clear();
+    saveRequests_.clear();
+    printRequests_.clear();
+}
+
 Headless& Install() {
     auto& rt = Runtime::Get();
     rt.ResetForTests();

@@ -78,6 +78,9 @@ public:
     // The program ended (End) with this code.
     std::optional<int> EndedWith() const { return ended_; }
     const std::vector<std::string>& Events() const { return log_; }
+    // Forgets the boxes, events and dialog requests recorded so far (a long
+    // run reads them per step); failures and queued answers stay.
+    void ClearRecords();
 
     // ---- Backend ----
     void RunModal(Form& f) override;

@@ -149,6 +149,11 @@ std::vector<Seen> CardHostDouble::Requests() const {
     return seen_;
 }
 
+void CardHostDouble::ClearRequests() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    seen_.clear();
+}
+
 std::string CardHostDouble::LastRaw() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return lastRaw_;

@@ -51,6 +51,8 @@ public:
     std::uint16_t Port() const { return port_; }
     void SetMode(Mode m) { mode_ = m; }
     std::vector<Seen> Requests() const;
+    // Forgets the requests seen so far (a long run reads them per sale).
+    void ClearRequests();
     // The whole request bytes of the last request, for tests that pin them
     // (kept only when asked for).
     void KeepRawRequests(bool on) { keepRaw_ = on; }

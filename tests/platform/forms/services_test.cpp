@@ -59,6 +59,20 @@ TEST_F(ServicesTest, OkBoxesCanBeAnsweredAutomatically) {
     ui->Verify();
 }
 
+TEST_F(ServicesTest, ClearingRecordsKeepsQueuedAnswersAndFailures) {
+    EXPECT_THROW(MsgBox("답이 없는 상자"), UnexpectedUi);
+    ui->Answer(vbYes);
+    ui->Answer(vbNo);
+    EXPECT_EQ(MsgBox("첫 질문", vbYesNo), vbYes);
+    ui->ClearRecords();
+    EXPECT_TRUE(ui->Boxes().empty());
+    EXPECT_TRUE(ui->Events().empty());
+    EXPECT_EQ(ui->Failures().size(), 1u);  // a failure is still reported at the end
+    EXPECT_EQ(MsgBox("둘째 질문", vbYesNo), vbNo);
+    ASSERT_EQ(ui->Boxes().size(), 1u);
+    EXPECT_EQ(ui->Boxes()[0].prompt, "둘째 질문");
+}
+
 TEST_F(ServicesTest, UnusedAnswersAndDriversAreReported) {
     ui->Answer(vbYes);
     EXPECT_THROW(ui->Verify(), UnexpectedUi);
