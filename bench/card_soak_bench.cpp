@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/scratch_folder.h"
 #include "erp-sandbox/sandbox.h"
 #include "platform/forms/forms.h"
 #include "platform/forms/headless.h"
@@ -68,15 +69,6 @@ double ResidentMb() {
     return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
-std::filesystem::path MakeFolder() {
-    char pattern[] = "/tmp/moriq-card-soak-XXXXXX";
-    if (!::mkdtemp(pattern)) {
-        std::perror("mkdtemp");
-        std::exit(1);
-    }
-    return pattern;
-}
-
 }  // namespace
 
 int main() {
@@ -84,7 +76,7 @@ int main() {
         kSales = std::atoi(n);
         kWindow = kSales / 10;
     }
-    const std::filesystem::path dir = MakeFolder();
+    const std::filesystem::path dir = bench::ScratchFolder("card-soak");
     const std::filesystem::path manage = dir / "ERP_Manage.sqlite";
     erp_sandbox::CreateSandbox(manage, {.goods = 1000});
     sys::PlatformConfig config;

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "bench/bench_pairs.h"
+#include "bench/scratch_folder.h"
 #include "erp-sandbox/sandbox.h"
 #include "erp-sandbox/sqlite.h"
 #include "platform/db/connection.h"
@@ -39,15 +40,6 @@ namespace {
 constexpr int kDays = 100, kSlipsPerDay = 2000, kLinesPerSlip = 5;  // 1,000,000 lines
 constexpr const char* kCompany = "pelmardoxi";
 constexpr const char* kReportDay = "2026-12-12";
-
-std::filesystem::path MakeFolder() {
-    char pattern[] = "/tmp/moriq-dayrpt-bench-XXXXXX";
-    if (!::mkdtemp(pattern)) {
-        std::perror("mkdtemp");
-        std::exit(1);
-    }
-    return pattern;
-}
 
 // "yyyy-mm-dd" of the day `back` days before the report day.
 std::string DayBefore(int back) {
@@ -143,7 +135,7 @@ void FillSales(const std::filesystem::path& company) {
 }  // namespace
 
 int main() {
-    const std::filesystem::path dir = MakeFolder();
+    const std::filesystem::path dir = bench::ScratchFolder("dayrpt-bench");
     const std::filesystem::path manage = dir / "ERP_Manage.sqlite";
     std::printf("making the ERP sandbox with %d sale lines in %s ...\n", kDays * kSlipsPerDay * kLinesPerSlip,
                 dir.c_str());

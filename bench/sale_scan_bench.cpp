@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench/bench_pairs.h"
+#include "bench/scratch_folder.h"
 #include "erp-sandbox/sandbox.h"
 #include "platform/db/connection.h"
 #include "platform/forms/forms.h"
@@ -36,19 +37,10 @@ std::string Barcode(int n) {
     return std::string(body) + erp_sandbox::Ean13CheckDigit(body);
 }
 
-std::filesystem::path MakeFolder() {
-    char pattern[] = "/tmp/moriq-sale-bench-XXXXXX";
-    if (!::mkdtemp(pattern)) {
-        std::perror("mkdtemp");
-        std::exit(1);
-    }
-    return pattern;
-}
-
 }  // namespace
 
 int main() {
-    const std::filesystem::path dir = MakeFolder();
+    const std::filesystem::path dir = bench::ScratchFolder("sale-bench");
     const std::filesystem::path manage = dir / "ERP_Manage.sqlite";
     std::printf("making the ERP sandbox with %d goods in %s ...\n", kGoods, dir.c_str());
     std::fflush(stdout);
