@@ -15,25 +15,32 @@ void ExpectArgs(const char* name, const ProcArgs& a, size_t n) {
         Raise(Failure::ArgumentCount, {name, std::to_string(n), std::to_string(a.positional.size())});
 }
 
+// Whether `mid` names a member of the company ("" names none).
+bool KnownMember(ProcContext& ctx, const std::string& company, const std::string& mid) {
+    return !mid.empty() &&
+           !ctx.db.Query("select 1 from Comm_Member where Admin_Code = ? and MID = ?", {company, mid}).rows.empty();
+}
+
+// The company's next member number: "M" and six digits, one past the highest.
+std::string NextMemberId(ProcContext& ctx, const std::string& company) {
+    const db::ResultSet top = ctx.db.Query(
+        "select ifnull(max(cast(substr(MID, 2) as integer)), 0) + 1 from Comm_Member where Admin_Code = ? "
+        "and MID glob 'M[0-9]*'",
+        {company});
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "M%06d", static_cast<int>(top.rows[0][0].NumberOrZero()));
+    return buf;
+}
+
 // @Admin_code, @Mid ('' = a member not known here yet), @Off_ID, @On_ID,
 // @MName, @Mtel, @Mhp, @in_user. A new member gets the next "M" number; a
 // known one its number, name and contacts updated.
 db::ResultSet MemberIdSave(ProcContext& ctx, const ProcArgs& a) {
     const std::string company = a.Named("Admin_code");
     std::string mid = a.Named("Mid");
-    const bool known =
-        !mid.empty() &&
-        !ctx.db.Query("select 1 from Comm_Member where Admin_Code = ? and MID = ?", {company, mid}).rows.empty();
+    const bool known = KnownMember(ctx, company, mid);
     if (!known) {
-        if (mid.empty()) {
-            const db::ResultSet top = ctx.db.Query(
-                "select ifnull(max(cast(substr(MID, 2) as integer)), 0) + 1 from Comm_Member where Admin_Code = ? "
-                "and MID glob 'M[0-9]*'",
-                {company});
-            char buf[16];
-            std::snprintf(buf, sizeof buf, "M%06d", static_cast<int>(top.rows[0][0].NumberOrZero()));
-            mid = buf;
-        }
+        if (mid.empty()) mid = NextMemberId(ctx, company);
         const vb::Date d = sys::Now();
         char day[16];
         std::snprintf(day, sizeof day, "%04d-%02d-%02d", d.year, d.month, d.day);
@@ -118,19 +125,9 @@ db::ResultSet MemberSave(ProcContext& ctx, const ProcArgs& a) {
     ExpectArgs("Moriq_Sp_Comm_Member_SAVE", a, 24);
     const std::string company = a.Text(0);
     std::string mid = a.Text(3);
-    const bool known =
-        !mid.empty() &&
-        !ctx.db.Query("select 1 from Comm_Member where Admin_Code = ? and MID = ?", {company, mid}).rows.empty();
+    const bool known = KnownMember(ctx, company, mid);
     if (!known) {
-        if (mid.empty()) {
-            const db::ResultSet top = ctx.db.Query(
-                "select ifnull(max(cast(substr(MID, 2) as integer)), 0) + 1 from Comm_Member where Admin_Code = ? "
-                "and MID glob 'M[0-9]*'",
-                {company});
-            char buf[16];
-            std::snprintf(buf, sizeof buf, "M%06d", static_cast<int>(top.rows[0][0].NumberOrZero()));
-            mid = buf;
-        }
+        if (mid.empty()) mid = NextMemberId(ctx, company);
         ctx.db.Run(
             "insert into Comm_Member (Admin_Code, MID, MSalePlaceCode, in_date, in_user, STTS) values (?, ?, "
             "?, ?, ?, '0')",
