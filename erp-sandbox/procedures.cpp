@@ -80,6 +80,11 @@ db::Value ReadValue(std::string_view s, size_t& i) {
 
 }  // namespace
 
+void ProcArgs::Expect(const std::string& procedure, size_t count) const {
+    if (positional.size() != count)
+        Raise(Failure::ArgumentCount, {procedure, std::to_string(count), std::to_string(positional.size())});
+}
+
 std::string ProcArgs::Text(size_t i) const {
     if (i >= positional.size() || positional[i].IsNull()) return "";
     return positional[i].Text();

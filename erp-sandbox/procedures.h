@@ -33,6 +33,9 @@ struct ProcArgs {
     // Named argument as text ("" when missing or NULL); name without "@", any case.
     std::string Named(std::string_view name) const;
     bool Has(std::string_view name) const;
+    // Raises the argument-count failure naming `procedure` unless exactly
+    // `count` positional arguments came.
+    void Expect(const std::string& procedure, size_t count) const;
 };
 
 struct ProcContext {

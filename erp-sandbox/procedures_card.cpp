@@ -9,8 +9,7 @@ namespace erp_sandbox {
 namespace {
 
 db::ResultSet CardInfoSave(ProcContext& ctx, const ProcArgs& a) {
-    if (a.positional.size() != 50)
-        Raise(Failure::ArgumentCount, {"SP_POS_CardinfoM_Save", "50", std::to_string(a.positional.size())});
+    a.Expect("SP_POS_CardinfoM_Save", 50);
     auto t = [&](int n) { return db::Value(a.Text(static_cast<size_t>(n - 1))); };
     auto money = [&](int n) { return db::Value(std::stod("0" + a.Text(static_cast<size_t>(n - 1)))); };
     ctx.db.Run(

@@ -91,8 +91,7 @@ db::ResultSet DayRows(ProcContext& ctx, const Named& params, const std::string& 
 }  // namespace
 
 db::ResultSet DayReport(ProcContext& ctx, const ProcArgs& a, const DayReportKinds& kinds) {
-    if (a.positional.size() != 5)
-        Raise(Failure::ArgumentCount, {kinds.procedure, "5", std::to_string(a.positional.size())});
+    a.Expect(kinds.procedure, 5);
     const std::string company = a.Text(0), day = a.Text(1), store = a.Text(3), account = a.Text(4);
     const bool totals = a.Text(2) == "Y";
     if (!IsDay(day))

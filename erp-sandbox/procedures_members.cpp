@@ -10,10 +10,6 @@
 namespace erp_sandbox {
 namespace {
 
-void ExpectArgs(const char* name, const ProcArgs& a, size_t n) {
-    if (a.positional.size() != n)
-        Raise(Failure::ArgumentCount, {name, std::to_string(n), std::to_string(a.positional.size())});
-}
 
 // Whether `mid` names a member of the company ("" names none).
 bool KnownMember(ProcContext& ctx, const std::string& company, const std::string& mid) {
@@ -56,7 +52,7 @@ db::ResultSet MemberIdSave(ProcContext& ctx, const ProcArgs& a) {
 // company, member: a heading row, then the member's sale lines by date with
 // the payments of each slip on its first line.
 db::ResultSet MemberHistory(ProcContext& ctx, const ProcArgs& a) {
-    ExpectArgs("Moriq_SP_MeaChul_Member_POS_SELECT", a, 2);
+    a.Expect("Moriq_SP_MeaChul_Member_POS_SELECT", 2);
     return ctx.db.Query(
         "select '일자' as ij_Date, '회원' as User_Id, '회원명' as User_Name, '전표' as JNO, '입금' as ACNo, "
         "'품명' as Remk, '규격' as G_Stand, '' as G_Qty, '' as G_Price, '' as MeaChul_Amt, '' as IpKum_Amt, "
@@ -79,7 +75,7 @@ db::ResultSet MemberHistory(ProcContext& ctx, const ProcArgs& a) {
 // company, grade code, grade name, discount percent, time, user name: the
 // grade written, a new one added.
 db::ResultSet GradeSave(ProcContext& ctx, const ProcArgs& a) {
-    ExpectArgs("SP_Pos_MemberGradeSave", a, 6);
+    a.Expect("SP_Pos_MemberGradeSave", 6);
     ctx.db.Run(
         "insert into Comm_MemberGrade (Admin_Code, member_grade, Member_GradeName, dispercent, stts) values (?, ?, ?, "
         "?, '0') on conflict (Admin_Code, member_grade) do update set Member_GradeName = excluded.Member_GradeName, "
@@ -91,7 +87,7 @@ db::ResultSet GradeSave(ProcContext& ctx, const ProcArgs& a) {
 // company, '', name part, contact part (telephone or mobile), '': the live
 // members that match, by name.
 db::ResultSet MemberList(ProcContext& ctx, const ProcArgs& a) {
-    ExpectArgs("Moriq_Sp_Comm_Member_Select", a, 5);
+    a.Expect("Moriq_Sp_Comm_Member_Select", 5);
     return ctx.db.Query(
         "select M.MID, ifnull(M.MName, '') as MName, ifnull(M.MTel, '') as MTEL, ifnull(M.MHp, '') as Mhp, "
         "ifnull(M.Off_ID, '') as OffID, ifnull(M.MSalePlaceCode, '') as MSALEPLACE, ifnull(S.Sale_Place_Name, '') "
@@ -104,7 +100,7 @@ db::ResultSet MemberList(ProcContext& ctx, const ProcArgs& a) {
 
 // company, member number or card number: the live member with its points.
 db::ResultSet MemberDetail(ProcContext& ctx, const ProcArgs& a) {
-    ExpectArgs("Moriq_Sp_Comm_Member_Select_Detail", a, 2);
+    a.Expect("Moriq_Sp_Comm_Member_Select_Detail", 2);
     return ctx.db.Query(
         "select M.MID as Mid, ifnull(M.Off_ID, '') as OffID, ifnull(M.MName, '') as Mname, ifnull(M.MHp, '') as "
         "Mhp, ifnull(M.MTel, '') as Mtel, M.MjuminNo, M.MPost, M.MAddr, M.MSex as Msex, M.MEmail as Memail, "
@@ -122,7 +118,7 @@ db::ResultSet MemberDetail(ProcContext& ctx, const ProcArgs& a) {
 // post code, address, points, '0', date, user, '0', remark, grade. Answers
 // the member's number.
 db::ResultSet MemberSave(ProcContext& ctx, const ProcArgs& a) {
-    ExpectArgs("Moriq_Sp_Comm_Member_SAVE", a, 24);
+    a.Expect("Moriq_Sp_Comm_Member_SAVE", 24);
     const std::string company = a.Text(0);
     std::string mid = a.Text(3);
     const bool known = KnownMember(ctx, company, mid);

@@ -11,10 +11,6 @@
 namespace erp_sandbox {
 namespace {
 
-void ExpectArgs(const char* name, const ProcArgs& a, size_t n) {
-    if (a.positional.size() != n)
-        Raise(Failure::ArgumentCount, {name, std::to_string(n), std::to_string(a.positional.size())});
-}
 
 std::string NowText() {
     const vb::Date d = sys::Now();
@@ -41,7 +37,7 @@ std::string NewHeldNumber(ProcContext& ctx, const std::string& company) {
 // time, route, member id, member name, amount, '', '', remark, '', status.
 // An order held before keeps its number; answers Br_No.
 db::ResultSet HeldMaster(ProcContext& ctx, const ProcArgs& a) {
-    ExpectArgs("Moriq_Sp_SALE_MEACHULM_POS_BORYU_SAVE", a, 15);
+    a.Expect("Moriq_Sp_SALE_MEACHULM_POS_BORYU_SAVE", 15);
     const std::string company = a.Text(0);
     std::string brNo = a.Text(1);
     const bool known = !brNo.empty() && !ctx.db
@@ -67,7 +63,7 @@ db::ResultSet HeldMaster(ProcContext& ctx, const ProcArgs& a) {
 // name, kind code and name, barcode, goods code, name, standard, maker, price,
 // list price, quantity, status. The line goes after the order's last one.
 db::ResultSet HeldLine(ProcContext& ctx, const ProcArgs& a) {
-    ExpectArgs("Moriq_Sp_SALE_MEACHULT_POS_BORYU_SAVE", a, 18);
+    a.Expect("Moriq_Sp_SALE_MEACHULT_POS_BORYU_SAVE", 18);
     ctx.db.Run(
         "insert into Sale_MeaChulT_POS_BoRyu (Admin_Code, Br_No, Seq, Sale_Place, in_User, in_Date, ChangGo_Code, "
         "ChangGo_name, subul_kind, subul_kind_name, G_Oncode, G_Code, G_name, G_Stand, G_Mfname, G_Price, "
@@ -84,7 +80,7 @@ db::ResultSet HeldLine(ProcContext& ctx, const ProcArgs& a) {
 // the completed orders too. One row per held order with its first goods and
 // the number of lines.
 db::ResultSet HeldList(ProcContext& ctx, const ProcArgs& a) {
-    ExpectArgs("Moriq_Sp_SALE_MEACHUL_POS_BORYU_SELECT", a, 7);
+    a.Expect("Moriq_Sp_SALE_MEACHUL_POS_BORYU_SELECT", 7);
     return ctx.db.Query(
         "select M.Br_No as BR_No, ifnull(M.OffSet_Sl_No, '') as Offset_Sl_No, ifnull(M.MeaChul_Date, '') as "
         "MEACHUL_DATE, ifnull(M.MeaChul_Time, '') as MEACHUL_Time, (select count(*) from Sale_MeaChulT_POS_BoRyu T "

@@ -20,10 +20,6 @@ enum class PostingFailure { NoSlip, AlreadyCancelled };
     throw db::Error(db::kErrErrorsInCommand, std::string("[ERP sandbox] ") + buf);
 }
 
-void ExpectArgs(const char* name, const ProcArgs& a, size_t n) {
-    if (a.positional.size() != n)
-        Raise(Failure::ArgumentCount, {name, std::to_string(n), std::to_string(a.positional.size())});
-}
 
 std::string Text(const vb::Date& d, bool withTime) {
     char buf[32];
@@ -38,7 +34,7 @@ std::string Text(const vb::Date& d, bool withTime) {
 // 16 arguments: company, slip, warehouse, kind, goods, barcode, name,
 // standard, price, quantity, '', '', '1', price, user, time.
 db::ResultSet SaleLine(ProcContext& ctx, const ProcArgs& a) {
-    ExpectArgs("Moriq_Sp_Sale_MeaChulT_POS_Insert", a, 16);
+    a.Expect("Moriq_Sp_Sale_MeaChulT_POS_Insert", 16);
     const db::ResultSet head =
         ctx.db.Query("select 1 from Sale_MeaChulM where Admin_Code = ? and Sl_No = ?", {a.Text(0), a.Text(1)});
     if (head.rows.empty()) Fail(PostingFailure::NoSlip, a.Text(1));
@@ -54,7 +50,7 @@ db::ResultSet SaleLine(ProcContext& ctx, const ProcArgs& a) {
 
 // 18 arguments, see the posting's payment entries; answers AC_NO.
 db::ResultSet PaymentEntry(ProcContext& ctx, const ProcArgs& a) {
-    ExpectArgs("Moriq_SP_ACCT_IPJI_INFO_POS_INSERT", a, 18);
+    a.Expect("Moriq_SP_ACCT_IPJI_INFO_POS_INSERT", 18);
     ctx.db.Run(
         "insert into Acct_IpJi_Info (Admin_Code, ac_no, ac_date, sl_no, comp_no, subul_kind, remk, bank_code, "
         "bank_name, card_code, card_gano, card_name, etc, vat_amt, supply_amt, hap_amt, in_user, stts, in_date) "
@@ -68,7 +64,7 @@ db::ResultSet PaymentEntry(ProcContext& ctx, const ProcArgs& a) {
 // company, slip, 'POS': writes the cancelling slip (header and lines with
 // the signs turned), marks the cancelled header and answers the new slip.
 db::ResultSet CancelSlip(ProcContext& ctx, const ProcArgs& a) {
-    ExpectArgs("Moriq_Sp_Sale_MeaChulMT_Cancel", a, 3);
+    a.Expect("Moriq_Sp_Sale_MeaChulMT_Cancel", 3);
     const std::string company = a.Text(0), slip = a.Text(1);
     const db::ResultSet head = ctx.db.Query(
         "select ifnull(OffSet_Sl_No, '') from Sale_MeaChulM where Admin_Code = ? and Sl_No = ?", {company, slip});
@@ -107,7 +103,7 @@ db::ResultSet CancelSlip(ProcContext& ctx, const ProcArgs& a) {
 // to use: the existing one for a name already registered, so a second
 // registration never makes a second goods.
 db::ResultSet RegisterGoods(ProcContext& ctx, const ProcArgs& a) {
-    ExpectArgs("Moriq_Sp_Comm_Goods_Mall_Insert_Power", a, 17);
+    a.Expect("Moriq_Sp_Comm_Goods_Mall_Insert_Power", 17);
     const db::ResultSet known =
         ctx.db.Query("select G_Code from Comm_Goods where Admin_Code = ? and G_Name = ? order by G_Code limit 1",
                      {a.Text(0), a.Text(3)});

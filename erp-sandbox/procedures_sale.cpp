@@ -85,9 +85,7 @@ db::ResultSet TodaySales(ProcContext& ctx, const ProcArgs& a, const char* dateCo
 // exec Moriq_Sp_Comm_GereaChei_B2B_Insert 'company', 'name', sa_no, ceo, tel, fax, addr, 'gubun', hp, email,
 // 'open date', remark: creates a partner under the next free code and answers that code.
 db::ResultSet PartnerInsert(ProcContext& ctx, const ProcArgs& a) {
-    if (a.positional.size() != 12)
-        Raise(Failure::ArgumentCount,
-              {"Moriq_Sp_Comm_GereaChei_B2B_Insert", "12", std::to_string(a.positional.size())});
+    a.Expect("Moriq_Sp_Comm_GereaChei_B2B_Insert", 12);
     const std::string company = a.Text(0);
     const db::ResultSet last = ctx.db.Query(
         "select ifnull(max(cast(substr(GereaChei_Code, 2) as "

@@ -21,10 +21,6 @@ namespace {
 
 using Named = std::vector<std::pair<std::string, db::Value>>;
 
-void ExpectArgs(const char* name, const ProcArgs& a, size_t n) {
-    if (a.positional.size() != n)
-        Raise(Failure::ArgumentCount, {name, std::to_string(n), std::to_string(a.positional.size())});
-}
 
 // Whole won, halves to the even neighbour (the default rounding mode).
 double Won(double v) { return std::nearbyint(v); }
@@ -167,7 +163,7 @@ void AddStockRow(db::ResultSet& out, const StockLine& l, double value, bool notZ
 // row under the representative's code and name; with them the members' rows
 // come first and the group's row follows with the warehouse code "xxx".
 db::ResultSet StockState(ProcContext& ctx, const ProcArgs& a, bool daiPyo, const char* name) {
-    ExpectArgs(name, a, 11);
+    a.Expect(name, 11);
     const std::vector<StockLine> lines = StockLines(ctx, a, daiPyo);
     const bool notZero = a.Text(8) == "Y", summary = a.Text(9) == "Y";
     db::ResultSet out = StockResult();
@@ -223,7 +219,7 @@ db::ResultSet StockState(ProcContext& ctx, const ProcArgs& a, bool daiPyo, const
 // With representative goods the movements of every goods synchronised with
 // the code count too.
 db::ResultSet Movements(ProcContext& ctx, const ProcArgs& a, bool daiPyo, const char* name) {
-    ExpectArgs(name, a, 3);
+    a.Expect(name, 3);
     const std::string goods =
         "(%1.G_Code = :code or (:daipyo = 1 and exists (select 1 from Comm_Goods G where G.Admin_Code = "
         "%1.Admin_Code and G.G_Code = %1.G_Code and G.DaiPyo_G_Code = :code)))";

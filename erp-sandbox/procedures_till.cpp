@@ -39,7 +39,7 @@ std::string NewEntryNumber(ProcContext& ctx, const std::string& company, const s
 // amount, '', '', '', login id. Answers the new entry's KL_No.
 db::ResultSet AccountInsert(ProcContext& ctx, const ProcArgs& a) {
     const char* name = "Moriq_Sp_Acct_Account_Insert";
-    if (a.positional.size() != 17) Raise(Failure::ArgumentCount, {name, "17", std::to_string(a.positional.size())});
+    a.Expect(name, 17);
     const std::string kind = a.Text(5);
     if (kind != "C" && kind != "D")
         Raise(Failure::BadCall, {std::string(name) + ": kind '" + kind + "' is not C or D"});
