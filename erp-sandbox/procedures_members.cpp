@@ -10,7 +10,6 @@
 namespace erp_sandbox {
 namespace {
 
-
 // Whether `mid` names a member of the company ("" names none).
 bool KnownMember(ProcContext& ctx, const std::string& company, const std::string& mid) {
     return !mid.empty() &&

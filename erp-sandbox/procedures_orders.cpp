@@ -11,7 +11,6 @@
 namespace erp_sandbox {
 namespace {
 
-
 std::string NowText() {
     const vb::Date d = sys::Now();
     char buf[32];

@@ -20,7 +20,6 @@ enum class PostingFailure { NoSlip, AlreadyCancelled };
     throw db::Error(db::kErrErrorsInCommand, std::string("[ERP sandbox] ") + buf);
 }
 
-
 std::string Text(const vb::Date& d, bool withTime) {
     char buf[32];
     if (withTime)

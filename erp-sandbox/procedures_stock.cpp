@@ -21,7 +21,6 @@ namespace {
 
 using Named = std::vector<std::pair<std::string, db::Value>>;
 
-
 // Whole won, halves to the even neighbour (the default rounding mode).
 double Won(double v) { return std::nearbyint(v); }
 
