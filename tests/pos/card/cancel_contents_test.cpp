@@ -1,8 +1,11 @@
 // What the card host receives when a posting fails after it granted: each
 // cancel names the grant it undoes -- its approval number, amount, date and
 // the card data or identity that went out with it -- in the cancel's own
-// fields and in its block of the original.
+// fields and in its block of the original. And a cancellation whose posting
+// fails after the host cancelled: the books keep nothing of it, and the
+// cashier's retry posts it without a second cancel at the host.
 #include "card_fixture.h"
+#include "platform/db/error.h"
 #include "platform/text/cp949.h"
 #include "pos/card/card_messages.h"
 #include "pos/card/complete/payment_complete.h"
@@ -79,6 +82,7 @@ protected:
         Frm_Card::Completion = nullptr;
         Frm_Card::ReleaseGrants = nullptr;
         dlg().Granted.clear();
+        dlg().CancelsGranted.clear();
         posting::UsePaymentDialog(nullptr);
         CardTest::TearDown();
     }
@@ -163,6 +167,53 @@ TEST_F(CancelContents, ACancelAfterAFailedPostingNamesTheGrantItUndoes) {
         EXPECT_EQ(f.original[9], authNo);
         EXPECT_NE(G_ReturnValue, "S");
     }
+}
+
+// A finished card sale of 10,000 loaded for cancelling; the host cancels,
+// then the cancellation's posting fails.
+TEST_F(CancelContents, ACancellationFailingAfterTheHostCancelledIsPostedOnRetryWithoutASecondCancel) {
+    const std::vector<std::string> columns = {"version", "auth_gibun", "term_id",    "tx_type",  "re_authno",
+                                              "ins_mon", "amount",     "svcAmt",     "taxAmt",   "otx_dt",
+                                              "ms_data", "subul_kind", "hap_amt",    "card_code", "card_name"};
+    const std::vector<std::vector<db::Value>> slip = {
+        {"V1", "1100", "T0001", "20", "30001234", "00", 10000, 0, 909, "261201", kTrack + 1, "", 0, "", ""},
+        {"", "", "", "", "", "", 0, 0, 0, "", "", "723", 10000, "", ""}};
+    auto finishedSale = [&] {
+        Goods(10000);
+        sale().sps.SetCellTag(salegrid::kState, 1, "UU");
+        sale().TxtAmt.SetText("10,000");
+        sale().LblSlNo.SetCaption("OT202612010001(과)");
+        fake.On("From card_infoM Where").Rows(columns, slip);
+        return &Open("CANCELCARD;OT202612010001(과);0");
+    };
+    fake.On("Moriq_Sp_Sale_MeaChulMT_Cancel").Rows({"Sl_No"}, {{"OT202612120009"}});
+    fake.On("Moriq_SP_ACCT_IPJI_INFO_POS_INSERT").Fail(db::kErrGeneralFailure, "link lost").Once();
+    Frm_Card* d = finishedSale();
+    ASSERT_EQ(d->Sps_Cancel.DataRowCnt(), 1);
+    forms::user::Click(d->BtnOK);
+    ASSERT_EQ(host.Requests().size(), 1u);
+    EXPECT_EQ(host.Requests()[0].kind, "1102");
+    EXPECT_NE(G_ReturnValue, "S");
+    EXPECT_NE(fake.Trace().find('R'), std::string::npos);  // rolled back
+    EXPECT_EQ(fake.Trace().find('M'), std::string::npos);  // nothing committed
+    bool told = false;
+    for (const auto& b : ui->Boxes()) told = told || b.prompt == "link lost";
+    EXPECT_TRUE(told);
+
+    // The cashier loads the slip again and presses OK: the cancel the host
+    // made is recorded under the cancelling slip, and not asked for again.
+    if (dlg().IsLoaded()) dlg().Unload();
+    fake.Reset();
+    fake.Install();
+    fake.On("Moriq_Sp_Sale_MeaChulMT_Cancel").Rows({"Sl_No"}, {{"OT202612120010"}});
+    d = finishedSale();
+    ASSERT_EQ(d->Sps_Cancel.DataRowCnt(), 1);
+    forms::user::Click(d->BtnOK);
+    EXPECT_EQ(host.Requests().size(), 1u);
+    EXPECT_EQ(G_ReturnValue, "S");
+    EXPECT_NE(fake.Trace().find('M'), std::string::npos);
+    EXPECT_EQ(fake.Count("exec SP_POS_CardinfoM_Save 'MQ01', 'OT202612120010', '"), 1);
+    EXPECT_EQ(fake.Count("'1102'"), 1);
 }
 
 }  // namespace
