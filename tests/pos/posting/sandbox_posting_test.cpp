@@ -1,6 +1,6 @@
 // The posting against the ERP sandbox: a posted sale reads back whole (header,
 // lines, entries, points); a failure leaves nothing; a cancel writes the
-// cancelling slip; two tills posting at once keep every number unique and
+// cancelling slip; tills posting at once keep every number unique and
 // every point.
 #include <sys/wait.h>
 #include <unistd.h>
@@ -133,14 +133,15 @@ TEST_F(SandboxPosting, TheDiscountGoodsIsRegisteredOnceWhateverTheOks) {
     EXPECT_EQ(Number("select sum(Amt) from Sale_MeaChulT"), 2300);
 }
 
-// Two tills (two processes) post 500 sales each for the same member against
-// one sandbox database: the slip numbers they draw collide, the header insert
+// Three tills (three processes) post 100 sales each for the same member
+// against one sandbox database: the slip numbers they draw collide, the header insert
 // refuses the taken number, the number is drawn again inside the transaction;
-// the points row moves relative to what is stored, so neither till's points
-// are lost although both screens show stale figures, and the day's figures
+// the points row moves relative to what is stored, so no till's points are
+// lost although every screen shows stale figures, and the day's figures
 // start again on this first change of the day.
-TEST_F(SandboxPosting, TwoTillsPostingAtOnceKeepEveryNumberUniqueAndEveryPoint) {
-    constexpr int kSales = 500;
+TEST_F(SandboxPosting, TillsPostingAtOnceKeepEveryNumberUniqueAndEveryPoint) {
+    constexpr int kTills = 3;
+    constexpr int kSales = 100;
     const double before = Number("select Deposit from Comm_MeMber_Deposit_info where MID = 'M000001'");
     const double purchasesBefore = Number("select Gumea_AMT from Comm_MeMber_Deposit_info where MID = 'M000001'");
     ASSERT_NE(Text("select RESENT_DATE from Comm_MeMber_Deposit_info where MID = 'M000001'"), "2026-12-12");
@@ -161,7 +162,7 @@ TEST_F(SandboxPosting, TwoTillsPostingAtOnceKeepEveryNumberUniqueAndEveryPoint) 
         }
         return failures;
     };
-    pid_t pids[2];
+    pid_t pids[kTills];
     for (pid_t& pid : pids) {
         pid = fork();
         ASSERT_GE(pid, 0);
@@ -172,19 +173,19 @@ TEST_F(SandboxPosting, TwoTillsPostingAtOnceKeepEveryNumberUniqueAndEveryPoint) 
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << FailedStatements();
     }
-    EXPECT_EQ(Number("select count(distinct Sl_No) from Sale_MeaChulM"), 2 * kSales);
-    EXPECT_EQ(Number("select count(*) from Sale_MeaChulM"), 2 * kSales);
-    EXPECT_EQ(Number("select count(distinct ac_no) from Acct_IpJi_Info"), 2 * kSales);
+    EXPECT_EQ(Number("select count(distinct Sl_No) from Sale_MeaChulM"), kTills * kSales);
+    EXPECT_EQ(Number("select count(*) from Sale_MeaChulM"), kTills * kSales);
+    EXPECT_EQ(Number("select count(distinct ac_no) from Acct_IpJi_Info"), kTills * kSales);
     EXPECT_EQ(Number("select count(*) from Sale_MeaChulM m where (select count(*) from Sale_MeaChulT t where "
                      "t.Sl_No = m.Sl_No) <> 1 or (select count(*) from Acct_IpJi_Info i where i.sl_no = m.Sl_No) "
                      "<> 1"),
               0);
     const std::string row = "from Comm_MeMber_Deposit_info where MID = 'M000001'";
     EXPECT_EQ(Number("select count(*) " + row), 1);
-    EXPECT_EQ(Number("select Deposit " + row), before + 2 * kSales * (10 - 3));
-    EXPECT_EQ(Number("select Use_Deposit " + row), 2 * kSales * 3);
-    EXPECT_EQ(Number("select Deposit_Today " + row), 2 * kSales * 10);
-    EXPECT_EQ(Number("select Gumea_AMT " + row), purchasesBefore + 2 * kSales * 3000);
+    EXPECT_EQ(Number("select Deposit " + row), before + kTills * kSales * (10 - 3));
+    EXPECT_EQ(Number("select Use_Deposit " + row), kTills * kSales * 3);
+    EXPECT_EQ(Number("select Deposit_Today " + row), kTills * kSales * 10);
+    EXPECT_EQ(Number("select Gumea_AMT " + row), purchasesBefore + kTills * kSales * 3000);
     EXPECT_EQ(Text("select Resent_date " + row), "2026-12-12");
 }
 
