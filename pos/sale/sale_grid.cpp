@@ -10,6 +10,7 @@
 #include "platform/vb/numbers.h"
 #include "platform/vb/strings.h"
 #include "pos/foundation/globals.h"
+#include "pos/sale/discount_lines.h"
 #include "pos/sale/frm_sale.h"
 #include "pos/sale/globals.h"
 #include "pos/sale/step_errors.h"
@@ -43,11 +44,6 @@ const ColumnDesign kColumnDesign[kColumns + 1] = {
     {"총액", 15.62, 0, kAmountLimit},
     {"상품별 적립금", 15, 0, kPointsLimit},
 };
-
-// A line whose name marks it as the slip discount or the spent points.
-bool IsDiscountLine(const std::string& name) {
-    return vb::InStr(name, "매출할인") > 0 || vb::InStr(name, "적립금할인") > 0;
-}
 
 // The error path of the line routines: connection closed, description
 // shown, false.
@@ -120,7 +116,7 @@ void Frm_Sale::SaleClear() {
 
 bool Frm_Sale::PriceChange(std::int16_t Row) {
     return LineRoutine([&] {
-        const bool discount = IsDiscountLine(sps.GetText(kName, Row));
+        const bool discount = discount_lines::IsDiscountLine(sps.GetText(kName, Row));
         const std::string typed = vb::Trim(TxtBarcode.Text());
         const double value = vb::Val(typed);
         double charged;
