@@ -173,11 +173,14 @@ bool Frm_Sale::AmtSum() {
             return false;
         }
         // Kinds "22.." add, every other kind subtracts; the sum is a whole
-        // 32-bit number after each line (halves to even).
+        // 32-bit number after each line (halves to even). A return of a
+        // finished sale loaded back (state "UU", kind "21..") carries its
+        // amount negated already: it adds as it stands.
         std::int32_t sum = 0;
         for (int row = 1; row <= sps.MaxRows(); ++row) {
             const double amount = CellNumber(kAmount, row);
-            const bool adds = vb::Left(sps.GetCellTag(kKind, row), 2) == "22";
+            const std::string kind = vb::Left(sps.GetCellTag(kKind, row), 2);
+            const bool adds = kind == "22" || (kind == "21" && sps.GetCellTag(kState, row) == "UU");
             sum = vb::CLng(static_cast<double>(sum) + (adds ? amount : -amount));
         }
         TxtAmt.SetText(vb::Format(sum, "#,##0"));
