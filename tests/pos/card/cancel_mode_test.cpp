@@ -112,6 +112,23 @@ TEST_F(CancelMode, ACardAndCashSlipLoadsItsApprovalsAndNegatedAmounts) {
     EXPECT_FALSE(G_AdoMain.IsOpen());
 }
 
+TEST_F(CancelMode, GoodsNamedLikeTheDiscountsAreReturnedAsGoods) {
+    PutLines({{"사과", 1, 10000}, {"적립금카드", 1, 5000}, {"매출할인쿠폰", 1, 2000}, {"적립금할인", 1, -700}});
+    forms::Spread& s = sale().sps;
+    for (int r = 1; r <= 4; ++r) {
+        s.SetCellTag(salegrid::kState, r, "UU");
+        s.SetCellTag(salegrid::kKind, r, "221");
+        s.SetText(salegrid::kKind, r, "매출출고");
+        s.SetNumber(salegrid::kAmount, r, s.GetNumber(salegrid::kListAmount, r));
+    }
+    sale().LblSlNo.SetCaption("OT202612010001(과)");
+    fake.On("From card_infoM Where").Rows(kColumns, {Entry("721", 16300)});
+    Frm_Card& d = OpenCancel();
+    EXPECT_EQ(d.TxtMeachul_Dis.Text(), "0");
+    EXPECT_EQ(d.TxtPointAmt.Text(), "700");
+    EXPECT_EQ(sale().TxtAmt.Text(), "-16,300");
+}
+
 TEST_F(CancelMode, ACardPaidWithoutApprovalIsCancelledTheSameWay) {
     FinishedSale(15000, 0);
     fake.On("From card_infoM Where").Rows(kColumns, {Entry("723", 15000, " 201 ", "POS 신한카드(매입사)")});
