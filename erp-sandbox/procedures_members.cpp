@@ -83,10 +83,19 @@ db::ResultSet GradeSave(ProcContext& ctx, const ProcArgs& a) {
     return {};
 }
 
+// A typed part inside a like pattern, taken as written: "[" would open a
+// character class, so it stands in one of its own (as the code finder sends it).
+std::string LikeText(const std::string& typed) {
+    std::string out;
+    for (char c : typed) out += c == '[' ? std::string("[[]") : std::string(1, c);
+    return out;
+}
+
 // company, '', name part, contact part (telephone or mobile), '': the live
 // members that match, by name.
 db::ResultSet MemberList(ProcContext& ctx, const ProcArgs& a) {
     a.Expect("Moriq_Sp_Comm_Member_Select", 5);
+    const std::string contact = LikeText(a.Text(3));
     return ctx.db.Query(
         "select M.MID, ifnull(M.MName, '') as MName, ifnull(M.MTel, '') as MTEL, ifnull(M.MHp, '') as Mhp, "
         "ifnull(M.Off_ID, '') as OffID, ifnull(M.MSalePlaceCode, '') as MSALEPLACE, ifnull(S.Sale_Place_Name, '') "
@@ -94,7 +103,7 @@ db::ResultSet MemberList(ProcContext& ctx, const ProcArgs& a) {
         "S.Admin_Code = M.Admin_Code and S.Sale_Place_Code = M.MSalePlaceCode where M.Admin_Code = ? and M.STTS <> "
         "'9' and ifnull(M.MName, '') like '%' || ? || '%' and (? = '' or ifnull(M.MTel, '') like '%' || ? || '%' "
         "or ifnull(M.MHp, '') like '%' || ? || '%') order by M.MName, M.MID",
-        {a.Text(0), a.Text(2), a.Text(3), a.Text(3), a.Text(3)});
+        {a.Text(0), LikeText(a.Text(2)), contact, contact, contact});
 }
 
 // company, member number or card number: the live member with its points.

@@ -1,6 +1,7 @@
 #pragma once
 // Basic types of the form runtime: colours, fonts, constants, multicast events
 // and the design description a form gives each of its controls.
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -209,10 +210,16 @@ public:
     bool Empty() const { return Count() == 0; }
     size_t Count() const { return list_ ? list_->entries.size() : 0; }
 
+    // Runs the handlers present when the firing starts, in the order they
+    // were added. A handler removed by an earlier one of the same firing
+    // (subscription reset, Clear) does not run; one added during the firing
+    // runs from the next firing on.
     void operator()(Args... args) const {
         if (!list_ || list_->entries.empty()) return;
-        auto copy = list_->entries;
-        for (auto& e : copy) e.fn(args...);
+        const std::shared_ptr<Entries> list = list_;  // alive even if a handler ends the event
+        const auto copy = list->entries;
+        for (const auto& e : copy)
+            if (list->Contains(e.id)) e.fn(args...);
     }
 
 private:
@@ -229,6 +236,9 @@ private:
         }
         void Remove(int id) override {
             std::erase_if(entries, [id](const Entry& e) { return e.id == id; });
+        }
+        bool Contains(int id) const {
+            return std::any_of(entries.begin(), entries.end(), [id](const Entry& e) { return e.id == id; });
         }
     };
     Entries& List() {

@@ -13,6 +13,7 @@
 #include "platform/vb/strings.h"
 #include "pos/card/frm_card.h"
 #include "pos/foundation/globals.h"
+#include "pos/sale/discount_lines.h"
 #include "pos/sale/frm_sale.h"
 #include "pos/sale/globals.h"
 #include "pos/sale/step_errors.h"
@@ -84,12 +85,12 @@ bool Frm_Card::CancelDataLoad() {
         double dis = 0, points = 0;
         for (int r = 1; r <= g.DataRowCnt(); ++r) {
             if (vb::InStr(g.GetText(salegrid::kKind, r), "매출출고") > 0) ToReturn(g, r);
-            const std::string name = g.GetText(salegrid::kName, r);
-            if (vb::InStr(name, "매출할인") > 0) {
+            const discount_lines::Kind line = discount_lines::KindOf(g.GetText(salegrid::kName, r));
+            if (line == discount_lines::Kind::SaleDiscount) {
                 ToReturn(g, r);
                 dis += -Number(g.GetText(salegrid::kListAmount, r));
             }
-            if (vb::InStr(name, "적립금") > 0) {
+            if (line == discount_lines::Kind::PointsDiscount) {
                 ToReturn(g, r);
                 points += -Number(g.GetText(salegrid::kListAmount, r));
             }

@@ -11,6 +11,7 @@
 #include "pos/card/card_messages.h"
 #include "pos/card/frm_card.h"
 #include "pos/foundation/globals.h"
+#include "pos/sale/discount_lines.h"
 #include "pos/sale/frm_sale.h"
 #include "pos/sale/globals.h"
 #include "pos/sale/step_errors.h"
@@ -37,7 +38,7 @@ double DiscountSum(const forms::Spread& sps, bool member) {
         const double listPrice = vb::CLng(std::string_view(vb::Trim(vb::Replace(sps.GetText(kListPrice, r), ",", ""))));
         double base = vb::Round(Number(sps.GetText(kQty, r)) * listPrice);
         const std::string name = sps.GetText(kName, r);
-        if (vb::InStr(name, "적립금할인") > 0 || vb::InStr(name, "매출할인") > 0) base = 0;
+        if (discount_lines::IsDiscountLine(name)) base = 0;
         discount = vb::Round(discount + rate / 100.0 * base);
     }
     return discount;
@@ -88,9 +89,10 @@ bool Frm_Card::PayAmtSetting() {
             for (int r = 1; r <= sps.DataRowCnt(); ++r) {
                 const std::string name = sps.GetText(kName, r);
                 const double listAmount = Number(sps.GetText(kListAmount, r));
-                if (vb::InStr(name, "매출할인") > 0)
+                const discount_lines::Kind line = discount_lines::KindOf(name);
+                if (line == discount_lines::Kind::SaleDiscount)
                     TxtMeachul_Dis.SetText(vb::CStr(Number(TxtMeachul_Dis.Text()) + -1 * listAmount));
-                if (vb::InStr(name, "적립금") > 0)
+                if (line == discount_lines::Kind::PointsDiscount)
                     TxtPointAmt.SetText(vb::CStr(Number(TxtPointAmt.Text()) + -1 * listAmount));
             }
         };

@@ -2,17 +2,21 @@
 #include "pos/orders/frm_discount.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <vector>
 
 #include "platform/forms/keys.h"
 #include "platform/forms/msgbox.h"
 #include "platform/forms/runtime.h"
+#include "platform/vb/error.h"
 #include "platform/vb/format.h"
 #include "platform/vb/numbers.h"
 #include "platform/vb/strings.h"
 #include "pos/foundation/globals.h"
 #include "pos/foundation/screen_modes.h"
 #include "pos/orders/posting_calls.h"
+#include "pos/sale/discount_lines.h"
 #include "pos/sale/frm_sale.h"
 #include "pos/sale/globals.h"
 
@@ -21,12 +25,37 @@ using namespace salegrid;
 namespace orders {
 namespace {
 
-const char* const kDiscountName = "매출할인";
-const char* const kPointsName = "적립금할인";
+using discount_lines::kPointsDiscountName;
+using discount_lines::kSaleDiscountName;
+
+// The largest amount a box takes: as many digits as the pad gives.
+constexpr double kMaxAmount = 999999999;
 
 std::string Digits(const std::string& text) { return vb::Replace(vb::Trim(text), ",", ""); }
-std::int64_t Amount(const std::string& text) { return static_cast<std::int64_t>(vb::Val(Digits(text))); }
 std::string Won(std::int64_t v) { return vb::Format(static_cast<double>(v), "#,##0"); }
+
+// A whole number of won from a text, nothing else; within the bound on both
+// sides (a negative amount gets its own message later).
+std::optional<std::int64_t> WholeWon(const std::string& text) {
+    const std::string digits = Digits(text);
+    if (digits.empty()) return 0;
+    if (!vb::IsNumeric(digits)) return std::nullopt;
+    double v = 0;
+    try {
+        v = vb::CDbl(digits);
+    } catch (const vb::Error&) {
+        return std::nullopt;  // beyond what a number holds
+    }
+    if (!std::isfinite(v) || std::fabs(v) > kMaxAmount || v != std::floor(v)) return std::nullopt;
+    return static_cast<std::int64_t>(v);
+}
+
+// A grid amount as whole won; a cell beyond any sale counts as the largest.
+std::int64_t CellWon(const std::string& text) {
+    const double v = vb::Round(vb::Val(Digits(text)));
+    constexpr double kLimit = 1e15;
+    return static_cast<std::int64_t>(std::isfinite(v) ? std::clamp(v, -kLimit, kLimit) : 0);
+}
 
 // The goods on the sale without the discount lines: what a discount may
 // take off. Kinds beginning "22" add, the others subtract.
@@ -34,15 +63,12 @@ std::int64_t GoodsTotal() {
     const forms::Spread& g = forms::Instance<Frm_Sale>().sps;
     std::int64_t total = 0;
     for (int row = 1; row <= g.MaxRows(); ++row) {
-        const std::string name = vb::Trim(g.GetText(kName, row));
-        if (name == kDiscountName || name == kPointsName) continue;
-        const auto amount = static_cast<std::int64_t>(vb::Val(Digits(g.GetText(kAmount, row))));
+        if (discount_lines::IsDiscountLine(g.GetText(kName, row))) continue;
+        const std::int64_t amount = CellWon(g.GetText(kAmount, row));
         total += vb::Left(g.GetCellTag(kKind, row), 2) == "22" ? amount : -amount;
     }
     return total;
 }
-
-}  // namespace
 
 std::string DiscountRefusal(std::int64_t goodsTotal, std::int64_t discount, std::int64_t points, std::int64_t balance,
                             bool pointsOffered) {
@@ -55,6 +81,30 @@ std::string DiscountRefusal(std::int64_t goodsTotal, std::int64_t discount, std:
         return "적립금할인은 사용가능 적립금과 할인 후 금액 중 적은 금액(" + Won(std::max<std::int64_t>(room, 0)) +
                "원) 이하로 입력하세요.";
     return "";
+}
+
+}  // namespace
+
+DiscountEntry DiscountCheck(std::int64_t goodsTotal, const std::string& discountText, const std::string& pointsText,
+                            std::int64_t balance, bool pointsOffered) {
+    DiscountEntry e;
+    const std::optional<std::int64_t> discount = WholeWon(discountText);
+    if (!discount) {
+        e.refusal = "매출할인은 " + Won(static_cast<std::int64_t>(kMaxAmount)) + "원 이하의 원 단위 금액으로 입력하세요.";
+        return e;
+    }
+    const std::optional<std::int64_t> points = WholeWon(pointsText);
+    if (!points) {
+        e.refusal =
+            "적립금할인은 " + Won(static_cast<std::int64_t>(kMaxAmount)) + "원 이하의 원 단위 금액으로 입력하세요.";
+        return e;
+    }
+    e.refusal = DiscountRefusal(goodsTotal, *discount, *points, balance, pointsOffered);
+    if (e.refusal.empty()) {
+        e.discount = *discount;
+        e.points = *points;
+    }
+    return e;
 }
 
 std::string PadDigit(const std::string& boxText, const std::string& key) {
@@ -105,7 +155,7 @@ void Frm_DisCount::Form_Load() {
     pointsOffered_ = false;
     balance_ = 0;
     if (!s.LblOffID.Caption().empty()) {
-        balance_ = Amount(s.LblOffPointSum.Caption());
+        balance_ = CellWon(s.LblOffPointSum.Caption());
         if (balance_ >= G_PointUse) {
             pointsOffered_ = true;
             TxtDisAmt.SetText("");
@@ -163,19 +213,19 @@ void Frm_DisCount::TxtUsePoint_Click() {
 void Frm_DisCount::BtnSave_Click() {
     for (forms::TextBox* box : {&TxtDisAmt, &TxtUsePoint})
         if (vb::Trim(box->Text()).empty()) box->SetText("0");
-    const std::int64_t discount = Amount(TxtDisAmt.Text());
-    const std::int64_t points = Amount(TxtUsePoint.Text());
-    const std::string refusal = DiscountRefusal(GoodsTotal(), discount, points, balance_, pointsOffered_);
-    if (!refusal.empty()) {
-        forms::MsgBox(refusal, forms::vbInformation, "할인 입력 확인");
+    const DiscountEntry entry =
+        DiscountCheck(GoodsTotal(), TxtDisAmt.Text(), TxtUsePoint.Text(), balance_, pointsOffered_);
+    if (!entry.refusal.empty()) {
+        forms::MsgBox(entry.refusal, forms::vbInformation, "할인 입력 확인");
         return;
     }
-    // A failed registration has been told; the dialog stays open with the amounts.
-    if (discount != 0 && !posting::DisCountGoodsInsert("90001", kDiscountName, "매출할인 적용바코드",
-                                                       Digits(TxtDisAmt.Text()), ChangGoCode))
+    // The lines carry the amounts checked. A failed registration has been
+    // told; the dialog stays open with the amounts.
+    if (entry.discount != 0 && !posting::DisCountGoodsInsert("90001", kSaleDiscountName, "매출할인 적용바코드",
+                                                             std::to_string(entry.discount), ChangGoCode))
         return;
-    if (points != 0 && !posting::DisCountGoodsInsert("90002", kPointsName, "적립금할인 적용바코드",
-                                                     Digits(TxtUsePoint.Text()), ChangGoCode))
+    if (entry.points != 0 && !posting::DisCountGoodsInsert("90002", kPointsDiscountName, "적립금할인 적용바코드",
+                                                           std::to_string(entry.points), ChangGoCode))
         return;
     posting::SaleAmtSum();
     Unload();

@@ -6,9 +6,11 @@
 //   G_ReturnValue = "3500;W01";      // point balance ; warehouse of the lines
 //   forms::Instance<orders::Frm_DisCount>().Show(forms::vbModal);
 //
-// OK requires 0 <= discount <= goods total and 0 <= points <= the smaller of
-// the balance and what the discount leaves; the goods total leaves out the
-// discount lines already on the sale, whose amounts a new entry replaces.
+// OK requires each amount in whole won (separators aside, at most 999,999,999),
+// 0 <= discount <= goods total and 0 <= points <= the smaller of the balance
+// and what the discount leaves; the goods total leaves out the discount lines
+// already on the sale, whose amounts a new entry replaces. The lines are
+// registered with exactly the amounts checked.
 #include <cstdint>
 #include <string>
 
@@ -17,10 +19,16 @@
 
 namespace orders {
 
-// The checks of OK, apart from the dialog: the message for amounts that may
-// not be taken, or the empty text.
-std::string DiscountRefusal(std::int64_t goodsTotal, std::int64_t discount, std::int64_t points, std::int64_t balance,
-                            bool pointsOffered);
+// The checks of OK, apart from the dialog, on the two boxes' texts: the
+// message for amounts that may not be taken ("" when both are taken) and the
+// amounts in won that the lines then carry.
+struct DiscountEntry {
+    std::string refusal;
+    std::int64_t discount = 0;
+    std::int64_t points = 0;
+};
+DiscountEntry DiscountCheck(std::int64_t goodsTotal, const std::string& discountText, const std::string& pointsText,
+                            std::int64_t balance, bool pointsOffered);
 // A pad key on a box's text: the digits typed so far followed by the key, as
 // a plain number; "" when the key would make the amount too long.
 std::string PadDigit(const std::string& boxText, const std::string& key);

@@ -24,6 +24,9 @@ constexpr std::int16_t kDisplayPort = 4;
 // ESC p 0 1 1: a short pulse on the drawer kick-out connector, pin 2.
 const std::string_view kDrawerPulse{"\x1b\x70\x00\x01\x01", 5};
 const char* const kDisplayClear = "\x1b{2J";
+// The display line after the clear code: three blanks and the four-character
+// label leave 18 characters for blanks and the total.
+constexpr long kDisplayTotalMax = 18;
 
 bool SerialPrinterKind(const std::string& kind) { return kind == "KM-1000" || kind == "TM-T88Ⅲ"; }
 
@@ -63,7 +66,8 @@ bool Frm_Sale::CashDrawerOpen() {
 }
 
 bool Frm_Sale::CustomerDisplay() {
-    if (vb::UCase(G_AdminCode) == "HBXW" || G_PrinterKind != "WTP-150") return false;
+    // The kind is read as the port and drawer routines read it, blanks around it removed.
+    if (vb::UCase(G_AdminCode) == "HBXW" || vb::Trim(G_PrinterKind) != "WTP-150") return false;
     return CustomerDisplayWrite();
 }
 
@@ -76,12 +80,14 @@ bool Frm_Sale::CustomerDisplayWrite() {
             MSComm1.SetPortOpen(true);
         }
         // 25 characters after the clear code: the label padded so that the
-        // total ends the line. A total of 10 characters or more does not fit
-        // and the display keeps what it shows.
+        // total ends the line. Every total the sale can reach fits (up to 18
+        // characters, the label's blanks shrink to none); nothing longer is
+        // written, so the display would keep what it shows.
         const std::string total = vb::Trim(TxtAmt.Text());
         const long length = vb::Len(total);
         std::string text;
-        if (length >= 1 && length <= 9) text = std::string(kDisplayClear) + "   합계금액" + vb::Space(18 - length) + total;
+        if (length >= 1 && length <= kDisplayTotalMax)
+            text = std::string(kDisplayClear) + "   합계금액" + vb::Space(kDisplayTotalMax - length) + total;
         MSComm1.Output(text);
         return true;
     } catch (const vb::Error& e) {

@@ -80,7 +80,11 @@ bool Frm_Sale::DataSelectMmberInfo(const std::string& Code) {
         forms::MsgBox(kMemberNotFound);
         return false;
     }
-    if (offId.empty()) return true;
+    if (offId.empty()) {
+        // No card number, no online balance: never the previous member's.
+        LblOnPoint.SetCaption("0");
+        return true;
+    }
 
     // The online shop's balance; an unreachable service shows an empty balance.
     OnlinePointReply reply;

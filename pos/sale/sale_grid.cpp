@@ -10,6 +10,7 @@
 #include "platform/vb/numbers.h"
 #include "platform/vb/strings.h"
 #include "pos/foundation/globals.h"
+#include "pos/sale/discount_lines.h"
 #include "pos/sale/frm_sale.h"
 #include "pos/sale/globals.h"
 #include "pos/sale/step_errors.h"
@@ -43,11 +44,6 @@ const ColumnDesign kColumnDesign[kColumns + 1] = {
     {"총액", 15.62, 0, kAmountLimit},
     {"상품별 적립금", 15, 0, kPointsLimit},
 };
-
-// A line whose name marks it as the slip discount or the spent points.
-bool IsDiscountLine(const std::string& name) {
-    return vb::InStr(name, "매출할인") > 0 || vb::InStr(name, "적립금할인") > 0;
-}
 
 // The error path of the line routines: connection closed, description
 // shown, false.
@@ -120,7 +116,7 @@ void Frm_Sale::SaleClear() {
 
 bool Frm_Sale::PriceChange(std::int16_t Row) {
     return LineRoutine([&] {
-        const bool discount = IsDiscountLine(sps.GetText(kName, Row));
+        const bool discount = discount_lines::IsDiscountLine(sps.GetText(kName, Row));
         const std::string typed = vb::Trim(TxtBarcode.Text());
         const double value = vb::Val(typed);
         double charged;
@@ -177,11 +173,14 @@ bool Frm_Sale::AmtSum() {
             return false;
         }
         // Kinds "22.." add, every other kind subtracts; the sum is a whole
-        // 32-bit number after each line (halves to even).
+        // 32-bit number after each line (halves to even). A return of a
+        // finished sale loaded back (state "UU", kind "21..") carries its
+        // amount negated already: it adds as it stands.
         std::int32_t sum = 0;
         for (int row = 1; row <= sps.MaxRows(); ++row) {
             const double amount = CellNumber(kAmount, row);
-            const bool adds = vb::Left(sps.GetCellTag(kKind, row), 2) == "22";
+            const std::string kind = vb::Left(sps.GetCellTag(kKind, row), 2);
+            const bool adds = kind == "22" || (kind == "21" && sps.GetCellTag(kState, row) == "UU");
             sum = vb::CLng(static_cast<double>(sum) + (adds ? amount : -amount));
         }
         TxtAmt.SetText(vb::Format(sum, "#,##0"));

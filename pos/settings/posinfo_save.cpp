@@ -1,7 +1,9 @@
 // The save button and PosinfoSave: the checks, the numbers converted before
-// anything is sent, then the settings row, the settings values, the closing
-// time and the user's store and warehouse; each statement's answer is tested
-// and the first refusal ends the save with its message.
+// anything is sent, then the settings row with the closing time (one
+// transaction on the company database) and the user's store and warehouse on
+// the management database; each statement's answer is tested and the first
+// refusal ends the save with its message. The settings values in force change
+// only when every step went through.
 #include "pos/settings/posinfo_save.h"
 
 #include "platform/forms/msgbox.h"
@@ -165,35 +167,52 @@ bool Frm_Posinfo::PosinfoSave() {
             Select(G_Sql);
             revive = !G_AdoRs.Eof() && vb::Val(G_AdoRs[0].TextOrEmpty()) > 0;
         }
-        G_Sql = !insert  ? PosinfoUpdateSql(in, today)
-                : revive ? PosinfoReviveSql(in, today)
-                         : PosinfoInsertSql(in, today);
-        Execute(G_Sql);
+        // The settings row and the store's closing time are written together
+        // or not at all.
+        G_AdoMain.BeginTrans();
+        try {
+            G_Sql = !insert  ? PosinfoUpdateSql(in, today)
+                    : revive ? PosinfoReviveSql(in, today)
+                             : PosinfoInsertSql(in, today);
+            Execute(G_Sql);
+            if (in.closeTime) {
+                G_Sql = CloseTimeUpdateSql(in);
+                Execute(G_Sql);
+            }
+            G_AdoMain.CommitTrans();
+        } catch (...) {
+            G_AdoMain.RollbackTrans();
+            throw;
+        }
         // The header shown is the user's own now: nothing left to save first.
         HeaderFromCominfo = false;
-        if (ownRecord) RefreshValues(in, *numbers);
+        // A new row moves its user to version 3; until the management
+        // database has taken it, the next save tries again.
         if (insert) PosVerPending = true;
         CloseMain();
 
-        if (in.closeTime) {
-            G_Sql = CloseTimeUpdateSql(in);
-            OpenMain();
-            Execute(G_Sql);
-            CloseMain();
-        }
-
+        // The management database: the user's store and warehouse, and the
+        // version. A failure here leaves the company database written; the
+        // next save writes it all again.
         const std::string userSql = UserStoreUpdateSql(in);
         CloseManage();
         G_AdoManage.Open(G_ConnManage);
         ManageDbExecute(userSql, 100);
+        bool movedToVersion3 = false;
         if (PosVerPending) {
             ManageDbExecute(PosVerUpdateSql(in), 100);
-            // The running program's version is the logged-in user's.
-            if (ownRecord) G_PosVer = "3";
             PosVerPending = false;
+            movedToVersion3 = true;
         }
         CloseManage();
-        if (ownRecord) G_SalePlaceCode = in.storeCode;
+
+        // Every step went through: the running till follows its own user's
+        // saved values, the version included.
+        if (ownRecord) {
+            RefreshValues(in, *numbers);
+            if (movedToVersion3) G_PosVer = "3";
+            G_SalePlaceCode = in.storeCode;
+        }
         return true;
     });
 }

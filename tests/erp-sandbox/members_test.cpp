@@ -132,5 +132,40 @@ TEST_F(MembersOnSandbox, AMemberIsRegisteredFoundAndShownByCard) {
     EXPECT_EQ(FailedStatements(), "");
 }
 
+TEST_F(MembersOnSandbox, TheMemberListFindsABracketInANameOrContactAsItIs) {
+    // The typed text is taken as written, as the code finder takes it: "["
+    // opens no character class.
+    Frm_Member& f = forms::Instance<Frm_Member>();
+    ASSERT_TRUE(f.GradeComboLoad());
+    for (const auto& [name, hp] : {std::pair<std::string, std::string>{"김[x]", "010-[1]-0011"}, {"김x", "010-1-0012"}}) {
+        f.MemberClear();
+        f.TxtMname.SetText(name);
+        f.TxtHp.SetText(hp);
+        f.CboGrade.SetListIndex(2);
+        ASSERT_TRUE(f.MemberSave()) << name;
+    }
+    struct Case {
+        const char* name;
+        const char* contact;
+        std::vector<std::string> found;
+    };
+    const Case cases[] = {
+        {"김[x]", "", {"김[x]"}},
+        {"[x", "", {"김[x]"}},
+        {"김x", "", {"김x"}},
+        {"", "[1]", {"김[x]"}},
+        {"김", "-1-", {"김x"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " / " + c.contact);
+        ASSERT_TRUE(DbSelect(MemberListSql(G_AdminCode, c.name, c.contact), 100)) << vb::Err.Description;
+        std::vector<std::string> found;
+        for (; !G_AdoRs.Eof(); G_AdoRs.MoveNext()) found.push_back(G_AdoRs["MName"].TextOrEmpty());
+        EXPECT_EQ(found, c.found);
+        G_AdoMain.Close();
+    }
+    EXPECT_EQ(FailedStatements(), "");
+}
+
 }  // namespace
 }  // namespace sandbox_test

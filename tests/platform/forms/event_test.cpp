@@ -65,7 +65,7 @@ TEST(EventTest, ASubscriptionThatOutlivesItsEventIsHarmless) {
     link.Reset();  // no event to reach: nothing happens
 }
 
-TEST(EventTest, AHandlerRemovedWhileTheEventFiresStopsAtTheNextFiring) {
+TEST(EventTest, AHandlerRemovedWhileTheEventFiresDoesNotRunInThatFiring) {
     Event<> e;
     std::vector<std::string> log;
     Subscription second;
@@ -76,7 +76,26 @@ TEST(EventTest, AHandlerRemovedWhileTheEventFiresStopsAtTheNextFiring) {
     second = e.Add([&] { log.push_back("second"); });
     e();
     e();
-    EXPECT_EQ(log, (std::vector<std::string>{"first", "second", "first"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"first", "first"}));
+}
+
+TEST(EventTest, AHandlerMayRemoveItselfOrClearTheEventWhileItRuns) {
+    Event<int> e;
+    std::vector<std::string> log;
+    Subscription self;
+    self = e.Add([&](int n) {
+        self.Reset();  // its own closure stays alive until it returns
+        log.push_back("once " + std::to_string(n));
+    });
+    e += [&](int n) {
+        log.push_back("clears " + std::to_string(n));
+        e.Clear();
+    };
+    e += [&](int n) { log.push_back("after clear " + std::to_string(n)); };
+    e(1);
+    e(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"once 1", "clears 1"}));
+    EXPECT_TRUE(e.Empty());
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include "pos/card/card_messages.h"
 #include "pos/card/complete/payment_complete.h"
 #include "pos/posting/posting.h"
+#include "platform/text/cp949.h"
+#include "tests/support/pty_pair.h"
 #include "tools/card_host_double/card_host_double.h"
 
 namespace card_test {
@@ -110,6 +112,23 @@ TEST_F(CancelMode, ACardAndCashSlipLoadsItsApprovalsAndNegatedAmounts) {
     EXPECT_FALSE(G_AdoMain.IsOpen());
 }
 
+TEST_F(CancelMode, GoodsNamedLikeTheDiscountsAreReturnedAsGoods) {
+    PutLines({{"사과", 1, 10000}, {"적립금카드", 1, 5000}, {"매출할인쿠폰", 1, 2000}, {"적립금할인", 1, -700}});
+    forms::Spread& s = sale().sps;
+    for (int r = 1; r <= 4; ++r) {
+        s.SetCellTag(salegrid::kState, r, "UU");
+        s.SetCellTag(salegrid::kKind, r, "221");
+        s.SetText(salegrid::kKind, r, "매출출고");
+        s.SetNumber(salegrid::kAmount, r, s.GetNumber(salegrid::kListAmount, r));
+    }
+    sale().LblSlNo.SetCaption("OT202612010001(과)");
+    fake.On("From card_infoM Where").Rows(kColumns, {Entry("721", 16300)});
+    Frm_Card& d = OpenCancel();
+    EXPECT_EQ(d.TxtMeachul_Dis.Text(), "0");
+    EXPECT_EQ(d.TxtPointAmt.Text(), "700");
+    EXPECT_EQ(sale().TxtAmt.Text(), "-16,300");
+}
+
 TEST_F(CancelMode, ACardPaidWithoutApprovalIsCancelledTheSameWay) {
     FinishedSale(15000, 0);
     fake.On("From card_infoM Where").Rows(kColumns, {Entry("723", 15000, " 201 ", "POS 신한카드(매입사)")});
@@ -167,6 +186,41 @@ TEST_F(CancelMode, ARefusedSecondCancelIsNotLostAndTheFirstIsNotSentAgain) {
     EXPECT_EQ(cash, 1);
     EXPECT_EQ(fake.Count("exec SP_POS_CardinfoM_Save 'MQ01', 'OT202612120009'"), 2);  // the cancelling slip
     EXPECT_TRUE(dlg().CancelsGranted.empty());
+}
+
+TEST_F(CancelMode, AReloadedSaleWithAReturnShowsItsOwnTotalAndCancelsToItsNegative) {
+    // The pole display on a pseudo-terminal as COM4.
+    test_support::PtyPair display;
+    const sys::PlatformConfig configBefore = sys::Config();
+    display.MapAsComPort(4, configBefore);
+    G_PrinterKind = "WTP-150";
+    // Goods of 5,000 and a return of 2,000: 3,000 was paid.
+    const std::vector<std::string> slipColumns = {
+        "Sl_no",        "USer_ID",    "Offset_Sl_No",   "vatYN", "Seq",     "ChangGo_Code",
+        "ChangGo_Name", "Subul_Kind", "subulKind_Name", "Scode", "SOncode", "styleNo",
+        "Sname",        "G_Stand",    "G_JeaJoChe",     "G_Qty", "G_Price", "PanMeaDanGa"};
+    auto line = [](const std::string& seq, const std::string& kind, const std::string& kindName, double price) {
+        return std::vector<db::Value>{"OT202612010001", "", "", "Y", seq, "001", "본점창고", kind, kindName,
+                                      "G" + seq, "", "", "배", "", "", 1.0, price, price};
+    };
+    fake.On("from Sale_MeaChulM M inner join")
+        .Rows(slipColumns, {line("1", "221", "매출출고", 5000), line("2", "212", "매출반품", 2000)});
+    ASSERT_TRUE(sale().DataSelect_MeaChul_info("OT202612010001"));
+
+    // The return's cells stay negated; the total is what was paid.
+    EXPECT_EQ(sale().sps.GetNumber(salegrid::kAmount, 2), -2000);
+    EXPECT_EQ(sale().TxtAmt.Text(), "3,000");
+    const std::string shown = "\x1b\x7b\x32\x4a   " + text::ToCp949("합계금액") + std::string(13, ' ') + "3,000";
+    EXPECT_EQ(display.Read(shown.size()), shown);
+
+    // Cancel mode turns every line into a return: the sale's negative.
+    fake.On("From card_infoM Where").Rows(kColumns, {Entry("721", 3000)});
+    Frm_Card& d = Open("CANCELCARD;" + sale().LblSlNo.Caption() + ";3000");
+    EXPECT_EQ(sale().TxtAmt.Text(), "-3,000");
+    EXPECT_EQ(d.TxtCashAmt.Text(), "-3,000");
+
+    sale().MSComm1.SetPortOpen(false);
+    sys::SetConfig(configBefore);
 }
 
 }  // namespace

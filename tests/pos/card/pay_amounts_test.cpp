@@ -138,6 +138,18 @@ TEST_F(PayAmounts, DiscountAndPointsLinesMoveIntoTheBoxesAsPlainNumbers) {
     EXPECT_EQ(d.LblPoint.Caption(), "5,000");
 }
 
+TEST_F(PayAmounts, GoodsNamedLikeTheDiscountsAreGoods) {
+    G_GoodsDisYul = 10;
+    MemberOn();
+    fake.On("Comm_MeMber_Deposit_info").Rows({"total"}, {{100}});
+    // Only the pseudo-goods' exact names are discount lines; these are goods
+    // and earn the member discount like any other.
+    PutLines({{"매출할인쿠폰", 1, 10000}, {"적립금카드", 1, 5000}, {"적립금할인", 1, -700}});
+    Frm_Card& d = Run("CARD;14300");
+    EXPECT_EQ(d.TxtMeachul_Dis.Text(), "1,500");  // 10% of 15,000, no discount line added
+    EXPECT_EQ(d.TxtPointAmt.Text(), "700");
+}
+
 TEST_F(PayAmounts, PointsToEarnByLocation) {
     G_Point_Yul = 3;
     MemberOn();

@@ -2,6 +2,7 @@
 #include "pos/orders/frm_discount.h"
 #include "pos/orders/install.h"
 #include "pos/orders/posting_calls.h"
+#include "pos/sale/discount_lines.h"
 #include "pos/sale/standins.h"
 #include "tests/pos/sale/sale_fixture.h"
 
@@ -12,30 +13,67 @@ using namespace salegrid;
 
 TEST(DiscountChecks, AmountsWithinTheGoodsTotalAndTheBalance) {
     struct Case {
-        std::int64_t total, discount, points, balance;
+        std::int64_t total;
+        const char *discount, *points;
+        std::int64_t balance;
         bool offered;
         const char* refusal;  // part of the message, "" when taken
+        std::int64_t discountTaken = 0, pointsTaken = 0;
     };
+    const char* const kDiscountWhole = "매출할인은 999,999,999원 이하의 원 단위 금액으로";
+    const char* const kPointsWhole = "적립금할인은 999,999,999원 이하의 원 단위 금액으로";
     const Case cases[] = {
-        {10000, 0, 0, 0, false, ""},
-        {10000, 10000, 0, 0, false, ""},
-        {10000, 10001, 0, 0, false, "상품금액 합계 10,000원 이하"},
-        {10000, -500, 0, 0, false, "매출할인은 0원 이상"},
-        {10000, 2000, 3000, 5000, true, ""},
-        {10000, 2000, 5001, 5000, true, "적은 금액(5,000원)"},  // beyond the balance
-        {10000, 8000, 2001, 5000, true, "적은 금액(2,000원)"},  // beyond what the discount leaves
-        {10000, 8000, 2000, 5000, true, ""},
-        {10000, 0, -1, 5000, true, "적립금할인을 사용할 수 없습니다"},
-        {10000, 0, 100, 5000, false, "적립금할인을 사용할 수 없습니다"},
-        {-3000, 1, 0, 0, false, "상품금액 합계 0원 이하"},  // a return sale takes no discount
+        {10000, "0", "0", 0, false, "", 0, 0},
+        {10000, "10000", "0", 0, false, "", 10000, 0},
+        {10000, " 10,000 ", "", 0, false, "", 10000, 0},
+        {10000, "10001", "0", 0, false, "상품금액 합계 10,000원 이하"},
+        {10000, "-500", "0", 0, false, "매출할인은 0원 이상"},
+        {10000, "2000", "3000", 5000, true, "", 2000, 3000},
+        {10000, "2000", "5001", 5000, true, "적은 금액(5,000원)"},  // beyond the balance
+        {10000, "8000", "2001", 5000, true, "적은 금액(2,000원)"},  // beyond what the discount leaves
+        {10000, "8000", "2000", 5000, true, "", 8000, 2000},
+        {10000, "0", "-1", 5000, true, "적립금할인을 사용할 수 없습니다"},
+        {10000, "0", "100", 5000, false, "적립금할인을 사용할 수 없습니다"},
+        {-3000, "1", "0", 0, false, "상품금액 합계 0원 이하"},  // a return sale takes no discount
+        // Whole won only: the amount checked is the amount the line carries.
+        {1000, "1000.6", "0", 0, false, kDiscountWhole},
+        {1000, "999.5", "0", 0, false, kDiscountWhole},
+        {1000, "1000.0", "0", 0, false, "", 1000, 0},
+        {10000, "1000", "0.4", 5000, true, kPointsWhole},
+        {10000, "1e3", "0", 0, false, "", 1000, 0},
+        {10000, "1원", "0", 0, false, kDiscountWhole},
+        // Beyond the bound, also beyond any whole number the till holds.
+        {10000, "1e20", "0", 0, false, kDiscountWhole},
+        {10000, "-1e20", "0", 0, false, kDiscountWhole},
+        {10000, "1e400", "0", 0, false, kDiscountWhole},
+        {10000, "1000000000", "0", 0, false, kDiscountWhole},
+        {10000, "0", "1e20", 5000, true, kPointsWhole},
+        {2000000000, "999,999,999", "0", 0, false, "", 999999999, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.total) + " " + std::to_string(c.discount) + " " + std::to_string(c.points));
-        const std::string got = orders::DiscountRefusal(c.total, c.discount, c.points, c.balance, c.offered);
+        SCOPED_TRACE(std::to_string(c.total) + " [" + c.discount + "] [" + c.points + "]");
+        const orders::DiscountEntry got = orders::DiscountCheck(c.total, c.discount, c.points, c.balance, c.offered);
         if (std::string(c.refusal).empty())
-            EXPECT_EQ(got, "");
+            EXPECT_EQ(got.refusal, "");
         else
-            EXPECT_NE(got.find(c.refusal), std::string::npos) << got;
+            EXPECT_NE(got.refusal.find(c.refusal), std::string::npos) << got.refusal;
+        EXPECT_EQ(got.discount, c.discountTaken);
+        EXPECT_EQ(got.points, c.pointsTaken);
+    }
+}
+
+TEST(DiscountLines, OnlyThePseudoGoodsNamesAreDiscountLines) {
+    using discount_lines::Kind;
+    struct Case {
+        const char* name;
+        Kind kind;
+    };
+    for (const Case& c : {Case{"매출할인", Kind::SaleDiscount}, Case{" 매출할인 ", Kind::SaleDiscount},
+                          Case{"적립금할인", Kind::PointsDiscount}, Case{"매출할인쿠폰", Kind::Goods},
+                          Case{"특가 매출할인", Kind::Goods}, Case{"적립금", Kind::Goods},
+                          Case{"적립금카드", Kind::Goods}, Case{"적립금할인권", Kind::Goods}, Case{"", Kind::Goods}}) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(discount_lines::KindOf(c.name), c.kind);
     }
 }
 
@@ -177,6 +215,30 @@ TEST_F(Discount, RefusedAmountsAndAFailedRegistrationKeepTheDialogOpenAndAddNoth
     });
     EXPECT_EQ(f.sps.MaxRows(), 1);
     EXPECT_EQ(f.TxtAmt.Text(), "10,000");
+}
+
+TEST_F(Discount, AGoodsNamedLikeADiscountIsGoodsAndTheLineCarriesTheAmountChecked) {
+    PutLines({{"사과", "221", 2, 5000, 5000}, {"매출할인쿠폰", "221", 1, 1000, 1000}});
+    f.AmtSum();
+    Open([&](orders::Frm_DisCount& dlg) {
+        // Rounded, 11,000.6 would pass a truncating check and post 11,001.
+        forms::user::SetText(dlg.TxtDisAmt, "11000.6");
+        ui->Answer(forms::vbOK, "원 단위 금액으로");
+        forms::user::Click(dlg.BtnSave);
+        EXPECT_TRUE(dlg.IsLoaded());
+        forms::user::SetText(dlg.TxtDisAmt, "1e20");
+        ui->Answer(forms::vbOK, "원 단위 금액으로");
+        forms::user::Click(dlg.BtnSave);
+        EXPECT_TRUE(dlg.IsLoaded());
+        // The look-alike goods counts in the goods total: 11,000 may be taken off.
+        forms::user::SetText(dlg.TxtDisAmt, "11,000");
+        forms::user::Click(dlg.BtnSave);
+        EXPECT_FALSE(dlg.IsLoaded());
+    });
+    EXPECT_EQ(Rows("매출할인"), 1);
+    EXPECT_EQ(Rows("매출할인쿠폰"), 1);
+    EXPECT_EQ(f.sps.GetNumber(kAmount, 3), -11000);
+    EXPECT_EQ(f.TxtAmt.Text(), "0");
 }
 
 TEST_F(Discount, ThePadWritesIntoItsTargetAndTheAltKeysCloseOrSave) {

@@ -37,6 +37,7 @@ TEST_F(Reload, TheSlipComesBackLineByLine) {
         std::vector<std::vector<db::Value>> rows;
         bool loaded;
         std::vector<double> amounts;  // column 12 per row
+        const char* total;            // TxtAmt
         std::string caption;
         bool cancelVisible;
         const char* message;  // a box expected, or nullptr
@@ -46,6 +47,7 @@ TEST_F(Reload, TheSlipComesBackLineByLine) {
          {SlipLine("1", "221", "매출출고", 2.0, 1000.0, 1200.0)},
          true,
          {2000},
+         "2,000",
          "(과)",
          true,
          nullptr},
@@ -53,6 +55,7 @@ TEST_F(Reload, TheSlipComesBackLineByLine) {
          {SlipLine("1", "221", "매출출고", 1.0, 500.0, 500.0), SlipLine("2", "212", "매출반품", 2.0, 1000.0, 1200.0)},
          true,
          {500, -2000},
+         "-1,500",
          "(과)",
          true,
          nullptr},
@@ -60,6 +63,7 @@ TEST_F(Reload, TheSlipComesBackLineByLine) {
          {SlipLine("1", "221", "매출출고", 1.0, 100.0, 100.0, "", "N")},
          true,
          {100},
+         "100",
          "(비)",
          true,
          nullptr},
@@ -67,6 +71,7 @@ TEST_F(Reload, TheSlipComesBackLineByLine) {
          {SlipLine("1", "221", "매출출고", 1.0, 100.0, 100.0, "", "")},
          true,
          {100},
+         "100",
          "(과)",
          true,
          nullptr},
@@ -74,6 +79,7 @@ TEST_F(Reload, TheSlipComesBackLineByLine) {
          {SlipLine("1", "299", db::Null, 1.0, 300.0, 300.0)},
          true,
          {300},
+         "-300",  // a kind not beginning "22" subtracts
          "(과)",
          true,
          nullptr},
@@ -81,6 +87,7 @@ TEST_F(Reload, TheSlipComesBackLineByLine) {
          {SlipLine("1", "221", "매출출고", 3.0, db::Null, db::Null)},
          true,
          {0},
+         "0",
          "(과)",
          true,
          nullptr},
@@ -88,10 +95,11 @@ TEST_F(Reload, TheSlipComesBackLineByLine) {
          {SlipLine("1", "221", "매출출고", 1.0, 100.0, 100.0, "OT202612120009")},
          true,
          {100},
+         "100",
          "(과)",
          false,
          "취소전표 : OT202612120009 는 현재 전표의 취소전표입니다"},
-        {"not found", {}, false, {}, "", false, "조회하신 전표가 존재하지 않습니다"},
+        {"not found", {}, false, {}, "0", "", false, "조회하신 전표가 존재하지 않습니다"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -107,6 +115,7 @@ TEST_F(Reload, TheSlipComesBackLineByLine) {
             EXPECT_EQ(f.sps.GetCellTag(kState, row), "UU");
             EXPECT_EQ(f.sps.GetCellTag(kBarcode, row), std::to_string(row));
         }
+        EXPECT_EQ(f.TxtAmt.Text(), c.total);
         EXPECT_EQ(f.LblSlNo.Caption(), c.loaded ? std::string(kSlip) + c.caption : "");
         EXPECT_EQ(f.BtnCardCancel.Visible(), c.cancelVisible);
         ui->Verify();
@@ -121,6 +130,27 @@ TEST_F(Reload, TheReturnLineNegatesAllFourMoneyColumns) {
     EXPECT_EQ(f.sps.GetNumber(kListPrice, 1), -1200);
     EXPECT_EQ(f.sps.GetNumber(kAmount, 1), -2000);
     EXPECT_EQ(f.sps.GetNumber(kListAmount, 1), -2400);
+}
+
+TEST_F(Reload, AReturnIsTakenOffTheTotalOnScreenAndOnThePoleDisplay) {
+    G_PrinterKind = "WTP-150";
+    // Goods of 5,000 and a return of 2,000: 3,000 was paid.
+    fake.On("from Sale_MeaChulM M inner join")
+        .Rows(kSlipColumns, {SlipLine("1", "221", "매출출고", 1.0, 5000.0, 5000.0),
+                             SlipLine("2", "212", "매출반품", 1.0, 2000.0, 2000.0)});
+    ASSERT_TRUE(f.DataSelect_MeaChul_info(kSlip));
+    EXPECT_EQ(f.sps.GetNumber(kAmount, 2), -2000);
+    EXPECT_EQ(f.TxtAmt.Text(), "3,000");
+    EXPECT_TRUE(DisplayGot(DisplayBytes("3,000")));
+    // A line of its own on the screen counts by its kind, as on any sale.
+    const int row = f.sps.MaxRows() + 1;
+    f.sps.SetMaxRows(row);
+    f.sps.SetCellTag(kState, row, "I");
+    f.sps.SetCellTag(kKind, row, "211");
+    f.sps.SetNumber(kAmount, row, 500);
+    f.AmtSum();
+    EXPECT_EQ(f.TxtAmt.Text(), "2,500");
+    EXPECT_TRUE(DisplayGot(DisplayBytes("2,500")));
 }
 
 TEST_F(Reload, TheKindIsJoinedNotFilteredTheLinesComeInOrderAndTheSlipIsQuoted) {

@@ -196,7 +196,7 @@ TEST_F(SaleBarcode, ASlipBarcodeReplacesTheScreenWithTheFinishedSale) {
     EXPECT_EQ(G_MemberDisPercent, 7);
     EXPECT_TRUE(f.BtnCardCancel.Visible());
     EXPECT_EQ(f.TxtBarcode.Text(), "");
-    EXPECT_EQ(f.TxtAmt.Text(), "4,000");  // the negated return subtracts
+    EXPECT_EQ(f.TxtAmt.Text(), "0");  // the return takes its 2,000 back off
     EXPECT_NE(fake.Statements().at(0).sql.find("T.Sl_no = 'OT202612120001'"), std::string::npos);
     ui->Verify();
 }

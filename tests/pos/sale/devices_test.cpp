@@ -116,7 +116,11 @@ TEST_F(SaleDevices, ThePoleDisplayGetsTheTotalRightAlignedInOneWrite) {
         std::string total;
         int blanks;
     };
-    for (const Case& c : {Case{"0", 17}, Case{"12,500", 12}, Case{"9,999,999", 9}}) {
+    // Every total fills the same 25 characters after the clear code (29 bytes),
+    // from one character to the 18 that leave the label no blank.
+    for (const Case& c :
+         {Case{"0", 17}, Case{"12,500", 12}, Case{"9,999,999", 9}, Case{"10,000,000", 8}, Case{"-3,000", 12},
+          Case{"-2,147,483,648", 4}, Case{"999,999,999,999", 3}, Case{"-1,000,000,000,000", 0}}) {
         f.TxtAmt.SetText(c.total);
         EXPECT_TRUE(f.CustomerDisplay());
         EXPECT_TRUE(DisplayGot("\x1b\x7b\x32\x4a   "s + text::ToCp949("합계금액") + std::string(c.blanks, ' ') + c.total))
@@ -124,10 +128,17 @@ TEST_F(SaleDevices, ThePoleDisplayGetsTheTotalRightAlignedInOneWrite) {
     }
     EXPECT_EQ(f.MSComm1.CommPort(), 4);
     EXPECT_EQ(f.MSComm1.InputLen(), 0);
-    // Ten characters do not fit: nothing goes out, the display keeps its text.
-    f.TxtAmt.SetText("10,000,000");
+    // Longer than the line: nothing goes out, the display keeps its text.
+    f.TxtAmt.SetText("-10,000,000,000,000");
     EXPECT_TRUE(f.CustomerDisplay());
     EXPECT_FALSE(display.HasPending());
+}
+
+TEST_F(SaleDevices, APaddedSlipPrinterKindStillUsesTheDisplay) {
+    G_PrinterKind = "  WTP-150 ";
+    f.TxtAmt.SetText("500");
+    EXPECT_TRUE(f.CustomerDisplay());
+    EXPECT_TRUE(DisplayGot("\x1b\x7b\x32\x4a   "s + text::ToCp949("합계금액") + std::string(15, ' ') + "500"));
 }
 
 TEST_F(SaleDevices, OneCompanyAndTheSerialKindsNeverUseTheDisplay) {

@@ -78,12 +78,12 @@ TEST_F(SaleMember, TheCardNumberIsSentEncoded) {
     EXPECT_EQ(f.LblOnPoint.Caption(), "40");
 }
 
-TEST_F(SaleMember, AMemberWithoutACardIsLoadedWithoutAnyRequest) {
-    f.LblOnPoint.SetCaption("777");
+TEST_F(SaleMember, AMemberWithoutACardIsLoadedWithoutAnyRequestAndNoOnlineBalance) {
+    f.LblOnPoint.SetCaption("777");  // the previous member's online balance
     Member({"최", "", "", "010", 500, 0, 0, "2026-12-12", 5});
     EXPECT_TRUE(f.DataSelectMmberInfo("M003"));
     EXPECT_EQ(server.Requests(), 0);
-    EXPECT_EQ(f.LblOnPoint.Caption(), "777");
+    EXPECT_EQ(f.LblOnPoint.Caption(), "0");
     EXPECT_EQ(f.LblOffPointSum.Caption(), "500");
 }
 

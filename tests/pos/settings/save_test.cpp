@@ -139,45 +139,70 @@ INSTANTIATE_TEST_SUITE_P(Table, SaveChecks, ::testing::ValuesIn(kChecks));
 
 struct StepCase {
     const char* name;
-    const char* failing;   // fragment of the refused statement
-    bool insert;           // the user has no live row yet
-    bool valuesRefreshed;  // the settings values follow the screen afterwards
+    const char* failing;  // fragment of the refused statement
+    bool insert;          // the user has no live row yet
+    const char* transaction;  // the company transaction's events: B begin, M commit, R rollback
     std::vector<const char*> notSent;
 };
 
 class SaveSteps : public SaveTest, public ::testing::WithParamInterface<StepCase> {};
 void PrintTo(const StepCase& c, std::ostream* os) { *os << c.name; }
 
-TEST_P(SaveSteps, FirstRefusalEndsTheSaveWithItsMessage) {
+std::string TransactionEvents(const db::FakeDatabase& fake) {
+    std::string out;
+    for (char c : fake.Trace())
+        if (c == 'B' || c == 'M' || c == 'R') out += c;
+    return out;
+}
+
+TEST_P(SaveSteps, FirstRefusalEndsTheSaveWithItsMessageAndTheOldValuesInForce) {
     const StepCase& c = GetParam();
     ScriptCompany();
     if (c.insert) fake.On("Count(*)").Rows({"n"}, {{0}});
     Frm_Posinfo& f = Open();
     f.TxtGoodsYul.SetText("7");
+    f.TxtGName.SetText("새 상호");
     const std::string placeBefore = G_SalePlaceCode = "S02";
     G_PosVer = "2";
-    fake.On(c.failing).Fail(db::kErrErrorsInCommand, "refused: " + std::string(c.name));
+    G_GoodsDisYul = 3;
+    G_GName = "옛 상호";
+    fake.On(c.failing).Fail(db::kErrErrorsInCommand, "refused: " + std::string(c.name)).Once();
+    fake.ClearLog();
     f.BtnSave_Click();
 
     EXPECT_EQ(ui->Boxes().back().prompt, "refused: " + std::string(c.name));
     EXPECT_FALSE(Shown(kSaved));
     EXPECT_EQ(G_PosinfoResult, "");
     for (const char* fragment : c.notSent) EXPECT_TRUE(Statements(fragment).empty()) << fragment;
-    EXPECT_EQ(G_GoodsDisYul, c.valuesRefreshed ? 7 : 0);
-    EXPECT_EQ(G_SalePlaceCode, placeBefore);  // set only by a save that went through
+    // The settings row and the closing time go in together or not at all.
+    EXPECT_EQ(TransactionEvents(fake), c.transaction);
+    // The running till keeps the values it had: set only by a save that went through.
+    EXPECT_EQ(G_GoodsDisYul, 3);
+    EXPECT_EQ(G_GName, "옛 상호");
+    EXPECT_EQ(G_SalePlaceCode, placeBefore);
     EXPECT_EQ(G_PosVer, "2");
     EXPECT_EQ(fake.OpenSessions(), 0);  // both connections closed
     EXPECT_TRUE(f.IsLoaded());
+
+    // The next save writes everything again and puts the values in force.
+    f.BtnSave_Click();
+    EXPECT_TRUE(Shown(kSaved));
+    EXPECT_EQ(G_PosinfoResult, "S");
+    EXPECT_EQ(G_GoodsDisYul, 7);
+    EXPECT_EQ(G_GName, "새 상호");
+    EXPECT_EQ(G_SalePlaceCode, "S01");
+    EXPECT_EQ(G_PosVer, c.insert ? "3" : "2");
+    EXPECT_EQ(fake.OpenSessions(), 0);
 }
 
 const StepCase kSteps[] = {
-    {"count", "Count(*)", false, false, {"Update Comm_POs_info", "Update Comm_Sale_Place_M", "Update Cominfo_T"}},
-    {"deleted rows count", "stts = '9'", true, false, {"insert into", "Update Comm_POs_info", "Update Cominfo_T"}},
-    {"insert", "insert into Comm_Pos_Info", true, false, {"Update Comm_Sale_Place_M", "Update Cominfo_T"}},
-    {"update", "Update Comm_POs_info", false, false, {"Update Comm_Sale_Place_M", "Update Cominfo_T"}},
-    {"closing time", "Update Comm_Sale_Place_M", false, true, {"Update Cominfo_T"}},
-    {"user store", "Update Cominfo_T Set sale_place_code", true, true, {"PosVer='3'"}},
-    {"version", "PosVer='3'", true, true, {}},
+    {"count", "Count(*)", false, "", {"Update Comm_POs_info", "Update Comm_Sale_Place_M", "Update Cominfo_T"}},
+    {"deleted rows count", "stts = '9'", true, "", {"insert into", "Update Comm_POs_info", "Update Cominfo_T"}},
+    {"insert", "insert into Comm_Pos_Info", true, "BR", {"Update Comm_Sale_Place_M", "Update Cominfo_T"}},
+    {"update", "Update Comm_POs_info", false, "BR", {"Update Comm_Sale_Place_M", "Update Cominfo_T"}},
+    {"closing time", "Update Comm_Sale_Place_M", false, "BR", {"Update Cominfo_T"}},
+    {"user store", "Update Cominfo_T Set sale_place_code", true, "BM", {"PosVer='3'"}},
+    {"version", "PosVer='3'", true, "BM", {}},
 };
 INSTANTIATE_TEST_SUITE_P(Table, SaveSteps, ::testing::ValuesIn(kSteps));
 

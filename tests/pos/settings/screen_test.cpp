@@ -216,8 +216,11 @@ TEST_P(HeaderThenClose, AsksOnlyWhileTheHeaderIsUnsaved) {
 
 const HeaderSaveCase kHeaderSaves[] = {
     {"saved", nullptr, false},
-    {"row written, closing time refused", "Update Comm_Sale_Place_M", false},
+    // The row and the closing time go in together: a refused closing time
+    // leaves the header unsaved.
+    {"closing time refused", "Update Comm_Sale_Place_M", true},
     {"row refused", "Update Comm_POs_info", true},
+    {"saved, user's store refused", "Update Cominfo_T Set sale_place_code", false},
 };
 INSTANTIATE_TEST_SUITE_P(Table, HeaderThenClose, ::testing::ValuesIn(kHeaderSaves));
 
