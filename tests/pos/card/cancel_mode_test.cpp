@@ -17,8 +17,8 @@ const std::vector<std::string> kColumns = {"version", "auth_gibun", "term_id", "
                                            "ms_data", "subul_kind", "hap_amt", "card_code", "card_name"};
 
 std::vector<db::Value> Approval(const std::string& kind, const std::string& authNo, double amount,
-                                const std::string& insMon, const std::string& msData) {
-    return {"V1", kind, "T0001", "K", authNo, insMon, amount, 0, 0, "261201", msData, "", 0, "", ""};
+                                const std::string& insMon, const std::string& msData, const std::string& version = "V1") {
+    return {version, kind, "T0001", "K", authNo, insMon, amount, 0, 0, "261201", msData, "", 0, "", ""};
 }
 std::vector<db::Value> Entry(const std::string& subul, double amount, const std::string& code = "",
                              const std::string& name = "") {
@@ -119,6 +119,25 @@ TEST_F(CancelMode, ACardPaidWithoutApprovalIsCancelledTheSameWay) {
     EXPECT_EQ(d.CancelCardName, "신한카드");
     EXPECT_EQ(d.CancelCardCode, "201");
     EXPECT_EQ(d.Sps_Cancel.DataRowCnt(), 0);
+}
+
+// A till whose settings keep no terminal version writes its approval records
+// with an empty version: they are approvals all the same, and the refund goes
+// to the host.
+TEST_F(CancelMode, AnApprovalRecordedWithoutTerminalVersionIsCancelledAtTheHost) {
+    G_TermVersion = "";
+    FinishedSale(15000, 0);
+    fake.On("From card_infoM Where")
+        .Rows(kColumns, {Approval("1100", "30001234", 15000, "00", kStoredTrack, ""), Entry("723", 15000)});
+    fake.On("Moriq_Sp_Sale_MeaChulMT_Cancel").Rows({"Sl_No"}, {{"OT202612120009"}});
+    Frm_Card& d = OpenCancel();
+    EXPECT_EQ(d.Sps_Cancel.DataRowCnt(), 1);
+    EXPECT_EQ(d.chkNotCard.Value(), forms::vbUnchecked);
+    EXPECT_TRUE(d.OptCredit.Value());
+    forms::user::Click(d.BtnOK);
+    EXPECT_EQ(Kinds(), std::vector<std::string>{"1102"});
+    EXPECT_EQ(G_ReturnValue, "S");
+    EXPECT_EQ(fake.Count("exec SP_POS_CardinfoM_Save 'MQ01', 'OT202612120009'"), 1);
 }
 
 TEST_F(CancelMode, AFailedLoadIsShownKeepsOkOffAndGivesTheLinesBack) {
