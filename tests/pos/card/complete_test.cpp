@@ -4,6 +4,9 @@
 // approval at the host, a declined card and a retry that reuses the cash
 // receipt, a close that cancels what no sale holds, and the checks before the
 // drawer.
+#include <fstream>
+#include <iterator>
+
 #include "card_fixture.h"
 #include "pos/card/grant_journal.h"
 #include "platform/printer/printer.h"
@@ -238,6 +241,10 @@ TEST_F(Complete, EachGrantIsJournalledOnDiskAndSettledByTheCommit) {
     forms::user::Click(d.BtnOK);
     EXPECT_EQ(Kinds(), std::vector<std::string>{"1100"});
     EXPECT_EQ(G_ReturnValue, "S");
+    std::ifstream in(file);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("\nR\t" + std::to_string(e.id) + "\n"), std::string::npos) << text;  // reused
+    EXPECT_NE(text.find("\nS\t" + std::to_string(e.id) + "\n"), std::string::npos) << text;  // settled
     fresh.Load();
     EXPECT_TRUE(fresh.Unsettled().empty());
 }
