@@ -39,6 +39,7 @@
 #include "platform/vb/dates.h"
 #include "pos/card/complete/payment_complete.h"
 #include "pos/card/frm_card.h"
+#include "pos/card/grant_journal.h"
 #include "pos/card/ztbdll_binding.h"
 #include "pos/foundation/globals.h"
 #include "pos/foundation/login.h"
@@ -97,6 +98,7 @@ int main() {
     // Every card approved: the double refuses or stays silent for some amounts.
     host.SetMode(cardhost::Mode::Approve);
 
+    card::Journal().SetFile(dir / "card_grants.journal");
     InstallPaymentDialog();
     InstallPaymentCompletion();
     Frm_Sale& sale = forms::Instance<Frm_Sale>();

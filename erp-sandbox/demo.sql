@@ -42,12 +42,12 @@ insert into Comm_Cash_Bank (Admin_Code, Sale_Place_Code, Bank_Code, Bank_Name)
 values ('pelmardoxi', '001', '1010001', '본점 현금');
 insert into Comm_Pos_info (Admin_Code, User_ID, Sale_Place_Code, Goods_DisYul, Point_Yul, GName, Gsano, GCeo,
   GAddr, GTel, Remk1, Remk2, Remk3, Remk4, PointUse, Member_Find_Len, Set_ChangGoCode, CardUSe_YN,
-  Card_ip, Card_Port, Termid, Pos_PanDanGu, PrinterKind, PortKind, Point_Search_Url, Point_Minus_Url,
+  Card_ip, Card_Port, Termid, TermVersion, Pos_PanDanGu, PrinterKind, PortKind, Point_Search_Url, Point_Minus_Url,
   meachulTodayView, Point_Gubun)
 values ('pelmardoxi', 'fenwadiro', '001', 0, 1, '모리크 데모 본점', '123-45-67890', '김데모',
   '서울특별시 중구 세종대로 1', '02-123-4567', '모리크 데모 본점을 찾아주셔서', '감사합니다',
   '교환 및 환불은 7일 이내', '영수증을 지참해 주세요', 1000, 10, '101', 'Y',
-  '127.0.0.1', '9000', 'DEMO0001', '3', '', '', 'http://127.0.0.1:9100/point?user_barcode=', 'http://127.0.0.1:9/point_minus?user_barcode=', 'Y', '1');
+  '127.0.0.1', '9000', 'DEMO0001', 'V1', '3', '', '', 'http://127.0.0.1:9100/point?user_barcode=', 'http://127.0.0.1:9/point_minus?user_barcode=', 'Y', '1');
 insert into Comm_MemberGrade (Admin_Code, member_grade, Member_GradeName, dispercent) values
   ('pelmardoxi', '01', '일반', 0),
   ('pelmardoxi', '02', '우수', 5),

@@ -51,7 +51,11 @@ std::string CardInfoStatement(const Frm_Card& d, bool cash, const std::string& s
         aux5 = r.Aux5;
     }
     std::string cardData = NoSemicolons(d.TxtCardNo.Text());
-    if (cash && Trim(d.TxtCardKeyin.Text()) != "") cardData = Trim(d.TxtCardKeyin.Text());
+    // A cash receipt keeps the identity it went out with: the keyed one,
+    // unless the request carried the swiped card's number (kind "20" from a
+    // card box holding "="), which a later cancel must name again.
+    const bool wentWithCard = Trim(s.TxType) == "20" && vb::InStr(d.TxtCardNo.Text(), "=") > 0;
+    if (cash && Trim(d.TxtCardKeyin.Text()) != "" && !wentWithCard) cardData = Trim(d.TxtCardKeyin.Text());
 
     const std::vector<std::string> args = {G_AdminCode,
                                            Trim(slNo),

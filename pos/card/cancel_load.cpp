@@ -120,12 +120,16 @@ bool Frm_Card::CancelDataLoad() {
         sale_steps::Select(ApprovalsQuery(CancelSlNo));
         Sps_Cancel.SetMaxRows(0);
         if (Sps_Cancel.MaxCols() < 12) Sps_Cancel.SetMaxCols(12);
-        int row = 1, cardApprovals = 0, cashApprovals = 0;
+        int row = 1, approvals = 0, cardApprovals = 0, cashApprovals = 0;
         bool cardSeen = false, cashSeen = false;
         double cash = 0, card = 0, billed = 0, settled = 0;
         while (!G_AdoRs.Eof()) {
             auto f = [](const char* name) { return G_AdoRs[name].TextOrEmpty(); };
-            if (vb::Trim(f("version")) != "") {
+            // An approval record is told by its kind (the payment entries' half
+            // of the query has none), never by the terminal version, which a
+            // till may keep empty.
+            if (vb::Trim(f("auth_gibun")) != "" || vb::Trim(f("version")) != "") {
+                ++approvals;
                 Sps_Cancel.SetMaxRows(row);
                 Sps_Cancel.SetRow(row);
                 const std::string kind = vb::Trim(f("auth_gibun"));
@@ -188,7 +192,8 @@ bool Frm_Card::CancelDataLoad() {
         }
         sale_steps::CloseMain();
 
-        if (card > 0 && cardApprovals == 0 && cashApprovals == 0) {
+        // Without the host only when the slip holds no approval at all.
+        if (card > 0 && approvals == 0) {
             chkNotCard.SetValue(forms::vbChecked);
             chkNotCard.SetEnabled(false);
         }

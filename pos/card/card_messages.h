@@ -70,4 +70,25 @@ inline constexpr const char* kGrantsLeftTitle = "승인취소필요";
 inline constexpr const char* kAuthNoLabel = "승인번호: ";
 inline constexpr const char* kGrantsReleased = "결제가 완료되지 않아 카드사 승인을 취소하였습니다.";
 
+// Our own: a reply that is neither a grant nor a refusal.
+inline constexpr const char* kOutcomeUnknownTitle = "승인결과확인필요";
+inline constexpr const char* kOutcomeUnknown =
+    "카드사의 응답을 확인할 수 없습니다. 결제가 승인되어 카드에 청구되었을 수 있습니다.\r\n"
+    "다시 결제를 받기 전에 카드사(VAN)에 승인 여부를 먼저 확인하세요.";
+inline constexpr const char* kCancelOutcomeUnknown =
+    "카드사의 취소 응답을 확인할 수 없습니다. 취소가 처리되었을 수 있으니 카드사(VAN)에 취소 여부를 확인하세요.";
+inline constexpr const char* kAskAfterUnknown =
+    "같은 카드, 같은 금액의 요청이 결과를 알 수 없는 채로 남아 있습니다.\r\n"
+    "카드사에 확인하지 않고 다시 요청하면 두 번 청구될 수 있습니다. 다시 요청하시겠습니까?";
+inline constexpr const char* kNotSentAgain = "요청을 보내지 않았습니다.";
+
+// Our own: what the start-up found in the grant journal.
+inline constexpr const char* kRecoveryTitle = "미완료 승인 처리";
+inline constexpr const char* kRecoveredCancelled =
+    "지난 실행이 매출 저장 전에 끝나 다음 승인을 카드사에 취소하였습니다.";
+inline constexpr const char* kRefundsMade =
+    "다음 취소는 카드사에서 이미 처리되었으나 취소 매출이 저장되지 않았습니다. 전표를 확인해 직접 정리해 주세요.";
+inline constexpr const char* kAmountLabel = "금액: ";
+inline constexpr const char* kSlipLabel = "전표번호: ";
+
 }  // namespace card_text

@@ -2,6 +2,8 @@
 // the payment-kind options, the cash-receipt box, Alt+X and closing.
 #include "pos/card/frm_card.h"
 
+#include <unistd.h>
+
 #include "platform/forms/keys.h"
 #include "platform/forms/msgbox.h"
 #include "platform/forms/runtime.h"
@@ -9,6 +11,7 @@
 #include "platform/vb/numbers.h"
 #include "platform/vb/strings.h"
 #include "pos/card/card_messages.h"
+#include "pos/card/grant_recovery.h"
 #include "pos/foundation/globals.h"
 #include "pos/sale/frm_sale.h"
 #include "pos/sale/globals.h"
@@ -69,6 +72,12 @@ Frm_Card::Frm_Card()
 }
 
 void Frm_Card::Form_Load() {
+    // Each opening marks the grants it gets: only those are reused by a
+    // second press, or released when it closes.
+    static long openings = 0;
+    Opening = std::to_string(::getpid()) + "." + std::to_string(++openings);
+    Held.clear();
+    Released.clear();
     Sale().Skin_Main.ApplySkin(*this);
     CashSendData.Put(&VanSendData::AuthGibun, "");
 
@@ -289,7 +298,13 @@ void Frm_Card::BtnClose_Click() { Unload(); }
 
 void Frm_Card::Form_Unload(int& /*Cancel*/) {
     if (ReleaseGrants) ReleaseGrants(*this);
-    Granted.clear();
+    Held.clear();
+    // The replies of approvals are needed only within their opening; a
+    // cancel's reply is kept until its cancellation is posted.
+    std::erase_if(Replies, [](const auto& r) {
+        const std::string kind = vb::Trim(r.second.send.AuthGibun);
+        return kind != "1102" && kind != "7102";
+    });
     PrinterPortOpen("End");
 }
 
@@ -297,4 +312,5 @@ void Frm_Card::Form_Unload(int& /*Cancel*/) {
 
 void InstallPaymentDialog() {
     G_PaymentDialog = []() -> forms::Form& { return forms::Instance<card::Frm_Card>(); };
+    G_StartUpRecovery = [] { card::RecoverGrants(); };
 }

@@ -15,6 +15,7 @@
 // directly.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "platform/forms/form.h"
 #include "platform/forms/spread.h"
 #include "platform/serial/mscomm.h"
+#include "pos/card/grant_journal.h"
 #include "pos/card/van_records.h"
 #include "pos/slips/slip_values.h"
 
@@ -225,23 +227,29 @@ public:
     // with the completion; without it the sale screen's own sum).
     static inline std::function<void()> AmtSum;
 
-    // An approval the host granted during this opening, kept so that a
-    // second press reuses it while amount and identity are unchanged, and so
-    // that it is cancelled when no sale comes to hold it.
-    struct Grant {
-        VanRecordKind kind = VanRecordKind::Card;
+    // What the host owes or is owed lives in the grant journal
+    // (grant_journal.h); the dialog keeps only the full replies of this run's
+    // grants, by journal id: a second press of the same opening reuses one
+    // while amount and identity are unchanged, the slips and the approval
+    // record read them, and a cancellation's record is written from its
+    // cancel's reply.
+    struct HostReply {
         VanSendData send;
         CardRecvRecord card;
         CashRecvRecord cash;
-        std::string amount, identity, months;
-        bool held = false;                  // a posted sale holds it
-        std::string slip, cancelledAuthNo;  // a cancel: the slip and approval it cancelled
     };
-    std::vector<Grant> Granted;
-    // Cancels the host granted for a slip being cancelled, kept (from one
-    // opening to the next) until a posted cancellation records them, so that
-    // a retry does not send them again.
-    std::vector<Grant> CancelsGranted;
+    std::map<long, HostReply> Replies;
+    std::string Opening;      // this opening's mark on the grants it gets
+    std::string JournalSlip;  // the slip the cancels being sent are for (cancel mode)
+    long LastGrant = 0;       // journal id of the last grant of an exchange
+    std::vector<long> Held;      // grants the posted sale holds
+    std::vector<long> Released;  // grants of this opening whose cancel was tried
+    // Requests of the sale on screen whose outcome stayed unknown: a new
+    // request for the same card and amount asks first.
+    struct Unanswered {
+        std::string kind, amount, card;
+    };
+    std::vector<Unanswered> UnknownInSale;
 
     // ---- approval record (approval_record.cpp) ----
     // The approval record statements of the card and cash-receipt replies
@@ -301,6 +309,10 @@ public:
     // ---- card-host requests (van_request.cpp) ----
     std::string VanApprovalDataMake(const std::string& Kind);
     std::string VanCancelDataMake(std::int16_t Row);
+    // The fields of the journal a request of Kind ("1" card, "2" cash
+    // receipt) would carry, read from the boxes without a message; false
+    // when the boxes make no request.
+    bool RequestKey(const std::string& Kind, JournalEntry& key);
 
     // ---- card-host exchange (van_exchange.cpp) ----
     bool VanApprovalSend(const std::string& Kind);
@@ -317,6 +329,16 @@ private:
     bool Scramble(VanSendData& record);
     bool CashIdentity(VanSendData& record);
     bool Exchange(const std::string& request, const std::string& parseKind);
+    enum class ReplyOutcome { Granted, Refused, Unreadable };
+    ReplyOutcome ParseReply(const std::string& Kind, const std::string& Reply);
+    // The grant just read, into the journal and Replies.
+    void JournalGrant(const std::string& kind);
+    // A reply that is neither grant nor refusal: journalled and told
+    // (`libraryText`: the library's failure text, kept in the result box).
+    void OutcomeUnknown(const std::string& kind, const std::string& libraryText);
+    // The card text of a request of `kind` as it goes out (card data before
+    // scrambling, or the cash receipt's identity).
+    std::string SentCardText(const std::string& kind) const;
 };
 
 }  // namespace card

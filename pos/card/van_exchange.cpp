@@ -3,12 +3,15 @@
 // checked and split into the dialog's reply records.
 #include "platform/forms/msgbox.h"
 #include "platform/forms/runtime.h"
+#include "platform/sys/clock.h"
 #include "platform/text/cp949.h"
 #include "platform/vb/error.h"
+#include "platform/vb/format.h"
 #include "platform/vb/numbers.h"
 #include "platform/vb/strings.h"
 #include "pos/card/card_messages.h"
 #include "pos/card/frm_card.h"
+#include "pos/card/grant_journal.h"
 #include "pos/card/ztbdll_binding.h"
 #include "pos/sale/globals.h"
 
@@ -30,11 +33,89 @@ struct BusyPointer {
     BusyPointer& operator=(const BusyPointer&) = delete;
 };
 
+// The library's texts for a request that never left the till: nothing can
+// have been charged.
+bool NotSent(const std::string& reply) {
+    for (const char* text : {"Socket Start Error", "Open Socket Error", "Host Send Error"})
+        if (reply.rfind(text, 0) == 0) return true;
+    return false;
+}
+
+std::string WithoutSentinels(const std::string& s) { return vb::Replace(vb::Replace(s, ";", ""), "?", ""); }
+
+// An 8-digit amount field as a plain whole number.
+std::string Whole(const std::string& field) {
+    return std::to_string(static_cast<long long>(vb::Round(vb::Val(vb::Trim(field)))));
+}
+
+std::string Now() { return vb::Format(sys::Now(), "yyyy-mm-dd hh:nn:ss"); }
+
+bool IsCardKind(const std::string& kind) { return kind == "1100" || kind == "1102"; }
+
 }  // namespace
+
+std::string Frm_Card::SentCardText(const std::string& kind) const {
+    if (IsCardKind(kind)) return WithoutSentinels(vb::Trim(TxtCardNo.Text()));
+    return vb::Trim(CashSendData.MsData);
+}
+
+void Frm_Card::JournalGrant(const std::string& kind) {
+    const bool card = IsCardKind(kind);
+    const VanSendData& s = card ? CardSendData : CashSendData;
+    JournalEntry e;
+    e.kind = kind;
+    e.termId = vb::Trim(s.TermId);
+    e.txType = vb::Trim(s.TxType);
+    e.authNo = vb::Trim(card ? CardRecvData.AuthNo : CashRecvData.AuthNo);
+    e.insMon = vb::Trim(s.InsMon);
+    e.amount = Whole(s.Amount);
+    e.taxAmt = Whole(s.TaxAmt);
+    e.otxDt = vb::Trim(s.OtxDt);
+    e.cardText = SentCardText(kind);
+    const bool cancel = kind == "1102" || kind == "7102";
+    if (cancel) {
+        e.cancelledAuthNo = vb::Trim(s.ReAuthNo);
+        e.slip = JournalSlip;
+    }
+    e.opening = Opening;
+    e.time = Now();
+    LastGrant = Journal().Add(e);
+    Replies[LastGrant] = HostReply{s, CardRecvData, CashRecvData};
+}
+
+void Frm_Card::OutcomeUnknown(const std::string& kind, const std::string& libraryText) {
+    const bool card = IsCardKind(kind);
+    const VanSendData& s = card ? CardSendData : CashSendData;
+    Journal().Unknown(kind, Whole(s.Amount), Now());
+    const bool cancel = kind == "1102" || kind == "7102";
+    if (!cancel) UnknownInSale.push_back({kind, Whole(s.Amount), SentCardText(kind)});
+    const char* message = cancel ? card_text::kCancelOutcomeUnknown : card_text::kOutcomeUnknown;
+    // The result box keeps the library's own text (a time-out, a read
+    // error) where there is one; the box says what it means.
+    TxtMsg.SetText(libraryText.empty() ? message : libraryText);
+    forms::MsgBox(message, forms::vbExclamation, card_text::kOutcomeUnknownTitle);
+}
 
 bool Frm_Card::VanApprovalSend(const std::string& Kind) {
     TxtMsg.SetText(card_text::kSending);
-    const bool approved = Exchange(VanApprovalDataMake(Kind), Kind == "1" ? "1100" : "7100");
+    const std::string kind = Kind == "1" ? "1100" : "7100";
+    const std::string request = VanApprovalDataMake(Kind);
+    if (!vb::Trim(request).empty()) {
+        // The same card and amount after an outcome nobody could read: the
+        // first may have been charged.
+        const VanSendData& s = Kind == "1" ? CardSendData : CashSendData;
+        const std::string amount = Whole(s.Amount), card = SentCardText(kind);
+        for (const Unanswered& u : UnknownInSale) {
+            if (u.kind != kind || u.amount != amount || u.card != card) continue;
+            if (forms::MsgBox(card_text::kAskAfterUnknown, forms::vbYesNo + forms::vbQuestion,
+                              card_text::kOutcomeUnknownTitle) != forms::vbYes) {
+                TxtMsg.SetText(card_text::kNotSentAgain);
+                return false;
+            }
+            break;
+        }
+    }
+    const bool approved = Exchange(request, kind);
     if (Kind == "2" && !approved) {
         // A receipt that was not granted leaves no kind and no approval
         // number behind for a slip or a record to take.
@@ -80,18 +161,32 @@ bool Frm_Card::Exchange(const std::string& request, const std::string& parseKind
         forms::MsgBox(e.what());
         return false;
     }
-    if (result == 0 || vb::Len(reply) < kShortestReply) {
+    // A request that never left the till: the library's text says why.
+    if (result == 0 && NotSent(reply)) {
         TxtMsg.SetText(reply);
         return false;
     }
-    return VanResultParse(parseKind, reply);
+    // Sent, and then no reply that reads as a grant or a refusal (time-out,
+    // line lost, cut, garbled, fields missing): the host may have granted.
+    const ReplyOutcome outcome =
+        result == 0 || vb::Len(reply) < kShortestReply ? ReplyOutcome::Unreadable : ParseReply(parseKind, reply);
+    if (outcome == ReplyOutcome::Unreadable) {
+        OutcomeUnknown(parseKind, result == 0 ? reply : "");
+        return false;
+    }
+    if (outcome == ReplyOutcome::Granted) JournalGrant(parseKind);
+    return outcome == ReplyOutcome::Granted;
 }
 
 bool Frm_Card::VanResultParse(const std::string& Kind, const std::string& Reply) {
+    return ParseReply(Kind, Reply) == ReplyOutcome::Granted;
+}
+
+Frm_Card::ReplyOutcome Frm_Card::ParseReply(const std::string& Kind, const std::string& Reply) {
     try {
         if (vb::InStr(Reply, std::string(1, kStx)) == 0 || vb::InStr(Reply, std::string(1, kEtx)) == 0) {
             forms::MsgBox(card_text::kBadReply);
-            return false;
+            return ReplyOutcome::Unreadable;
         }
         // The host's check byte follows ETX and may be any byte, FS too: the
         // fields are counted in the text before ETX, and what follows ETX
@@ -105,7 +200,7 @@ bool Frm_Card::VanResultParse(const std::string& Kind, const std::string& Reply)
         f.back() += strip(Reply.substr(etx + 1));
         std::string respCode, respMsg;
         if (Kind == "1100" || Kind == "1102") {
-            if (f.size() != kCardReplyFields) return false;
+            if (f.size() != kCardReplyFields) return ReplyOutcome::Unreadable;
             CardRecvRecord& d = CardRecvData;
             d.TermId = FixedField(f[0], 15);
             std::string* fields[] = {&d.RespCode,      &d.Aux1,          &d.IssuerName,    &d.MerchantNo,
@@ -116,7 +211,7 @@ bool Frm_Card::VanResultParse(const std::string& Kind, const std::string& Reply)
             respCode = d.RespCode;
             respMsg = d.RespMsg;
         } else if (Kind == "7100" || Kind == "7102") {
-            if (f.size() != kCashReplyFields) return false;
+            if (f.size() != kCashReplyFields) return ReplyOutcome::Unreadable;
             CashRecvRecord& d = CashRecvData;
             d.TermId = FixedField(f[0], 15);
             std::string* fields[] = {&d.RespCode,      &d.TxDate,        &d.TxCode,        &d.AuthNo,
@@ -126,14 +221,14 @@ bool Frm_Card::VanResultParse(const std::string& Kind, const std::string& Reply)
             respCode = d.RespCode;
             respMsg = d.RespMsg;
         } else {
-            return false;
+            return ReplyOutcome::Unreadable;
         }
         TxtMsg.SetText(respMsg);
-        return respCode == "0000";
+        return respCode == "0000" ? ReplyOutcome::Granted : ReplyOutcome::Refused;
     } catch (const forms::UnexpectedUi&) {
         throw;
     } catch (const std::exception&) {
-        return false;
+        return ReplyOutcome::Unreadable;
     }
 }
 

@@ -102,6 +102,36 @@ bool Frm_Card::CashIdentity(VanSendData& r) {
     return true;
 }
 
+bool Frm_Card::RequestKey(const std::string& Kind, JournalEntry& key) {
+    try {
+        const bool card = Kind == "1";
+        const std::string box = vb::Trim((card ? TxtCardAmt : TxtCashAmt).Text());
+        if (box.empty()) return false;
+        const double v = vb::Round(vb::CDbl(box));
+        if (v < 0 || v > kLargestAmount) return false;
+        const auto amount = static_cast<std::int32_t>(v);
+        key.kind = card ? "1100" : "7100";
+        key.amount = std::to_string(amount);
+        if (card) {
+            const std::string months = vb::Trim(TxtCardMonth.Text());
+            key.txType = "20";
+            key.cardText = WithoutSentinels(vb::Trim(TxtCardNo.Text()));
+            key.insMon = months.empty() || vb::Val(months) == 1 ? "00" : vb::Format(vb::Val(months), "00");
+            key.taxAmt = std::to_string(VatOf(amount, chkVat.Value() == forms::vbChecked));
+        } else {
+            VanSendData r = VanSendData::Blank(VanRecordKind::Cash);
+            if (!CashIdentity(r)) return false;
+            key.txType = vb::Trim(r.TxType);
+            key.cardText = vb::Trim(r.MsData);
+            key.insMon = optCashCompany.Value() ? "1" : "0";
+            key.taxAmt = std::to_string(VatOf(amount, true));
+        }
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 std::string Frm_Card::VanApprovalDataMake(const std::string& Kind) {
     try {
         std::string amount;
@@ -222,7 +252,16 @@ std::string Frm_Card::VanCancelDataMake(std::int16_t Row) {
                 Refuse(card_text::kNoTermIdOther);
                 return "";
             }
-            if (!CashIdentity(r)) return "";
+            // The identity the receipt went out with, as its record keeps it;
+            // the boxes only when the record has none.
+            const std::string recorded = cell(12);
+            if (!recorded.empty()) {
+                const int eq = vb::InStr(recorded, "=");
+                r.Put(&F::MsData, eq > 0 ? WithoutSentinels(vb::Left(recorded, eq - 1))
+                                         : vb::Replace(WithoutSentinels(recorded), "-", ""));
+            } else if (!CashIdentity(r)) {
+                return "";
+            }
             r.Put(&F::TxType, cell(5));
             r.Put(&F::InsMon, cell(7));
             if (!EightDigits(cell(8), amount, stored)) return "";

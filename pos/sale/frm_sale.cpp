@@ -18,6 +18,7 @@
 #include "pos/foundation/lookups.h"
 #include "pos/receipts/sale_screen_ports.h"
 #include "pos/sale/globals.h"
+#include "pos/sale/standins.h"
 
 namespace {
 
@@ -139,6 +140,7 @@ void Frm_Sale::StartUp() {
     }
     if (sys::Command() == kTestModeWord) btnTirlo.SetVisible(true);
     PrinterPortOpen("start");
+    if (G_StartUpRecovery) G_StartUpRecovery();
 }
 
 void Frm_Sale::Form_Activate() {

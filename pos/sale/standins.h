@@ -33,6 +33,10 @@ public:
 // from G_ReturnValue when the payment was posted. With nothing installed
 // the buttons say the screen is not ready.
 inline std::function<forms::Form&()> G_PaymentDialog;
+// The card area's pass over what the card host granted in an earlier run
+// (approvals no posted sale holds are cancelled), run at the end of the
+// start-up before the screen takes a scan; nothing when not installed.
+inline std::function<void()> G_StartUpRecovery;
 // The installed payment dialog, or nullptr after telling the cashier that
 // the screen is not ready.
 forms::Form* PaymentDialogForm();

@@ -122,6 +122,8 @@ TEST_F(SandboxProcedures, TheDemoTillPaysCardsThroughTheCardHostDouble) {
     EXPECT_EQ(Scalar("select CardUSe_YN + '|' + Card_ip + '|' + Card_Port from Comm_Pos_info").TextOrEmpty(),
               "Y|127.0.0.1|9000");
     EXPECT_NE(Scalar("select ltrim(rtrim(Termid)) from Comm_Pos_info").TextOrEmpty(), "");
+    // The approval records carry the terminal version the requests go out with.
+    EXPECT_NE(Scalar("select ltrim(rtrim(TermVersion)) from Comm_Pos_info").TextOrEmpty(), "");
 }
 
 TEST_F(SandboxProcedures, WalkInCustomerIsCreatedOnceWhenMissing) {

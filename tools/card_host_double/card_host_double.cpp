@@ -24,6 +24,7 @@ const std::string kApproved = "\xc1\xa4\xbb\xf3\xbd\xc2\xc0\xce";   // 정상승
 const std::string kCancelled = "\xc1\xa4\xbb\xf3\xc3\xeb\xbc\xd2";  // 정상취소
 const std::string kDeclined =
     "\xb0\xc5\xb7\xa1\xb0\xc5\xc0\xfd(\xc7\xd1\xb5\xb5\xc3\xca\xb0\xfa)";  // 거래거절(한도초과)
+const std::string kNoOriginal = "\xbf\xf8\xb0\xc5\xb7\xa1\xbe\xf8\xc0\xbd";  // 원거래없음
 const std::string kIssuer = "\xb8\xf0\xb8\xae\xc5\xa9\xc4\xab\xb5\xe5";    // 모리크카드
 
 char Lrc(const std::string& bytes) {
@@ -61,8 +62,15 @@ std::string Now12() {
 
 }  // namespace
 
-std::string CardHostDouble::Answer(const std::string& request, Mode mode, Seen& seen, bool& silent) {
+std::string CardHostDouble::Masked(const std::string& cardField) {
+    const std::size_t keep = cardField.size() > 4 ? 4 : 0;
+    return std::string(cardField.size() - keep, '*') + cardField.substr(cardField.size() - keep);
+}
+
+std::string CardHostDouble::Answer(const std::string& request, Mode mode, Seen& seen, bool& silent,
+                                   std::vector<Approval>& kept, bool* hangUp) {
     silent = false;
+    if (hangUp) *hangUp = false;
     const std::size_t stx = request.find(kStx);
     const std::size_t etx = request.find(kEtx);
     std::string body =
@@ -78,6 +86,8 @@ std::string CardHostDouble::Answer(const std::string& request, Mode mode, Seen& 
     const bool card = seen.kind == "1100" || seen.kind == "1102";
     const std::size_t amountAt = card ? 7 : 6;
     seen.amount = f.size() > amountAt ? f[amountAt] : "";
+    const std::string cardField = f.size() > 4 ? f[4] : "";
+    const std::string date = f.size() > amountAt + 3 ? f[amountAt + 3] : "";
 
     if (mode == Mode::ByAmount) {
         const std::string tail = seen.amount.size() >= 3 ? seen.amount.substr(seen.amount.size() - 3) : "";
@@ -85,7 +95,13 @@ std::string CardHostDouble::Answer(const std::string& request, Mode mode, Seen& 
                : tail == "666" ? Mode::WrongFieldCount
                : tail == "777" ? Mode::Garbled
                : tail == "555" ? Mode::Silent
+               : tail == "888" ? Mode::HangUp
                                : Mode::Approve;
+    }
+    if (mode == Mode::HangUp) {
+        silent = true;
+        if (hangUp) *hangUp = true;
+        return "";
     }
     if (mode == Mode::Silent) {
         silent = true;
@@ -100,10 +116,31 @@ std::string CardHostDouble::Answer(const std::string& request, Mode mode, Seen& 
     char txCode[16];
     std::snprintf(txCode, sizeof txCode, "T%011d", n);
     const bool cancel = seen.kind == "1102" || seen.kind == "7102";
-    const bool approve = mode != Mode::Decline;
-    const std::string code = approve ? "0000" : "7001";
-    const std::string msg = approve ? (cancel ? kCancelled : kApproved) : kDeclined;
+    bool approve = mode != Mode::Decline;
+    std::string code = approve ? "0000" : "7001";
+    std::string msg = approve ? (cancel ? kCancelled : kApproved) : kDeclined;
+    if (cancel && mode == Mode::Approve) {
+        // A cancel names its approval: number, amount, date and card field.
+        const std::string original = seen.kind == "1102" ? "1100" : "7100";
+        seen.cancelsAuthNo = f.size() > amountAt + 4 ? f[amountAt + 4] : "";
+        Approval* match = nullptr;
+        for (Approval& a : kept)
+            if (!a.cancelled && a.kind == original && a.authNo == seen.cancelsAuthNo && a.amount == seen.amount &&
+                a.date == date && a.cardField == cardField)
+                match = &a;
+        if (match) {
+            match->cancelled = true;
+            seen.matched = true;
+        } else {
+            approve = false;
+            code = "7003";
+            msg = kNoOriginal;
+        }
+    }
     const std::string auth = approve ? number : "";
+    seen.authNo = auth;
+    if (approve && !cancel && (seen.kind == "1100" || seen.kind == "7100"))
+        kept.push_back({seen.kind, auth, seen.amount, date, cardField, false});
     std::vector<std::string> reply;
     if (card || (seen.kind != "7100" && seen.kind != "7102")) {
         reply = {seen.termId, code, "A1", kIssuer, "00112233", kIssuer, Now12(),
@@ -154,6 +191,16 @@ void CardHostDouble::ClearRequests() {
     seen_.clear();
 }
 
+void CardHostDouble::Remember(const Approval& a) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    approvals_.push_back(a);
+}
+
+std::vector<Approval> CardHostDouble::Approvals() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return approvals_;
+}
+
 std::string CardHostDouble::LastRaw() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return lastRaw_;
@@ -189,21 +236,34 @@ void CardHostDouble::Serve(int connection) {
         request.append(b, static_cast<std::size_t>(got));
     }
     Seen seen;
-    bool silent = false;
-    const std::string reply = Answer(request, mode_, seen, silent);
+    bool silent = false, hangUp = false;
+    std::string reply;
     {
         std::lock_guard<std::mutex> lock(mutex_);
+        reply = Answer(request, mode_, seen, silent, approvals_, &hangUp);
         seen_.push_back(seen);
         if (keepRaw_) lastRaw_ = request;
     }
-    if (log_)
-        log_("request " + seen.kind + " terminal " + seen.termId + " amount " + seen.amount + " -> " +
-             (silent          ? "no reply"
-              : reply.empty() ? ""
-              : reply.find("\x1c"
-                           "0000\x1c") != std::string::npos
-                  ? "approved"
-                  : "other reply"));
+    if (log_) {
+        const bool cancel = seen.kind == "1102" || seen.kind == "7102";
+        std::string line = "request " + seen.kind + " terminal " + seen.termId + " amount " + seen.amount + " -> " +
+                           (hangUp          ? "line dropped"
+                            : silent        ? "no reply"
+                            : reply.empty() ? ""
+                            : reply.find("\x1c"
+                                         "0000\x1c") != std::string::npos
+                                ? "approved " + seen.authNo
+                                : "other reply");
+        if (cancel && !silent) {
+            const std::size_t stx = request.find(kStx);
+            const std::vector<std::string> f = SplitAt(request.substr(stx == std::string::npos ? 0 : stx + 1), kFs);
+            line += seen.matched ? " (matches approval " + seen.cancelsAuthNo + ", card " +
+                                       Masked(f.size() > 4 ? f[4] : "") + ")"
+                                 : " (no approval " + seen.cancelsAuthNo + " with that amount, date and card)";
+        }
+        log_(line);
+    }
+    if (hangUp) return;
     if (silent) {
         // Nothing is sent; the till closes when its wait is over.
         for (;;) {

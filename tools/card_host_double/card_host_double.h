@@ -15,11 +15,16 @@
 //   ...666  a reply with one field too few
 //   ...777  a garbled reply (no STX)
 //   ...555  no reply at all (the connection stays silent until the till gives up)
+//   ...888  the line dropped once the request is read (no reply)
 //   any other amount: approved, "정상승인" ("정상취소" for a cancel)
 // SetMode forces one behaviour for every request.
 //
-// It never keeps or prints card data: a request is remembered by its kind,
-// terminal id and amount only.
+// Like a card host it keeps the approvals it granted (kind, approval number,
+// amount, date and the card field as it came, scrambled for a card), and
+// grants a cancel (1102 for 1100, 7102 for 7100) only when it names one of
+// them by approval number, amount, date and card field, once; any other
+// cancel is refused ("7003", "원거래없음"). Remember() gives it an approval
+// granted before it started. Its log shows card fields masked.
 #include <atomic>
 #include <cstdint>
 #include <mutex>
@@ -29,7 +34,17 @@
 
 namespace cardhost {
 
-enum class Mode { ByAmount, Approve, Decline, WrongFieldCount, Garbled, Silent };
+enum class Mode { ByAmount, Approve, Decline, WrongFieldCount, Garbled, Silent, HangUp };
+
+// An approval the double granted, as it keeps it to check a cancel.
+struct Approval {
+    std::string kind;      // "1100" or "7100"
+    std::string authNo;    // the approval number it answered
+    std::string amount;    // the eight-digit amount field
+    std::string date;      // the request's date field (yymmdd)
+    std::string cardField; // the card field as it came
+    bool cancelled = false;
+};
 
 struct Seen {
     std::string kind;    // "1100", "1102", "7100", "7102" or what came
@@ -38,6 +53,9 @@ struct Seen {
     int fields = 0;      // FS-separated fields of the main block and OrgFlag
     int si = 0;          // SI characters in the second block
     bool lrcOk = false;  // the check byte after ETX matched
+    std::string authNo;           // the approval number answered ("" for none)
+    std::string cancelsAuthNo;    // a cancel: the approval number it named
+    bool matched = false;         // a cancel that named a kept approval exactly
 };
 
 class CardHostDouble {
@@ -60,9 +78,17 @@ public:
     // Lines the double reports (what came and what it answered), without card data.
     void SetLog(void (*log)(const std::string&)) { log_ = log; }
 
-    // The reply the double would give to a request (for the demo's own use
-    // and the tests of the double).
-    static std::string Answer(const std::string& request, Mode mode, Seen& seen, bool& silent);
+    // An approval granted before the double started (a cancel may name it).
+    void Remember(const Approval& a);
+    std::vector<Approval> Approvals() const;
+
+    // The reply the double would give to a request, checking a cancel
+    // against `kept` and keeping a new approval there (for the demo's own
+    // use and the tests of the double). `hangUp`: no reply, line dropped.
+    static std::string Answer(const std::string& request, Mode mode, Seen& seen, bool& silent,
+                              std::vector<Approval>& kept, bool* hangUp = nullptr);
+    // The card field as a log may show it: its last four characters.
+    static std::string Masked(const std::string& cardField);
 
 private:
     void Run();
@@ -74,6 +100,7 @@ private:
     std::atomic<bool> keepRaw_{false};
     mutable std::mutex mutex_;
     std::vector<Seen> seen_;
+    std::vector<Approval> approvals_;
     std::string lastRaw_;
     void (*log_)(const std::string&) = nullptr;
     std::thread thread_;

@@ -1,10 +1,10 @@
 // card_host_double: a stand-in card host on 127.0.0.1 for the demo.
 //
-//   card_host_double [--port N] [--mode by-amount|approve|decline|fields|garbled|silent]
+//   card_host_double [--port N] [--mode by-amount|approve|decline|fields|garbled|silent|hang-up]
 //
 // Prints "listening on 127.0.0.1:<port>" and serves until interrupted. Amounts
 // ending in 444 are declined, 666 get a reply one field short, 777 a garbled
-// reply, 555 no reply; all others are approved (see card_host_double.h).
+// reply, 555 no reply, 888 a dropped line; all others are approved (see card_host_double.h).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -37,6 +37,8 @@ int main(int argc, char** argv) {
                 mode = cardhost::Mode::WrongFieldCount;
             else if (m == "garbled")
                 mode = cardhost::Mode::Garbled;
+            else if (m == "hang-up")
+                mode = cardhost::Mode::HangUp;
             else if (m == "silent")
                 mode = cardhost::Mode::Silent;
             else if (m != "by-amount") {
@@ -46,7 +48,7 @@ int main(int argc, char** argv) {
         } else {
             std::fprintf(
                 stderr,
-                "usage: card_host_double [--port N] [--mode by-amount|approve|decline|fields|garbled|silent]\n");
+                "usage: card_host_double [--port N] [--mode by-amount|approve|decline|fields|garbled|silent|hang-up]\n");
             return 2;
         }
     }

@@ -2,14 +2,18 @@
 // discount lines, host requests, posting with the approval record, slips, "S".
 #include "pos/card/complete/payment_complete.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/forms/msgbox.h"
 #include "platform/forms/runtime.h"
 #include "platform/vb/error.h"
+#include "platform/vb/format.h"
 #include "platform/vb/numbers.h"
 #include "platform/vb/strings.h"
 #include "pos/card/card_messages.h"
+#include "pos/card/grant_journal.h"
+#include "pos/card/grant_recovery.h"
 #include "pos/foundation/globals.h"
 #include "pos/posting/posting.h"
 #include "pos/receipts/sale_recept.h"
@@ -75,36 +79,60 @@ bool DiscountLines(Frm_Card& d) {
     return true;
 }
 
-std::string AmountOf(const forms::TextBox& box) { return vb::Trim(vb::Replace(box.Text(), ",", "")); }
+bool IsHeld(const Frm_Card& d, long id) { return std::find(d.Held.begin(), d.Held.end(), id) != d.Held.end(); }
 
 // Sends the request of `kind`, or takes the approval granted earlier in this
-// opening for the same amount and identity.
+// opening for the same amount and identity (the journal marks it reused).
 bool SendOrReuse(Frm_Card& d, VanRecordKind kind) {
     const bool cash = kind == VanRecordKind::Cash;
-    Frm_Card::Grant key;
-    key.kind = kind;
-    key.amount = AmountOf(cash ? d.TxtCashAmt : d.TxtCardAmt);
-    key.identity = cash && vb::Trim(d.TxtCardKeyin.Text()) != "" ? vb::Trim(d.TxtCardKeyin.Text()) : d.TxtCardNo.Text();
-    key.months = (cash ? (d.optCashCompany.Value() ? "1" : "0") : d.TxtCardMonth.Text()) +
-                 (d.chkVat.Value() == forms::vbChecked ? "V" : "");
-    for (Frm_Card::Grant& g : d.Granted) {
-        if (g.held || g.kind != kind || g.amount != key.amount || g.identity != key.identity || g.months != key.months)
-            continue;
-        if (cash) {
-            d.CashSendData = g.send;
-            d.CashRecvData = g.cash;
-        } else {
-            d.CardSendData = g.send;
-            d.CardRecvData = g.card;
+    JournalEntry key;
+    if (d.RequestKey(cash ? "2" : "1", key)) {
+        for (const JournalEntry& e : Journal().Unsettled()) {
+            if (e.opening != d.Opening || e.kind != key.kind || IsHeld(d, e.id) || e.amount != key.amount ||
+                e.cardText != key.cardText || e.insMon != key.insMon || e.txType != key.txType ||
+                e.taxAmt != key.taxAmt)
+                continue;
+            const auto reply = d.Replies.find(e.id);
+            if (reply == d.Replies.end()) continue;
+            if (cash) {
+                d.CashSendData = reply->second.send;
+                d.CashRecvData = reply->second.cash;
+            } else {
+                d.CardSendData = reply->second.send;
+                d.CardRecvData = reply->second.card;
+            }
+            Journal().MarkReused(e.id);
+            return true;
         }
-        return true;
     }
-    if (!d.VanApprovalSend(cash ? "2" : "1")) return false;
-    key.send = cash ? d.CashSendData : d.CardSendData;
-    key.card = d.CardRecvData;
-    key.cash = d.CashRecvData;
-    d.Granted.push_back(key);
-    return true;
+    return d.VanApprovalSend(cash ? "2" : "1");
+}
+
+// The approvals of this opening the posting will record: the sale's card
+// approval and, only when the sale asks for one, its cash receipt. A grant
+// the sale does not use leaves no record under the sale; it is released when
+// the dialog closes.
+void KeepOnlyUsed(Frm_Card& d, bool recorded) {
+    const bool card = recorded && (d.OptCredit.Value() || d.Optetc.Value());
+    const bool receipt =
+        recorded && d.ChkCashReceipt.Value() == forms::vbChecked && (d.OptCash.Value() || d.Optetc.Value());
+    if (!card) d.CardRecvData.AuthNo.clear();
+    if (!receipt) {
+        d.CashRecvData.AuthNo.clear();
+        d.CashSendData.Put(&VanSendData::AuthGibun, "");
+    }
+    d.Held.clear();
+    for (const JournalEntry& e : Journal().Unsettled()) {
+        if (e.IsCancel() || e.opening != d.Opening) continue;
+        const bool cashGrant = e.kind == "7100";
+        const std::string held = vb::Trim(cashGrant ? d.CashRecvData.AuthNo : d.CardRecvData.AuthNo);
+        if (!held.empty() && e.authNo == held) d.Held.push_back(e.id);
+    }
+}
+
+// The posting committed: the grants it holds are settled.
+void SettleHeld(Frm_Card& d) {
+    for (long id : d.Held) Journal().Settle(id);
 }
 
 // Approve mode: cash receipt before card; the result of the last request.
@@ -133,9 +161,18 @@ bool ApprovalRequest(Frm_Card& d) {
     return ok;
 }
 
+// The cancels the host granted for the slip being cancelled and no posted
+// cancellation holds yet (from this run or an earlier one).
+std::vector<JournalEntry> OpenCancels(const Frm_Card& d) {
+    std::vector<JournalEntry> out;
+    for (const JournalEntry& e : Journal().Unsettled())
+        if (e.IsCancel() && !e.slip.empty() && e.slip == d.CancelSlNo) out.push_back(e);
+    return out;
+}
+
 // Cancel mode: one cancel per grid row, stopping at the first refusal. A
-// row the host already cancelled (an earlier press or opening) is not sent
-// again; every cancel granted is kept for the record.
+// row the host already cancelled (an earlier press, opening or run) is not
+// sent again; every cancel granted is in the journal under the slip.
 bool ApprovalCancel(Frm_Card& d) {
     bool ok = d.OptApprovalCancel.Value();
     try {
@@ -143,24 +180,18 @@ bool ApprovalCancel(Frm_Card& d) {
             const std::string kind = vb::Trim(d.Sps_Cancel.GetText(3, r));
             const std::string authNo = vb::Trim(d.Sps_Cancel.GetText(6, r));
             bool done = false;
-            for (const Frm_Card::Grant& g : d.CancelsGranted)
-                done = done || (g.slip == d.CancelSlNo && g.cancelledAuthNo == authNo &&
-                                (g.kind == VanRecordKind::Cash) == (kind == "7100"));
+            for (const JournalEntry& e : OpenCancels(d))
+                done = done || (e.cancelledAuthNo == authNo && (e.kind == "7102") == (kind == "7100"));
             if (done) continue;
+            d.JournalSlip = d.CancelSlNo;
             ok = d.VanCancelSend(static_cast<std::int16_t>(r));
-            if (!ok) break;
-            Frm_Card::Grant g;
-            g.kind = kind == "7100" ? VanRecordKind::Cash : VanRecordKind::Card;
-            g.send = kind == "7100" ? d.CashSendData : d.CardSendData;
-            g.card = d.CardRecvData;
-            g.cash = d.CashRecvData;
-            g.slip = d.CancelSlNo;
-            g.cancelledAuthNo = authNo;
-            d.CancelsGranted.push_back(g);
+            d.JournalSlip.clear();
         }
     } catch (const forms::UnexpectedUi&) {
+        d.JournalSlip.clear();
         throw;
     } catch (const std::exception& e) {
+        d.JournalSlip.clear();
         forms::MsgBox(e.what());
         ok = false;
     }
@@ -170,6 +201,28 @@ bool ApprovalCancel(Frm_Card& d) {
         Sale().LblSlNo.SetCaption("");
     }
     return ok;
+}
+
+// A cancel's records as the journal keeps it, for a cancel granted in an
+// earlier run (its full reply is gone with that run).
+Frm_Card::HostReply ReplyFromJournal(const JournalEntry& e) {
+    const bool cash = e.kind == "7102";
+    Frm_Card::HostReply r;
+    r.send = VanSendData::Blank(cash ? VanRecordKind::Cash : VanRecordKind::Card);
+    r.send.Put(&VanSendData::Version, G_TermVersion);
+    r.send.Put(&VanSendData::AuthGibun, e.kind);
+    r.send.Put(&VanSendData::TermId, e.termId);
+    r.send.Put(&VanSendData::TxType, e.txType);
+    r.send.Put(&VanSendData::InsMon, e.insMon);
+    r.send.Put(&VanSendData::Amount, vb::Format(vb::Val(e.amount), "00000000"));
+    r.send.Put(&VanSendData::SvcAmt, "00000000");
+    r.send.Put(&VanSendData::TaxAmt, vb::Format(vb::Val(e.taxAmt), "00000000"));
+    r.send.Put(&VanSendData::OtxDt, e.otxDt);
+    r.send.Put(&VanSendData::ReAuthNo, e.cancelledAuthNo);
+    r.card.TermId = r.cash.TermId = FixedField(e.termId, 15);
+    r.card.RespCode = r.cash.RespCode = "0000";
+    r.card.AuthNo = r.cash.AuthNo = e.authNo;
+    return r;
 }
 
 // The cancellation's records: one per cancel granted for the slip, inside
@@ -188,11 +241,12 @@ bool RecordCancels(Frm_Card& d) {
             d.CashRecvData = cash;
         }
     } keep{d, d.CardSendData, d.CashSendData, d.CardRecvData, d.CashRecvData};
-    for (const Frm_Card::Grant& g : d.CancelsGranted) {
-        if (g.slip != d.CancelSlNo) continue;
+    for (const JournalEntry& e : OpenCancels(d)) {
+        const auto found = d.Replies.find(e.id);
+        const Frm_Card::HostReply g = found != d.Replies.end() ? found->second : ReplyFromJournal(e);
         d.CardRecvData.AuthNo.clear();
         d.CashRecvData.AuthNo.clear();
-        if (g.kind == VanRecordKind::Cash) {
+        if (e.kind == "7102") {
             d.CashSendData = g.send;
             d.CashRecvData = g.cash;
         } else {
@@ -205,13 +259,10 @@ bool RecordCancels(Frm_Card& d) {
 }
 
 void Finish(Frm_Card& d) {
-    // The approvals the posted sale holds; any other granted in this opening
-    // is cancelled when the dialog closes.
-    for (Frm_Card::Grant& g : d.Granted) {
-        const std::string& held = g.kind == VanRecordKind::Cash ? d.CashRecvData.AuthNo : d.CardRecvData.AuthNo;
-        const std::string& mine = g.kind == VanRecordKind::Cash ? g.cash.AuthNo : g.card.AuthNo;
-        g.held = !mine.empty() && mine == held;
-    }
+    // The posted sale holds its grants (settled); any other granted in this
+    // opening is cancelled when the dialog closes.
+    SettleHeld(d);
+    d.UnknownInSale.clear();
     PrintSlips(d);
     G_ReturnValue = "S";
     Sale().LblSlNo.SetTag("");
@@ -247,49 +298,22 @@ void PrintSlips(Frm_Card& d) {
     }
 }
 
+std::vector<JournalEntry> UnheldGrants(const Frm_Card& d) {
+    std::vector<JournalEntry> out;
+    for (const JournalEntry& e : Journal().Unsettled())
+        if (!e.IsCancel() && e.opening == d.Opening && !IsHeld(d, e.id) &&
+            std::find(d.Released.begin(), d.Released.end(), e.id) == d.Released.end())
+            out.push_back(e);
+    return out;
+}
+
 std::vector<std::string> CancelGrants(Frm_Card& d) {
-    std::vector<Frm_Card::Grant> open;
-    for (const Frm_Card::Grant& g : d.Granted)
-        if (!g.held) open.push_back(g);
     std::vector<std::string> left;
-    if (open.empty()) return left;
-    forms::Spread& grid = d.Sps_Cancel;
-    if (grid.MaxCols() < 12) grid.SetMaxCols(12);
-    grid.SetMaxRows(0);
-    grid.SetMaxRows(static_cast<int>(open.size()));
-    const std::string keyin = d.TxtCardKeyin.Text(), cardNo = d.TxtCardNo.Text();
-    for (std::size_t i = 0; i < open.size(); ++i) {
-        const Frm_Card::Grant& g = open[i];
-        const int row = static_cast<int>(i) + 1;
-        const bool cash = g.kind == VanRecordKind::Cash;
-        const std::string authNo = vb::Trim(cash ? g.cash.AuthNo : g.card.AuthNo);
-        grid.SetText(3, row, vb::Trim(g.send.AuthGibun));
-        grid.SetText(4, row, vb::Trim(g.send.TermId));
-        grid.SetText(5, row, vb::Trim(g.send.TxType));
-        grid.SetText(6, row, authNo);
-        grid.SetText(7, row, vb::Trim(g.send.InsMon));
-        grid.SetText(8, row, std::to_string(static_cast<long long>(vb::Val(g.send.Amount))));
-        grid.SetText(10, row, std::to_string(static_cast<long long>(vb::Val(g.send.TaxAmt))));
-        grid.SetText(11, row, vb::Trim(g.send.OtxDt));
-        grid.SetText(12, row, g.identity);
-        if (cash)
-            d.TxtCardKeyin.SetText(g.identity);
-        else
-            d.TxtCardNo.SetText(g.identity);
-        bool cancelled = false;
-        try {
-            cancelled = d.VanCancelSend(static_cast<std::int16_t>(row));
-        } catch (const forms::UnexpectedUi&) {
-            throw;
-        } catch (const std::exception&) {
-            cancelled = false;
-        }
-        if (!cancelled) left.push_back(authNo);
+    for (const JournalEntry& e : UnheldGrants(d)) {
+        // Tried once per opening; one the host would not cancel waits for the next start.
+        d.Released.push_back(e.id);
+        if (!CancelFromJournal(d, e)) left.push_back(e.authNo);
     }
-    d.TxtCardKeyin.SetText(keyin);
-    d.TxtCardNo.SetText(cardNo);
-    grid.SetMaxRows(0);
-    d.Granted.clear();
     return left;
 }
 
@@ -309,6 +333,8 @@ void CompletePayment(Frm_Card& d) {
                 return;
             }
             posting::SaleAmtSum();
+            // Paid without the host: no grant of this opening is recorded.
+            KeepOnlyUsed(d, false);
             if (!posting::SaleSave()) return;
         } else if (!posting::SaleCancel()) {
             return;
@@ -328,16 +354,23 @@ void CompletePayment(Frm_Card& d) {
         AfterRefusal(d);
         return;
     }
-    const auto record = [&d] { return d.CardInfoWrite(); };
+    const auto record = [&d] {
+        FaultPoint("card-before-commit");
+        return d.CardInfoWrite();
+    };
     const auto recordCancels = [&d] { return RecordCancels(d); };
+    if (approve) KeepOnlyUsed(d, true);
+    const std::vector<JournalEntry> cancels = approve ? std::vector<JournalEntry>{} : OpenCancels(d);
     if (approve ? posting::SaleSave(record) : posting::SaleCancel(recordCancels)) {
-        if (!approve) {
-            std::erase_if(d.CancelsGranted, [&d](const Frm_Card::Grant& g) { return g.slip == d.CancelSlNo; });
+        for (const JournalEntry& e : cancels) {
+            Journal().Settle(e.id);
+            d.Replies.erase(e.id);
         }
         Finish(d);
         return;
     }
     // Posted nothing (rolled back): the customer must not stay charged.
+    d.Held.clear();
     if (approve) {
         const std::vector<std::string> left = CancelGrants(d);
         if (left.empty())
@@ -354,9 +387,7 @@ void InstallPaymentCompletion() {
     card::Frm_Card::Completion = [](card::Frm_Card& d) { card::CompletePayment(d); };
     card::Frm_Card::AmtSum = [] { posting::SaleAmtSum(); };
     card::Frm_Card::ReleaseGrants = [](card::Frm_Card& d) {
-        bool any = false;
-        for (const card::Frm_Card::Grant& g : d.Granted) any = any || !g.held;
-        if (!any) return;
+        if (card::UnheldGrants(d).empty()) return;
         const std::vector<std::string> left = card::CancelGrants(d);
         if (left.empty())
             forms::MsgBox(card_text::kGrantsReleased, forms::vbInformation, card_text::kCompleteTitle);

@@ -22,8 +22,13 @@ namespace card {
 
 // The chain (Frm_Card::Completion).
 void CompletePayment(Frm_Card& d);
-// Cancels the granted approvals no sale holds (Frm_Card::ReleaseGrants);
-// answers the approval numbers that could not be cancelled (already shown).
+// The approvals granted in this opening that no posted sale holds, as the
+// grant journal keeps them.
+std::vector<JournalEntry> UnheldGrants(const Frm_Card& d);
+// Cancels them (Frm_Card::ReleaseGrants), each built from the grant as it was
+// sent (the journal's identity or card text, approval number, date, amount),
+// never from the boxes; answers the approval numbers the host did not cancel
+// (they stay open in the journal for the next start).
 std::vector<std::string> CancelGrants(Frm_Card& d);
 // The slips of the payment by printer kind; a printer fault is told once.
 void PrintSlips(Frm_Card& d);

@@ -145,6 +145,21 @@ TEST_F(ApprovalRecord, OnlyRepliesWithAnApprovalNumberAreStored) {
     EXPECT_EQ(cash[8], "9410123412341234=2812");  // no keyed identity: the card box without ";"
 }
 
+// A receipt that went out with the swiped card's number keeps the card, not
+// the keyed number it never carried: cancel mode sends the cancel from it.
+TEST_F(ApprovalRecord, AReceiptIssuedOnTheCardKeepsTheCard) {
+    Frm_Card& d = Approved();
+    d.CardRecvData.AuthNo = "";
+    d.CashSendData.Put(&VanSendData::TxType, "20");
+    fake.On("exec SP_POS_CardinfoM_Save").Rows({});
+    EXPECT_TRUE(d.CardInfoSave());
+    ASSERT_EQ(fake.Statements().size(), 1u);
+    EXPECT_EQ(Args(fake.Statements()[0].sql)[8], "9410123412341234=2812");
+    d.CashSendData.Put(&VanSendData::TxType, "10");
+    EXPECT_TRUE(d.CardInfoSave());
+    EXPECT_EQ(Args(fake.Statements()[1].sql)[8], "010'1234");
+}
+
 TEST_F(ApprovalRecord, ABlankSlipStoresNothingAndSaysNothing) {
     Frm_Card& d = Approved();
     d.LblSlNo.SetCaption("  ");

@@ -81,8 +81,6 @@ protected:
     void TearDown() override {
         Frm_Card::Completion = nullptr;
         Frm_Card::ReleaseGrants = nullptr;
-        dlg().Granted.clear();
-        dlg().CancelsGranted.clear();
         posting::UsePaymentDialog(nullptr);
         CardTest::TearDown();
     }

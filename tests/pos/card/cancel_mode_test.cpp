@@ -14,13 +14,15 @@ namespace card_test {
 namespace {
 
 const char* const kStoredTrack = "9410123412341234=25121010000000000000?";
+// The stored track as a cancel sends it (sentinels dropped).
+const char* const kSentTrack = "9410123412341234=25121010000000000000";
 const std::vector<std::string> kColumns = {"version", "auth_gibun", "term_id", "tx_type",   "re_authno",
                                            "ins_mon", "amount",     "svcAmt",  "taxAmt",    "otx_dt",
                                            "ms_data", "subul_kind", "hap_amt", "card_code", "card_name"};
 
 std::vector<db::Value> Approval(const std::string& kind, const std::string& authNo, double amount,
-                                const std::string& insMon, const std::string& msData) {
-    return {"V1", kind, "T0001", "K", authNo, insMon, amount, 0, 0, "261201", msData, "", 0, "", ""};
+                                const std::string& insMon, const std::string& msData, const std::string& version = "V1") {
+    return {version, kind, "T0001", "K", authNo, insMon, amount, 0, 0, "261201", msData, "", 0, "", ""};
 }
 std::vector<db::Value> Entry(const std::string& subul, double amount, const std::string& code = "",
                              const std::string& name = "") {
@@ -44,8 +46,7 @@ protected:
         Frm_Card::Completion = nullptr;
         Frm_Card::ReleaseGrants = nullptr;
         Frm_Card::AmtSum = nullptr;
-        dlg().Granted.clear();
-        dlg().CancelsGranted.clear();
+        dlg().Replies.clear();
         posting::UsePaymentDialog(nullptr);
         CardTest::TearDown();
     }
@@ -140,6 +141,27 @@ TEST_F(CancelMode, ACardPaidWithoutApprovalIsCancelledTheSameWay) {
     EXPECT_EQ(d.Sps_Cancel.DataRowCnt(), 0);
 }
 
+// A till whose settings keep no terminal version writes its approval records
+// with an empty version: they are approvals all the same, and the refund goes
+// to the host.
+TEST_F(CancelMode, AnApprovalRecordedWithoutTerminalVersionIsCancelledAtTheHost) {
+    G_TermVersion = "";
+    FinishedSale(15000, 0);
+    fake.On("From card_infoM Where")
+        .Rows(kColumns, {Approval("1100", "30001234", 15000, "00", kStoredTrack, ""), Entry("723", 15000)});
+    fake.On("Moriq_Sp_Sale_MeaChulMT_Cancel").Rows({"Sl_No"}, {{"OT202612120009"}});
+    host.Remember({"1100", "30001234", "00015000", "261201", Scrambled(kSentTrack)});
+    Frm_Card& d = OpenCancel();
+    EXPECT_EQ(d.Sps_Cancel.DataRowCnt(), 1);
+    EXPECT_EQ(d.chkNotCard.Value(), forms::vbUnchecked);
+    EXPECT_TRUE(d.OptCredit.Value());
+    forms::user::Click(d.BtnOK);
+    EXPECT_EQ(Kinds(), std::vector<std::string>{"1102"});
+    EXPECT_TRUE(host.Requests()[0].matched);
+    EXPECT_EQ(G_ReturnValue, "S");
+    EXPECT_EQ(fake.Count("exec SP_POS_CardinfoM_Save 'MQ01', 'OT202612120009'"), 1);
+}
+
 TEST_F(CancelMode, AFailedLoadIsShownKeepsOkOffAndGivesTheLinesBack) {
     FinishedSale(16000, 1000);
     fake.On("From card_infoM Where").Fail(-2147467259, "link lost");
@@ -162,17 +184,24 @@ TEST_F(CancelMode, ARefusedSecondCancelIsNotLostAndTheFirstIsNotSentAgain) {
               {Approval("1100", "30001234", 10000, "00", kStoredTrack),
                Approval("7100", "70005678", 5444, "0", "01012345678"), Entry("723", 10000), Entry("721", 5444)});
     fake.On("Moriq_Sp_Sale_MeaChulMT_Cancel").Rows({"Sl_No"}, {{"OT202612120009"}});
+    host.Remember({"1100", "30001234", "00010000", "261201", Scrambled(kSentTrack)});
+    host.Remember({"7100", "70005678", "00005444", "261201", "01012345678"});
     Frm_Card& d = OpenCancel();
     forms::user::Click(d.BtnOK);
     ASSERT_EQ(Kinds(), (std::vector<std::string>{"1102", "7102"}));
     EXPECT_TRUE(d.IsLoaded());
     EXPECT_EQ(fake.Count("SP_POS_CardinfoM_Save"), 0);
-    ASSERT_EQ(d.CancelsGranted.size(), 1u);
+    // The granted card cancel waits in the journal under the slip.
+    ASSERT_EQ(card::Journal().Unsettled().size(), 1u);
+    EXPECT_EQ(card::Journal().Unsettled()[0].kind, "1102");
+    EXPECT_EQ(card::Journal().Unsettled()[0].slip, "OT202612010001");
 
     host.SetMode(cardhost::Mode::Approve);
     d.TxtCardNo.SetText(kStoredTrack);
     forms::user::Click(d.BtnOK);
     EXPECT_EQ(Kinds(), (std::vector<std::string>{"1102", "7102", "7102"}));
+    EXPECT_TRUE(host.Requests()[0].matched);
+    EXPECT_TRUE(host.Requests()[2].matched);
     EXPECT_EQ(G_ReturnValue, "S");
     // One record per cancelled approval, each with its own kind.
     ASSERT_EQ(fake.Count("exec SP_POS_CardinfoM_Save"), 2);
@@ -185,7 +214,7 @@ TEST_F(CancelMode, ARefusedSecondCancelIsNotLostAndTheFirstIsNotSentAgain) {
     EXPECT_EQ(card, 1);
     EXPECT_EQ(cash, 1);
     EXPECT_EQ(fake.Count("exec SP_POS_CardinfoM_Save 'MQ01', 'OT202612120009'"), 2);  // the cancelling slip
-    EXPECT_TRUE(dlg().CancelsGranted.empty());
+    EXPECT_TRUE(card::Journal().Unsettled().empty());
 }
 
 TEST_F(CancelMode, AReloadedSaleWithAReturnShowsItsOwnTotalAndCancelsToItsNegative) {

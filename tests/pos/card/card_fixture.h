@@ -21,6 +21,7 @@
 #include "platform/vb/numbers.h"
 #include "platform/vb/strings.h"
 #include "pos/card/frm_card.h"
+#include "pos/card/grant_journal.h"
 #include "pos/card/ztbdll_binding.h"
 #include "pos/foundation/globals.h"
 #include "pos/sale/frm_sale.h"
@@ -38,6 +39,7 @@ protected:
         ResetSaleGlobals();
         vb::Err.Clear();
         sys::SetProgramFolder(dir.path());
+        card::Journal().SetFile(dir.path() / "card_grants.journal");
         sys::SetFixedNow(vb::Date{2026, 12, 12, 10, 30, 0});
         fake.Install();
         ui = &forms::headless::Install();
@@ -78,6 +80,16 @@ protected:
     // The payment library beside the program.
     void PutLibraryBeside() {
         std::filesystem::create_symlink(ZTBDLL_PATH, dir.path() / ztb::kLibraryFile);
+    }
+
+    // A card text as the payment library scrambles it into a request's card
+    // field (what a card host keeps of an approval).
+    static std::string Scrambled(const std::string& cardText) {
+        std::string field = cardText;
+        field.resize(40, ' ');
+        char out[40] = {};
+        EXPECT_EQ(ztb::cryptCard(1, field.data(), out), 0);
+        return vb::Trim(std::string(out, 40));
     }
 
     struct Line {

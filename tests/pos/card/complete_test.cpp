@@ -4,7 +4,11 @@
 // approval at the host, a declined card and a retry that reuses the cash
 // receipt, a close that cancels what no sale holds, and the checks before the
 // drawer.
+#include <fstream>
+#include <iterator>
+
 #include "card_fixture.h"
+#include "pos/card/grant_journal.h"
 #include "platform/printer/printer.h"
 #include "platform/printer/recording.h"
 #include "pos/card/card_messages.h"
@@ -33,7 +37,7 @@ protected:
     void TearDown() override {
         Frm_Card::Completion = nullptr;
         Frm_Card::ReleaseGrants = nullptr;
-        dlg().Granted.clear();
+        dlg().Replies.clear();
         posting::UsePaymentDialog(nullptr);
         CardTest::TearDown();
     }
@@ -113,6 +117,10 @@ TEST_F(Complete, APostingFailureAfterApprovalCancelsAtTheHost) {
     Frm_Card& d = Mixed();
     forms::user::Click(d.BtnOK);
     EXPECT_EQ(Kinds(), (std::vector<std::string>{"7100", "1100", "7102", "1102"}));
+    // Each cancel named its approval exactly (number, amount, date, card).
+    EXPECT_TRUE(host.Requests()[2].matched);
+    EXPECT_TRUE(host.Requests()[3].matched);
+    EXPECT_TRUE(card::Journal().Unsettled().empty());
     EXPECT_NE(G_ReturnValue, "S");
     EXPECT_FALSE(d.IsLoaded());
     EXPECT_TRUE(Shown(card_text::kGrantsCancelled));
@@ -127,12 +135,6 @@ TEST_F(Complete, AnApprovalTheHostWillNotCancelIsShownToCancelByHand) {
     d.TxtCardNo.SetText(kTrack);
     host.SetMode(cardhost::Mode::Approve);
     ASSERT_TRUE(d.VanApprovalSend("1"));
-    Frm_Card::Grant g;
-    g.kind = VanRecordKind::Card;
-    g.send = d.CardSendData;
-    g.card = d.CardRecvData;
-    g.identity = kTrack;
-    d.Granted.push_back(g);
     const std::string authNo = vb::Trim(d.CardRecvData.AuthNo);
     host.SetMode(cardhost::Mode::Decline);
     forms::user::Click(d.BtnClose);
@@ -167,10 +169,84 @@ TEST_F(Complete, ClosingWithAnApprovalNoSaleHoldsCancelsIt) {
     d.TxtCashAmt.SetText("5556");
     forms::user::Click(d.BtnOK);
     ASSERT_EQ(Kinds(), (std::vector<std::string>{"7100", "1100"}));
+    // The declined card cleared the card box; the receipt went out on the
+    // card's number, and its cancel goes out on that number again, not on
+    // the keyed phone number.
+    ASSERT_EQ(d.TxtCardNo.Text(), "");
     forms::user::Click(d.BtnClose);
     EXPECT_EQ(Kinds(), (std::vector<std::string>{"7100", "1100", "7102"}));
+    EXPECT_TRUE(host.Requests()[2].matched);
     EXPECT_TRUE(Shown(card_text::kGrantsReleased));
     EXPECT_NE(G_ReturnValue, "S");
+    EXPECT_TRUE(card::Journal().Unsettled().empty());
+}
+
+// A cash receipt granted before the card was declined, and the cashier then
+// takes the card alone: the sale records the card only, and the receipt is
+// cancelled at the host.
+TEST_F(Complete, AReceiptTheSaleNoLongerUsesIsCancelledAndNotRecorded) {
+    Frm_Card& d = Mixed("9444");
+    forms::user::Click(d.BtnOK);
+    ASSERT_EQ(Kinds(), (std::vector<std::string>{"7100", "1100"}));
+    d.SelectPayKind(d.OptCredit);
+    d.TxtCardNo.SetText(kTrack);
+    forms::user::Click(d.BtnOK);
+    EXPECT_EQ(G_ReturnValue, "S");
+    EXPECT_EQ(Kinds(), (std::vector<std::string>{"7100", "1100", "1100", "7102"}));
+    EXPECT_TRUE(host.Requests()[3].matched);
+    ASSERT_EQ(fake.Count("exec SP_POS_CardinfoM_Save"), 1);
+    EXPECT_EQ(fake.Count("'7100'"), 0);
+    EXPECT_TRUE(card::Journal().Unsettled().empty());
+}
+
+TEST_F(Complete, AReceiptLeftWhenPaidWithoutTheHostIsCancelledAndNotRecorded) {
+    fake.On("From Comm_Card Where admin_code")
+        .Rows({"c_code", "c_gaNo", "c_name"}, {{"201", "11111", "POS 신한카드(매입사)"}});
+    Frm_Card& d = Mixed("9444");
+    forms::user::Click(d.BtnOK);
+    ASSERT_EQ(Kinds(), (std::vector<std::string>{"7100", "1100"}));
+    forms::user::Click(d.chkNotCard);
+    d.cboCardName.SetListIndex(1);
+    forms::user::Click(d.BtnOK);
+    EXPECT_EQ(G_ReturnValue, "S");
+    EXPECT_EQ(Kinds(), (std::vector<std::string>{"7100", "1100", "7102"}));
+    EXPECT_TRUE(host.Requests()[2].matched);
+    EXPECT_EQ(fake.Count("SP_POS_CardinfoM_Save"), 0);
+    EXPECT_TRUE(card::Journal().Unsettled().empty());
+}
+
+// Every grant is on disk once its reply is read, readable by the till's user
+// only, with no more card data than a cancel needs; the posting's commit
+// settles it.
+TEST_F(Complete, EachGrantIsJournalledOnDiskAndSettledByTheCommit) {
+    Goods(15000);
+    Frm_Card& d = Open("CARD;15000");
+    d.TxtCardNo.SetText(kTrack);
+    ASSERT_TRUE(d.VanApprovalSend("1"));
+    const auto file = card::Journal().File();
+    EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    card::GrantJournal fresh;
+    fresh.SetFile(file);  // as the next start reads it
+    ASSERT_EQ(fresh.Unsettled().size(), 1u);
+    const card::JournalEntry e = fresh.Unsettled()[0];
+    EXPECT_EQ(e.kind, "1100");
+    EXPECT_EQ(e.termId, "T0001");
+    EXPECT_EQ(e.authNo, vb::Trim(d.CardRecvData.AuthNo));
+    EXPECT_EQ(e.amount, "15000");
+    EXPECT_EQ(e.otxDt, "261212");
+    EXPECT_EQ(e.cardText, "9410123412341234=25121010000000000000");
+    EXPECT_EQ(e.time, "2026-12-12 10:30:00");
+    // OK reuses it (one opening), and the posted sale settles it.
+    forms::user::Click(d.BtnOK);
+    EXPECT_EQ(Kinds(), std::vector<std::string>{"1100"});
+    EXPECT_EQ(G_ReturnValue, "S");
+    std::ifstream in(file);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("\nR\t" + std::to_string(e.id) + "\n"), std::string::npos) << text;  // reused
+    EXPECT_NE(text.find("\nS\t" + std::to_string(e.id) + "\n"), std::string::npos) << text;  // settled
+    fresh.Load();
+    EXPECT_TRUE(fresh.Unsettled().empty());
 }
 
 TEST_F(Complete, AmountsThatDoNotMakeTheSettledAmountStopBeforeTheDrawer) {

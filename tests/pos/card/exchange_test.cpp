@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 
 #include "card_fixture.h"
+#include "pos/card/card_messages.h"
 #include "tools/card_host_double/card_host_double.h"
 
 namespace card_test {
@@ -36,6 +37,16 @@ protected:
     void NoCardDataShown(const Frm_Card& d) {
         EXPECT_EQ(d.TxtMsg.Text().find(kCardDigits), std::string::npos);
         for (const auto& b : ui->Boxes()) EXPECT_EQ(b.prompt.find(kCardDigits), std::string::npos);
+    }
+    void UnknownJournalled(const std::string& kind, const std::string& amount) {
+        const auto unknown = card::Journal().Unknowns();
+        ASSERT_EQ(unknown.size(), 1u);
+        EXPECT_EQ(unknown[0].kind, kind);
+        EXPECT_EQ(unknown[0].amount, amount);
+        EXPECT_EQ(unknown[0].time, "2026-12-12 10:30:00");
+        // On disk, for the next start too.
+        card::Journal().Load();
+        EXPECT_EQ(card::Journal().Unknowns().size(), 1u);
     }
     cardhost::CardHostDouble host;
 };
@@ -128,29 +139,80 @@ TEST_F(Exchange, ADeclineFillsTheRecordAndShowsTheHostsMessage) {
     EXPECT_TRUE(ui->Boxes().empty());
 }
 
-TEST_F(Exchange, AGarbledReplyIsToldAndChangesNothing) {
+TEST_F(Exchange, AGarbledReplyIsToldAsAnOutcomeUnknownAndChangesNothing) {
     PutLibraryBeside();
     Frm_Card& d = Card("15777");
     d.CardRecvData.RespMsg = "earlier";
     ui->Answer(forms::vbOK, "전문 응답결과에 문제가 있습니다.");
+    ui->Answer(forms::vbOK, card_text::kOutcomeUnknown);
     EXPECT_FALSE(d.VanApprovalSend("1"));
     EXPECT_EQ(d.CardRecvData.RespMsg, "earlier");
-    EXPECT_EQ(d.TxtMsg.Text(), "결과 데이타 수신중입니다");
+    EXPECT_EQ(d.TxtMsg.Text(), card_text::kOutcomeUnknown);
     ui->Verify();
+    UnknownJournalled("1100", "15777");
 }
 
-TEST_F(Exchange, AReplyWithAFieldTooFewFailsSilently) {
+// The reply one field short may be the host's grant with a field lost: the
+// cashier is told the card may have been charged (it used to say nothing).
+TEST_F(Exchange, AReplyWithAFieldTooFewIsToldAsAnOutcomeUnknown) {
     PutLibraryBeside();
+    ui->AutoAnswerOk(true);
     Frm_Card& d = Card("15666");
     d.CardRecvData.RespMsg = "earlier";
     EXPECT_FALSE(d.VanApprovalSend("1"));
     EXPECT_EQ(d.CardRecvData.RespMsg, "earlier");
-    EXPECT_EQ(d.TxtMsg.Text(), "결과 데이타 수신중입니다");
-    EXPECT_TRUE(ui->Boxes().empty());
+    EXPECT_EQ(d.TxtMsg.Text(), card_text::kOutcomeUnknown);
+    ASSERT_EQ(ui->Boxes().size(), 1u);
+    EXPECT_EQ(ui->Boxes()[0].prompt, card_text::kOutcomeUnknown);
+    EXPECT_EQ(ui->Boxes()[0].title, card_text::kOutcomeUnknownTitle);
+    UnknownJournalled("1100", "15666");
+    // Nothing granted, nothing to cancel: the protocol has no cancel without
+    // an approval number.
+    EXPECT_TRUE(card::Journal().Unsettled().empty());
+    EXPECT_EQ(host.Requests().size(), 1u);
+}
+
+TEST_F(Exchange, AfterAnUnknownOutcomeTheSameCardAndAmountAskFirst) {
+    PutLibraryBeside();
+    ui->AutoAnswerOk(true);
+    Frm_Card& d = Card("15666");
+    EXPECT_FALSE(d.VanApprovalSend("1"));
+    ASSERT_EQ(host.Requests().size(), 1u);
+    host.SetMode(cardhost::Mode::Approve);
+    // Not confirmed: nothing goes out.
+    ui->Answer(forms::vbNo, card_text::kAskAfterUnknown);
+    EXPECT_FALSE(d.VanApprovalSend("1"));
+    EXPECT_EQ(host.Requests().size(), 1u);
+    EXPECT_EQ(d.TxtMsg.Text(), card_text::kNotSentAgain);
+    // Confirmed after checking with the card company: sent.
+    ui->Answer(forms::vbYes, card_text::kAskAfterUnknown);
+    EXPECT_TRUE(d.VanApprovalSend("1"));
+    EXPECT_EQ(host.Requests().size(), 2u);
+    // Another amount is another request: nothing asked.
+    d.TxtCardAmt.SetText("15000");
+    EXPECT_TRUE(d.VanApprovalSend("1"));
+    EXPECT_EQ(host.Requests().size(), 3u);
+    ui->Verify();
+    // Told once only: the one unknown outcome.
+    int told = 0;
+    for (const auto& b : ui->Boxes()) told += b.prompt == card_text::kOutcomeUnknown;
+    EXPECT_EQ(told, 1);
+}
+
+TEST_F(Exchange, AHostThatDropsTheLineAfterTheRequestIsAnOutcomeUnknown) {
+    PutLibraryBeside();
+    ui->AutoAnswerOk(true);
+    Frm_Card& d = CashReceipt("10888");
+    EXPECT_FALSE(d.VanApprovalSend("2"));
+    ASSERT_EQ(host.Requests().size(), 1u);
+    ASSERT_FALSE(ui->Boxes().empty());
+    EXPECT_EQ(ui->Boxes().back().prompt, card_text::kOutcomeUnknown);
+    UnknownJournalled("7100", "10888");
 }
 
 TEST_F(Exchange, ASilentHostEndsWithTheLibrarysTimeOutText) {
     PutLibraryBeside();
+    ui->AutoAnswerOk(true);
     // The library's own test seam shortens its 30-second wait.
     void* lib = ::dlopen(ZTBDLL_PATH, RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(lib, nullptr);
@@ -162,7 +224,10 @@ TEST_F(Exchange, ASilentHostEndsWithTheLibrarysTimeOutText) {
     setTimeouts(0, 0);
     ::dlclose(lib);
     EXPECT_NE(d.TxtMsg.Text().find("TimeOut"), std::string::npos) << d.TxtMsg.Text();
-    EXPECT_TRUE(ui->Boxes().empty());
+    // The request went out: the host may have granted it.
+    ASSERT_EQ(ui->Boxes().size(), 1u);
+    EXPECT_EQ(ui->Boxes()[0].prompt, card_text::kOutcomeUnknown);
+    UnknownJournalled("1100", "15555");
     EXPECT_EQ(forms::Screen.MousePointer(), forms::vbDefault);
 }
 
@@ -177,6 +242,8 @@ TEST_F(Exchange, NoHostListeningShowsTheLibrarysErrorText) {
     EXPECT_FALSE(d.TxtMsg.Text().empty());
     EXPECT_NE(d.TxtMsg.Text(), "결과 데이타 수신중입니다");
     EXPECT_TRUE(ui->Boxes().empty());
+    // Nothing left the till: nothing can have been charged.
+    EXPECT_TRUE(card::Journal().Unknowns().empty());
 }
 
 // The library's trace on the till's exchanges, with requests that carry the
@@ -243,6 +310,10 @@ TEST_F(Exchange, CancelsAreParsedByTheRowsKind) {
                                                      {12, "9410123412341234=25121010000000000000"}};
         for (const auto& [col, value] : cells) d.Sps_Cancel.SetText(col, row, value);
     }
+    // The host granted both earlier.
+    // The receipt's record holds the card it went out with.
+    host.Remember({"7100", "123456789012", "00015000", "261201", "9410123412341234"});
+    host.Remember({"1100", "123456789012", "00015000", "261201", Scrambled("9410123412341234=25121010000000000000")});
     EXPECT_TRUE(d.VanCancelSend(1));
     EXPECT_EQ(d.Sps_Cancel.Row(), 1);
     EXPECT_EQ(d.TxtMsg.Text(), "정상취소");
@@ -253,6 +324,8 @@ TEST_F(Exchange, CancelsAreParsedByTheRowsKind) {
     ASSERT_EQ(host.Requests().size(), 2u);
     EXPECT_EQ(host.Requests()[0].kind, "7102");
     EXPECT_EQ(host.Requests()[1].kind, "1102");
+    EXPECT_TRUE(host.Requests()[0].matched);
+    EXPECT_TRUE(host.Requests()[1].matched);
     NoCardDataShown(d);
 }
 
@@ -297,6 +370,11 @@ TEST_F(Exchange, ReplyParsing) {
     fsCheck.back() = '\x1c';
     EXPECT_TRUE(d.VanResultParse("1100", fsCheck));
     EXPECT_EQ(d.CardRecvData.Aux5, "f17\x1c");
+    // A reply lacking only its check byte is still the host's grant.
+    std::string noCheck = reply(17);
+    noCheck.pop_back();
+    EXPECT_TRUE(d.VanResultParse("1100", noCheck));
+    EXPECT_EQ(d.CardRecvData.Aux5, "f17");
     ui->Answer(forms::vbOK, "전문 응답결과에 문제가 있습니다.");
     EXPECT_FALSE(d.VanResultParse("1100", reply(17).substr(1)));
     ui->Verify();

@@ -14,6 +14,7 @@
 #include "platform/vb/numbers.h"
 #include "pos/card/complete/payment_complete.h"
 #include "pos/card/frm_card.h"
+#include "pos/card/grant_journal.h"
 #include "pos/card/ztbdll_binding.h"
 #include "pos/sale/standins.h"
 #include "tests/erp-sandbox/sale_e2e_fixture.h"
@@ -27,6 +28,7 @@ class PayOnSandbox : public SaleSandboxTest {
 protected:
     void SetUp() override {
         SaleSandboxTest::SetUp();
+        card::Journal().SetFile(dir.path() / "card_grants.journal");
         InstallPaymentDialog();
         InstallPaymentCompletion();
         ztb::ResetBindings();
@@ -36,8 +38,9 @@ protected:
         Frm_Card::Completion = nullptr;
         Frm_Card::ReleaseGrants = nullptr;
         Frm_Card::AmtSum = nullptr;
-        forms::Instance<Frm_Card>().Granted.clear();
+        forms::Instance<Frm_Card>().Replies.clear();
         G_PaymentDialog = nullptr;
+        G_StartUpRecovery = nullptr;
         ztb::ResetBindings();
         SaleSandboxTest::TearDown();
     }

@@ -136,6 +136,7 @@ TEST_F(RequestText, CardCancel1102CarriesTheStoredApprovalTwice) {
 TEST_F(RequestText, CashReceiptCancel7102) {
     Frm_Card& d = Open("CASH;15000");
     CancelRow(d, "7100", "10", "0");
+    d.Sps_Cancel.SetText(12, 1, "010-1234-5678");  // the record of a receipt issued on a keyed number
     d.TxtCardKeyin.SetText("010-1234-5678");
     EXPECT_EQ(d.VanCancelDataMake(1), S +
                                           Main({"V1", "7102", "T0001", "10", "01012345678", "0", "00015000", "00000000",
@@ -143,6 +144,11 @@ TEST_F(RequestText, CashReceiptCancel7102) {
                                           Second("Y", "7109",
                                                  {"T0009", "10", "01012345678", "", "", "00015000", "00000000",
                                                   "00001364", "261201", "123456789012", ""}));
+    // A receipt issued on the swiped card is cancelled on the card's number,
+    // whatever the keyed box holds.
+    d.Sps_Cancel.SetText(12, 1, "9410123412341234=25121010000000000000");
+    d.Sps_Cancel.SetText(5, 1, "20");
+    EXPECT_NE(d.VanCancelDataMake(1).find("\x1c" "20\x1c" "9410123412341234\x1c"), std::string::npos);
     // A row of another kind gets no text.
     d.Sps_Cancel.SetText(3, 1, "9999");
     EXPECT_EQ(d.VanCancelDataMake(1), "");

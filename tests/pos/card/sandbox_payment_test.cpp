@@ -1,14 +1,19 @@
 // Paying end to end on the ERP sandbox with the card-host double on loopback
 // and the real payment library: scan, pay in cash or by card, post, record
 // the approval, answer "S". Every statement runs on the sandbox as it is.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "platform/db/sql_text.h"
 #include "platform/vb/format.h"
 #include "platform/vb/numbers.h"
 #include "platform/vb/strings.h"
+#include "pos/card/card_messages.h"
 #include "pos/card/complete/payment_complete.h"
 #include "pos/card/frm_card.h"
+#include "pos/card/grant_journal.h"
 #include "platform/printer/printer.h"
 #include "platform/printer/recording.h"
 #include "platform/sys/config.h"
@@ -69,6 +74,57 @@ TEST_F(PayOnSandbox, APostingFailureAfterApprovalSendsTheCancel) {
     EXPECT_EQ(Count("Card_infoM"), 0);
     EXPECT_EQ(sale().sps.DataRowCnt(), 3);  // the sale stays on screen
     for (const auto& b : ui->Boxes()) EXPECT_EQ(b.prompt.find("9410123412341234"), std::string::npos);
+}
+
+// The till dies after the host granted the card and before the posting
+// committed (a fault point armed in a child running the sale). At the next
+// start the approval is found in no record: it is cancelled at the host, the
+// cashier is told, and the books hold no sale.
+TEST_F(PayOnSandbox, AnApprovalLeftByACrashBeforeTheCommitIsCancelledAtTheNextStart) {
+    Execute("update Comm_Pos_info set CardUSe_YN = 'Y', Card_ip = '127.0.0.1', Card_Port = '" +
+            std::to_string(host.Port()) + "', Termid = 'T0001', TermVersion = 'V1', PrinterKind = ''");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The till: a card sale that dies inside the posting's transaction.
+        try {
+            ThreeGoods();
+            ::setenv("MORIQ_FAULT_POINT", "card-before-commit", 1);
+            Pay(sale().BtnCard, [](Frm_Card& d) {
+                d.TxtCardNo.SetText(kTrack);
+                forms::user::Click(d.BtnOK);
+            });
+        } catch (...) {
+        }
+        ::_exit(1);  // the fault point was never reached
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 70);
+    ASSERT_EQ(Kinds(), std::vector<std::string>{"1100"});
+    const std::string authNo = host.Requests()[0].authNo;
+    ASSERT_FALSE(authNo.empty());
+    EXPECT_EQ(Count("Sale_MeaChulM"), 0);
+
+    // The next start, before the first scan.
+    ui->AutoAnswerOk(true);
+    StartSale();
+    EXPECT_EQ(Kinds(), (std::vector<std::string>{"1100", "1102"}));
+    EXPECT_TRUE(host.Requests()[1].matched);
+    EXPECT_EQ(host.Requests()[1].cancelsAuthNo, authNo);
+    EXPECT_EQ(Count("Sale_MeaChulM"), 0);
+    EXPECT_EQ(Count("Card_infoM"), 0);
+    bool told = false;
+    for (const auto& b : ui->Boxes())
+        told = told || (b.prompt.find(card_text::kRecoveredCancelled) != std::string::npos &&
+                        b.prompt.find(authNo) != std::string::npos);
+    EXPECT_TRUE(told);
+    EXPECT_TRUE(card::Journal().Unsettled().empty());
+    // Settled for good: another start sends nothing.
+    card::Journal().Load();
+    EXPECT_TRUE(card::Journal().Unsettled().empty());
+    EXPECT_EQ(FailedStatements(), "");
 }
 
 TEST_F(PayOnSandbox, ADeclinedCardThenARetryAsksForNoSecondCashReceipt) {

@@ -1,0 +1,138 @@
+#include "pos/card/grant_recovery.h"
+
+#include <cstdio>
+
+#include "platform/db/sql_text.h"
+#include "platform/forms/msgbox.h"
+#include "platform/forms/runtime.h"
+#include "platform/vb/format.h"
+#include "platform/vb/numbers.h"
+#include "platform/vb/strings.h"
+#include "pos/card/card_messages.h"
+#include "pos/card/frm_card.h"
+#include "pos/foundation/globals.h"
+#include "pos/sale/globals.h"
+#include "pos/sale/step_errors.h"
+
+namespace card {
+
+namespace {
+
+bool Approval(const JournalEntry& e) { return e.kind == "1100" || e.kind == "7100"; }
+
+std::string Number(const std::string& text) {
+    return std::to_string(static_cast<long long>(vb::Round(vb::Val(vb::Trim(text)))));
+}
+
+// Whether the grant's record is in Card_infoM; false when the books could not
+// be read (the grant then waits for the next start).
+bool Recorded(const JournalEntry& e, bool& found) {
+    found = false;
+    const bool read = sale_steps::WithErrorPath(
+        [&] {
+            sale_steps::OpenMain();
+            sale_steps::Select("Select count(*) as cnt From card_infoM Where admin_code='" +
+                               db::SqlText(G_AdminCode) + "' and term_id='" + db::SqlText(e.termId) +
+                               "' and re_authno='" + db::SqlText(e.authNo) + "' and otx_dt='" +
+                               db::SqlText(e.otxDt) + "' and amount=" + Number(e.amount));
+            found = !G_AdoRs.Eof() && vb::Val(G_AdoRs["cnt"].TextOrEmpty()) > 0;
+            sale_steps::CloseMain();
+            return true;
+        },
+        /*silent=*/true);
+    if (!read)
+        std::fprintf(stderr, "Moriq_POS: the card grant %s could not be looked up in the books; kept for later\n",
+                     e.authNo.c_str());
+    return read;
+}
+
+void Tell(const char* head, const std::vector<std::string>& lines, int icon) {
+    if (lines.empty()) return;
+    std::string text = head;
+    for (const std::string& l : lines) text += "\n" + l;
+    forms::MsgBox(text, icon, card_text::kRecoveryTitle);
+}
+
+}  // namespace
+
+std::string GrantText(const JournalEntry& e) {
+    return std::string(card_text::kAmountLabel) + vb::Format(vb::Val(e.amount), "#,##0") + "  " +
+           card_text::kAuthNoLabel + e.authNo;
+}
+
+bool CancelFromJournal(Frm_Card& d, const JournalEntry& e) {
+    // The boxes the cancel builder reads, given back afterwards.
+    const std::string cardNo = d.TxtCardNo.Text(), keyin = d.TxtCardKeyin.Text();
+    const int vat = d.chkVat.Value();
+    forms::Spread& grid = d.Sps_Cancel;
+    if (grid.MaxCols() < 12) grid.SetMaxCols(12);
+    grid.SetMaxRows(0);
+    grid.SetMaxRows(1);
+    const std::vector<std::string> row = {"",       "",       e.kind,   e.termId, e.txType, e.authNo,
+                                          e.insMon, e.amount, "0",      e.taxAmt, e.otxDt,  e.cardText};
+    for (std::size_t c = 0; c < row.size(); ++c) grid.SetText(static_cast<int>(c) + 1, 1, row[c]);
+    if (e.kind == "1100") {
+        d.TxtCardNo.SetText(e.cardText);
+        d.chkVat.SetValue(vb::Val(e.taxAmt) != 0 ? forms::vbChecked : forms::vbUnchecked);
+    } else {
+        // The identity exactly as the receipt went out.
+        d.TxtCardNo.SetText("");
+        d.TxtCardKeyin.SetText(e.cardText);
+    }
+    bool cancelled = false;
+    d.LastGrant = 0;
+    try {
+        cancelled = d.VanCancelSend(1);
+    } catch (const forms::UnexpectedUi&) {
+        throw;
+    } catch (const std::exception&) {
+        cancelled = false;
+    }
+    d.TxtCardNo.SetText(cardNo);
+    d.TxtCardKeyin.SetText(keyin);
+    d.chkVat.SetValue(vat);
+    grid.SetMaxRows(0);
+    if (cancelled) {
+        if (d.LastGrant) Journal().Settle(d.LastGrant);
+        d.Replies.erase(d.LastGrant);
+        Journal().Settle(e.id);
+    }
+    return cancelled;
+}
+
+void RecoverGrants() {
+    GrantJournal& journal = Journal();
+    journal.Load();
+    std::vector<JournalEntry> open = journal.Unsettled();
+    std::vector<std::string> cancelled, left, refunds;
+    // A release cancel the host granted settles its approval, even when the
+    // run ended before it could say so.
+    for (const JournalEntry& c : open) {
+        if (!c.IsCancel() || !c.slip.empty()) continue;
+        for (const JournalEntry& a : open)
+            if (Approval(a) && a.authNo == c.cancelledAuthNo && a.kind.substr(0, 2) == c.kind.substr(0, 2))
+                journal.Settle(a.id);
+        journal.Settle(c.id);
+    }
+    open = journal.Unsettled();
+    Frm_Card& d = forms::Instance<Frm_Card>();
+    for (const JournalEntry& e : open) {
+        bool found = false;
+        if (!Recorded(e, found)) continue;
+        if (found) {
+            journal.Settle(e.id);
+        } else if (e.IsCancel()) {
+            refunds.push_back(GrantText(e) + "  " + card_text::kSlipLabel + e.slip);
+        } else if (CancelFromJournal(d, e)) {
+            cancelled.push_back(GrantText(e));
+        } else {
+            left.push_back(GrantText(e));
+        }
+    }
+    Tell(card_text::kRecoveredCancelled, cancelled, forms::vbInformation);
+    Tell(card_text::kRefundsMade, refunds, forms::vbExclamation);
+    Tell(card_text::kGrantsLeft, left, forms::vbExclamation);
+    journal.Compact();
+}
+
+}  // namespace card
