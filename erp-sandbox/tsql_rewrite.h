@@ -44,6 +44,10 @@ struct Batch {
     std::string body;                                              // "" when the batch has none
 };
 Batch SplitBatch(std::string_view statement);
+// The statements of a batch: the text between the semicolons outside
+// parentheses, literals and comments, trimmed; empty ones left out.
+//   SplitStatements("exec P 'a;b'; select 1;") == {"exec P 'a;b'", "select 1"}
+std::vector<std::string> SplitStatements(std::string_view batch);
 // "[SET XACT_ABORT ON;] BEGIN TRAN; s1; s2; ...; COMMIT TRAN;": the
 // statements s1, s2 ... that run as one unit (any failure undoes them all);
 // nullopt for a batch of any other shape.
