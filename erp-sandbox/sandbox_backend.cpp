@@ -148,6 +148,9 @@ private:
 
     db::ResultSet RunBatch(const std::string& sql) {
         const Batch batch = SplitBatch(sql);
+        // Only session options ("set nocount on"): the rest is a batch of its own.
+        if (batch.declared.empty() && batch.assignments.empty())
+            return batch.body.empty() ? db::ResultSet{} : Run(batch.body);
         std::vector<std::pair<std::string, db::Value>> vars;
         for (const auto& name : batch.declared) vars.emplace_back(name, db::Null);
         for (const auto& [name, expression] : batch.assignments) {

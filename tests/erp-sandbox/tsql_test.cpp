@@ -154,6 +154,9 @@ TEST_F(SandboxTsql, EveryStatementOfABatchRunsOrTheBatchFailsNamingIt) {
     EXPECT_EQ(rs["Bank_Code"].Value().TextOrEmpty(), "1010001");
     EXPECT_EQ(Scalar("select MName from Comm_Member where MID = 'M000001'"), db::Value("새이름"));
 
+    // Session options first: the call after them runs.
+    rs = c.Query("set nocount on; exec sp_POS_CASH_BANK_Check 'pelmardoxi', '001'", 0);
+    EXPECT_EQ(rs["Bank_Code"].Value().TextOrEmpty(), "1010001");
     // A select first, then a call: both run, the select answers.
     rs = c.Query("select 'first' as x; exec sp_POS_CASH_BANK_Check 'pelmardoxi', '001'", 0);
     EXPECT_EQ(rs["x"].Value().TextOrEmpty(), "first");
