@@ -7,8 +7,8 @@
 
 #include "erp-sandbox/errors.h"
 #include "erp-sandbox/procedures.h"
-#include "erp-sandbox/tsql_dates.h"
 #include "erp-sandbox/procedures_day_report.h"
+#include "erp-sandbox/tsql_dates.h"
 #include "platform/sys/clock.h"
 
 namespace erp_sandbox {

@@ -105,8 +105,8 @@ DateRead ReadTsqlDate(std::string_view text, TsqlDate& out) {
         if (at < text.size() && text[at] == 'T') ++at;
         if (!ReadTime(text, at, d) || at != text.size()) return DateRead::NotADate;
     }
-    if (d.year < 1753 || d.month < 1 || d.month > 12 || d.day < 1 || d.day > DaysIn(d.year, d.month) ||
-        d.hour > 23 || d.minute > 59 || d.second > 59)
+    if (d.year < 1753 || d.month < 1 || d.month > 12 || d.day < 1 || d.day > DaysIn(d.year, d.month) || d.hour > 23 ||
+        d.minute > 59 || d.second > 59)
         return DateRead::OutOfRange;
     out = d;
     return DateRead::Ok;
@@ -125,9 +125,9 @@ std::string TsqlDateText(const TsqlDate& d, bool withTime) {
 void CheckDateArgument(const std::string& where, std::string_view value) {
     TsqlDate d;
     switch (ReadTsqlDate(value, d)) {
-    case DateRead::Ok: return;
-    case DateRead::NotADate: Raise(Failure::NotADate, {where, std::string(value)});
-    case DateRead::OutOfRange: Raise(Failure::DateOutOfRange, {where, std::string(value)});
+        case DateRead::Ok: return;
+        case DateRead::NotADate: Raise(Failure::NotADate, {where, std::string(value)});
+        case DateRead::OutOfRange: Raise(Failure::DateOutOfRange, {where, std::string(value)});
     }
 }
 

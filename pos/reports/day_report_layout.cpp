@@ -105,9 +105,7 @@ std::string Money(double x) { return vb::Format(x, "#,##0"); }
 
 // A character that only separates (a blank or ASCII punctuation), never part
 // of a kind or a detail.
-bool Separator(const std::string& ch) {
-    return ch.size() == 1 && !std::isalnum(static_cast<unsigned char>(ch[0]));
-}
+bool Separator(const std::string& ch) { return ch.size() == 1 && !std::isalnum(static_cast<unsigned char>(ch[0])); }
 
 }  // namespace
 

@@ -200,8 +200,9 @@ protected:
         const db::Value cancelling = Scalar("Moriq_Sp_Sale_MeaChulMT_Cancel 'pelmardoxi', '" + slip + "', 'POS' ");
         const std::string kind = Scalar("select subul_kind from Acct_IpJi_Info").TextOrEmpty();
         Execute("Moriq_SP_ACCT_IPJI_INFO_POS_INSERT 'pelmardoxi','AC202612120002','2026-12-12','" +
-                cancelling.TextOrEmpty() + "','', '" + kind + "', 'POS 현금 환불', '1010001', '본점 현금', '', '', '', '', " +
-                "0, 0, -" + vb::Format(kSale, "0") + ", 'fenwadiro', '0'");
+                cancelling.TextOrEmpty() + "','', '" + kind +
+                "', 'POS 현금 환불', '1010001', '본점 현금', '', '', '', '', " + "0, 0, -" + vb::Format(kSale, "0") +
+                ", 'fenwadiro', '0'");
     }
     // 100,000 into the till at 09:00, the three goods sold for cash at
     // 10:30, 5,000 out for expenses at 10:45.
@@ -215,7 +216,6 @@ protected:
         TillCash(&Frm_SiJea::Opt3, {&Frm_SiJea::Btn5, &Frm_SiJea::Btn00, &Frm_SiJea::Btn0});
     }
 };
-
 
 TEST_F(TillAndDayReport, ASaleAndTheTillsCashInAndOutShowInBothVersionsWithTheRunningBalance) {
     SellBetweenTheTillsCashInAndOut();
@@ -417,7 +417,8 @@ TEST_F(TillAndDayReport, TheLedgersWorkbooksHaveEveryHeadingOverItsColumnAndNumb
         ASSERT_FALSE(sheet.empty());
 
         // The heading row: each heading alone in its own cell.
-        const std::vector<std::string> headings = {"일자", "회원명", "상품명/적요", "규격", "수량", "단가", "매출액", "입금액"};
+        const std::vector<std::string> headings = {"일자", "회원명", "상품명/적요", "규격",
+                                                   "수량", "단가",   "매출액",      "입금액"};
         int headingRow = 0;
         std::map<std::string, int> column;
         for (const auto& [at, cell] : sheet)

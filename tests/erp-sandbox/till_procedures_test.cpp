@@ -159,8 +159,8 @@ TEST_F(TillProcedures, EveryProcedureTakingADateRefusesAnImpossibleOne) {
         "@SDate = '%D', @EDate = '2026-12-12'",
     };
     auto with = [](std::string sql, const std::string& day) { return sql.replace(sql.find("%D"), 2, day); };
-    const char* tables[] = {"Acct_Account", "Sale_MeaChulM_POS_BoRyu", "Sale_MeaChulT_POS_BoRyu", "Acct_IpJi_Info",
-                            "Sale_MeaChulT", "Comm_GereaChei"};
+    const char* tables[] = {"Acct_Account",   "Sale_MeaChulM_POS_BoRyu", "Sale_MeaChulT_POS_BoRyu",
+                            "Acct_IpJi_Info", "Sale_MeaChulT",           "Comm_GereaChei"};
     auto rows = [&] {
         std::string n;
         for (const char* t : tables) n += Scalar(std::string("select count(*) from ") + t).TextOrEmpty() + " ";

@@ -89,16 +89,20 @@ TEST_F(SandboxTsql, StatementsAnswerAsSqlServerWould) {
         {"case ... end + a text", "select case when 1 = 1 then 'a' end + 'c'", "ac"},
         {"a text + case ... end", "select 'x' + case when 1 = 0 then 'a' else 'b' end", "xb"},
         {"nested case + a text", "select case when 1 = 1 then case when 2 = 2 then 'p' end end + 'q'", "pq"},
-        {"case ... end + a number", "select case MID when 'M000001' then 1 else 2 end + 10 from Comm_Member "
-         "where MID = 'M000001'", 11},
+        {"case ... end + a number",
+         "select case MID when 'M000001' then 1 else 2 end + 10 from Comm_Member "
+         "where MID = 'M000001'",
+         11},
         // cast and convert to dates and other types.
         {"cast(getdate() as date)", "select cast(getdate() as date)", "2026-12-12"},
         {"convert(date, getdate())", "select convert(date, getdate())", "2026-12-12"},
         {"cast of a text as datetime", "select cast('2026-12-12' as datetime)", "2026-12-12 00:00:00.000"},
         {"cast as varchar joins", "select cast(12 as varchar(10)) + 'x'", "12x"},
         {"cast as int adds", "select cast('42' as int) + 1", 43},
-        {"cast of getdate() compared with a day", "select case when cast(getdate() as date) = '2026-12-12' then 1 "
-         "else 0 end", 1},
+        {"cast of getdate() compared with a day",
+         "select case when cast(getdate() as date) = '2026-12-12' then 1 "
+         "else 0 end",
+         1},
         // N'...' keeps the server's compare wherever it stands.
         {"an expression compared with N''", "select count(*) from Comm_Member where rtrim(MID) = N'm000001'", 1},
         {"N'' with trailing blanks", "select case when N'A ' = 'a' then 1 else 0 end", 1},

@@ -84,10 +84,8 @@ TEST(DayReportLedger, VersionTwoRemarkKindAndDetail) {
 // carried-over balance prints without counting.
 TEST(DayReportLedger, VersionTwoWithdrawalLowersTheClosingCash) {
     const std::vector<DayReportPrintRow> rows = {
-        P("2026-12-12", "", "전일이월잔액", "50000", "40000"),
-        P("2026-12-12", "", "당일입금 시제", "0", "100000"),
-        P("2026-12-12", "", "생수 1", "23700", "0"),
-        P("2026-12-12", "", "통장입금", "0", "23700"),
+        P("2026-12-12", "", "전일이월잔액", "50000", "40000"), P("2026-12-12", "", "당일입금 시제", "0", "100000"),
+        P("2026-12-12", "", "생수 1", "23700", "0"),           P("2026-12-12", "", "통장입금", "0", "23700"),
         P("2026-12-12", "", "당일출금", "0", "5000"),
     };
     const auto dump = reports::DayReportLedgerDump(DayReportVersion::V2, "2026-12-12", "now", rows);
