@@ -69,7 +69,10 @@ bool Frm_Card::PayAmtSetting() {
             double discount = 0;
             if (member || (cash && G_GoodsDisYul >= 1)) discount = DiscountSum(sps, member);
             const double toPay = amount - discount;
-            TxtMeachul_Dis.SetText(member ? Money(discount) : "0");
+            // The discount box carries whatever was taken off, so that the
+            // sale posts it as its discount line and the sale's total, its
+            // lines and its payment agree (a walk-in's cash discount too).
+            TxtMeachul_Dis.SetText(Money(discount));
             for (forms::TextBox* t : {&TxtChengGuAmt, &TxtKelJaeAmt, cash ? &TxtCashAmt : &TxtCardAmt})
                 t->SetText(Money(toPay));
             for (forms::TextBox* t : {cash ? &TxtCardAmt : &TxtCashAmt, &TxtPointAmt, &TxtPoint_Deposit})

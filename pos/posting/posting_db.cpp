@@ -10,12 +10,10 @@
 
 namespace posting::detail {
 
-namespace {
 [[noreturn]] void RaisePending() {
     const long number = vb::Err.Number ? vb::Err.Number : vb::kErrGeneralFailure;
     throw vb::Error(number, vb::Err.Description);
 }
-}  // namespace
 
 void Query(const std::string& sql) {
     G_Sql = sql;

@@ -22,6 +22,8 @@ namespace posting::detail {
 // DbSelect / DbExecute (time limit 100) that throw the pending error.
 void Query(const std::string& sql);
 void Exec(const std::string& sql);
+// Throws the error a failed DbSelect / DbExecute left pending.
+[[noreturn]] void RaisePending();
 // Closes G_AdoMain when it is open and no transaction holds it.
 void CloseMain() noexcept;
 

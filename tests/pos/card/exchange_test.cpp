@@ -65,6 +65,36 @@ TEST_F(Exchange, AMissingLibraryFailsTheApprovalWithItsNameAndIsFoundOncePutInPl
     EXPECT_TRUE(host.Requests()[0].lrcOk);
 }
 
+// A library file without the DataProcess export: the request fails with
+// the binding's error 453 naming the entry point, nothing reaches the host,
+// and the right library found later serves the next request.
+TEST_F(Exchange, ALibraryWithoutTheExchangeExportFailsTheRequestWithError453) {
+    std::filesystem::create_symlink(ZTBDLL_WITHOUT_DATAPROCESS_PATH, dir.path() / ztb::kLibraryFile);
+    char reply[1025] = {};
+    try {
+        ztb::DataProcess("127.0.0.1", host.Port(), "x", reply);
+        ADD_FAILURE() << "DataProcess was bound";
+    } catch (const vb::Error& e) {
+        EXPECT_EQ(e.number, ztb::kErrEntryPoint);
+        EXPECT_EQ(e.description, "Can't find DLL entry point DataProcess in libZTBDLL.so");
+    }
+    Frm_Card& d = CashReceipt("10000");
+    ui->Answer(forms::vbOK, "Can't find DLL entry point DataProcess in libZTBDLL.so");
+    EXPECT_FALSE(d.VanApprovalSend("2"));
+    ui->Verify();
+    EXPECT_NE(d.TxtMsg.Text(), "정상승인");
+    EXPECT_EQ(forms::Screen.MousePointer(), forms::vbDefault);
+    EXPECT_TRUE(host.Requests().empty());
+
+    std::filesystem::remove(dir.path() / ztb::kLibraryFile);
+    ztb::ResetBindings();
+    PutLibraryBeside();
+    EXPECT_TRUE(d.VanApprovalSend("2"));
+    EXPECT_EQ(d.TxtMsg.Text(), "정상승인");
+    ASSERT_EQ(host.Requests().size(), 1u);
+    EXPECT_EQ(host.Requests()[0].kind, "7100");
+}
+
 TEST_F(Exchange, AnApprovedCardFillsAllSeventeenFields) {
     PutLibraryBeside();
     Frm_Card& d = Card("15000");
@@ -149,20 +179,33 @@ TEST_F(Exchange, NoHostListeningShowsTheLibrarysErrorText) {
     EXPECT_TRUE(ui->Boxes().empty());
 }
 
+// The library's trace on the till's exchanges, with requests that carry the
+// card number: scrambled in a card approval, in clear in a cash receipt taken
+// by a swiped card. The trace must hold neither, whether the exchange reaches
+// the host or fails to connect. (The library's paths that do write trace
+// lines are checked with card data in tests/paylib/trace_test.cpp.)
 TEST_F(Exchange, TheLibrarysTraceNeverHoldsTheCardNumber) {
     PutLibraryBeside();
-    Frm_Card& d = Card("15000");
     ::setenv("ZTB_TRACE", "1", 1);
     testing::internal::CaptureStderr();
+    Frm_Card& d = Card("15000");
     EXPECT_TRUE(d.VanApprovalSend("1"));
+    d.TxtCashAmt.SetText("5,000");
+    d.TxtCardKeyin.SetText("");
     d.TxtCardNo.SetText(kTrack);
+    EXPECT_TRUE(d.VanApprovalSend("2"));
     {
         cardhost::CardHostDouble gone;
         G_CardPort = std::to_string(gone.Port());
     }
+    d.TxtCardNo.SetText(kTrack);
     EXPECT_FALSE(d.VanApprovalSend("1"));
+    d.TxtCardNo.SetText(kTrack);
+    EXPECT_FALSE(d.VanApprovalSend("2"));
     const std::string trace = testing::internal::GetCapturedStderr();
     ::unsetenv("ZTB_TRACE");
+    ASSERT_EQ(host.Requests().size(), 2u);
+    EXPECT_EQ(host.Requests()[1].kind, "7100");
     EXPECT_EQ(trace.find(kCardDigits), std::string::npos) << trace;
     EXPECT_EQ(trace.find("=2512"), std::string::npos) << trace;
     NoCardDataShown(d);

@@ -25,7 +25,7 @@ TEST_F(PayAmounts, DiscountAndSplitByCustomerAndKind) {
         std::string billed, cash, card, discount, total;
     };
     const std::vector<Case> cases = {
-        {"walk-in cash at the goods rate",
+        {"walk-in cash at the goods rate: the discount shows, to be posted",
          false,
          10,
          0,
@@ -34,7 +34,7 @@ TEST_F(PayAmounts, DiscountAndSplitByCustomerAndKind) {
          "9,000",
          "9,000",
          "0",
-         "0",
+         "1,000",
          "untouched"},
         {"walk-in card: no discount",
          false,

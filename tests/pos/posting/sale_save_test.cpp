@@ -105,8 +105,10 @@ TEST_F(SaleSave, AMixedSaleWithAMemberBooksBothEntriesAndMovesThePointsRelativel
               "'1' and Mid = 'M001'");
     EXPECT_EQ(t[7],
               "Update comm_Member_Deposit_info Set Deposit = case when Deposit + (-350) < 0 then 0 else Deposit + "
-              "(-350) end, Use_Deposit = 600, Gumea_AMT = Gumea_AMT + (3000), Deposit_Today = 170, Resent_date = "
-              "'2026-12-12' Where Admin_Code = 'MQ01' and Gubun = '1' and Mid = 'M001'");
+              "(-350) end, Use_Deposit = case when Resent_date = '2026-12-12' then isnull(Use_Deposit, 0) else 0 "
+              "end + (500), Gumea_AMT = Gumea_AMT + (3000), Deposit_Today = case when Resent_date = '2026-12-12' "
+              "then isnull(Deposit_Today, 0) else 0 end + (150), Resent_date = '2026-12-12' Where Admin_Code = "
+              "'MQ01' and Gubun = '1' and Mid = 'M001'");
     EXPECT_EQ(fake.Trace(), "OQCOBEEQQQQEMC");
 }
 
@@ -122,6 +124,45 @@ TEST_F(SaleSave, AFirstSaleOfAMemberInsertsThePointsRow) {
               "Insert into Comm_MemBer_Deposit_info(Admin_Code, GuBun, Mid, Deposit, Gumea_AMT, Use_Deposit, "
               "Deposit_Today, Resent_date, stts) Values ('MQ01', '1', 'M001', '300', '3000', '0', '300', "
               "'2026-12-12', '0')");
+}
+
+// Another till wrote the member's first row between this till's count and
+// its insert: the key refuses the insert and this sale moves that row.
+TEST_F(SaleSave, AFirstRowWrittenMeanwhileByAnotherTillIsMovedInstead) {
+    Member();
+    sale().LblOffPoint.SetCaption("0");
+    fake.On("Select isnull(Count(Mid), 0)").Rows({"n"}, {{0}});
+    fake.On("Insert into Comm_MemBer_Deposit_info").Fail(db::kErrIntegrityViolation, "duplicate key").Once();
+    dlg().TxtCashAmt.SetText("3,000");
+    dlg().TxtKelJaeAmt.SetText("3,000");
+    dlg().TxtPoint_Deposit.SetText("300");
+    ASSERT_TRUE(posting::SaleSave());
+    const auto t = Texts();
+    ASSERT_GE(t.size(), 2u);
+    EXPECT_EQ(t[t.size() - 2].rfind("Insert into Comm_MemBer_Deposit_info", 0), 0u);
+    EXPECT_EQ(t.back(),
+              "Update comm_Member_Deposit_info Set Deposit = case when Deposit + (300) < 0 then 0 else Deposit + "
+              "(300) end, Use_Deposit = case when Resent_date = '2026-12-12' then isnull(Use_Deposit, 0) else 0 "
+              "end + (0), Gumea_AMT = Gumea_AMT + (3000), Deposit_Today = case when Resent_date = '2026-12-12' "
+              "then isnull(Deposit_Today, 0) else 0 end + (300), Resent_date = '2026-12-12' Where Admin_Code = "
+              "'MQ01' and Gubun = '1' and Mid = 'M001'");
+    EXPECT_EQ(fake.Trace().back(), 'C');
+    EXPECT_NE(fake.Trace().find('M'), std::string::npos);  // committed
+    EXPECT_TRUE(ui->Boxes().empty());
+
+    // Any other failure of the insert fails the step and rolls back.
+    ResetScreens();
+    PutLines({{"I", "9801234000011", "8801000000012", "사과", "1kg", "221", "101", "2", "1,500", "3,000"}});
+    Member();
+    dlg().TxtCashAmt.SetText("3,000");
+    fake.Reset();
+    Script();
+    fake.On("Select isnull(Count(Mid), 0)").Rows({"n"}, {{0}});
+    fake.On("Insert into Comm_MemBer_Deposit_info").Fail(db::kErrGeneralFailure, "link lost");
+    EXPECT_FALSE(posting::SaleSave());
+    EXPECT_EQ(fake.Count("Update comm_Member_Deposit_info"), 0);
+    EXPECT_EQ(fake.Trace().find('M'), std::string::npos);
+    EXPECT_EQ(Prompts(), (std::vector<std::string>{"link lost", posting::msg::kPointsFailed}));
 }
 
 TEST_F(SaleSave, ACancellationBooksRefundsUnderTheCancellingSlipAndRaisesThePoints) {
@@ -145,9 +186,10 @@ TEST_F(SaleSave, ACancellationBooksRefundsUnderTheCancellingSlipAndRaisesThePoin
               "'721','1234567890 (on''id):김''회원 POS 고객 현금지급/환불','','','','','','',-273,-2727,-3000,"
               "'cashier1',0");
     EXPECT_EQ(t[4],
-              "Update comm_Member_Deposit_info Set Deposit = Deposit + (400), Use_Deposit = 0, Gumea_AMT = Gumea_AMT "
-              "+ (-3000), Deposit_Today = -100, Resent_date = '2026-12-12' Where Admin_Code = 'MQ01' and Gubun = '1' "
-              "and Mid = 'M001'");
+              "Update comm_Member_Deposit_info Set Deposit = Deposit + (400), Use_Deposit = case when Resent_date = "
+              "'2026-12-12' then isnull(Use_Deposit, 0) else 0 end + (-500), Gumea_AMT = Gumea_AMT + (-3000), "
+              "Deposit_Today = case when Resent_date = '2026-12-12' then isnull(Deposit_Today, 0) else 0 end + "
+              "(-100), Resent_date = '2026-12-12' Where Admin_Code = 'MQ01' and Gubun = '1' and Mid = 'M001'");
     EXPECT_EQ(t[5],
               "Update Sale_MeaChulM_POS_BoRyu Set OffSet_Sl_No = 'OT202612110005(과)' , OffSet_Remk = '매출처리 완료' "
               " Where Admin_Code = 'MQ01' and        Br_No = 'BR7'");

@@ -1,10 +1,11 @@
 // The posting against the ERP sandbox: a posted sale reads back whole (header,
 // lines, entries, points); a failure leaves nothing; a cancel writes the
-// cancelling slip; two tills posting at once keep every number unique and
+// cancelling slip; tills posting at once keep every number unique and
 // every point.
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/db/backend.h"
 #include "platform/forms/headless.h"
 #include "pos/card/frm_card.h"
 #include "pos/posting/posting.h"
@@ -132,13 +133,18 @@ TEST_F(SandboxPosting, TheDiscountGoodsIsRegisteredOnceWhateverTheOks) {
     EXPECT_EQ(Number("select sum(Amt) from Sale_MeaChulT"), 2300);
 }
 
-// Two tills (two processes) post 500 sales each for the same member against
-// one sandbox database: the slip numbers they draw collide, the header insert
+// Three tills (three processes) post 100 sales each for the same member
+// against one sandbox database: the slip numbers they draw collide, the header insert
 // refuses the taken number, the number is drawn again inside the transaction;
-// the points move relative to the stored balance.
-TEST_F(SandboxPosting, TwoTillsPostingAtOnceKeepEveryNumberUniqueAndEveryPoint) {
-    constexpr int kSales = 500;
+// the points row moves relative to what is stored, so no till's points are
+// lost although every screen shows stale figures, and the day's figures
+// start again on this first change of the day.
+TEST_F(SandboxPosting, TillsPostingAtOnceKeepEveryNumberUniqueAndEveryPoint) {
+    constexpr int kTills = 3;
+    constexpr int kSales = 100;
     const double before = Number("select Deposit from Comm_MeMber_Deposit_info where MID = 'M000001'");
+    const double purchasesBefore = Number("select Gumea_AMT from Comm_MeMber_Deposit_info where MID = 'M000001'");
+    ASSERT_NE(Text("select RESENT_DATE from Comm_MeMber_Deposit_info where MID = 'M000001'"), "2026-12-12");
     auto till = [&] {
         int failures = 0;
         for (int i = 0; i < kSales; ++i) {
@@ -146,13 +152,17 @@ TEST_F(SandboxPosting, TwoTillsPostingAtOnceKeepEveryNumberUniqueAndEveryPoint) 
             sale().LblOffID.SetCaption("MQ00000001");
             sale().LblOffID.SetTag("M000001");
             sale().LblOffName.SetCaption("홍길동");
-            sale().LblOffPoint.SetCaption("1,500");  // stale on purpose: the other till moves it too
+            // Stale on purpose: the other till moves them too.
+            sale().LblOffPoint.SetCaption("1,500");
+            sale().LblOffUseToday.SetCaption("0");
+            sale().LblOffPointToday.SetCaption("0");
+            dlg().TxtPointAmt.SetText("3");
             dlg().TxtPoint_Deposit.SetText("10");
             if (!posting::SaleSave()) ++failures;
         }
         return failures;
     };
-    pid_t pids[2];
+    pid_t pids[kTills];
     for (pid_t& pid : pids) {
         pid = fork();
         ASSERT_GE(pid, 0);
@@ -163,14 +173,141 @@ TEST_F(SandboxPosting, TwoTillsPostingAtOnceKeepEveryNumberUniqueAndEveryPoint) 
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << FailedStatements();
     }
-    EXPECT_EQ(Number("select count(distinct Sl_No) from Sale_MeaChulM"), 2 * kSales);
-    EXPECT_EQ(Number("select count(*) from Sale_MeaChulM"), 2 * kSales);
-    EXPECT_EQ(Number("select count(distinct ac_no) from Acct_IpJi_Info"), 2 * kSales);
+    EXPECT_EQ(Number("select count(distinct Sl_No) from Sale_MeaChulM"), kTills * kSales);
+    EXPECT_EQ(Number("select count(*) from Sale_MeaChulM"), kTills * kSales);
+    EXPECT_EQ(Number("select count(distinct ac_no) from Acct_IpJi_Info"), kTills * kSales);
     EXPECT_EQ(Number("select count(*) from Sale_MeaChulM m where (select count(*) from Sale_MeaChulT t where "
                      "t.Sl_No = m.Sl_No) <> 1 or (select count(*) from Acct_IpJi_Info i where i.sl_no = m.Sl_No) "
                      "<> 1"),
               0);
-    EXPECT_EQ(Number("select Deposit from Comm_MeMber_Deposit_info where MID = 'M000001'"), before + 2 * kSales * 10);
+    const std::string row = "from Comm_MeMber_Deposit_info where MID = 'M000001'";
+    EXPECT_EQ(Number("select count(*) " + row), 1);
+    EXPECT_EQ(Number("select Deposit " + row), before + kTills * kSales * (10 - 3));
+    EXPECT_EQ(Number("select Use_Deposit " + row), kTills * kSales * 3);
+    EXPECT_EQ(Number("select Deposit_Today " + row), kTills * kSales * 10);
+    EXPECT_EQ(Number("select Gumea_AMT " + row), purchasesBefore + kTills * kSales * 3000);
+    EXPECT_EQ(Text("select Resent_date " + row), "2026-12-12");
+}
+
+// One till alone writes what the screen's figures give: the day's figures of
+// a row changed today go on from the stored ones; those of a row last changed
+// on another day start again from the sale's own (a cancellation included).
+TEST_F(SandboxPosting, OneTillWritesTheDaysFiguresAsTheScreenShowsThem) {
+    struct Case {
+        const char* name;
+        const char* storedDate;
+        bool cancel;
+        double deposit, useToday, earnedToday;  // expected after the posting
+    };
+    // Stored: Deposit 5000, Use_Deposit 700, Deposit_Today 40, Gumea_AMT 9000.
+    // The sale spends 500 and earns 150; the cancellation gives 500 back and
+    // takes 150 off.
+    const std::vector<Case> cases = {
+        {"sale, row changed today", "2026-12-12", false, 4650, 1200, 190},
+        {"sale, row changed another day", "2026-12-11", false, 4650, 500, 150},
+        {"cancel, row changed today", "2026-12-12", true, 5350, 200, -110},
+        {"cancel, row changed another day", "2026-12-11", true, 5350, -500, -150},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Execute(std::string("update Comm_MeMber_Deposit_info set Deposit = 5000, Use_Deposit = 700, Deposit_Today "
+                            "= 40, Gumea_AMT = 9000, RESENT_DATE = '") +
+                c.storedDate + "' where MID = 'M000002'");
+        const bool today = std::string(c.storedDate) == "2026-12-12";
+        PrepareSale();
+        sale().LblOffPoint.SetCaption("5,000");
+        // The screen shows the day's figures only while the row is of today.
+        sale().LblOffUseToday.SetCaption(today ? "700" : "0");
+        sale().LblOffPointToday.SetCaption(today ? "40" : "0");
+        if (c.cancel) {
+            ASSERT_TRUE(posting::SaleSave()) << FailedStatements();
+            dlg().CancelSlNo = sale().LblSlNo.Caption();
+            Execute(std::string("update Comm_MeMber_Deposit_info set Deposit = 5000, Use_Deposit = 700, "
+                                "Deposit_Today = 40, Gumea_AMT = 9000, RESENT_DATE = '") +
+                    c.storedDate + "' where MID = 'M000002'");
+            dlg().OptApprovalCancel.SetValue(true);
+            dlg().TxtCashAmt.SetText("-3,000");
+            dlg().TxtKelJaeAmt.SetText("-3,000");
+            dlg().TxtPointAmt.SetText("500");
+            dlg().TxtPoint_Deposit.SetText("-150");
+            ASSERT_TRUE(posting::SaleCancel()) << FailedStatements();
+        } else {
+            ASSERT_TRUE(posting::SaleSave()) << FailedStatements();
+        }
+        const std::string row = "from Comm_MeMber_Deposit_info where MID = 'M000002'";
+        EXPECT_EQ(Number("select Deposit " + row), c.deposit);
+        EXPECT_EQ(Number("select Use_Deposit " + row), c.useToday);
+        EXPECT_EQ(Number("select Deposit_Today " + row), c.earnedToday);
+        EXPECT_EQ(Number("select Gumea_AMT " + row), c.cancel ? 6000 : 12000);
+        EXPECT_EQ(Text("select Resent_date " + row), "2026-12-12");
+    }
+}
+
+// A backend that answers the member's row count with 0 once, as a till whose
+// count ran just before another till's first row of the member committed.
+class CountBeforeTheOtherTill : public db::Backend {
+public:
+    explicit CountBeforeTheOtherTill(std::shared_ptr<db::Backend> inner) : inner_(std::move(inner)) {}
+    std::unique_ptr<db::Session> Open(const std::string& c, const std::string& u, const std::string& p) override {
+        return std::make_unique<Session>(inner_->Open(c, u, p), armed_);
+    }
+    bool Used() const { return !*armed_; }
+
+private:
+    class Session : public db::Session {
+    public:
+        Session(std::unique_ptr<db::Session> inner, std::shared_ptr<bool> armed)
+            : inner_(std::move(inner)), armed_(std::move(armed)) {}
+        db::ResultSet Query(const std::string& sql, int timeout) override {
+            if (*armed_ && sql.find("isnull(Count(Mid), 0) From Comm_MeMber_Deposit_info") != std::string::npos) {
+                *armed_ = false;
+                return {{{"n", db::adInteger}}, {{db::Value(0.0)}}};
+            }
+            return inner_->Query(sql, timeout);
+        }
+        void Execute(const std::string& sql, int timeout) override { inner_->Execute(sql, timeout); }
+        void Close() noexcept override { inner_->Close(); }
+        void Begin() override { inner_->Begin(); }
+        void Commit() override { inner_->Commit(); }
+        void Rollback() override { inner_->Rollback(); }
+
+    private:
+        std::unique_ptr<db::Session> inner_;
+        std::shared_ptr<bool> armed_;
+    };
+    std::shared_ptr<db::Backend> inner_;
+    std::shared_ptr<bool> armed_ = std::make_shared<bool>(false);
+
+public:
+    void Arm() { *armed_ = true; }
+};
+
+// Two tills insert a member's first points row at once: the second till's
+// count ran before the first till's row was there. One row holds both sales.
+TEST_F(SandboxPosting, TwoTillsInsertingAMembersFirstRowLeaveOneRowHoldingBothSales) {
+    Execute("delete from Comm_MeMber_Deposit_info where MID = 'M000002'");
+    auto racing = std::make_shared<CountBeforeTheOtherTill>(db::DefaultBackend());
+    db::SetDefaultBackend(racing);
+    // The first till: spends nothing, earns 150.
+    PrepareSale();
+    sale().LblOffPoint.SetCaption("0");
+    dlg().TxtPointAmt.SetText("0");
+    ASSERT_TRUE(posting::SaleSave()) << FailedStatements();
+    // The second till counted before that row was there: it inserts too.
+    racing->Arm();
+    PrepareSale();
+    sale().LblOffPoint.SetCaption("0");
+    dlg().TxtPointAmt.SetText("0");
+    dlg().TxtPoint_Deposit.SetText("200");
+    ASSERT_TRUE(posting::SaleSave()) << FailedStatements();
+    EXPECT_TRUE(racing->Used());
+    EXPECT_EQ(Number("select count(*) from Sale_MeaChulM"), 2);
+    const std::string row = "from Comm_MeMber_Deposit_info where MID = 'M000002'";
+    EXPECT_EQ(Number("select count(*) " + row), 1);
+    EXPECT_EQ(Number("select Deposit " + row), 350);
+    EXPECT_EQ(Number("select Use_Deposit " + row), 0);
+    EXPECT_EQ(Number("select Deposit_Today " + row), 350);
+    EXPECT_EQ(Number("select Gumea_AMT " + row), 6000);
 }
 
 }  // namespace
