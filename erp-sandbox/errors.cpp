@@ -29,6 +29,9 @@ constexpr Entry kFailures[] = {
     {Failure::ConvertType, db::kErrErrorsInCommand, "convert to %1 is not supported"},
     {Failure::ConversionFailed, db::kErrCantConvertValue, "conversion failed when converting '%1' to %2"},
     {Failure::InvalidLength, db::kErrErrorsInCommand, "invalid length parameter passed to the %1 function"},
+    {Failure::NotADate, db::kErrCantConvertValue, "%1: conversion failed when converting '%2' to a date"},
+    {Failure::DateOutOfRange, db::kErrCantConvertValue,
+     "%1: the conversion of '%2' to a date resulted in an out-of-range value"},
     {Failure::Timeout, db::kErrTimeout, "the statement's time limit ran out"},
     {Failure::InStatement, db::kErrErrorsInCommand, "%1 -- in statement: %2"},
 };

@@ -30,6 +30,8 @@ enum class Failure {
     ConvertType,         // convert to a type the sandbox does not know
     ConversionFailed,    // a text that does not convert to a number
     InvalidLength,       // Left / Right with a negative length
+    NotADate,            // a text read as a date that has no date's shape
+    DateOutOfRange,      // a date with an impossible month, day or time
     Timeout,             // a statement stopped by its time limit
     InStatement,         // any of the above, with the statement that failed
 };

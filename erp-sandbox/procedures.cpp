@@ -167,6 +167,11 @@ std::optional<ProcCall> ParseProcedureCall(std::string_view s) {
         if (i < s.size() && s[i] != ';')
             Bad("cannot read the arguments of " + call.name + " at \"" + std::string(s.substr(i)) + "\"");
     }
+    // A call ends the statement: what follows its ";" is another statement,
+    // which the batch runs on its own (SplitStatements), never dropped here.
+    for (; i < s.size(); ++i)
+        if (s[i] != ';' && !std::isspace(static_cast<unsigned char>(s[i])))
+            Bad("a statement after the call of " + call.name + ": \"" + std::string(s.substr(i)) + "\"");
     return call;
 }
 

@@ -6,6 +6,7 @@
 #include <cctype>
 
 #include "erp-sandbox/errors.h"
+#include "erp-sandbox/tsql_dates.h"
 
 namespace erp_sandbox {
 namespace {
@@ -94,6 +95,7 @@ db::ResultSet DayReport(ProcContext& ctx, const ProcArgs& a, const DayReportKind
     a.Expect(kinds.procedure, 5);
     const std::string company = a.Text(0), day = a.Text(1), store = a.Text(3), account = a.Text(4);
     const bool totals = a.Text(2) == "Y";
+    CheckDateArgument(kinds.procedure, day);
     if (!IsDay(day))
         Raise(Failure::BadCall, {std::string(kinds.procedure) + ": the day '" + day + "' is not yyyy-mm-dd"});
     const Named params{{"c", company},

@@ -6,6 +6,7 @@
 
 #include "erp-sandbox/errors.h"
 #include "erp-sandbox/procedures.h"
+#include "erp-sandbox/tsql_dates.h"
 #include "platform/sys/clock.h"
 
 namespace erp_sandbox {
@@ -37,6 +38,7 @@ std::string NewHeldNumber(ProcContext& ctx, const std::string& company) {
 // An order held before keeps its number; answers Br_No.
 db::ResultSet HeldMaster(ProcContext& ctx, const ProcArgs& a) {
     a.Expect("Moriq_Sp_SALE_MEACHULM_POS_BORYU_SAVE", 15);
+    CheckDateArgument("Moriq_Sp_SALE_MEACHULM_POS_BORYU_SAVE", a.Text(4));
     const std::string company = a.Text(0);
     std::string brNo = a.Text(1);
     const bool known = !brNo.empty() && !ctx.db
@@ -63,6 +65,7 @@ db::ResultSet HeldMaster(ProcContext& ctx, const ProcArgs& a) {
 // list price, quantity, status. The line goes after the order's last one.
 db::ResultSet HeldLine(ProcContext& ctx, const ProcArgs& a) {
     a.Expect("Moriq_Sp_SALE_MEACHULT_POS_BORYU_SAVE", 18);
+    CheckDateArgument("Moriq_Sp_SALE_MEACHULT_POS_BORYU_SAVE", a.Text(4));
     ctx.db.Run(
         "insert into Sale_MeaChulT_POS_BoRyu (Admin_Code, Br_No, Seq, Sale_Place, in_User, in_Date, ChangGo_Code, "
         "ChangGo_name, subul_kind, subul_kind_name, G_Oncode, G_Code, G_name, G_Stand, G_Mfname, G_Price, "
@@ -80,6 +83,7 @@ db::ResultSet HeldLine(ProcContext& ctx, const ProcArgs& a) {
 // the number of lines.
 db::ResultSet HeldList(ProcContext& ctx, const ProcArgs& a) {
     a.Expect("Moriq_Sp_SALE_MEACHUL_POS_BORYU_SELECT", 7);
+    for (size_t i : {3, 4}) CheckDateArgument("Moriq_Sp_SALE_MEACHUL_POS_BORYU_SELECT", a.Text(i));
     return ctx.db.Query(
         "select M.Br_No as BR_No, ifnull(M.OffSet_Sl_No, '') as Offset_Sl_No, ifnull(M.MeaChul_Date, '') as "
         "MEACHUL_DATE, ifnull(M.MeaChul_Time, '') as MEACHUL_Time, (select count(*) from Sale_MeaChulT_POS_BoRyu T "
@@ -99,6 +103,7 @@ db::ResultSet HeldList(ProcContext& ctx, const ProcArgs& a) {
 // kind's name, the first payment entry and how many card, cash and points
 // entries the slip has.
 db::ResultSet EarlierSales(ProcContext& ctx, const ProcArgs& a) {
+    for (const char* date : {"startDate", "endDate"}) CheckDateArgument("Sp_POS_Select 매출조회", a.Named(date));
     return ctx.db.Query(
         "select M.Sl_No, ifnull(M.User_name, '') as User_Name, ifnull(M.user_id, '') as USer_ID, M.MeaChul_date "
         "as MeaChul_Date, ifnull(M.Jumun_Time, '') as Jumun_time, ifnull(S.Sale_Place_Name, '') as S_name, "

@@ -5,6 +5,7 @@
 
 #include "erp-sandbox/errors.h"
 #include "erp-sandbox/procedures.h"
+#include "erp-sandbox/tsql_dates.h"
 #include "platform/db/error.h"
 #include "platform/sys/clock.h"
 
@@ -34,6 +35,7 @@ std::string Text(const vb::Date& d, bool withTime) {
 // standard, price, quantity, '', '', '1', price, user, time.
 db::ResultSet SaleLine(ProcContext& ctx, const ProcArgs& a) {
     a.Expect("Moriq_Sp_Sale_MeaChulT_POS_Insert", 16);
+    CheckDateArgument("Moriq_Sp_Sale_MeaChulT_POS_Insert", a.Text(15));
     const db::ResultSet head =
         ctx.db.Query("select 1 from Sale_MeaChulM where Admin_Code = ? and Sl_No = ?", {a.Text(0), a.Text(1)});
     if (head.rows.empty()) Fail(PostingFailure::NoSlip, a.Text(1));
@@ -50,6 +52,7 @@ db::ResultSet SaleLine(ProcContext& ctx, const ProcArgs& a) {
 // 18 arguments, see the posting's payment entries; answers AC_NO.
 db::ResultSet PaymentEntry(ProcContext& ctx, const ProcArgs& a) {
     a.Expect("Moriq_SP_ACCT_IPJI_INFO_POS_INSERT", 18);
+    CheckDateArgument("Moriq_SP_ACCT_IPJI_INFO_POS_INSERT", a.Text(2));
     ctx.db.Run(
         "insert into Acct_IpJi_Info (Admin_Code, ac_no, ac_date, sl_no, comp_no, subul_kind, remk, bank_code, "
         "bank_name, card_code, card_gano, card_name, etc, vat_amt, supply_amt, hap_amt, in_user, stts, in_date) "
@@ -103,6 +106,7 @@ db::ResultSet CancelSlip(ProcContext& ctx, const ProcArgs& a) {
 // registration never makes a second goods.
 db::ResultSet RegisterGoods(ProcContext& ctx, const ProcArgs& a) {
     a.Expect("Moriq_Sp_Comm_Goods_Mall_Insert_Power", 17);
+    CheckDateArgument("Moriq_Sp_Comm_Goods_Mall_Insert_Power", a.Text(9));
     const db::ResultSet known =
         ctx.db.Query("select G_Code from Comm_Goods where Admin_Code = ? and G_Name = ? order by G_Code limit 1",
                      {a.Text(0), a.Text(3)});

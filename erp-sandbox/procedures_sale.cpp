@@ -5,6 +5,7 @@
 
 #include "erp-sandbox/errors.h"
 #include "erp-sandbox/procedures.h"
+#include "erp-sandbox/tsql_dates.h"
 #include "platform/db/error.h"
 #include "platform/sys/clock.h"
 
@@ -75,6 +76,7 @@ db::ResultSet CloseTime(ProcContext& ctx, const ProcArgs& a) {
 // Today's sales of the store and user: by order date from midnight ('0시'),
 // or by business date ('-시', a closing time before midnight).
 db::ResultSet TodaySales(ProcContext& ctx, const ProcArgs& a, const char* dateColumn) {
+    CheckDateArgument("Sp_POS_Select", a.Named("startDate"));
     return ctx.db.Query(std::string("select sum(MeaChul_Amt) as MeaChul_Amt from Sale_MeaChulM "
                                     "where Admin_Code = ? "
                                     "and Sale_Place = ? and in_user = ? and stts = '0' and ") +
@@ -86,6 +88,7 @@ db::ResultSet TodaySales(ProcContext& ctx, const ProcArgs& a, const char* dateCo
 // 'open date', remark: creates a partner under the next free code and answers that code.
 db::ResultSet PartnerInsert(ProcContext& ctx, const ProcArgs& a) {
     a.Expect("Moriq_Sp_Comm_GereaChei_B2B_Insert", 12);
+    CheckDateArgument("Moriq_Sp_Comm_GereaChei_B2B_Insert", a.Text(10));
     const std::string company = a.Text(0);
     const db::ResultSet last = ctx.db.Query(
         "select ifnull(max(cast(substr(GereaChei_Code, 2) as "

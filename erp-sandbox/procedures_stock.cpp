@@ -14,6 +14,7 @@
 
 #include "erp-sandbox/errors.h"
 #include "erp-sandbox/procedures.h"
+#include "erp-sandbox/tsql_dates.h"
 #include "platform/sys/clock.h"
 
 namespace erp_sandbox {
@@ -258,6 +259,7 @@ db::ResultSet Movements(ProcContext& ctx, const ProcArgs& a, bool daiPyo, const 
 db::ResultSet CustomerExport(ProcContext& ctx, const ProcArgs& a) {
     for (const char* arg : {"Admin_Code", "ChangGo_Code", "Brand_Code", "SDate", "EDate"})
         if (!a.Has(arg)) Raise(Failure::BadCall, {std::string("Moriq_SP_POS_Meachul_Tirlo needs @") + arg});
+    for (const char* date : {"SDate", "EDate"}) CheckDateArgument("Moriq_SP_POS_Meachul_Tirlo", a.Named(date));
     const std::string sql =
         std::string(
             "with S as (select T.G_Code, sum(case when M.MeaChul_date between :sdate and :edate and "

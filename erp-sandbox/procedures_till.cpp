@@ -8,6 +8,7 @@
 #include "erp-sandbox/errors.h"
 #include "erp-sandbox/procedures.h"
 #include "erp-sandbox/procedures_day_report.h"
+#include "erp-sandbox/tsql_dates.h"
 #include "platform/sys/clock.h"
 
 namespace erp_sandbox {
@@ -46,6 +47,7 @@ db::ResultSet AccountInsert(ProcContext& ctx, const ProcArgs& a) {
     const db::Value& amount = a.positional[12];
     if (!amount.IsNumber()) Raise(Failure::BadCall, {std::string(name) + ": the amount is not a number"});
     const std::string company = a.Text(0), date = a.Text(1);
+    CheckDateArgument(name, date);
     const std::string number = NewEntryNumber(ctx, company, date);
     ctx.db.Run(
         "insert into Acct_Account (Admin_Code, KL_No, KL_Date, KL_Gubun, Bank_Code, Account_Code, DC_Gubun, "

@@ -15,8 +15,10 @@
 //
 // A statement runs as SQL Server would run it: T-SQL rewritten for SQLite
 // (tsql_rewrite.h, tsql_functions.h), procedure calls dispatched to the C++
-// procedures (procedures.h), batches with variables (SplitBatch). Whatever
-// cannot run fails with db::Error naming the statement. Every statement is
+// procedures (procedures.h), batches with variables (SplitBatch); a batch of
+// statements separated by ";" runs every one of them in order. Whatever
+// cannot run fails with db::Error naming the statement; dates are checked
+// where the server converts them (tsql_dates.h). Every statement is
 // logged, card data masked (statement_log.h). A statement stops at its time
 // limit (Command::CommandTimeout; 0 = none) with db::kErrTimeout.
 #include <filesystem>

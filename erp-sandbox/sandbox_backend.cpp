@@ -16,6 +16,11 @@
 namespace erp_sandbox {
 namespace {
 
+// A failure that already names its statement.
+struct NamedFailure : db::Error {
+    explicit NamedFailure(const db::Error& e) : db::Error(e) {}
+};
+
 class SandboxSession : public db::Session {
 public:
     SandboxSession(const std::filesystem::path& file, std::string database, StatementLog log)
@@ -74,22 +79,52 @@ private:
         }
     }
 
+    // A batch: every statement runs, in order, or the first that cannot run
+    // fails naming itself (the ones before it stay done, as on the server
+    // outside a transaction). The answer is the first result with columns.
     db::ResultSet Run(const std::string& sql) {
-        try {
-            if (const auto call = ParseProcedureCall(sql)) {
-                const Procedure* procedure = FindProcedure(call->name);
-                if (!procedure) Raise(Failure::NoProcedure, {call->name});
-                ProcContext ctx{db_, database_};
-                return (*procedure)(ctx, call->args);
-            }
+        return Named(sql, [&] {
             const std::string first = FirstWord(sql);
             if (first == "set" || first == "begin")
                 if (const auto unit = SplitTransactionBatch(sql)) return RunUnit(*unit);
             if (first == "set" || first == "declare") return RunBatch(sql);
-            return db_.Query(RewriteTsql(sql));
+            const std::vector<std::string> statements = SplitStatements(sql);
+            if (statements.size() <= 1) return RunOne(statements.empty() ? sql : statements[0]);
+            db::ResultSet answer;
+            bool answered = false;
+            for (const std::string& s : statements) {
+                db::ResultSet r = Named(s, [&] { return RunOne(s); });
+                if (!answered && !r.columns.empty()) {
+                    answer = std::move(r);
+                    answered = true;
+                }
+            }
+            return answer;
+        });
+    }
+
+    // One statement: a procedure call or T-SQL rewritten for SQLite.
+    db::ResultSet RunOne(const std::string& sql) {
+        if (const auto call = ParseProcedureCall(sql)) {
+            const Procedure* procedure = FindProcedure(call->name);
+            if (!procedure) Raise(Failure::NoProcedure, {call->name});
+            ProcContext ctx{db_, database_};
+            return (*procedure)(ctx, call->args);
+        }
+        return db_.Query(RewriteTsql(sql));
+    }
+
+    // Runs `run`; a failure names `statement`, so that the message says what
+    // could not run (the innermost statement of a batch, named once).
+    template <class F>
+    static db::ResultSet Named(const std::string& statement, F run) {
+        try {
+            return run();
+        } catch (const NamedFailure&) {
+            throw;
         } catch (const db::Error& e) {
-            // Name the statement, so that the message says what could not run.
-            throw SandboxError(Failure::InStatement, {e.description, MaskCardData(sql)}, e.number, e.nativeError);
+            throw NamedFailure(
+                SandboxError(Failure::InStatement, {e.description, MaskCardData(statement)}, e.number, e.nativeError));
         }
     }
 
@@ -113,6 +148,9 @@ private:
 
     db::ResultSet RunBatch(const std::string& sql) {
         const Batch batch = SplitBatch(sql);
+        // Only session options ("set nocount on"): the rest is a batch of its own.
+        if (batch.declared.empty() && batch.assignments.empty())
+            return batch.body.empty() ? db::ResultSet{} : Run(batch.body);
         std::vector<std::pair<std::string, db::Value>> vars;
         for (const auto& name : batch.declared) vars.emplace_back(name, db::Null);
         for (const auto& [name, expression] : batch.assignments) {

@@ -87,8 +87,24 @@ void StatementLog::Write(std::string_view database, std::string_view statement, 
     line = std::string(stamp) + " [" + std::string(database) + "] ";
     line += failure.empty() ? "ok: " : "FAILED (" + MaskCardData(failure) + "): ";
     for (char c : MaskCardData(statement)) line += (c == '\r' || c == '\n') ? ' ' : c;
+    RotateWhenFull();
     std::ofstream out(file_, std::ios::app | std::ios::binary);
     out << line << '\n';
+}
+
+void StatementLog::RotateWhenFull() const {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(file_, ec);
+    if (ec || size < maxBytes_) return;
+    auto older = [&](int n) { return std::filesystem::path(file_.string() + "." + std::to_string(n)); };
+    // A log that cannot be moved aside is written on: the statement runs all
+    // the same, and the log line is never what stops it.
+    std::filesystem::remove(older(keep_), ec);
+    for (int n = keep_ - 1; n >= 1; --n) std::filesystem::rename(older(n), older(n + 1), ec);
+    if (keep_ > 0)
+        std::filesystem::rename(file_, older(1), ec);
+    else
+        std::filesystem::remove(file_, ec);
 }
 
 }  // namespace erp_sandbox

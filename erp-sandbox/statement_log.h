@@ -9,6 +9,7 @@
 //
 // Line: "2026-12-12 14:10:00 [Moriq_pelmardoxi] ok: select ..." or
 //       "... [ERP_Manage] FAILED (ERP sandbox: no such table: x): select ...".
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -22,15 +23,25 @@ namespace erp_sandbox {
 // block, a key) becomes "[hex block]".
 std::string MaskCardData(std::string_view text);
 
+// The log rotates at a size: once the file holds `maxBytes`, it becomes
+// "statements.log.1" (the older ones ".2", ".3" ...) and a new file starts;
+// `keep` older files stay, the oldest beyond them is removed.
+constexpr std::uintmax_t kLogMaxBytes = 10 * 1024 * 1024;
+constexpr int kLogKeep = 3;
+
 class StatementLog {
 public:
-    explicit StatementLog(std::filesystem::path file) : file_(std::move(file)) {}
+    explicit StatementLog(std::filesystem::path file, std::uintmax_t maxBytes = kLogMaxBytes, int keep = kLogKeep)
+        : file_(std::move(file)), maxBytes_(maxBytes), keep_(keep) {}
     // `failure` empty: the statement ran.
     void Write(std::string_view database, std::string_view statement, std::string_view failure) const;
     const std::filesystem::path& File() const { return file_; }
 
 private:
+    void RotateWhenFull() const;
     std::filesystem::path file_;
+    std::uintmax_t maxBytes_;
+    int keep_;
 };
 
 }  // namespace erp_sandbox

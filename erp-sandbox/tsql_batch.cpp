@@ -75,9 +75,8 @@ Batch SplitBatch(std::string_view statement) {
     return batch;
 }
 
-std::optional<std::vector<std::string>> SplitTransactionBatch(std::string_view statement) {
-    const std::vector<Token> t = Tokenize(statement);
-    // The statements between the semicolons at depth 0.
+std::vector<std::string> SplitStatements(std::string_view batch) {
+    const std::vector<Token> t = Tokenize(batch);
     std::vector<std::string> parts;
     int depth = 0;
     size_t from = 0;
@@ -85,11 +84,16 @@ std::optional<std::vector<std::string>> SplitTransactionBatch(std::string_view s
         if (j < t.size() && t[j].kind == Kind::Open) ++depth;
         if (j < t.size() && t[j].kind == Kind::Close) --depth;
         if (j == t.size() || (depth == 0 && t[j].kind == Kind::Punct && t[j].text == ";")) {
-            const std::string part = Trimmed(Join(t, from, j));
-            if (!part.empty()) parts.push_back(part);
+            // A part of blanks and comments only is no statement.
+            if (NextSolid(t, from) < j) parts.push_back(Trimmed(Join(t, from, j)));
             from = j + 1;
         }
     }
+    return parts;
+}
+
+std::optional<std::vector<std::string>> SplitTransactionBatch(std::string_view statement) {
+    const std::vector<std::string> parts = SplitStatements(statement);
     auto words = [](const std::string& part) {
         std::vector<std::string> w;
         for (const Token& k : Tokenize(part))

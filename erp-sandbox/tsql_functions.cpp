@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "erp-sandbox/errors.h"
+#include "erp-sandbox/tsql_dates.h"
 #include "platform/sys/clock.h"
 
 namespace erp_sandbox {
@@ -234,6 +235,17 @@ void ConversionError(sqlite3_context* ctx, const std::string& value, const std::
     sqlite3_result_error(ctx, m.c_str(), -1);
 }
 
+// A text read as a date ("date": the day only), as the server reads it.
+void ConvertDate(sqlite3_context* ctx, sqlite3_value* v, bool dayOnly) {
+    TsqlDate d;
+    const std::string text = Text(v);
+    const DateRead read = sqlite3_value_type(v) == SQLITE_TEXT ? ReadTsqlDate(text, d) : DateRead::NotADate;
+    if (read == DateRead::Ok) return ResultText(ctx, TsqlDateText(d, !dayOnly));
+    const std::string m =
+        FailureDetail(read == DateRead::OutOfRange ? Failure::DateOutOfRange : Failure::NotADate, {"convert", text});
+    sqlite3_result_error(ctx, m.c_str(), -1);
+}
+
 // convert(type, value[, style]) for the types and date styles statements use.
 void Convert(sqlite3_context* ctx, int argc, sqlite3_value** v) {
     std::string type = Text(v[0]);
@@ -290,7 +302,7 @@ void Convert(sqlite3_context* ctx, int argc, sqlite3_value** v) {
         if (!numeric) return ConversionError(ctx, Text(v[1]), base);
         return sqlite3_result_double(ctx, d);
     }
-    if (base == "datetime" || base == "date" || base == "smalldatetime") return sqlite3_result_value(ctx, v[1]);
+    if (base == "datetime" || base == "date" || base == "smalldatetime") return ConvertDate(ctx, v[1], base == "date");
     const std::string m = FailureDetail(Failure::ConvertType, {type});
     sqlite3_result_error(ctx, m.c_str(), -1);
 }

@@ -89,7 +89,25 @@ std::string Segment(const std::vector<std::string>& parts, const std::vector<con
     return leading + acc + trailing;
 }
 
+// Index of the "end" that closes the "case" at `at` (nested cases and
+// parenthesised groups skipped); throws when there is none.
+size_t MatchingEnd(const std::vector<Token>& t, size_t at, size_t e) {
+    int depth = 0;
+    for (size_t i = at; i < e; ++i) {
+        if (t[i].kind == Kind::Open) {
+            i = MatchingClose(t, i);
+            continue;
+        }
+        if (IsWord(t[i], "case")) ++depth;
+        if (IsWord(t[i], "end") && --depth == 0) return i;
+    }
+    Unsupported("case without end");
+}
+
 std::string Level(const std::vector<Token>& t, size_t b, size_t e) {
+    // A "case ... end" is one operand, like a parenthesised group, so that
+    // "case ... end + 'c'" joins texts.
+    static const Token kWholeOperand{Kind::Close, ")"};
     std::string out;
     std::vector<std::string> parts;
     std::vector<const Token*> kinds;
@@ -99,6 +117,13 @@ std::string Level(const std::vector<Token>& t, size_t b, size_t e) {
         kinds.clear();
     };
     for (size_t i = b; i < e; ++i) {
+        if (IsWord(t[i], "case")) {
+            const size_t end = MatchingEnd(t, i, e);
+            parts.push_back(t[i].text + Level(t, i + 1, end) + t[end].text);
+            kinds.push_back(&kWholeOperand);
+            i = end;
+            continue;
+        }
         if (t[i].kind == Kind::Open) {
             const size_t close = MatchingClose(t, i);
             parts.push_back(Group(t, i, close));
@@ -119,10 +144,60 @@ std::string Level(const std::vector<Token>& t, size_t b, size_t e) {
 }
 
 // The token-level rewrites that need no expression structure.
+// "as type)" of a cast: from the "as" to the close (not included).
+struct CastType {
+    size_t as, close;
+    std::string type;
+};
+
+// cast(value as type): the top-level "as" inside the parentheses at `open`.
+CastType ReadCast(const std::vector<Token>& t, size_t open) {
+    const size_t close = MatchingClose(t, open);
+    for (size_t j = open + 1; j < close; ++j) {
+        if (t[j].kind == Kind::Open) {
+            j = MatchingClose(t, j);
+            continue;
+        }
+        if (IsWord(t[j], "as")) {
+            std::string type = Trimmed(Join(t, j + 1, close));
+            if (type.empty()) break;
+            // The server's synonyms, as convert() knows them.
+            const std::string lower = Lower(type);
+            if (lower == "integer") type = "int";
+            if (lower == "text" || lower == "ntext") type = "varchar(max)";
+            return {j, close, type};
+        }
+    }
+    Unsupported("cast without \"as type\"");
+}
+
 std::vector<Token> Simple(const std::vector<Token>& t) {
     std::vector<Token> out;
+    std::vector<CastType> casts;  // open casts: their "as type" is left out
     for (size_t i = 0; i < t.size(); ++i) {
         const Token& k = t[i];  // t stays whole: neighbours are looked at
+        if (!casts.empty() && i == casts.back().as) {
+            while (!out.empty() && out.back().kind == Kind::Space) out.pop_back();
+            i = casts.back().close - 1;
+            casts.pop_back();
+            continue;
+        }
+        // cast(x as type) -> tsql_convert('type', x): SQLite's cast reads
+        // "2026-12-12" as the number 2026 and never fails; convert keeps the
+        // server's meaning or says what it cannot convert.
+        if (IsWord(k, "cast")) {
+            const size_t o = NextSolid(t, i + 1);
+            const size_t p = PrevSolid(t, i);
+            if (o < t.size() && t[o].kind == Kind::Open && !(p != std::string::npos && t[p].text == ".")) {
+                casts.push_back(ReadCast(t, o));
+                out.push_back({Kind::Word, "tsql_convert"});
+                out.push_back(t[o]);
+                out.push_back({Kind::String, "'" + casts.back().type + "'"});
+                out.push_back({Kind::Comma, ","});
+                i = o;
+                continue;
+            }
+        }
         // N'text' -> 'text'
         if (k.kind == Kind::Word && (k.text == "N" || k.text == "n") && i + 1 < t.size() &&
             t[i + 1].kind == Kind::String)
@@ -171,7 +246,10 @@ std::vector<Token> Simple(const std::vector<Token>& t) {
         // A text compared with a literal text compares as SQL Server's texts
         // do also when the other side is not a column (rtrim(x) = 'a').
         if (k.kind == Kind::String) {
-            const size_t p = PrevSolid(t, i), n = NextSolid(t, i + 1);
+            size_t p = PrevSolid(t, i);
+            const size_t n = NextSolid(t, i + 1);
+            // N'..': the comparison stands before the N.
+            if (i > 0 && p == i - 1 && (t[p].text == "N" || t[p].text == "n")) p = PrevSolid(t, p);
             if ((p != std::string::npos && Comparison(t[p])) || (n < t.size() && Comparison(t[n]))) {
                 out.push_back(k);
                 out.push_back({Kind::Word, " collate TSQL"});

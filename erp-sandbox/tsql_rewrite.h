@@ -9,8 +9,11 @@
 // - binary "+" becomes tsql_add (texts join, numbers add);
 // - isnull, len, left, right, getdate, convert, charindex, isnumeric become
 //   their tsql_ functions (convert's type becomes a text argument);
-// - a text literal beside a comparison gets "collate TSQL" (SQL Server's
-//   compare also where the other side is an expression, not a column);
+// - cast(x as type) becomes tsql_convert('type', x), so that a cast to a
+//   date reads a date (SQLite's own cast would read "2026-12-12" as 2026);
+// - "case ... end" is one operand of "+" ("case ... end + 'c'" joins);
+// - a text literal (N'..' too) beside a comparison gets "collate TSQL"
+//   (SQL Server's compare also where the other side is an expression);
 // - N'..' loses its N, "dbo." and "with (nolock)" go;
 // - text literals, quoted names and comments are never touched.
 // A shape the sandbox cannot run ("top n percent") throws db::Error naming it.
@@ -44,6 +47,11 @@ struct Batch {
     std::string body;                                              // "" when the batch has none
 };
 Batch SplitBatch(std::string_view statement);
+// The statements of a batch: the text between the semicolons outside
+// parentheses, literals and comments, trimmed; parts of blanks and comments
+// only left out.
+//   SplitStatements("exec P 'a;b'; select 1;") == {"exec P 'a;b'", "select 1"}
+std::vector<std::string> SplitStatements(std::string_view batch);
 // "[SET XACT_ABORT ON;] BEGIN TRAN; s1; s2; ...; COMMIT TRAN;": the
 // statements s1, s2 ... that run as one unit (any failure undoes them all);
 // nullopt for a batch of any other shape.

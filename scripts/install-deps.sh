@@ -12,6 +12,7 @@ PACKAGES=(
   qt6-base-dev libcairo2-dev libpango1.0-dev libxlsxwriter-dev
   libcups2-dev libzint-dev cups poppler-utils zbar-tools unzip
   fonts-nanum xvfb xauth locales
+  python3 python3-openpyxl
   clang libclang-rt-14-dev
 )
 

@@ -83,9 +83,16 @@ TextGrid MakeGrid(const std::vector<Page>& pages, bool wholeReport) {
             std::sort(texts.begin(), texts.end(),
                       [](const PageText* a, const PageText* b) { return a->text.left < b->text.left; });
             for (const PageText* t : texts) {
-                // The last column starting at or before the text (the first one otherwise).
+                // The column its aligned edge falls in: the last column
+                // starting at or before a text's left edge (the first one
+                // otherwise), or, for a right-aligned text, the one its right
+                // end falls in, so that a heading or total set flush right
+                // over its column's numbers lands on that column even when it
+                // starts left of the column.
+                const bool right = t->text.align == printer::TextAlign::Right && t->text.width > 0;
+                const double edge = right ? t->text.left + t->text.width - 1 : t->text.left + 1;
                 size_t c = 0;
-                while (c + 1 < grid.columns.size() && grid.columns[c + 1] <= t->text.left + 1) ++c;
+                while (c + 1 < grid.columns.size() && grid.columns[c + 1] <= edge) ++c;
                 row.cells[c].push_back(t);
             }
             // A workbook has no pages: a cell that numbers them ("Page 1 of 3") goes whole.

@@ -10,7 +10,7 @@ Item::Item(Section* section, std::string name, Box box, const Design& d)
 }
 
 Label::Label(Section* section, std::string name, Box box, const Design& d)
-    : Item(section, std::move(name), box, d), caption_(d.caption) {}
+    : Item(section, std::move(name), box, d), caption_(d.caption), amount_(d.amount) {}
 
 Field::Field(Section* section, std::string name, Box box, const Design& d)
     : Item(section, std::move(name), box, d),

@@ -47,6 +47,7 @@ struct Design {
     std::string fontName = "굴림";
     double fontSize = 9;
     bool bold = false, hidden = false;
+    bool amount = false;  // a label that shows an amount (a total)
     printer::TextAlign align = printer::TextAlign::Left;
     int lineStyle = 1;
     Special special = Special::None;
@@ -64,6 +65,7 @@ struct Design {
     Design& Style(int s) { lineStyle = s; return *this; }
     Design& PageNumber() { special = Special::PageNumber; return *this; }
     Design& PageCount() { special = Special::PageCount; return *this; }
+    Design& Amount() { amount = true; return *this; }
     // clang-format on
 };
 
@@ -99,9 +101,12 @@ public:
     Label(Section* section, std::string name, Box box, const Design& d = {});
     const std::string& Caption() const { return caption_; }
     void SetCaption(std::string c) { caption_ = std::move(c); }
+    // Shows an amount: exports keep its caption, when numeric, as a number.
+    bool AmountLabel() const { return amount_; }
 
 private:
     std::string caption_;
+    bool amount_ = false;
 };
 
 class Field : public Item {

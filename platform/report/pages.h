@@ -22,7 +22,7 @@ struct PageText {
     int row = 0;  // Detail: the result row (0-based); other bands: their count in the run
     std::string name;
     printer::SheetText text;
-    bool number = false;  // a bound number shown through its format: value holds it
+    bool number = false;  // a bound number shown through its format, or an amount label: value holds it
     double value = 0;
     bool pageField = false;  // a page number or page count
 };

@@ -135,7 +135,13 @@ private:
             }
             PageText pt{s.Kind(), row, item->Name(), {}};
             pt.text = {left + b.left, y_ + b.top, b.width, b.height, item->Font(), item->Alignment(), 0, {}};
-            if (auto* lab = dynamic_cast<Label*>(item)) pt.text.text = lab->Caption();
+            if (auto* lab = dynamic_cast<Label*>(item)) {
+                pt.text.text = lab->Caption();
+                if (lab->AmountLabel() && !pt.text.text.empty() && vb::IsNumeric(pt.text.text)) {
+                    pt.number = true;
+                    pt.value = vb::CDbl(pt.text.text);
+                }
+            }
             if (auto* f = dynamic_cast<Field*>(item)) {
                 pt.text.text = f->PrintedText();
                 pt.pageField = f->Kind() != Special::None;

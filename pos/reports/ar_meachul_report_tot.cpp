@@ -24,6 +24,7 @@ report::Design LookOf(const DayReportLayoutControl& c) {
     if (c.name == "Label1") d.Size(14.5).Bold().Center();
     if (c.section == "ReportFooter") d.Bold();
     if (c.kind == "Label") d.Caption(c.content);
+    if (c.name == "lblTotMeaChul_Amt" || c.name == "lblTotIpKum_Amt" || c.name == "lblTotJanAmt") d.Amount();
     if (c.kind == "Field") {
         if (c.content == "PageNumber")
             d.PageNumber();

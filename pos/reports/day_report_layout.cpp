@@ -2,6 +2,8 @@
 // rules (see day_report_layout.h).
 #include "pos/reports/day_report_layout.h"
 
+#include <cctype>
+
 #include "platform/vb/format.h"
 #include "platform/vb/numbers.h"
 #include "platform/vb/strings.h"
@@ -101,7 +103,23 @@ std::string Out(const std::string& text, const std::string& format) {
 }
 std::string Money(double x) { return vb::Format(x, "#,##0"); }
 
+// A character that only separates (a blank or ASCII punctuation), never part
+// of a kind or a detail.
+bool Separator(const std::string& ch) { return ch.size() == 1 && !std::isalnum(static_cast<unsigned char>(ch[0])); }
+
 }  // namespace
+
+DayReportRemark DayReportRemarkV2(const std::string& remk) {
+    if (remk == "총계" || remk == "월계" || remk == "일계" || remk == "기본시제") return {remk, ""};
+    const long n = vb::Len(remk);
+    std::string detail = vb::Mid(remk, 7);
+    const bool cutsSeparatorsOnly = n >= 5 && Separator(vb::Mid(remk, 5, 1)) &&
+                                    (n < 6 || Separator(vb::Mid(remk, 6, 1))) &&
+                                    (vb::Len(detail) <= 1 || Separator(vb::Right(detail, 1)));
+    if (!cutsSeparatorsOnly) return {"", remk};
+    if (vb::Len(detail) > 1) detail = vb::Left(detail, vb::Len(detail) - 1);
+    return {vb::Left(remk, 4), detail};
+}
 
 const DayReportLayoutControl* DayReportLayout::Find(const std::string& n) const {
     for (const C& c : controls)
@@ -124,9 +142,9 @@ DayReportPrintedDetail DayReportLayoutRun::DetailV2(const DayReportPrintRow& row
     DayReportPrintedDetail d;
     d.ijDate = vb::InStr(row.ijDate, "계") > 0 ? "" : row.ijDate;
     d.userName = row.userName;
-    d.remk = vb::Left(row.remk, 4);
-    d.remk2 = vb::Mid(row.remk, 7);
-    if (vb::Len(d.remk2) > 1) d.remk2 = vb::Left(d.remk2, vb::Len(d.remk2) - 1);
+    const DayReportRemark remark = DayReportRemarkV2(row.remk);
+    d.remk = remark.kind;
+    d.remk2 = remark.detail;
     d.stand = row.stand;
     d.qty = Out(row.qty, "#,###");
     d.price = Out(row.price, "#,###");
@@ -146,8 +164,12 @@ DayReportPrintedDetail DayReportLayoutRun::DetailV2(const DayReportPrintRow& row
         } else {
             d.userName.clear();
         }
-        LayoutSalesTotal += NumberOf(sales);
-        LayoutReceivedTotal += NumberOf(received);
+        // Counted as the screen counts its running cash: the carried-over
+        // balance not at all, a till withdrawal as money going out.
+        if (row.remk != kCarriedOverV2) {
+            LayoutSalesTotal += NumberOf(sales);
+            LayoutReceivedTotal += row.remk == kTillOutV2 ? -NumberOf(received) : NumberOf(received);
+        }
         if (sales == "0") sales.clear();
         if (received == "0") received.clear();
     } else {

@@ -51,6 +51,22 @@ struct DayReportLayout {
 
 const DayReportLayout& DayReportLayoutOf(DayReportVersion v);
 
+// Version 2 prints a remark in two fields: the kind (txtRemk, 4 characters)
+// and the detail (txtRemk2). A remark shaped "kind", two separators, the
+// detail and a closing sign ("카드입금 (국민카드)", "상품매출: 상품A.") is cut
+// there. The kinds the layout prints in bold ("총계", "월계", "일계",
+// "기본시제") are the kind; any other remark ("당일입금 시제", "현금입금", a
+// goods name "유기농 우유 1L") prints whole as the detail, under the heading
+// "상품명/적요", as the cut would lose text of it.
+struct DayReportRemark {
+    std::string kind, detail;
+};
+DayReportRemark DayReportRemarkV2(const std::string& remk);
+
+// The version-2 rows the footer counts apart (the screen's exact kinds).
+inline constexpr const char* kCarriedOverV2 = "전일이월잔액";
+inline constexpr const char* kTillOutV2 = "당일출금";
+
 // One result row as its fields read it: the bound values as text.
 struct DayReportPrintRow {
     std::string ijDate, userName, remk, stand, qty, price, meaChulAmt, ipKumAmt, jno;

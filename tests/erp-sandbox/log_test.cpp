@@ -99,3 +99,42 @@ TEST_F(SandboxLog, StatementStopsAtItsTimeLimit) {
 }
 
 }  // namespace
+
+namespace {
+
+// The log moves aside at its size and keeps a few older files: the newest
+// lines in statements.log, the ones before in .1, .2; nothing older.
+TEST_F(SandboxLog, TheLogRotatesAtItsSizeKeepingAFewFiles) {
+    const std::filesystem::path file = dir.path() / "rotating.log";
+    const erp_sandbox::StatementLog log(file, 400, 2);
+    for (int i = 0; i < 40; ++i)
+        log.Write("Moriq_pelmardoxi", "select " + std::to_string(i) + " from Comm_Member where MID = 'M000001'", "");
+    auto read = [](const std::filesystem::path& p) {
+        std::ifstream in(p);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    };
+    for (const char* older : {".1", ".2"}) {
+        const std::filesystem::path p = file.string() + older;
+        ASSERT_TRUE(std::filesystem::exists(p)) << p;
+        EXPECT_GE(std::filesystem::file_size(p), 400u);
+        EXPECT_LT(std::filesystem::file_size(p), 500u);  // the limit and the one line that crossed it
+    }
+    EXPECT_FALSE(std::filesystem::exists(file.string() + ".3"));
+    EXPECT_LT(std::filesystem::file_size(file), 500u);
+    const std::string newest = read(file), before = read(file.string() + ".1");
+    EXPECT_NE(newest.find("select 39 from"), std::string::npos) << newest;
+    // The lines run on from one file to the next.
+    const auto last = [](const std::string& text) {
+        const size_t at = text.rfind("select ");
+        return std::stoi(text.substr(at + 7));
+    };
+    const auto first = [](const std::string& text) { return std::stoi(text.substr(text.find("select ") + 7)); };
+    EXPECT_EQ(last(before) + 1, first(newest));
+    // The default for the sandbox: 10 MB, three older files.
+    EXPECT_EQ(erp_sandbox::kLogMaxBytes, 10u * 1024 * 1024);
+    EXPECT_EQ(erp_sandbox::kLogKeep, 3);
+}
+
+}  // namespace

@@ -126,6 +126,64 @@ TEST_F(TillProcedures, AnEntryThatCannotBeBookedFailsAndWritesNothing) {
     EXPECT_EQ(Scalar("select count(*) from Acct_Account").TextOrEmpty(), "0");
 }
 
+// Every procedure taking a date reads it as the server would: an impossible
+// day or a text that is no date fails naming the procedure, and nothing is
+// written; the shapes the program sends pass.
+TEST_F(TillProcedures, EveryProcedureTakingADateRefusesAnImpossibleOne) {
+    const std::string held =
+        "Moriq_Sp_SALE_MEACHULM_POS_BORYU_SAVE 'pelmardoxi','','001','fenwadiro','%D','10:00:00','POS','','',1000,'',"
+        "'','','','0'";
+    const std::string heldLine =
+        "Moriq_Sp_SALE_MEACHULT_POS_BORYU_SAVE 'pelmardoxi','BR1','001','fenwadiro','%D','101','본사','221','판매',"
+        "'8801000000012','G1','생수','1L','',1000,1000,1,'0'";
+    const std::string cases[] = {
+        Entry("C", "r", "1", "%D"),
+        "Moriq_SP_MeaChul_DAYREPOSRT_POS_SELECT_Ver3 'pelmardoxi','%D','Y', '001' , '' ",
+        "Moriq_SP_MeaChul_DAYREPOSRT_POS_SELECT_Ver2 'pelmardoxi','%D','Y', '001' , '' ",
+        held,
+        heldLine,
+        "Moriq_Sp_SALE_MEACHUL_POS_BORYU_SELECT 'pelmardoxi','001','fenwadiro','%D','2026-12-12','','N'",
+        "Moriq_Sp_SALE_MEACHUL_POS_BORYU_SELECT 'pelmardoxi','001','fenwadiro','2026-12-01','%D','','N'",
+        "EXEC Sp_POS_Select @mode = N'매출조회', @Admin_Code = 'pelmardoxi', @Sale_Place = '001', @user = '', "
+        "@startDate = '%D', @endDate = '2026-12-12', @Sl_No = ''",
+        "EXEC Sp_POS_Select @mode = N'금일판매금액0시', @Admin_Code = 'pelmardoxi', @Sale_Place = '001', "
+        "@user = 'fenwadiro', @startDate = '%D'",
+        "Moriq_SP_ACCT_IPJI_INFO_POS_INSERT 'pelmardoxi','AC1','%D','OT1','','721','r','','','','','','',0,0,0,"
+        "'demo','0'",
+        "Moriq_Sp_Sale_MeaChulT_POS_Insert 'pelmardoxi','OT1','101','221','G1','8801000000012','생수','1L',1000,1,'',"
+        "'','1',1000,'demo','%D'",
+        "Moriq_Sp_Comm_Goods_Mall_Insert_Power 'pelmardoxi','G9','P9','할인',0,'','001','','0','%D','demo','0','','',"
+        "'','N','2'",
+        "exec Moriq_Sp_Comm_GereaChei_B2B_Insert 'pelmardoxi','이름','','','','','','1','','','%D',''",
+        "Exec Moriq_SP_POS_Meachul_Tirlo @Admin_Code = 'pelmardoxi', @ChangGo_Code = '101', @Brand_Code = '00001', "
+        "@SDate = '%D', @EDate = '2026-12-12'",
+    };
+    auto with = [](std::string sql, const std::string& day) { return sql.replace(sql.find("%D"), 2, day); };
+    const char* tables[] = {"Acct_Account",   "Sale_MeaChulM_POS_BoRyu", "Sale_MeaChulT_POS_BoRyu",
+                            "Acct_IpJi_Info", "Sale_MeaChulT",           "Comm_GereaChei"};
+    auto rows = [&] {
+        std::string n;
+        for (const char* t : tables) n += Scalar(std::string("select count(*) from ") + t).TextOrEmpty() + " ";
+        return n;
+    };
+    const std::string before = rows();
+    for (const std::string& sql : cases) {
+        SCOPED_TRACE(sql);
+        EXPECT_NE(Fails(with(sql, "2026-13-45")).find("'2026-13-45' to a date resulted in an out-of-range value"),
+                  std::string::npos)
+            << vb::Err.Description;
+        EXPECT_NE(Fails(with(sql, "2026-02-29")).find("out-of-range"), std::string::npos) << vb::Err.Description;
+        EXPECT_NE(Fails(with(sql, "12th of May")).find("conversion failed when converting '12th of May' to a date"),
+                  std::string::npos)
+            << vb::Err.Description;
+    }
+    EXPECT_EQ(rows(), before);
+    // The shapes the program sends, a leap day and a time of day pass.
+    EXPECT_EQ(Rows(Entry("C", "r", "1", "2028-02-29"), {"KL_No"}), (Rowset{{"KL202802290001"}}));
+    EXPECT_EQ(Rows(with(cases[3], "2026-12-12"), {"Br_No"}), (Rowset{{"BR202612120001"}}));
+    EXPECT_EQ(Rows(with(cases[9], "2026-12-12 10:30:15"), {"AC_NO"}), (Rowset{{"AC1"}}));
+}
+
 TEST_F(TillProcedures, TheOlderFloatsStatementsRunAsTheScreenSendsThem) {
     // A store without settings records gets a row per save.
     const std::string insert =

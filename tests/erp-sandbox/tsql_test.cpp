@@ -85,6 +85,28 @@ TEST_F(SandboxTsql, StatementsAnswerAsSqlServerWould) {
         {"N'' texts", "select N'가' + N'나'", "가나"},
         {"dbo. and with (nolock)", "select count(*) from dbo.Comm_Member with (nolock)", 5},
         {"texts with keywords stay", "select 'select top 1 + isnull(x)'", "select top 1 + isnull(x)"},
+        // case ... end is one operand of "+".
+        {"case ... end + a text", "select case when 1 = 1 then 'a' end + 'c'", "ac"},
+        {"a text + case ... end", "select 'x' + case when 1 = 0 then 'a' else 'b' end", "xb"},
+        {"nested case + a text", "select case when 1 = 1 then case when 2 = 2 then 'p' end end + 'q'", "pq"},
+        {"case ... end + a number",
+         "select case MID when 'M000001' then 1 else 2 end + 10 from Comm_Member "
+         "where MID = 'M000001'",
+         11},
+        // cast and convert to dates and other types.
+        {"cast(getdate() as date)", "select cast(getdate() as date)", "2026-12-12"},
+        {"convert(date, getdate())", "select convert(date, getdate())", "2026-12-12"},
+        {"cast of a text as datetime", "select cast('2026-12-12' as datetime)", "2026-12-12 00:00:00.000"},
+        {"cast as varchar joins", "select cast(12 as varchar(10)) + 'x'", "12x"},
+        {"cast as int adds", "select cast('42' as int) + 1", 43},
+        {"cast of getdate() compared with a day",
+         "select case when cast(getdate() as date) = '2026-12-12' then 1 "
+         "else 0 end",
+         1},
+        // N'...' keeps the server's compare wherever it stands.
+        {"an expression compared with N''", "select count(*) from Comm_Member where rtrim(MID) = N'm000001'", 1},
+        {"N'' with trailing blanks", "select case when N'A ' = 'a' then 1 else 0 end", 1},
+        {"a column compared with N''", "select count(*) from Comm_Member where MID = N'm000001  '", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -99,6 +121,71 @@ TEST_F(SandboxTsql, StatementsAnswerAsSqlServerWould) {
     }
 }
 
+// Shapes the sandbox cannot compute as the server would fail, saying what.
+TEST_F(SandboxTsql, ShapesItCannotComputeFailNamingWhy) {
+    const struct {
+        const char* sql;
+        const char* says;
+    } cases[] = {
+        {"select cast('2026-13-45' as date)", "out-of-range"},
+        {"select convert(datetime, '2026-02-30 10:00')", "out-of-range"},
+        {"select cast('abc' as datetime)", "conversion failed when converting 'abc' to a date"},
+        {"select cast(1 as xml)", "convert to xml is not supported"},
+        {"select cast(1)", "cast without"},
+        {"select case when 1 = 1 then 'a'", "case without end"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        try {
+            const db::Value v = Scalar(c.sql);
+            ADD_FAILURE() << "answered " << v.TextOrEmpty();
+        } catch (const vb::Error& e) {
+            EXPECT_NE(e.description.find(c.says), std::string::npos) << e.description;
+            EXPECT_NE(e.description.find(c.sql), std::string::npos) << e.description;
+        }
+    }
+}
+
+// Every statement of a batch runs, procedure calls included; the first that
+// cannot run fails naming itself, and what came after it does not run.
+TEST_F(SandboxTsql, EveryStatementOfABatchRunsOrTheBatchFailsNamingIt) {
+    db::Connection c;
+    c.Open(sandbox_test::kConnMain);
+    db::Recordset rs = c.Query(
+        "sp_POS_CASH_BANK_Check 'pelmardoxi', '001'; update Comm_Member set MName = '새이름' where MID = 'M000001';",
+        0);
+    ASSERT_FALSE(rs.Eof());
+    EXPECT_EQ(rs["Bank_Code"].Value().TextOrEmpty(), "1010001");
+    EXPECT_EQ(Scalar("select MName from Comm_Member where MID = 'M000001'"), db::Value("새이름"));
+
+    // Session options first: the call after them runs.
+    rs = c.Query("set nocount on; exec sp_POS_CASH_BANK_Check 'pelmardoxi', '001'", 0);
+    EXPECT_EQ(rs["Bank_Code"].Value().TextOrEmpty(), "1010001");
+    // A select first, then a call: both run, the select answers.
+    rs = c.Query("select 'first' as x; exec sp_POS_CASH_BANK_Check 'pelmardoxi', '001'", 0);
+    EXPECT_EQ(rs["x"].Value().TextOrEmpty(), "first");
+
+    try {
+        c.Execute(
+            "update Comm_Member set MName = 'A' where MID = 'M000002'; exec No_Such_Procedure 'x'; "
+            "update Comm_Member set MName = 'B' where MID = 'M000003'",
+            0);
+        FAIL() << "no error";
+    } catch (const vb::Error& e) {
+        EXPECT_NE(e.description.find("no stored procedure \"No_Such_Procedure\" -- in statement: exec "
+                                     "No_Such_Procedure 'x'"),
+                  std::string::npos)
+            << e.description;
+        EXPECT_EQ(e.description.find("M000003"), std::string::npos) << e.description;
+    }
+    EXPECT_EQ(Scalar("select MName from Comm_Member where MID = 'M000002'"), db::Value("A"));
+    EXPECT_NE(Scalar("select MName from Comm_Member where MID = 'M000003'"), db::Value("B"));
+    // A semicolon inside a text is no statement end.
+    EXPECT_EQ(Scalar("select 'a;b' + ';'"), db::Value("a;b;"));
+    EXPECT_EQ(erp_sandbox::SplitStatements("exec P 'a;b'; select (1); ;-- x;\n"),
+              (std::vector<std::string>{"exec P 'a;b'", "select (1)"}));
+}
+
 TEST_F(SandboxTsql, ManagementDatabaseComparesTheSameWay) {
     EXPECT_EQ(Scalar("select User_Name from Cominfo_T where Com_Code = "
                      "'PELMARDOXI' and user_id = 'fenwadiro '",
@@ -110,7 +197,9 @@ TEST(SandboxRewrite, TopPlusAndFunctionsBecomeSqlite) {
     EXPECT_EQ(erp_sandbox::RewriteTsql("select top 1 isnull(Name,'') + '-' from "
                                        "dbo.T with (nolock) where Code = N'A'"),
               "select  tsql_add(tsql_isnull(Name,''), '-') from T  where Code = "
-              "'A' limit 1 ");
+              "'A' collate TSQL limit 1 ");
+    EXPECT_EQ(erp_sandbox::RewriteTsql("select cast(getdate() as date), case when a = 1 then 'x' end + 'y'"),
+              "select tsql_convert('date',tsql_getdate()), tsql_add(case when a = 1 then 'x' end, 'y')");
     EXPECT_EQ(erp_sandbox::RewriteTsql("select a from T where b like '[[]%' order by a"),
               "select a from T where b like '[[]%' order by a");
 }

@@ -50,11 +50,58 @@ TEST(DayReportLedger, VersionTwoPage) {
     for (std::size_t i = 0; i < dump.size(); ++i) EXPECT_EQ(dump[i], expected[i]) << "line " << i << ": " << dump[i];
 }
 
-TEST(DayReportLedger, VersionTwoShortRemarks) {
-    reports::DayReportLayoutRun run(DayReportVersion::V2);
-    EXPECT_EQ(run.Detail(P("d", "a", "짧은", "1", "1")).remk2, "");
-    EXPECT_EQ(run.Detail(P("d", "a", "123456X", "1", "1")).remk2, "X");  // one character stays
-    EXPECT_EQ(run.Detail(P("d", "a", "123456XY", "1", "1")).remk2, "X");
+// The remark's kind and detail: cut where only separators go, whole where
+// the cut would lose text (the sandbox's plain remarks).
+TEST(DayReportLedger, VersionTwoRemarkKindAndDetail) {
+    const struct {
+        const char *remk, *kind, *detail;
+    } cases[] = {
+        {"짧은", "", "짧은"},
+        {"현금입금", "", "현금입금"},
+        {"일계", "일계", ""},
+        {"기본시제", "기본시제", ""},
+        {"생수 1", "", "생수 1"},
+        {"현금입금: X", "현금입금", "X"},  // a detail of one character stays
+        {"현금입금: 현금.", "현금입금", "현금"},
+        {"카드입금 (국민카드)", "카드입금", "국민카드"},
+        {"ABCD:", "ABCD", ""},
+        {"당일입금 시제", "", "당일입금 시제"},
+        {"전일이월잔액", "", "전일이월잔액"},
+        {"유기농 우유 1L", "", "유기농 우유 1L"},
+        {"매출취소 생수 1", "", "매출취소 생수 1"},
+        {"123456X", "", "123456X"},
+        {"현금입금: XY", "", "현금입금: XY"},
+    };
+    for (const auto& c : cases) {
+        const reports::DayReportRemark r = reports::DayReportRemarkV2(c.remk);
+        EXPECT_EQ(r.kind, c.kind) << c.remk;
+        EXPECT_EQ(r.detail, c.detail) << c.remk;
+    }
+}
+
+// The sandbox's rows: the till deposit and withdrawal read whole, the
+// withdrawal lowers the received total and the closing cash, the
+// carried-over balance prints without counting.
+TEST(DayReportLedger, VersionTwoWithdrawalLowersTheClosingCash) {
+    const std::vector<DayReportPrintRow> rows = {
+        P("2026-12-12", "", "전일이월잔액", "50000", "40000"), P("2026-12-12", "", "당일입금 시제", "0", "100000"),
+        P("2026-12-12", "", "생수 1", "23700", "0"),           P("2026-12-12", "", "통장입금", "0", "23700"),
+        P("2026-12-12", "", "당일출금", "0", "5000"),
+    };
+    const auto dump = reports::DayReportLedgerDump(DayReportVersion::V2, "2026-12-12", "now", rows);
+    const std::vector<std::string> expected = {
+        "<일별 매출원장 >",
+        "조회일 : 2026-12-12 | 출력일 : now",
+        "일자 | 회원명 | 상품명/적요 | 규격 | 수량 | 단가 | 매출액 | 입금액",
+        "2026-12-12 |  |  전일이월잔액 |  |  |  | 50,000 | 40,000",
+        "2026-12-12 |  |  당일입금 시제 |  |  |  |  | 100,000",
+        "2026-12-12 |  |  생수 1 |  |  |  | 23,700 | ",
+        "2026-12-12 |  |  통장입금 |  |  |  |  | 23,700",
+        "2026-12-12 |  |  당일출금 |  |  |  |  | 5,000",
+        "총계 | 23,700 | 118,700",
+        "현잔액: 118,700",
+    };
+    EXPECT_EQ(dump, expected);
 }
 
 // The server's total rows and the carried-over balance print but do not
