@@ -12,13 +12,17 @@
 //      one table holding a copy of the columns the statement reads (goods,
 //      barcode, stock), SQLite's own like, no T-SQL layer, no collation.
 //    Target: the finder's statement within 2x the plain scan.
-// 3. for information, the indexed exact-barcode lookup on the sandbox (the
+// 3. for information, the finder's statement against the same statement run
+//    by plain SQLite on plain copies of its three tables (same keys, the
+//    same goods-code index): what the T-SQL layer adds to SQLite's own join;
+// 4. for information, the indexed exact-barcode lookup on the sandbox (the
 //    finder's statement with "A.Barcode = '...'" for its like) against the
-//    same plain scan: what a seek costs beside a scan.
+//    plain scan: what a seek costs beside a scan.
 // Each operation takes the next barcode of one list, the same list for every
 // side.
 #include <sqlite3.h>
 
+#include <cctype>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -51,57 +55,47 @@ std::string Barcode(int n) {
 }
 
 // A plain SQLite database (no sandbox functions, SQLite's own like and
-// collation) with one table holding the columns the finder's statement
-// reads, copied from the company database.
+// collation) with the rows the finder's statement reads, copied from the
+// company database twice: one table holding the columns of goods, barcode
+// and stock side by side (the physical floor: one scan), and the three
+// tables themselves with their keys and indexes (the finder's statement as
+// plain SQLite runs it, join and seeks included).
 class PlainCopy {
 public:
     PlainCopy(const std::filesystem::path& company, const std::filesystem::path& file, const std::string& warehouse) {
         if (sqlite3_open(file.c_str(), &db_) != SQLITE_OK) Fail();
-        Exec("create table Goods (Admin_Code text, G_Code text, Barcode text, G_OnCode text, G_Name text, "
-             "G_Stand text, G_JeaJoChe text, Price integer, DaiPyo_YN text, Stock integer, Point integer, "
-             "stts text)");
-        Exec("begin");
-        sqlite3_stmt* insert = nullptr;
-        if (sqlite3_prepare_v2(db_, "insert into Goods values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)", -1, &insert,
-                               nullptr) != SQLITE_OK)
-            Fail();
         erp_sandbox::SqliteDb source(company, false);
-        const db::ResultSet rows = source.Query(
-            "select G.Admin_Code, G.G_Code, A.Barcode, G.G_OnCode, G.G_Name, G.G_Stand, G.G_JeaJoChe, G.G_dn3, "
-            "G.DaiPyo_YN, (select sum(Qty) from JeGoM where Admin_Code = G.Admin_Code and G_Code = G.G_Code "
-            "and ChangGo_Code = ?), G.Point, G.stts from Comm_Goods G left join Comm_Goods_interCode A "
-            "on A.Admin_Code = G.Admin_Code and A.G_Code = G.G_Code",
-            {warehouse});
-        for (const auto& row : rows.rows) {
-            for (size_t c = 0; c < row.size(); ++c) {
-                const int i = static_cast<int>(c) + 1;
-                if (row[c].IsNull()) {
-                    sqlite3_bind_null(insert, i);
-                } else if (row[c].kind() == db::Value::Kind::Text) {
-                    const std::string text = row[c].Text();
-                    sqlite3_bind_text(insert, i, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-                } else {
-                    sqlite3_bind_int64(insert, i, static_cast<sqlite3_int64>(row[c].Number()));
-                }
-            }
-            if (sqlite3_step(insert) != SQLITE_DONE) Fail();
-            sqlite3_reset(insert);
-        }
-        sqlite3_finalize(insert);
+        Exec("begin");
+        Copy(source.Query(
+                 "select G.Admin_Code, G.G_Code, A.Barcode, G.G_OnCode, G.G_Name, G.G_Stand, G.G_JeaJoChe, "
+                 "G.G_dn3 as Price, G.DaiPyo_YN, (select sum(Qty) from JeGoM where Admin_Code = G.Admin_Code and "
+                 "G_Code = G.G_Code and ChangGo_Code = ?) as Stock, G.Point, G.stts from Comm_Goods G left join "
+                 "Comm_Goods_interCode A on A.Admin_Code = G.Admin_Code and A.G_Code = G.G_Code",
+                 {warehouse}),
+             "Goods", "");
+        Copy(source.Query("select * from Comm_Goods"), "Comm_Goods", ", primary key (Admin_Code, G_Code)");
+        Copy(source.Query("select * from Comm_Goods_interCode"), "Comm_Goods_interCode",
+             ", primary key (Admin_Code, G_Code, Barcode)");
+        Copy(source.Query("select * from JeGoM"), "JeGoM", ", primary key (Admin_Code, ChangGo_Code, G_Code)");
+        Exec("create index Comm_Goods_interCode_Goods on Comm_Goods_interCode (G_Code, Admin_Code)");
+        Exec("create index Comm_Goods_interCode_Barcode on Comm_Goods_interCode (Admin_Code, Barcode)");
         Exec("commit");
     }
     ~PlainCopy() { sqlite3_close(db_); }
     PlainCopy(const PlainCopy&) = delete;
     PlainCopy& operator=(const PlainCopy&) = delete;
 
-    // The finder's search on the copy: the text anywhere in the barcode or
-    // the maker's name. Answers the rows found; the first row's barcode in
-    // `first`.
+    // The finder's search on the one table: the text anywhere in the barcode
+    // or the maker's name. Answers the rows found; the first row's barcode
+    // in `first`.
     int Scan(const std::string& admin, const std::string& code, std::string& first) {
-        const std::string sql =
-            "select G_Code, Barcode, G_OnCode, G_Name, G_Stand, G_JeaJoChe, Price, DaiPyo_YN, Stock, Point "
-            "from Goods where Admin_Code = '" + admin + "' and stts <> '9' and (Barcode like '%" + code +
-            "%' or G_JeaJoChe like '%" + code + "%') order by Barcode";
+        return Rows("select G_Code, Barcode, G_OnCode, G_Name, G_Stand, G_JeaJoChe, Price, DaiPyo_YN, Stock, Point "
+                    "from Goods where Admin_Code = '" + admin + "' and stts <> '9' and (Barcode like '%" + code +
+                        "%' or G_JeaJoChe like '%" + code + "%') order by Barcode",
+                    first);
+    }
+    // A statement on the copied tables, read whole; as Scan.
+    int Rows(const std::string& sql, std::string& first) {
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) Fail();
         int rows = 0;
@@ -115,8 +109,38 @@ public:
     }
 
 private:
-    void Exec(const char* sql) {
-        if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) Fail();
+    // A table named `name` holding `rows`, columns without types.
+    void Copy(const db::ResultSet& rows, const std::string& name, const std::string& key) {
+        std::string columns, marks;
+        for (const auto& c : rows.columns) {
+            columns += (columns.empty() ? "" : ", ") + c.name;
+            marks += marks.empty() ? "?" : ", ?";
+        }
+        Exec("create table " + name + " (" + columns + key + ")" + (key.empty() ? "" : " without rowid"));
+        sqlite3_stmt* insert = nullptr;
+        const std::string sql = "insert into " + name + " values (" + marks + ")";
+        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &insert, nullptr) != SQLITE_OK) Fail();
+        for (const auto& row : rows.rows) {
+            for (size_t c = 0; c < row.size(); ++c) {
+                const int i = static_cast<int>(c) + 1;
+                if (row[c].IsNull()) {
+                    sqlite3_bind_null(insert, i);
+                } else if (row[c].kind() == db::Value::Kind::Text) {
+                    const std::string text = row[c].Text();
+                    sqlite3_bind_text(insert, i, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+                } else if (row[c].kind() == db::Value::Kind::Double) {
+                    sqlite3_bind_double(insert, i, row[c].Number());
+                } else {
+                    sqlite3_bind_int64(insert, i, static_cast<sqlite3_int64>(row[c].Number()));
+                }
+            }
+            if (sqlite3_step(insert) != SQLITE_DONE) Fail();
+            sqlite3_reset(insert);
+        }
+        sqlite3_finalize(insert);
+    }
+    void Exec(const std::string& sql) {
+        if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) Fail();
     }
     [[noreturn]] void Fail() {
         std::fprintf(stderr, "plain copy: %s\n", sqlite3_errmsg(db_));
@@ -124,6 +148,14 @@ private:
     }
     sqlite3* db_ = nullptr;
 };
+
+// The finder's statement in SQLite's own words: isnull is ifnull.
+std::string PlainWords(std::string sql) {
+    std::string lower = sql;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (size_t at = 0; (at = lower.find("isnull(", at)) != std::string::npos; at += 6) sql.replace(at, 6, "ifnull");
+    return sql;
+}
 
 }  // namespace
 
@@ -189,6 +221,13 @@ int main() {
         std::string first;
         if (plain.Scan(G_AdminCode, code, first) < 1 || first != code) wrong = true;
     };
+    std::size_t joinNext = 0;
+    auto plainJoin = [&] {
+        const std::string& code = barcodes[joinNext++ % barcodes.size()];
+        std::string first;
+        if (plain.Rows(PlainWords(CodeFindQuery(sQry, sWhere, "A.Barcode", code)), first) < 1 || first != code)
+            wrong = true;
+    };
     std::size_t exactNext = 0;
     auto exact = [&] {
         const std::string& code = barcodes[exactNext++ % barcodes.size()];
@@ -201,6 +240,7 @@ int main() {
     bench::PairTable table("sale screen on the ERP sandbox, 100,000 goods", 31);
     table.Run("scan to line vs finder's statement", 5, 0, scan, lookup, "ours/ref <= 1.5");
     table.Run("finder's statement vs plain scan", 5, 0, lookup, plainScan, "ours/ref <= 2");
+    table.Run("finder's statement vs plain join", 5, 0, lookup, plainJoin, "(information)");
     table.Run("exact barcode vs plain scan", 5, 0, exact, plainScan, "(information)");
     bare.Close();
     std::error_code ec;
