@@ -1,5 +1,6 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 
@@ -29,7 +30,9 @@ namespace {
 // one) and gives it back when it ends, clean: no transaction open, no
 // temporary objects; any other handle is closed. A handle is reused only for
 // the file it opened as the file is now: one replaced on disk since (a
-// sandbox made afresh) is opened anew.
+// sandbox made afresh) is opened anew. Handles a process inherited through
+// fork() belong to its parent: the child never uses nor closes them (SQLite's
+// locks would be shared between the two processes), it opens its own.
 class HandlePool {
 public:
     struct Handle {
@@ -37,6 +40,7 @@ public:
         std::filesystem::path file;
         dev_t device = 0;
         ino_t inode = 0;
+        pid_t process = ::getpid();
     };
 
     Handle Take(const std::filesystem::path& file) {
@@ -44,6 +48,7 @@ public:
         const bool known = ::stat(file.c_str(), &st) == 0;
         {
             std::lock_guard lock(mutex_);
+            Forget(::getpid());
             for (auto it = idle_.begin(); it != idle_.end(); ++it) {
                 if (it->file != file) continue;
                 if (known && it->device == st.st_dev && it->inode == st.st_ino) {
@@ -64,6 +69,10 @@ public:
     }
 
     void Give(Handle h) noexcept {
+        if (h.process != ::getpid()) {
+            (void)h.db.release();  // the parent's, left alone
+            return;
+        }
         if (!h.db || !Clean(*h.db)) return;
         h.db->SetTimeLimit(0);
         std::lock_guard lock(mutex_);
@@ -73,6 +82,18 @@ public:
 
 private:
     static constexpr size_t kIdleHandles = 8;
+
+    // Lets go of the idle handles of another process (a parent), unclosed.
+    void Forget(pid_t self) {
+        for (auto it = idle_.begin(); it != idle_.end();) {
+            if (it->process == self) {
+                ++it;
+                continue;
+            }
+            (void)it->db.release();
+            it = idle_.erase(it);
+        }
+    }
 
     static bool Clean(SqliteDb& db) noexcept {
         if (sqlite3_get_autocommit(db.Handle()) == 0) return false;
