@@ -15,12 +15,18 @@
 // What the harness itself records per sale (the headless UI's message boxes
 // and events, the card-host double's requests, the recording printer's
 // pages) is forgotten after each sale: the figures are the till's own.
+//
+// SOAK_GOODS=N makes the sandbox with N goods (1,000 by default; the sales
+// scan goods spread over all of them). With more than 1,000 goods the same
+// run at 1,000 goods goes first (this program again, SOAK_GOODS=1000) and
+// its time per sale is printed beside this run's. Target: within 1.5x of it.
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -52,6 +58,8 @@ namespace {
 // SOAK_SALES sets a shorter run (the windows are then a tenth of it).
 int kSales = 10000;
 int kWindow = 1000;
+int kGoods = 1000;
+const char* const kMeanLine = "  time per sale, whole run: ";
 // Sales per business day.
 const int kDaySales = 2000;
 const vb::Date kFirstDay{2026, 12, 14, 9, 0, 0};
@@ -70,6 +78,26 @@ double ResidentMb() {
     return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
+// The same run at 1,000 goods, by this program: its time per sale (ms), or
+// a negative number when it did not run through.
+double ReferenceRun() {
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return -1;
+    const std::string command = "SOAK_GOODS=1000 SOAK_SALES=" + std::to_string(kSales) + " '" + self.string() + "'";
+    std::printf("the same run at 1,000 goods first ...\n");
+    std::fflush(stdout);
+    FILE* child = ::popen(command.c_str(), "r");
+    if (!child) return -1;
+    double mean = -1;
+    char line[512];
+    while (std::fgets(line, sizeof line, child)) {
+        std::printf("  | %s", line);
+        if (std::strncmp(line, kMeanLine, std::strlen(kMeanLine)) == 0) mean = std::atof(line + std::strlen(kMeanLine));
+    }
+    return ::pclose(child) == 0 ? mean : -1;
+}
+
 }  // namespace
 
 int main() {
@@ -77,9 +105,11 @@ int main() {
         kSales = std::atoi(n);
         kWindow = kSales / 10;
     }
+    if (const char* n = std::getenv("SOAK_GOODS"); n && std::atoi(n) >= 1000) kGoods = std::atoi(n);
+    const double reference = kGoods > 1000 ? ReferenceRun() : 0;
     const std::filesystem::path dir = bench::ScratchFolder("card-soak");
     const std::filesystem::path manage = dir / "ERP_Manage.sqlite";
-    erp_sandbox::CreateSandbox(manage, {.goods = 1000});
+    erp_sandbox::CreateSandbox(manage, {.goods = kGoods});
     sys::PlatformConfig config;
     config.registryFile = dir / "registry.ini";
     sys::SetConfig(config);
@@ -115,7 +145,7 @@ int main() {
         const vb::Date day = vb::DateAdd("d", i / kDaySales, kFirstDay);
         sys::SetFixedNow(vb::DateAdd("s", 15LL * (i % kDaySales), day));
         for (int k = 0; k < 3; ++k) {
-            forms::user::SetText(sale.TxtBarcode, Barcode(1 + (i * 3 + k) % 1000));
+            forms::user::SetText(sale.TxtBarcode, Barcode(1 + static_cast<int>((i * 3L + k) * 7919 % kGoods)));
             forms::user::Press(sale.TxtBarcode, forms::vbKeyReturn);
         }
         ui.OnModal<Frm_Card>("Frm_Card", [](Frm_Card& d) {
@@ -147,13 +177,24 @@ int main() {
         if (i >= kSales - kWindow) last += ms;
     }
     const double endMb = ResidentMb();
-    std::printf("card soak, %d sales (cash and card alternately), ERP sandbox, card-host double\n", kSales);
+    std::printf("card soak, %d sales (cash and card alternately), ERP sandbox with %d goods, card-host double\n",
+                kSales, kGoods);
     std::printf("  time per sale: first %d %.3f ms, last %d %.3f ms, ratio %.3f (target <= 1.1)\n", kWindow,
                 first / kWindow, kWindow, last / kWindow, last / first);
     std::printf("  per %d sales (ms per sale):", kWindow);
     for (size_t w = 0; w < windows.size(); ++w)
         std::printf(" %.1f", windows[w] / std::min(kWindow, kSales - static_cast<int>(w) * kWindow));
     std::printf("\n");
+    double total = 0;
+    for (const double w : windows) total += w;
+    std::printf("%s%.3f ms\n", kMeanLine, total / kSales);
+    if (kGoods > 1000) {
+        if (reference > 0)
+            std::printf("  time per sale at %d goods %.3f ms, at 1,000 goods %.3f ms, ratio %.3f (target <= 1.5)\n", kGoods,
+                        total / kSales, reference, total / kSales / reference);
+        else
+            std::printf("  the run at 1,000 goods did not run through\n");
+    }
     std::printf("  resident memory: start %.1f MB, end %.1f MB, growth %.1f MB (target < 5)\n", startMb, endMb,
                 endMb - startMb);
     std::printf("  sales not completed: %d\n", failed);

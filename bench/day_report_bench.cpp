@@ -10,7 +10,7 @@
 //   database, its rows walked.
 // The report day then has 10,000 sale lines, 2,000 payments and the till's
 // entries, and the month's totals read the eleven days before it.
-// Target: the search within 2x the procedure alone.
+// Target: the search within 1.5x the procedure alone.
 #include <sqlite3.h>
 
 #include <chrono>
@@ -189,7 +189,7 @@ int main() {
             if (n < kSlipsPerDay * (kLinesPerSlip + 1)) wrong = true;
             bench::Keep(n);
         };
-        table.Run(std::string("search v") + version + " vs procedure", 1, 0, search, procedure, "ours/ref <= 2");
+        table.Run(std::string("search v") + version + " vs procedure", 1, 0, search, procedure, "ours/ref <= 1.5");
         std::printf("  (grid rows: %d; summary: %s)\n", rows, report.LblSiJea.Caption().c_str());
     }
     bare.Close();

@@ -1,12 +1,28 @@
-// Scan to line on the sale screen against the bare lookup, on the ERP sandbox
-// with 100,000 demo goods:
-// - ours: the barcode typed into the headless sale screen's barcode box and
-//   Enter; the goods looked up through the code finder (its own connection,
-//   the statement log), the line added and the total shown;
-// - reference: the code finder's lookup statement of the same barcode run on
-//   an open connection to the same database, its row read.
-// Each operation takes the next barcode of one list, the same list for both
-// sides. Target: scan to line within 1.5x the bare lookup.
+// Scanning on the ERP sandbox with 100,000 demo goods, three pairs:
+// 1. scan to line vs the finder's statement:
+//    - ours: the barcode typed into the headless sale screen's barcode box and
+//      Enter; the goods looked up through the code finder (its own connection,
+//      the statement log), the line added and the total shown;
+//    - reference: the code finder's lookup statement of the same barcode run
+//      on an open connection to the same database, its row read.
+//    Target: scan to line within 1.5x the finder's statement.
+// 2. the finder's statement vs the plain scan:
+//    - ours: the finder's statement on the sandbox (as the reference above);
+//    - reference: the physical floor, the same rows scanned by plain SQLite:
+//      one table holding a copy of the columns the statement reads (goods,
+//      barcode, stock), SQLite's own like, no T-SQL layer, no collation.
+//    Target: the finder's statement within 2x the plain scan.
+// 3. for information, the finder's statement against the same statement run
+//    by plain SQLite on plain copies of its three tables (same keys, the
+//    same goods-code index): what the T-SQL layer adds to SQLite's own join;
+// 4. for information, the indexed exact-barcode lookup on the sandbox (the
+//    finder's statement with "A.Barcode = '...'" for its like) against the
+//    plain scan: what a seek costs beside a scan.
+// Each operation takes the next barcode of one list, the same list for every
+// side.
+#include <sqlite3.h>
+
+#include <cctype>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -14,6 +30,7 @@
 #include "bench/bench_pairs.h"
 #include "bench/scratch_folder.h"
 #include "erp-sandbox/sandbox.h"
+#include "erp-sandbox/sqlite.h"
 #include "platform/db/connection.h"
 #include "platform/forms/forms.h"
 #include "platform/forms/headless.h"
@@ -35,6 +52,109 @@ std::string Barcode(int n) {
     char body[16];
     std::snprintf(body, sizeof body, "880%04d%05d", 1000 + n / 100000, n % 100000);
     return std::string(body) + erp_sandbox::Ean13CheckDigit(body);
+}
+
+// A plain SQLite database (no sandbox functions, SQLite's own like and
+// collation) with the rows the finder's statement reads, copied from the
+// company database twice: one table holding the columns of goods, barcode
+// and stock side by side (the physical floor: one scan), and the three
+// tables themselves with their keys and indexes (the finder's statement as
+// plain SQLite runs it, join and seeks included).
+class PlainCopy {
+public:
+    PlainCopy(const std::filesystem::path& company, const std::filesystem::path& file, const std::string& warehouse) {
+        if (sqlite3_open(file.c_str(), &db_) != SQLITE_OK) Fail();
+        erp_sandbox::SqliteDb source(company, false);
+        Exec("begin");
+        Copy(source.Query(
+                 "select G.Admin_Code, G.G_Code, A.Barcode, G.G_OnCode, G.G_Name, G.G_Stand, G.G_JeaJoChe, "
+                 "G.G_dn3 as Price, G.DaiPyo_YN, (select sum(Qty) from JeGoM where Admin_Code = G.Admin_Code and "
+                 "G_Code = G.G_Code and ChangGo_Code = ?) as Stock, G.Point, G.stts from Comm_Goods G left join "
+                 "Comm_Goods_interCode A on A.Admin_Code = G.Admin_Code and A.G_Code = G.G_Code",
+                 {warehouse}),
+             "Goods", "");
+        Copy(source.Query("select * from Comm_Goods"), "Comm_Goods", ", primary key (Admin_Code, G_Code)");
+        Copy(source.Query("select * from Comm_Goods_interCode"), "Comm_Goods_interCode",
+             ", primary key (Admin_Code, G_Code, Barcode)");
+        Copy(source.Query("select * from JeGoM"), "JeGoM", ", primary key (Admin_Code, ChangGo_Code, G_Code)");
+        Exec("create index Comm_Goods_interCode_Goods on Comm_Goods_interCode (G_Code, Admin_Code)");
+        Exec("create index Comm_Goods_interCode_Barcode on Comm_Goods_interCode (Admin_Code, Barcode)");
+        Exec("commit");
+    }
+    ~PlainCopy() { sqlite3_close(db_); }
+    PlainCopy(const PlainCopy&) = delete;
+    PlainCopy& operator=(const PlainCopy&) = delete;
+
+    // The finder's search on the one table: the text anywhere in the barcode
+    // or the maker's name. Answers the rows found; the first row's barcode
+    // in `first`.
+    int Scan(const std::string& admin, const std::string& code, std::string& first) {
+        return Rows("select G_Code, Barcode, G_OnCode, G_Name, G_Stand, G_JeaJoChe, Price, DaiPyo_YN, Stock, Point "
+                    "from Goods where Admin_Code = '" + admin + "' and stts <> '9' and (Barcode like '%" + code +
+                        "%' or G_JeaJoChe like '%" + code + "%') order by Barcode",
+                    first);
+    }
+    // A statement on the copied tables, read whole; as Scan.
+    int Rows(const std::string& sql, std::string& first) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) Fail();
+        int rows = 0;
+        first.clear();
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int c = 0; c < sqlite3_column_count(st); ++c) bench::Keep(sqlite3_column_text(st, c));
+            if (rows++ == 0) first = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+        }
+        sqlite3_finalize(st);
+        return rows;
+    }
+
+private:
+    // A table named `name` holding `rows`, columns without types.
+    void Copy(const db::ResultSet& rows, const std::string& name, const std::string& key) {
+        std::string columns, marks;
+        for (const auto& c : rows.columns) {
+            columns += (columns.empty() ? "" : ", ") + c.name;
+            marks += marks.empty() ? "?" : ", ?";
+        }
+        Exec("create table " + name + " (" + columns + key + ")" + (key.empty() ? "" : " without rowid"));
+        sqlite3_stmt* insert = nullptr;
+        const std::string sql = "insert into " + name + " values (" + marks + ")";
+        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &insert, nullptr) != SQLITE_OK) Fail();
+        for (const auto& row : rows.rows) {
+            for (size_t c = 0; c < row.size(); ++c) {
+                const int i = static_cast<int>(c) + 1;
+                if (row[c].IsNull()) {
+                    sqlite3_bind_null(insert, i);
+                } else if (row[c].kind() == db::Value::Kind::Text) {
+                    const std::string text = row[c].Text();
+                    sqlite3_bind_text(insert, i, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+                } else if (row[c].kind() == db::Value::Kind::Double) {
+                    sqlite3_bind_double(insert, i, row[c].Number());
+                } else {
+                    sqlite3_bind_int64(insert, i, static_cast<sqlite3_int64>(row[c].Number()));
+                }
+            }
+            if (sqlite3_step(insert) != SQLITE_DONE) Fail();
+            sqlite3_reset(insert);
+        }
+        sqlite3_finalize(insert);
+    }
+    void Exec(const std::string& sql) {
+        if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) Fail();
+    }
+    [[noreturn]] void Fail() {
+        std::fprintf(stderr, "plain copy: %s\n", sqlite3_errmsg(db_));
+        std::exit(1);
+    }
+    sqlite3* db_ = nullptr;
+};
+
+// The finder's statement in SQLite's own words: isnull is ifnull.
+std::string PlainWords(std::string sql) {
+    std::string lower = sql;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (size_t at = 0; (at = lower.find("isnull(", at)) != std::string::npos; at += 6) sql.replace(at, 6, "ifnull");
+    return sql;
 }
 
 }  // namespace
@@ -93,8 +213,35 @@ int main() {
         bench::Keep(rs);
     };
 
+    PlainCopy plain(erp_sandbox::DatabaseFile(manage, erp_sandbox::kDemoCompanyDatabase), dir / "plain.sqlite",
+                    G_UserChangGoCode);
+    std::size_t plainNext = 0;
+    auto plainScan = [&] {
+        const std::string& code = barcodes[plainNext++ % barcodes.size()];
+        std::string first;
+        if (plain.Scan(G_AdminCode, code, first) < 1 || first != code) wrong = true;
+    };
+    std::size_t joinNext = 0;
+    auto plainJoin = [&] {
+        const std::string& code = barcodes[joinNext++ % barcodes.size()];
+        std::string first;
+        if (plain.Rows(PlainWords(CodeFindQuery(sQry, sWhere, "A.Barcode", code)), first) < 1 || first != code)
+            wrong = true;
+    };
+    std::size_t exactNext = 0;
+    auto exact = [&] {
+        const std::string& code = barcodes[exactNext++ % barcodes.size()];
+        db::Recordset rs =
+            bare.Query(sQry + " where " + sWhere + " and A.Barcode = '" + code + "' order by A.Barcode", 0);
+        if (rs.Eof() || rs[1].TextOrEmpty() != code) wrong = true;
+        bench::Keep(rs);
+    };
+
     bench::PairTable table("sale screen on the ERP sandbox, 100,000 goods", 31);
-    table.Run("scan to line vs bare lookup", 5, 0, scan, lookup, "ours/ref <= 1.5");
+    table.Run("scan to line vs finder's statement", 5, 0, scan, lookup, "ours/ref <= 1.5");
+    table.Run("finder's statement vs plain scan", 5, 0, lookup, plainScan, "ours/ref <= 2");
+    table.Run("finder's statement vs plain join", 5, 0, lookup, plainJoin, "(information)");
+    table.Run("exact barcode vs plain scan", 5, 0, exact, plainScan, "(information)");
     bare.Close();
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);

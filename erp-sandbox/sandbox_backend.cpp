@@ -1,7 +1,13 @@
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 
 #include <algorithm>
 #include <cctype>
+#include <deque>
+#include <mutex>
 
 #include "erp-sandbox/errors.h"
 #include "erp-sandbox/procedures.h"
@@ -21,10 +27,103 @@ struct NamedFailure : db::Error {
     explicit NamedFailure(const db::Error& e) : db::Error(e) {}
 };
 
+// SQLite handles kept open across the program's connections. The program
+// opens and closes a connection for every operation, as it does with the
+// server; opening the file, registering the T-SQL functions and reading the
+// schema again each time, with a page cache that starts cold, cost more than
+// the statement itself. A session takes an idle handle of its file (or opens
+// one) and gives it back when it ends, clean: no transaction open, no
+// temporary objects; any other handle is closed. A handle is reused only for
+// the file it opened as the file is now: one replaced on disk since (a
+// sandbox made afresh) is opened anew. Handles a process inherited through
+// fork() belong to its parent: the child never uses nor closes them (SQLite's
+// locks would be shared between the two processes), it opens its own.
+class HandlePool {
+public:
+    struct Handle {
+        std::unique_ptr<SqliteDb> db;
+        std::filesystem::path file;
+        dev_t device = 0;
+        ino_t inode = 0;
+        pid_t process = ::getpid();
+    };
+
+    Handle Take(const std::filesystem::path& file) {
+        struct stat st {};
+        const bool known = ::stat(file.c_str(), &st) == 0;
+        {
+            std::lock_guard lock(mutex_);
+            Forget(::getpid());
+            for (auto it = idle_.begin(); it != idle_.end(); ++it) {
+                if (it->file != file) continue;
+                if (known && it->device == st.st_dev && it->inode == st.st_ino) {
+                    Handle h = std::move(*it);
+                    idle_.erase(it);
+                    return h;
+                }
+                // The file was replaced: its old handle goes.
+                idle_.erase(it);
+                break;
+            }
+        }
+        Handle h{std::make_unique<SqliteDb>(file, false), file};
+        // The file as the handle opened it (stat'ed again: it may have been
+        // replaced between the look above and the open).
+        if (::stat(file.c_str(), &st) == 0) h.device = st.st_dev, h.inode = st.st_ino;
+        return h;
+    }
+
+    void Give(Handle h) noexcept {
+        if (h.process != ::getpid()) {
+            (void)h.db.release();  // the parent's, left alone
+            return;
+        }
+        if (!h.db || !Clean(*h.db)) return;
+        h.db->SetTimeLimit(0);
+        std::lock_guard lock(mutex_);
+        idle_.push_back(std::move(h));
+        if (idle_.size() > kIdleHandles) idle_.pop_front();
+    }
+
+private:
+    static constexpr size_t kIdleHandles = 8;
+
+    // Lets go of the idle handles of another process (a parent), unclosed.
+    void Forget(pid_t self) {
+        for (auto it = idle_.begin(); it != idle_.end();) {
+            if (it->process == self) {
+                ++it;
+                continue;
+            }
+            (void)it->db.release();
+            it = idle_.erase(it);
+        }
+    }
+
+    static bool Clean(SqliteDb& db) noexcept {
+        if (sqlite3_get_autocommit(db.Handle()) == 0) return false;
+        try {
+            const db::ResultSet temp = db.Query("select count(*) from temp.sqlite_master");
+            return !temp.rows.empty() && temp.rows[0][0] == db::Value(0LL);
+        } catch (...) {
+            return false;
+        }
+    }
+
+    std::mutex mutex_;
+    std::deque<Handle> idle_;
+};
+
 class SandboxSession : public db::Session {
 public:
-    SandboxSession(const std::filesystem::path& file, std::string database, StatementLog log)
-        : db_(file, false), database_(std::move(database)), log_(std::move(log)) {}
+    SandboxSession(std::shared_ptr<HandlePool> pool, const std::filesystem::path& file, std::string database,
+                   StatementLog log)
+        : pool_(std::move(pool)),
+          handle_(pool_->Take(file)),
+          db_(*handle_.db),
+          database_(std::move(database)),
+          log_(std::move(log)) {}
+    ~SandboxSession() override { pool_->Give(std::move(handle_)); }
 
     db::ResultSet Query(const std::string& sql, int timeoutSeconds) override { return Logged(sql, timeoutSeconds); }
     void Execute(const std::string& sql, int timeoutSeconds) override { Logged(sql, timeoutSeconds); }
@@ -164,7 +263,9 @@ private:
         return db_.Query(RewriteTsql(batch.body), {}, vars);
     }
 
-    SqliteDb db_;
+    std::shared_ptr<HandlePool> pool_;
+    HandlePool::Handle handle_;
+    SqliteDb& db_;
     std::string database_;
     StatementLog log_;
     bool inTransaction_ = false;
@@ -184,7 +285,7 @@ public:
         try {
             const auto file = DatabaseFile(manageFile_, database);
             if (!std::filesystem::exists(file)) Raise(Failure::NoDatabase, {database, file.string()});
-            auto session = std::make_unique<SandboxSession>(file, database, log);
+            auto session = std::make_unique<SandboxSession>(pool_, file, database, log);
             return session;
         } catch (const db::Error& e) {
             log.Write(database.empty() ? "?" : database, "(open) " + connectionString, e.description);
@@ -194,6 +295,7 @@ public:
 
 private:
     std::filesystem::path manageFile_;
+    std::shared_ptr<HandlePool> pool_ = std::make_shared<HandlePool>();
 };
 
 std::filesystem::path DataFolder() {

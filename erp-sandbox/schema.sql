@@ -447,3 +447,11 @@ begin
                                     when '21' then -new.G_Qty else 0 end
     where Admin_Code = new.Admin_Code and ChangGo_Code = new.ChangGo_Code and G_Code = new.G_Code;
 end;
+
+-- database: company
+-- The code finder's goods statement scans the goods and, for each one, seeks
+-- its official barcode and its stock in the user's warehouse. These indexes
+-- lead with the goods code, so each step of a seek is decided on one column
+-- instead of the company code first (the same for every goods).
+create index Comm_Goods_interCode_Goods on Comm_Goods_interCode (G_Code, Admin_Code);
+create index JeGoM_Goods on JeGoM (G_Code, ChangGo_Code, Admin_Code);

@@ -36,68 +36,6 @@ std::vector<size_t> CharStarts(std::string_view s) {
     return starts;
 }
 
-// Reads one UTF-8 character at i (advancing i) as its code point.
-char32_t Next(std::string_view s, size_t& i) {
-    const auto b = static_cast<unsigned char>(s[i++]);
-    if (b < 0x80) return b;
-    int more = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : 1;
-    char32_t cp = b & (0x3F >> more);
-    while (more-- > 0 && i < s.size()) cp = (cp << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
-    return cp;
-}
-
-char32_t FoldCp(char32_t c) {
-    return c >= U'A' && c <= U'Z' ? c + (U'a' - U'A') : c;
-}
-
-bool LikeAt(const std::u32string& t, size_t ti, const std::u32string& p, size_t pi) {
-    while (pi < p.size()) {
-        const char32_t pc = p[pi];
-        if (pc == U'%') {
-            while (pi < p.size() && p[pi] == U'%') ++pi;
-            if (pi == p.size()) return true;
-            for (size_t k = ti; k <= t.size(); ++k)
-                if (LikeAt(t, k, p, pi)) return true;
-            return false;
-        }
-        if (ti >= t.size()) return false;
-        if (pc == U'_') {
-            ++ti, ++pi;
-            continue;
-        }
-        if (pc == U'[') {
-            const size_t close = p.find(U']', pi + 2);
-            if (close != std::u32string::npos) {
-                size_t k = pi + 1;
-                bool negate = false;
-                if (p[k] == U'^' && k + 1 < close) negate = true, ++k;
-                bool hit = false;
-                const char32_t c = FoldCp(t[ti]);
-                for (; k < close; ++k) {
-                    if (k + 2 < close && p[k + 1] == U'-') {
-                        if (c >= FoldCp(p[k]) && c <= FoldCp(p[k + 2])) hit = true;
-                        k += 2;
-                    } else if (c == FoldCp(p[k])) {
-                        hit = true;
-                    }
-                }
-                if (hit == negate) return false;
-                ++ti, pi = close + 1;
-                continue;
-            }
-        }
-        if (FoldCp(pc) != FoldCp(t[ti])) return false;
-        ++ti, ++pi;
-    }
-    return ti == t.size();
-}
-
-std::u32string Decode(std::string_view s) {
-    std::u32string out;
-    for (size_t i = 0; i < s.size();) out.push_back(Next(s, i));
-    return out;
-}
-
 std::string Text(sqlite3_value* v) {
     const auto* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
     return t ? std::string(t, static_cast<size_t>(sqlite3_value_bytes(v))) : std::string();
@@ -105,11 +43,6 @@ std::string Text(sqlite3_value* v) {
 
 void ResultText(sqlite3_context* ctx, const std::string& s) {
     sqlite3_result_text(ctx, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
-}
-
-int Collate(void*, int na, const void* a, int nb, const void* b) {
-    return TsqlCompare({static_cast<const char*>(a), static_cast<size_t>(na)},
-                       {static_cast<const char*>(b), static_cast<size_t>(nb)});
 }
 
 void IsNull(sqlite3_context* ctx, int, sqlite3_value** v) {
@@ -192,31 +125,6 @@ void Add(sqlite3_context* ctx, int, sqlite3_value** v) {
     if (a != SQLITE_FLOAT && b != SQLITE_FLOAT && x == std::floor(x) && y == std::floor(y))
         return sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(x) + static_cast<sqlite3_int64>(y));
     sqlite3_result_double(ctx, x + y);
-}
-
-void Like(sqlite3_context* ctx, int argc, sqlite3_value** v) {
-    // SQLite passes like(pattern, text[, escape]).
-    if (sqlite3_value_type(v[0]) == SQLITE_NULL || sqlite3_value_type(v[1]) == SQLITE_NULL)
-        return sqlite3_result_null(ctx);
-    std::string pattern = Text(v[0]);
-    if (argc == 3) {
-        // ESCAPE c: "c%" stands for a literal "%": write it as a bracket class.
-        const std::string esc = Text(v[2]);
-        if (esc.size() == 1) {
-            std::string p;
-            for (size_t i = 0; i < pattern.size(); ++i) {
-                if (pattern[i] == esc[0] && i + 1 < pattern.size()) {
-                    p += "[";
-                    p += pattern[++i];
-                    p += "]";
-                } else {
-                    p += pattern[i];
-                }
-            }
-            pattern = p;
-        }
-    }
-    sqlite3_result_int(ctx, TsqlLike(Text(v[1]), pattern));
 }
 
 void CharIndex(sqlite3_context* ctx, int, sqlite3_value** v) {
@@ -315,62 +223,12 @@ void Define(sqlite3* db, const char* name, int args, void (*fn)(sqlite3_context*
 
 }  // namespace
 
-int TsqlCompare(std::string_view a, std::string_view b) {
-    a = RTrim(a), b = RTrim(b);
-    const size_t n = std::min(a.size(), b.size());
-    for (size_t i = 0; i < n; ++i) {
-        if (a[i] == b[i]) continue;  // the usual case: no folding needed
-        const auto x = static_cast<unsigned char>(Fold(a[i])), y = static_cast<unsigned char>(Fold(b[i]));
-        if (x != y) return x < y ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
-
-bool TsqlLike(std::string_view text, std::string_view pattern) {
-    // Without "_" and "[" the pattern matches byte for byte (letter case
-    // folded for ASCII, as the character-wise match does): pieces between
-    // "%" in order. That is the code finder's every search; it spares the
-    // decoding of each row's text.
-    if (pattern.find_first_of("_[") == std::string_view::npos) {
-        auto fold = [](char a, char b) { return Fold(a) == Fold(b); };
-        size_t at = 0, from = 0;
-        bool anchored = true;  // the first piece must start the text
-        for (;;) {
-            const size_t pct = pattern.find('%', from);
-            const std::string_view piece =
-                pattern.substr(from, pct == std::string_view::npos ? std::string_view::npos : pct - from);
-            if (pct == std::string_view::npos) {
-                // The last piece ends the text.
-                if (text.size() < at + piece.size()) return false;
-                if (anchored && text.size() != piece.size()) return false;
-                const std::string_view tail = text.substr(text.size() - piece.size());
-                return std::equal(tail.begin(), tail.end(), piece.begin(), piece.end(), fold);
-            }
-            if (!piece.empty()) {
-                if (anchored) {
-                    if (text.size() < piece.size() || !std::equal(piece.begin(), piece.end(), text.begin(), fold))
-                        return false;
-                    at = piece.size();
-                } else {
-                    const auto it =
-                        std::search(text.begin() + static_cast<long>(at), text.end(), piece.begin(), piece.end(), fold);
-                    if (it == text.end()) return false;
-                    at = static_cast<size_t>(it - text.begin()) + piece.size();
-                }
-            }
-            anchored = false;
-            from = pct + 1;
-        }
-    }
-    return LikeAt(Decode(text), 0, Decode(pattern), 0);
-}
-
 long long TsqlLen(std::string_view text) {
     return static_cast<long long>(CharStarts(RTrim(text)).size());
 }
 
 void RegisterTsqlFunctions(sqlite3* db) {
-    sqlite3_create_collation(db, "TSQL", SQLITE_UTF8, nullptr, Collate);
+    RegisterTsqlComparisons(db);
     Define(db, "tsql_isnull", 2, IsNull);
     Define(db, "tsql_len", 1, Len);
     Define(db, "tsql_left", 2, Left);
@@ -381,8 +239,6 @@ void RegisterTsqlFunctions(sqlite3* db) {
     Define(db, "tsql_add", 2, Add);
     Define(db, "tsql_charindex", 2, CharIndex);
     Define(db, "tsql_isnumeric", 1, IsNumeric);
-    Define(db, "like", 2, Like);
-    Define(db, "like", 3, Like);
 }
 
 }  // namespace erp_sandbox

@@ -17,6 +17,9 @@ struct sqlite3;
 namespace erp_sandbox {
 
 void RegisterTsqlFunctions(sqlite3* db);
+// The collation and like() alone (tsql_compare.cpp); RegisterTsqlFunctions
+// registers them too.
+void RegisterTsqlComparisons(sqlite3* db);
 
 // The comparisons behind the collation and like(), for tests and procedures.
 int TsqlCompare(std::string_view a, std::string_view b);

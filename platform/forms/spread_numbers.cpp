@@ -1,11 +1,29 @@
 #include "platform/forms/spread_numbers.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
 namespace forms::cell_numbers {
+
+namespace {
+
+// Whole numbers below this print exactly from a 64-bit integer: the usual
+// cell (amounts, quantities) takes this road instead of printf's.
+constexpr double kWholeLimit = 1e15;
+
+bool Whole(double v) { return std::fabs(v) < kWholeLimit && v == std::trunc(v); }
+
+// The digits of a whole number's magnitude.
+std::string Digits(double v) {
+    char buf[24];
+    const auto end = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(std::fabs(v))).ptr;
+    return std::string(buf, end);
+}
+
+}  // namespace
 
 // Reads a number as a number cell takes it: an optional sign, digits and one
 // decimal point; thousands separators and blanks are ignored; anything else
@@ -40,6 +58,7 @@ double RoundTo(double v, int decimals) {
 
 // Plain digits with a "." and no trailing zeros.
 std::string Canonical(double v, int decimals) {
+    if (Whole(v)) return (v < 0 ? "-" : "") + Digits(v);  // -0 reads "0"
     char buf[512];
     std::snprintf(buf, sizeof buf, "%.*f", std::clamp(decimals, 0, 15), v);
     std::string s = buf;
@@ -52,23 +71,31 @@ std::string Canonical(double v, int decimals) {
 }
 
 std::string Formatted(double v, int decimals, bool separator) {
-    char buf[512];
-    std::snprintf(buf, sizeof buf, "%.*f", std::clamp(decimals, 0, 15), v);
-    std::string s = buf;
-    if (!separator) return s;
-    bool neg = !s.empty() && s[0] == '-';
-    std::string digits = neg ? s.substr(1) : s;
-    size_t dot = digits.find('.');
-    std::string intPart = digits.substr(0, dot);
-    std::string rest = dot == std::string::npos ? "" : digits.substr(dot);
-    std::string grouped;
-    int count = 0;
-    for (auto it = intPart.rbegin(); it != intPart.rend(); ++it) {
-        if (count > 0 && count % 3 == 0) grouped.insert(grouped.begin(), ',');
-        grouped.insert(grouped.begin(), *it);
-        ++count;
+    decimals = std::clamp(decimals, 0, 15);
+    bool neg = false;
+    std::string intPart, rest;
+    if (Whole(v)) {
+        // As printf writes it: "-0" keeps its sign.
+        neg = std::signbit(v);
+        intPart = Digits(v);
+        if (decimals > 0) rest = "." + std::string(static_cast<size_t>(decimals), '0');
+    } else {
+        char buf[512];
+        std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+        const std::string s = buf;
+        neg = !s.empty() && s[0] == '-';
+        const std::string digits = neg ? s.substr(1) : s;
+        const size_t dot = digits.find('.');
+        intPart = digits.substr(0, dot);
+        rest = dot == std::string::npos ? "" : digits.substr(dot);
     }
-    return (neg ? "-" : "") + grouped + rest;
+    std::string out = neg ? "-" : "";
+    out.reserve(intPart.size() + intPart.size() / 3 + rest.size() + 1);
+    for (size_t i = 0; i < intPart.size(); ++i) {
+        if (separator && i > 0 && (intPart.size() - i) % 3 == 0) out += ',';
+        out += intPart[i];
+    }
+    return out + rest;
 }
 
 bool IsNumeric(CellType t) { return t == CellType::Number || t == CellType::Percent; }

@@ -261,4 +261,73 @@ TEST(SandboxFunctions, CompareAndLikeAsSqlServer) {
     EXPECT_EQ(erp_sandbox::TsqlLen("ab   "), 2);
 }
 
+// Compares and LIKE at the edges, as statements: trailing blanks, letter case,
+// non-ASCII and Korean text, empty texts, patterns with [ ] _ %.
+TEST_F(SandboxTsql, ComparesAndLikeAtTheEdges) {
+    const Case cases[] = {
+        // = ignores trailing blanks on either side and ASCII letter case.
+        {"blanks on the left", "select case when 'ab  ' = 'ab' then 1 else 0 end", 1},
+        {"blanks on the right", "select case when 'ab' = 'AB   ' then 1 else 0 end", 1},
+        {"leading blanks count", "select case when ' ab' = 'ab' then 1 else 0 end", 0},
+        {"a blank inside counts", "select case when 'a b' = 'ab' then 1 else 0 end", 0},
+        {"empty equals blanks", "select case when '' = '   ' then 1 else 0 end", 1},
+        {"mixed case in a long key", "select case when 'Ot200809060001Xy' = 'oT200809060001xY ' then 1 else 0 end", 1},
+        {"case of a letter past eight bytes", "select case when 'abcdefghiJ' = 'abcdefghij' then 1 else 0 end", 1},
+        {"Korean compares as it is", "select case when '홍길동 ' = '홍길동' then 1 else 0 end", 1},
+        {"Korean differs", "select case when '홍길동' = '홍길순' then 1 else 0 end", 0},
+        {"non-ASCII letters keep their case", "select case when 'É' = 'é' then 1 else 0 end", 0},
+        // < and > order texts by their folded bytes after trailing blanks go.
+        {"a shorter text first", "select case when 'ab' < 'abc' then 1 else 0 end", 1},
+        {"blanks do not make a text longer", "select case when 'ab   ' < 'abc' then 1 else 0 end", 1},
+        {"letters ordered without case", "select case when 'B' > 'a' then 1 else 0 end", 1},
+        {"'_' between the cases", "select case when '_' > 'A' then 1 else 0 end", 0},
+        // LIKE: every pattern character counts; the text's trailing blanks
+        // count too (as for Unicode texts).
+        {"pattern blanks count", "select case when 'ab' like 'ab ' then 1 else 0 end", 0},
+        {"text blanks count", "select case when 'ab ' like 'ab' then 1 else 0 end", 0},
+        {"blanks matched by %", "select case when 'ab ' like 'ab%' then 1 else 0 end", 1},
+        {"mixed case", "select case when 'MoRiQ' like 'mOrIq' then 1 else 0 end", 1},
+        {"mixed case inside %", "select case when 'xxMoRiQxx' like '%moriq%' then 1 else 0 end", 1},
+        {"non-ASCII case is not folded", "select case when 'É' like 'é' then 1 else 0 end", 0},
+        {"Korean inside %", "select case when '온누리생활' like '%누리%' then 1 else 0 end", 1},
+        {"Korean with _", "select case when '온누리' like '온_리' then 1 else 0 end", 1},
+        {"_ is one Korean character", "select case when '온누리' like '온__' then 1 else 0 end", 1},
+        {"_ is not a byte", "select case when '온' like '___' then 1 else 0 end", 0},
+        {"empty text, empty pattern", "select case when '' like '' then 1 else 0 end", 1},
+        {"empty text, %", "select case when '' like '%' then 1 else 0 end", 1},
+        {"empty text, _", "select case when '' like '_' then 1 else 0 end", 0},
+        {"text, empty pattern", "select case when 'a' like '' then 1 else 0 end", 0},
+        {"%% is %", "select case when 'abc' like 'a%%c' then 1 else 0 end", 1},
+        {"pieces in order", "select case when 'cab' like '%a%c%' then 1 else 0 end", 0},
+        {"pieces may not overlap", "select case when 'aba' like 'ab%ba' then 1 else 0 end", 0},
+        {"a class of Korean", "select case when '나' like '[가나]' then 1 else 0 end", 1},
+        {"a Korean range", "select case when '다' like '[가-라]' then 1 else 0 end", 1},
+        {"a range folds case", "select case when 'q' like '[A-Z]' then 1 else 0 end", 1},
+        {"a negated class", "select case when 'x' like '[^a-c]' then 1 else 0 end", 1},
+        {"a negated class refuses", "select case when 'B' like '[^a-c]' then 1 else 0 end", 0},
+        {"[%] is a literal %", "select case when '50%' like '50[%]' then 1 else 0 end", 1},
+        {"[_] is a literal _", "select case when 'a_b' like 'a[_]b' then 1 else 0 end", 1},
+        {"[_] refuses another character", "select case when 'axb' like 'a[_]b' then 1 else 0 end", 0},
+        {"[]] holds a ]", "select case when ']' like '[]]' then 1 else 0 end", 1},
+        {"a [ without ] is a literal", "select case when 'a[b' like 'a[b' then 1 else 0 end", 1},
+        {"a lone ] is a literal", "select case when 'a]' like 'a]' then 1 else 0 end", 1},
+        {"[^] holds a ^", "select case when '^' like '[^]' then 1 else 0 end", 1},
+        {"escape", "select case when 'a%b' like 'a!%b' escape '!' then 1 else 0 end", 1},
+        {"escape refuses", "select case when 'axb' like 'a!%b' escape '!' then 1 else 0 end", 0},
+        {"like with NULL", "select isnull(case when null like 'a' then 1 else 0 end, -1)", 0},
+        {"a number's text", "select case when 8801000 like '%010%' then 1 else 0 end", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db::Value got;
+        try {
+            got = Scalar(c.sql);
+        } catch (const vb::Error& e) {
+            ADD_FAILURE() << c.sql << ": " << e.description;
+            continue;
+        }
+        EXPECT_EQ(got, c.expected) << c.sql;
+    }
+}
+
 }  // namespace
