@@ -12,6 +12,7 @@
 #include "platform/db/backend_select.h"
 #include "platform/db/connection_string.h"
 #include "platform/db/error.h"
+#include "platform/text/personal_numbers.h"
 
 namespace erp_sandbox {
 namespace {
@@ -89,7 +90,7 @@ private:
             return db_.Query(RewriteTsql(sql));
         } catch (const db::Error& e) {
             // Name the statement, so that the message says what could not run.
-            throw SandboxError(Failure::InStatement, {e.description, MaskCardData(sql)}, e.number, e.nativeError);
+            throw SandboxError(Failure::InStatement, {e.description, text::MaskPersonalNumbers(sql)}, e.number, e.nativeError);
         }
     }
 
