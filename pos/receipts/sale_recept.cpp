@@ -9,6 +9,7 @@
 #include "platform/vb/strings.h"
 #include "pos/foundation/globals.h"
 #include "pos/slips/byte_width.h"
+#include "pos/slips/printed_values.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ void PrintSaleRecept(const SaleRecept& r, const SlipSettings& set) {
     for (const std::string* remark : {&set.Remk1, &set.Remk2}) {
         if (remark->empty()) continue;
         p.Print("");
-        p.Print(*remark);
+        p.Print(RemarkWithoutMarks(*remark));
     }
     p.Print("");
     p.Print("DATE " + vb::Format(now, "yyyy-mm-dd hh:mm"));
@@ -155,8 +156,8 @@ void PrintSaleRecept(const SaleRecept& r, const SlipSettings& set) {
     Font(p, 9, "FontControl");
     p.Print("w");
     p.SetFontName("verdana");
-    if (!set.Remk3.empty()) p.Print(set.Remk3);
-    if (!set.Remk4.empty()) p.Print(set.Remk4);
+    if (!set.Remk3.empty()) p.Print(RemarkWithoutMarks(set.Remk3));
+    if (!set.Remk4.empty()) p.Print(RemarkWithoutMarks(set.Remk4));
     p.Print("");
     p.Print(vb::Format(now, "hh시mm분ss초") + "          담당자 : " + G_UserName);
     Font(p, 1, "Korean2x1");

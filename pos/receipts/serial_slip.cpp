@@ -8,6 +8,7 @@
 #include "platform/vb/strings.h"
 #include "pos/foundation/globals.h"
 #include "pos/slips/byte_width.h"
+#include "pos/slips/printed_values.h"
 
 namespace {
 
@@ -44,10 +45,8 @@ std::string Row(std::string_view label, std::string_view value) {
 std::string TxDate(std::string_view digits) { return "20" + vb::Format(vb::Trim(digits), "00/00/00/00:00:00"); }
 
 std::string CardNumberLine(const SerialApproval& a) {
-    std::string data = vb::Trim(a.cardData);
-    long equals = vb::InStr(data, "=");
-    if (equals == 0 && a.keyedWithoutEquals) return "카드번호 : ";
-    std::string number = equals > 0 ? vb::Left(data, equals - 1) : data;
+    if (!HasTrackSeparator(a.cardData) && a.keyedWithoutEquals) return "카드번호 : ";
+    std::string number = SlipCardNumber(a.cardData);
     return "카드번호 : " + vb::Left(number, 4) + "-****-****-" + vb::Mid(number, 13, 4) + "(**/**)";
 }
 
@@ -172,9 +171,9 @@ std::vector<SerialWrite> SerialSlipWrites(std::string_view kindText, const Seria
     w.Line("판매자 : " + G_UserName);
     if (!set.Remk1.empty()) {
         w.Line("");
-        w.Line(set.Remk1);
+        w.Line(RemarkWithoutMarks(set.Remk1));
     }
-    if (!set.Remk2.empty()) w.Line(set.Remk2);
+    if (!set.Remk2.empty()) w.Line(RemarkWithoutMarks(set.Remk2));
     w.Line("");
     w.Line(vb::Format(now, "yyyy년 mm월 dd일 hh시mm분") + " " + store);
 
@@ -216,8 +215,8 @@ std::vector<SerialWrite> SerialSlipWrites(std::string_view kindText, const Seria
     w.Line("");
     bool remark3 = !vb::Trim(set.Remk3).empty();
     bool remark4 = !vb::Trim(set.Remk4).empty();
-    if (remark3) w.Line(set.Remk3);
-    if (remark4) w.Line(set.Remk4);
+    if (remark3) w.Line(RemarkWithoutMarks(set.Remk3));
+    if (remark4) w.Line(RemarkWithoutMarks(set.Remk4));
     if (remark3 || remark4) w.Line("");
     w.Line(vb::Format(now, "hh시mm분ss초") + std::string(11, ' ') + "담당자 : " + G_UserName);
     w.Line("");
@@ -238,5 +237,5 @@ void WriteSerialSlip(const std::vector<SerialWrite>& writes, serial::MSComm& por
 }
 
 std::string SlipNumberOfCaption(std::string_view caption) {
-    return vb::Trim(vb::Replace(vb::Replace(caption, "(과)", ""), "(비)", ""));
+    return vb::Trim(RemarkWithoutMarks(caption));
 }

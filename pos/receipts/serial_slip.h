@@ -10,7 +10,8 @@
 //
 // Every text line goes out as CR LF followed by its text, 42 bytes a line.
 // Values are right-aligned by their width in code page 949; a value wider than
-// its column is printed whole.
+// its column is printed whole. Remark lines print without their "(과)" and
+// "(비)" markers, card data without its track sentinels.
 #include <optional>
 #include <string>
 #include <string_view>

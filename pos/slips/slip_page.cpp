@@ -74,7 +74,7 @@ void StoreHeader(const SlipSettings& s, const SlipPage& page) {
     for (const std::string* remark : {&s.Remk1, &s.Remk2})
         if (!remark->empty()) {
             P().Print("");
-            P().Print(*remark);
+            P().Print(RemarkWithoutMarks(*remark));
         }
     P().Print("");
     P().Print(vb::Format(sys::Now(), "yyyy년 MM월 dd일 hh시mm분") + " " + store);
