@@ -5,6 +5,7 @@
 
 #include "platform/sys/clock.h"
 #include "platform/vb/format.h"
+#include "platform/vb/numbers.h"
 #include "platform/vb/strings.h"
 #include "pos/foundation/globals.h"
 #include "pos/slips/byte_width.h"
@@ -30,8 +31,11 @@ const std::string kHeight60 = "\x1dh\x3c";
 const std::string kHeight50 = "\x1dh\x32";
 const std::string kTextBelow = "\x1dH\x02";
 
-// GS k 73 (CODE128) or GS k 69 (CODE39) with the data's byte length in front.
+// GS k 73 (CODE128) or GS k 69 (CODE39) with the data's byte length in front;
+// "" when the symbology cannot carry the data (see SerialBarcodeData), so no
+// printer is handed a symbol it would print wrong or choke on.
 std::string Barcode(char system, const std::string& data) {
+    if (!SerialBarcodeData(system == '\x49' ? SerialSymbology::Code128 : SerialSymbology::Code39, data)) return "";
     return std::string("\x1dk") + system + static_cast<char>(static_cast<unsigned char>(data.size())) + data;
 }
 
@@ -123,8 +127,7 @@ void BarcodeBlock(Writes& w, const SerialSlip& s, const SlipSettings& settings) 
         w.Line("");
         w.Bytes(kModuleWidth2 + kHeight60 + Barcode('\x49', slipNumber));
         w.Line("");
-        std::string amount = vb::Trim(s.barcodeAmount);
-        w.Bytes(Barcode('\x45', amount));
+        w.Bytes(Barcode('\x45', BarcodeAmount(s.barcodeAmount)));
     } else if (settings.PrinterKind == "KM-1000") {
         w.Line("");
         w.Bytes(kCenter + kModuleWidth2 + kHeight60 + kTextBelow + Barcode('\x49', slipNumber) + kLeft);
@@ -134,6 +137,25 @@ void BarcodeBlock(Writes& w, const SerialSlip& s, const SlipSettings& settings) 
 }
 
 }  // namespace
+
+bool SerialBarcodeData(SerialSymbology symbology, std::string_view data) {
+    if (data.empty() || data.size() > 255) return false;
+    for (char c : data) {
+        if (symbology == SerialSymbology::Code128) {
+            if (c < 0x20 || c > 0x7e) return false;
+        } else if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || std::string_view(" -.$/+%").find(c) !=
+                                                                              std::string_view::npos)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string BarcodeAmount(std::string_view amount) {
+    std::string digits = vb::Replace(vb::Trim(amount), ",", "");
+    if (digits.empty() || !vb::IsNumeric(digits)) return "";
+    return vb::Format(digits, "0");
+}
 
 SerialCopyKind SerialCopyKindOf(std::string_view kind) {
     bool reprint = kind.starts_with("Re");

@@ -80,7 +80,7 @@ const std::string kKm1000Barcode = "\r\n"s +
                                    "a0";
 const std::string kTmBarcode = "\n"s + "\x1dw\x02" + "\x1dh\x32" + "\x1dH\x02" + "\x1dk\x45\x0e" + kSlip;
 const std::string kVortelansBarcode =
-    "\r\n"s + "\x1dw\x02" + "\x1dh\x3c" + "\x1dk\x49\x0e" + kSlip + "\r\n" + "\x1dk\x45\x06" + "15,000";
+    "\r\n"s + "\x1dw\x02" + "\x1dh\x3c" + "\x1dk\x49\x0e" + kSlip + "\r\n" + "\x1dk\x45\x05" + "15000";
 
 enum class Family { Card, Cash, None };
 
