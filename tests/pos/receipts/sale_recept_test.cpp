@@ -21,6 +21,8 @@
 namespace {
 
 const std::string kRule(53, '-');
+// The rule in "verdana" 10 as many as the roll's printable width takes.
+const std::string kRule10(51, '-');
 
 class SaleReceptTest : public receipts_test::ReceiptsTest {
 protected:
@@ -73,8 +75,11 @@ TEST_F(SaleReceptTest, ItemLinesTotalsKindAndMemberStandWhereTheyBelong) {
     ExpectAt("    -1,000", 2900, price.y + 860, "굴림체", 10, false);
     EXPECT_DOUBLE_EQ(Find("카페라떼").y, price.y + 240);  // the flow: below the amount before
 
-    // Totals from Y0, the line below the rule after the items.
-    double y0 = Find("    -1,000").y + 240 + 240;
+    // Totals from Y0, the line below the rule after the items, which follows
+    // the last price line (50 twips below its amount's line) rather than
+    // striking through it.
+    EXPECT_DOUBLE_EQ(Find("-1,000").y, Find("    -1,000").y + 50);
+    double y0 = Find("-1,000").y + 240 + 240;
     ExpectAt("합계", 0, y0, "굴림체", 11, true);
     ExpectAt("포인트사용", 0, y0 + 600, "굴림체", 11, true);
     ExpectAt("총합계", 0, y0 + 900, "굴림체", 11, true);
@@ -123,7 +128,7 @@ TEST_F(SaleReceptTest, TheHeadInItsFontsAndAnEmptyGrid) {
         {"", "verdana", 9, false},
         {"DATE 2026-12-12 14:30", "verdana", 9, false},
         {kRule, "verdana", 9, false},
-        {kRule, "verdana", 10, false},
+        {kRule10, "verdana", 10, false},
         {"합계", "굴림체", 11, true},
     };
     const auto& lines = stp->Documents().at(0).lines;
