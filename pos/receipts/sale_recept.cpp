@@ -46,13 +46,6 @@ void PrintAt(printer::PrinterObject& p, double x, double y, const std::string& t
     p.Print(text);
 }
 
-// A goods name as the item lines print it: it stands on the lines of the
-// quantity and amount of the line before (430 twips apart, less than the two
-// lines a name and a price take), so it is cut to end before the quantity column.
-std::string ItemName(const std::string& name) {
-    return PageFit::CutToWidth(vb::Trim(name), kQtyX - printer::kMinGapTwips);
-}
-
 }  // namespace
 
 std::string SaleKindLine(SlipPayKind kind, bool cancel, bool reprint) {
@@ -105,20 +98,24 @@ void PrintSaleRecept(const SaleRecept& r, const SlipSettings& set) {
     fit.Line("DATE " + vb::Format(now, "yyyy-mm-dd hh:mm"));
     fit.Rule('-', kRuleCount);
 
-    // Item lines: quantity and amount 430 twips below the line before, the
-    // names and prices in the flow of printing.
+    // Item lines: the names and prices in the flow of printing, the quantity
+    // and amount beside the price.
     p.SetFontSize(10);
     double columnsY = 0;
     bool first = true;
     for (const SlipGridRow& row : r.rows) {
         p.SetFontName("verdana");
-        p.Print(ItemName(row.Name));
-        columnsY = first ? p.CurrentY() : columnsY + kItemStep;
+        fit.Line(vb::Trim(row.Name));
+        // 430 twips below the ones before, but never above the price line:
+        // there they would stand on the name (a name and a price take more).
+        columnsY = first ? p.CurrentY() : std::max(columnsY + kItemStep, p.CurrentY());
         first = false;
         p.SetFontName("굴림체");
         p.Print(vb::Trim(row.Price));
         fit.At(kQtyX, columnsY, AlignRight(vb::Format(vb::Trim(row.Qty), "#,##0"), 4));
         fit.At(kAmountX, columnsY, AlignRight(Amount(row.Amount), 10));
+        p.SetCurrentX(0);
+        p.SetCurrentY(std::max(p.CurrentY(), fit.Bottom()));
     }
     p.SetCurrentY(std::max(p.CurrentY(), fit.Bottom()));
     fit.Rule('-', kRuleCount);

@@ -1,6 +1,7 @@
 // The serial slip layout (see serial_slip.h).
 #include "pos/receipts/serial_slip.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "platform/sys/clock.h"
@@ -41,9 +42,47 @@ std::string Barcode(char system, const std::string& data) {
 
 std::string Amount(std::string_view text) { return vb::Format(vb::Trim(text), "##,###,##0"); }
 
-// label + value, the value right-aligned so the line fills 42 bytes.
+// A second line within one write: the printer takes CR LF in the text as it
+// takes it in front of every line.
+const std::string kNextLine = "\r\n";
+
+// label + value, the value right-aligned so the line fills 42 bytes. A value
+// that would leave no blank after its label goes on the line below, ending at
+// the line's end (the label keeps its line), so the two never read as one.
 std::string Row(std::string_view label, std::string_view value) {
-    return std::string(label) + AlignRight(value, kLineBytes - LenByte(label));
+    if (value.empty() || LenByte(label) + 1 + LenByte(value) <= kLineBytes)
+        return std::string(label) + AlignRight(value, kLineBytes - LenByte(label));
+    return std::string(label) + kNextLine + AlignRight(value, kLineBytes);
+}
+
+// The goods line: the unit price ending at byte 23, the quantity at 29, the
+// amount at 42. A value that would touch the one before it (no blank between)
+// goes on a line below, still ending where its column ends (or at the line's
+// end when it is wider than that).
+std::string GoodsValues(std::string_view price, std::string_view qty, std::string_view amount) {
+    struct Column {
+        std::string_view text;
+        int end;
+    } columns[] = {{price, 23}, {qty, 29}, {amount, kLineBytes}};
+    std::string line;
+    std::vector<Column> below;
+    for (const Column& c : columns) {
+        int width = LenByte(c.text);
+        int start = c.end - width;
+        std::string ink = line.substr(0, line.find_last_not_of(' ') + 1);  // blanks behind are no value
+        int used = LenByte(ink);
+        if (ink.empty() || start >= used + 1) {
+            line = ink + std::string(static_cast<size_t>(std::max(0, start - used)), ' ') + std::string(c.text);
+        } else {
+            below.push_back(c);
+        }
+    }
+    for (const Column& c : below) {
+        int width = LenByte(c.text);
+        int start = std::max(0, std::min(c.end, kLineBytes) - width);
+        line += kNextLine + std::string(static_cast<size_t>(start), ' ') + std::string(c.text);
+    }
+    return line;
 }
 
 std::string TxDate(std::string_view digits) { return "20" + vb::Format(vb::Trim(digits), "00/00/00/00:00:00"); }
@@ -216,7 +255,7 @@ std::vector<SerialWrite> SerialSlipWrites(std::string_view kindText, const Seria
     w.Line(kSeparator);
     for (const SlipGridRow& r : s.rows) {
         w.Line(vb::Trim(r.Name));
-        w.Line(AlignRight(vb::Trim(r.Price), 23) + AlignRight(vb::Trim(r.Qty), 6) + AlignRight(Amount(r.Amount), 13));
+        w.Line(GoodsValues(vb::Trim(r.Price), vb::Trim(r.Qty), Amount(r.Amount)));
     }
     w.Line(kSeparator);
     w.Line(Row("합계", Amount(s.total)));

@@ -62,24 +62,22 @@ TEST_F(SaleReceptTest, ItemLinesTotalsKindAndMemberStandWhereTheyBelong) {
     ASSERT_EQ(stp->Documents().size(), 1u);
     EXPECT_TRUE(other->Documents().empty());
 
-    // The first item's quantity and amount stand on its price line; the next
-    // ones 430 and 860 twips lower, whatever the names and prices took.
+    // Each item's quantity and amount stand on its price line: 430 twips below
+    // the ones before would put them on the item's name.
     const printer::DrawnLine& price = Find("4,500");
     EXPECT_EQ(price.x, 0);
     EXPECT_EQ(price.font, (printer::Font{"굴림체", 10, false}));
     EXPECT_DOUBLE_EQ(Find("아메리카노").y + 240, price.y);
     ExpectAt("   2", 2000, price.y, "굴림체", 10, false);
     ExpectAt("     9,000", 2900, price.y, "굴림체", 10, false);
-    ExpectAt("   1", 2000, price.y + 430, "굴림체", 10, false);
-    ExpectAt("     6,000", 2900, price.y + 430, "굴림체", 10, false);
-    ExpectAt("    -1,000", 2900, price.y + 860, "굴림체", 10, false);
+    ExpectAt("   1", 2000, price.y + 480, "굴림체", 10, false);
+    ExpectAt("     6,000", 2900, price.y + 480, "굴림체", 10, false);
+    ExpectAt("    -1,000", 2900, price.y + 960, "굴림체", 10, false);
+    EXPECT_DOUBLE_EQ(Find("6,000").y, price.y + 480);
     EXPECT_DOUBLE_EQ(Find("카페라떼").y, price.y + 240);  // the flow: below the amount before
 
-    // Totals from Y0, the line below the rule after the items, which follows
-    // the last price line (50 twips below its amount's line) rather than
-    // striking through it.
-    EXPECT_DOUBLE_EQ(Find("-1,000").y, Find("    -1,000").y + 50);
-    double y0 = Find("-1,000").y + 240 + 240;
+    // Totals from Y0, the line below the rule after the items.
+    double y0 = Find("    -1,000").y + 240 + 240;
     ExpectAt("합계", 0, y0, "굴림체", 11, true);
     ExpectAt("포인트사용", 0, y0 + 600, "굴림체", 11, true);
     ExpectAt("총합계", 0, y0 + 900, "굴림체", 11, true);

@@ -178,18 +178,25 @@ TEST_P(SerialCopyTest, TheCopyReachesThePrinterByteForByte) {
 }
 
 // A member name wider than its column and a wide amount print whole rather than
-// losing the line.
-TEST_F(SerialSlipTest, AValueWiderThanItsColumnPrintsWhole) {
+// losing the line; a value that would touch its neighbour goes on the line
+// below, ending where its column ends, so no two values read as one.
+TEST_F(SerialSlipTest, AValueWiderThanItsColumnPrintsWholeOnTheLineBelow) {
     SlipValues v = receipts_test::CardAndCashSale();
     v.LblOffName = "김회원김회원김회원김회원김회원김회원";  // 18 characters, 36 bytes
-    v.Rows = {{"정수기", "1", "123,456,789,012,345", "123,456,789,012,345"}};
+    v.Rows = {{"정수기", "1", "123,456,789,012,345", "123,456,789,012,345"},
+              {"대량", "150000", "1,000", "150,000,000"}};
     ReceptPrintCom("Card", v, port);
     std::vector<SerialWrite> writes = SerialSlipWrites("Card", SerialSlipAtSale(v), settings);
     size_t size = 0;
     for (const SerialWrite& w : writes) size += w.bytes ? w.data.size() : text::ToCp949(w.data).size();
     std::string got = text::FromCp949Lossy(line.Read(size));
-    EXPECT_NE(got.find("\r\n회원성명김회원김회원김회원김회원김회원김회원\r\n"), std::string::npos);
-    EXPECT_NE(got.find("\r\n" + Sp(4) + "123,456,789,012,345" + Sp(5) + "1123,456,789,012,345\r\n"), std::string::npos);
+    EXPECT_NE(got.find("\r\n회원성명\r\n" + Sp(6) + "김회원김회원김회원김회원김회원김회원\r\n"), std::string::npos) << got;
+    EXPECT_NE(got.find("\r\n" + Sp(4) + "123,456,789,012,345" + Sp(5) + "1\r\n" + Sp(23) + "123,456,789,012,345\r\n"),
+              std::string::npos)
+        << got;
+    EXPECT_NE(got.find("\r\n" + Sp(18) + "1,000" + Sp(8) + "150,000,000\r\n" + Sp(23) + "150000\r\n"),
+              std::string::npos)
+        << got;
 }
 
 TEST_F(SerialSlipTest, UntickedReceiptBoxWritesNothing) {
