@@ -92,9 +92,9 @@ void SetUp(PangoLayout* layout, const Font& font, std::string_view text) {
 
 // Width in points of a proportional text, measured as a PDF page lays it out.
 double ProportionalWidthPoints(const Font& font, std::string_view text) {
-    std::unique_ptr<PangoContext, decltype(&g_object_unref)> context(
-        pango_font_map_create_context(pango_cairo_font_map_get_default()), g_object_unref);
-    LayoutPtr layout(pango_layout_new(context.get()), g_object_unref);
+    // One context for every measurement: making one loads the font map's state.
+    static PangoContext* const context = pango_font_map_create_context(pango_cairo_font_map_get_default());
+    LayoutPtr layout(pango_layout_new(context), g_object_unref);
     SetUp(layout.get(), font, text);
     int width = 0, height = 0;
     pango_layout_get_size(layout.get(), &width, &height);
@@ -185,6 +185,14 @@ void Check(cairo_status_t status, const std::string& what) {
 }
 
 }  // namespace
+
+// fontconfig, pango and glib keep their font caches for the whole process and
+// never free them: a program built with LeakSanitizer that draws or measures a
+// page is told not to count them. Weak, so a program with suppressions of its
+// own keeps them.
+extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\nleak:libpango\nleak:libglib\nleak:libgobject\nleak:libharfbuzz\n";
+}
 
 double PrintableRollWidth() { return (kRollWidthMm - 2 * kMarginMm) / 25.4 * 1440; }
 
