@@ -22,6 +22,7 @@
 #include "platform/forms/qt/qt_backend.h"
 #include "platform/sys/config.h"
 #include "platform/sys/process.h"
+#include "platform/text/personal_numbers.h"
 #include "pos/foundation/login.h"
 #include "pos/card/frm_card.h"
 #include "pos/card/complete/payment_complete.h"
@@ -38,7 +39,8 @@ namespace {
 
 void ReportBoxes(const forms::headless::Headless& ui) {
     for (const auto& box : ui.Boxes())
-        std::fprintf(stderr, "Moriq_POS: [%s] %s\n", box.title.c_str(), box.prompt.c_str());
+        std::fprintf(stderr, "Moriq_POS: [%s] %s\n", box.title.c_str(),
+                     text::MaskPersonalNumbers(box.prompt).c_str());
 }
 
 // Reads the machine configuration and puts its database backend in force.
@@ -90,7 +92,7 @@ int main(int argc, char** argv) {
     } catch (const forms::UnexpectedUi& e) {
         // Headless: a question nobody can answer ends the program.
         if (headless) ReportBoxes(*headless);
-        std::fprintf(stderr, "Moriq_POS: %s\n", e.what());
+        std::fprintf(stderr, "Moriq_POS: %s\n", text::MaskPersonalNumbers(e.what()).c_str());
         try {
             PosProgramEnd(1);
         } catch (const forms::ProgramEnded& end) {

@@ -18,6 +18,7 @@
 #include "platform/db/backend_select.h"
 #include "platform/db/connection_string.h"
 #include "platform/db/error.h"
+#include "platform/text/personal_numbers.h"
 
 namespace erp_sandbox {
 namespace {
@@ -223,7 +224,7 @@ private:
             throw;
         } catch (const db::Error& e) {
             throw NamedFailure(
-                SandboxError(Failure::InStatement, {e.description, MaskCardData(statement)}, e.number, e.nativeError));
+                SandboxError(Failure::InStatement, {e.description, text::MaskPersonalNumbers(statement)}, e.number, e.nativeError));
         }
     }
 

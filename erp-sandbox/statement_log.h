@@ -1,7 +1,8 @@
 #pragma once
 // The sandbox's statement log: one line per statement, beside the database
-// files, with its database, outcome and text. Card data never reaches the
-// file in clear (MaskCardData).
+// files, with its database, outcome and text. Resident numbers, card numbers,
+// track data and PIN blocks never reach the file in clear
+// (text::MaskPersonalNumbers).
 //
 //   StatementLog log(folder / "statements.log");
 //   log.Write("Moriq_pelmardoxi", sql, "");            // ran
@@ -15,13 +16,6 @@
 #include <string_view>
 
 namespace erp_sandbox {
-
-// Card data made unreadable: a run of 13 to 19 digits (blanks or dashes
-// between groups allowed) keeps its first 6 and last 4 digits, the others
-// become "*"; track data after the card number's "=" (or track 1 "^") is
-// dropped up to the end of the value; a 16- or 32-character hex block (a PIN
-// block, a key) becomes "[hex block]".
-std::string MaskCardData(std::string_view text);
 
 // The log rotates at a size: once the file holds `maxBytes`, it becomes
 // "statements.log.1" (the older ones ".2", ".3" ...) and a new file starts;

@@ -17,6 +17,7 @@
 #include <cstring>
 
 #include "paylib/ztbdll.h"
+#include "platform/text/personal_numbers.h"
 
 namespace ztb {
 
@@ -150,7 +151,9 @@ void DebugTrace(const char* format, ...) {
     // vsnprintf never writes past the buffer: an over-long line is cut.
     std::vsnprintf(TraceBuffer, sizeof TraceBuffer, format, args);
     va_end(args);
-    std::fputs(TraceBuffer, stderr);
+    // A trace may quote what went to or came from the host: never a card number,
+    // track data or a PIN block in clear.
+    std::fputs(text::MaskPersonalNumbers(TraceBuffer).c_str(), stderr);
     std::fflush(stderr);
 }
 

@@ -68,8 +68,9 @@ int MillisecondsUntil(Deadline deadline);
 
 // ---- Debug trace -----------------------------------------------------------------------
 
-// Formats one line into TraceBuffer (cut at its size) and writes it to the debugger
-// output stand-in, stderr, when the environment has ZTB_TRACE=1; otherwise nothing.
+// Formats one line into TraceBuffer (cut at its size) and writes it, personal numbers
+// masked (text::MaskPersonalNumbers), to the debugger output stand-in, stderr, when
+// the environment has ZTB_TRACE=1; otherwise nothing.
 void DebugTrace(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // ---- Sockets ---------------------------------------------------------------------------

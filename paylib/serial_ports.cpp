@@ -21,6 +21,7 @@
 #include "paylib/hangul_code.h"
 #include "paylib/library_frame.h"
 #include "platform/sys/config.h"
+#include "platform/text/personal_numbers.h"
 
 namespace {
 
@@ -49,8 +50,8 @@ std::array<int, kPortCount> PortHandles = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -
 
 // The library has no window system: what would be a message box is written to
 // standard error unless the caller installs a hook of its own.
-void DefaultMessageHook(void* /*window*/, const char* text, const char* caption) {
-    std::fprintf(stderr, "ZTBDLL: %s: %s\n", caption, text);
+void DefaultMessageHook(void* /*window*/, const char* message, const char* caption) {
+    std::fprintf(stderr, "ZTBDLL: %s: %s\n", caption, text::MaskPersonalNumbers(message).c_str());
     std::fflush(stderr);
 }
 

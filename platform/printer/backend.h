@@ -72,6 +72,9 @@ public:
     // Whole pages of a report (sheets.h). A backend that cannot put pages
     // out throws vb::Error (printer::kErrPrinter); the default does.
     virtual void OutputSheets(const SheetDocument& doc);
+    // Width in twips of the printable area of the paper: the 80 mm roll less
+    // its margins (page_render.h), unless a backend knows better.
+    virtual double PrintableWidth() const;
 };
 
 }  // namespace printer

@@ -76,17 +76,45 @@ std::string FamilyOf(const Font& font) {
     return font.name;
 }
 
-void DrawText(cairo_t* cr, const DrawnLine& line, double x, double y, bool fixed) {
-    std::unique_ptr<PangoLayout, decltype(&g_object_unref)> layout(pango_cairo_create_layout(cr),
-                                                                   g_object_unref);
+using LayoutPtr = std::unique_ptr<PangoLayout, decltype(&g_object_unref)>;
+
+// The text laid out in the font as the page draws it.
+void SetUp(PangoLayout* layout, const Font& font, std::string_view text) {
     PangoFontDescription* desc = pango_font_description_new();
-    std::string family = FamilyOf(line.font);
+    std::string family = FamilyOf(font);
     pango_font_description_set_family(desc, family.c_str());
-    pango_font_description_set_weight(desc, line.font.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-    pango_font_description_set_absolute_size(desc, line.font.size * PANGO_SCALE);
-    pango_layout_set_font_description(layout.get(), desc);
+    pango_font_description_set_weight(desc, font.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    pango_font_description_set_absolute_size(desc, font.size * PANGO_SCALE);
+    pango_layout_set_font_description(layout, desc);
     pango_font_description_free(desc);
-    pango_layout_set_text(layout.get(), line.text.data(), static_cast<int>(line.text.size()));
+    pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
+}
+
+// Width in points of a proportional text, measured as a PDF page lays it out.
+double ProportionalWidthPoints(const Font& font, std::string_view text) {
+    // One context for every measurement: making one loads the font map's state.
+    static PangoContext* const context = pango_font_map_create_context(pango_cairo_font_map_get_default());
+    LayoutPtr layout(pango_layout_new(context), g_object_unref);
+    SetUp(layout.get(), font, text);
+    int width = 0, height = 0;
+    pango_layout_get_size(layout.get(), &width, &height);
+    return double(width) / PANGO_SCALE;
+}
+
+// Modules of the Code 128 symbol of a text; 0 when it cannot be encoded.
+int BarcodeModules(const std::string& data) {
+    std::unique_ptr<zint_symbol, decltype(&ZBarcode_Delete)> symbol(ZBarcode_Create(), ZBarcode_Delete);
+    symbol->symbology = BARCODE_CODE128;
+    symbol->show_hrt = 0;
+    std::string bytes = text::ToCp949Lossy(data);
+    int rc = ZBarcode_Encode(symbol.get(), reinterpret_cast<const unsigned char*>(bytes.data()),
+                             static_cast<int>(bytes.size()));
+    return rc >= ZINT_ERROR ? 0 : symbol->width;
+}
+
+void DrawText(cairo_t* cr, const DrawnLine& line, double x, double y, bool fixed) {
+    LayoutPtr layout(pango_cairo_create_layout(cr), g_object_unref);
+    SetUp(layout.get(), line.font, line.text);
 
     int width = 0, height = 0;
     pango_layout_get_size(layout.get(), &width, &height);
@@ -157,6 +185,61 @@ void Check(cairo_status_t status, const std::string& what) {
 }
 
 }  // namespace
+
+// fontconfig, pango and glib keep their font caches for the whole process and
+// never free them: a program built with LeakSanitizer that draws or measures a
+// page is told not to count them. Weak, so a program with suppressions of its
+// own keeps them.
+extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\nleak:libpango\nleak:libglib\nleak:libgobject\nleak:libharfbuzz\n";
+}
+
+double PrintableRollWidth() { return (kRollWidthMm - 2 * kMarginMm) / 25.4 * 1440; }
+
+double Backend::PrintableWidth() const { return PrintableRollWidth(); }
+
+double DrawnWidth(const Font& font, std::string_view text) {
+    DrawnLine line;
+    line.font = font;
+    line.text = std::string(text);
+    switch (ShowOf(line)) {
+        case LineShow::FixedText: return FixedTextWidth(font, text);
+        case LineShow::Text: return ProportionalWidthPoints(font, text) * kTwipsPerPoint;
+        case LineShow::Barcode: {
+            int modules = BarcodeModules(BarcodeData(text));
+            return std::min(modules * kModuleMm, kRollWidthMm - 2 * kMarginMm) / 25.4 * 1440;
+        }
+        case LineShow::Command:
+        case LineShow::Cut:
+        case LineShow::Nothing: break;
+    }
+    return 0;
+}
+
+std::vector<TextBox> BoxesOf(const DrawnLine& line) {
+    LineShow show = ShowOf(line);
+    if (show != LineShow::Text && show != LineShow::FixedText && show != LineShow::Barcode) return {};
+    size_t first = line.text.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    size_t last = line.text.find_last_not_of(' ');
+    std::string_view text = line.text;
+    double left = line.x + (show == LineShow::Barcode ? 0 : DrawnWidth(line.font, text.substr(0, first)));
+    double right = line.x + DrawnWidth(line.font, text.substr(0, last + 1));
+    return {{left, right, line.y, line.y + line.height, &line}};
+}
+
+std::vector<TextBox> PageBoxes(const Document& doc) {
+    std::vector<TextBox> out;
+    for (const DrawnLine& line : doc.lines)
+        for (const TextBox& b : BoxesOf(line)) out.push_back(b);
+    return out;
+}
+
+bool Collide(const TextBox& a, const TextBox& b) {
+    bool sameLine = std::min(a.bottom, b.bottom) - std::max(a.top, b.top) > 1;
+    bool apart = b.left - a.right >= kMinGapTwips || a.left - b.right >= kMinGapTwips;
+    return sameLine && !apart;
+}
 
 LineShow ShowOf(const DrawnLine& line) {
     const Font& f = line.font;

@@ -39,6 +39,29 @@ double FixedTextWidth(const Font& font, std::string_view text);
 // Roll width and the margin around the printable area.
 constexpr double kRollWidthMm = 80;
 constexpr double kMarginMm = 4;
+// The printable width of the roll in twips (72 mm).
+double PrintableRollWidth();
+
+// Width in twips that a text takes when drawn in a font: fixed-pitch fonts by
+// their columns, proportional fonts as pango lays them out, a "Code128" text as
+// its symbol (narrowed to the printable width as drawn), 0 for what is not
+// drawn (printer commands, "Korean2x1").
+double DrawnWidth(const Font& font, std::string_view text);
+
+// The page dump: where each drawn text's ink stands, in twips of the document.
+// Blanks in front of and behind a text are not ink; a blank text has no box.
+struct TextBox {
+    double left = 0, right = 0, top = 0, bottom = 0;
+    const DrawnLine* line = nullptr;
+};
+std::vector<TextBox> PageBoxes(const Document& doc);
+// The boxes of one drawn line (none, or one).
+std::vector<TextBox> BoxesOf(const DrawnLine& line);
+// Two boxes collide when they share height (more than a twip) and less than
+// kMinGapTwips (about half a millimetre) lies between them across: values that
+// touch read as one ("1,2001,500").
+constexpr double kMinGapTwips = 30;
+bool Collide(const TextBox& a, const TextBox& b);
 
 // Renders a document; every page becomes one PDF page. Throws vb::Error 482
 // when the file cannot be written or a barcode cannot be encoded.

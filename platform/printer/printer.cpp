@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "platform/printer/errors.h"
+#include "platform/printer/page_render.h"
 #include "platform/sys/config.h"
 
 namespace printer {
@@ -160,6 +161,13 @@ void PrinterObject::SetCurrentX(double twips) {
 void PrinterObject::SetCurrentY(double twips) {
     Send(Op(OpKind::CurrentY, {}, twips));
     y_ = twips;
+}
+
+double PrinterObject::TextWidth(std::string_view text) const { return DrawnWidth(font_, text); }
+
+double PrinterObject::ScaleWidth() const {
+    const Installed* p = Current();
+    return p && p->backend ? p->backend->PrintableWidth() : PrintableRollWidth();
 }
 
 void PrinterObject::Print(std::string_view text) {

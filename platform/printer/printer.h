@@ -70,6 +70,15 @@ public:
 
     bool DocumentOpen() const { return open_; }
 
+    // Width in twips that `text` takes in the current font, as the page is
+    // drawn (TextWidth of the Windows printer object).
+    double TextWidth(std::string_view text) const;
+    // Width in twips of the current printer's printable area (ScaleWidth of
+    // the Windows printer object): nothing drawn should pass it.
+    double ScaleWidth() const;
+    // What the open document holds so far (empty when none is open).
+    const Document& OpenDocument() const { return doc_; }
+
 private:
     friend void ResetPrinters();
     friend bool SelectPrinter(const std::vector<std::string_view>&);

@@ -7,6 +7,8 @@
 #include <string>
 #include <utility>
 
+#include "platform/text/personal_numbers.h"
+
 namespace sys {
 
 namespace {
@@ -28,11 +30,11 @@ void DebugOutput(std::string_view text) {
         sink = gSink;
         if (!sink && !EnabledLocked()) return;
     }
+    std::string line = text::MaskPersonalNumbers(text);
     if (sink) {
-        sink(text);
+        sink(line);
         return;
     }
-    std::string line(text);
     if (line.empty() || line.back() != '\n') line += '\n';
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fflush(stderr);

@@ -7,7 +7,8 @@
 
 namespace sys {
 
-// Hands one trace text over: to the sink when one is set (tests capture this way),
+// Hands one trace text over, personal numbers masked (text::MaskPersonalNumbers):
+// to the sink when one is set (tests capture this way),
 // else to stderr when the output is enabled, else nowhere. On stderr a text that
 // does not end in a line break gets one.
 void DebugOutput(std::string_view text);

@@ -177,7 +177,7 @@ std::string ReprintLinesSql(const std::string& SlNo) {
            "    M.Admin_code = B.Admin_Code and " + "    M.User_Id = B.MID " +
            " Left Outer Join Comm_MeMber_Deposit_info D On " + "    B.Admin_Code = D.Admin_Code and " +
            "    B.Mid = D.Mid " + " where m.admin_code = '" + db::SqlText(G_AdminCode) + "' and m.sl_no = '" +
-           db::SqlText(SlNo) + "'";
+           db::SqlText(SlNo) + "'" + " order by T.Seq";
 }
 
 bool ReceptDataLoad(const std::string& Kind, const std::string& SlNo) {

@@ -62,6 +62,7 @@ bool ReceptDataLoad(const std::string& Kind, const std::string& SlNo);
 // Empties the three records (both approvals blank, no lines).
 void ClearReprintRecords();
 
-// The two statements of a load, as they are sent.
+// The two statements of a load, as they are sent. The lines come in their sale
+// order (the order of their line numbers).
 std::string ReprintApprovalSql(const std::string& Kind, const std::string& SlNo);
 std::string ReprintLinesSql(const std::string& SlNo);

@@ -1,6 +1,7 @@
 // The plain sale receipt's page (see sale_recept.h).
 #include "pos/receipts/sale_recept.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/printer/printer.h"
@@ -9,10 +10,12 @@
 #include "platform/vb/strings.h"
 #include "pos/foundation/globals.h"
 #include "pos/slips/byte_width.h"
+#include "pos/slips/page_fit.h"
+#include "pos/slips/printed_values.h"
 
 namespace {
 
-const std::string kRule(53, '-');
+constexpr int kRuleCount = 53;
 
 // The customer company this receipt is made for, and its two web addresses.
 constexpr const char* kCompanyLine = "halvrin/bexwort Inc.";
@@ -64,6 +67,7 @@ std::string SaleKindLine(SlipPayKind kind, bool cancel, bool reprint) {
 void PrintSaleRecept(const SaleRecept& r, const SlipSettings& set) {
     printer::PrinterObject& p = printer::Printer();
     vb::Date now = sys::Now();
+    PageFit fit;
 
     // Header: the customer company, the store and the business data.
     Font(p, 9, "FontControl");
@@ -78,38 +82,43 @@ void PrintSaleRecept(const SaleRecept& r, const SlipSettings& set) {
     p.Print("");
     p.SetFontSize(9);
     p.SetFontBold(false);
-    p.Print(vb::Trim(r.storeName));
+    fit.Line(vb::Trim(r.storeName));
     p.Print("");
     // The registration number grouped 3-2-5, as every slip prints it.
-    p.Print(vb::Format(vb::Replace(set.Gsano, "-", ""), "000-00-00000") + "                   대표자 : " + set.GCeo);
-    p.Print(set.GAddr);
-    p.Print("Tel ) " + set.GTel);
-    p.Print("판매자 : " + G_UserName);
+    fit.Line(vb::Format(vb::Replace(set.Gsano, "-", ""), "000-00-00000") + "                   대표자 : " + set.GCeo);
+    fit.Line(set.GAddr);
+    fit.Line("Tel ) " + set.GTel);
+    fit.Line("판매자 : " + G_UserName);
     for (const std::string* remark : {&set.Remk1, &set.Remk2}) {
         if (remark->empty()) continue;
         p.Print("");
-        p.Print(*remark);
+        fit.Line(RemarkWithoutMarks(*remark));
     }
     p.Print("");
-    p.Print("DATE " + vb::Format(now, "yyyy-mm-dd hh:mm"));
-    p.Print(kRule);
+    fit.Line("DATE " + vb::Format(now, "yyyy-mm-dd hh:mm"));
+    fit.Rule('-', kRuleCount);
 
-    // Item lines: quantity and amount 430 twips below the line before, the
-    // names and prices in the flow of printing.
+    // Item lines: the names and prices in the flow of printing, the quantity
+    // and amount beside the price.
     p.SetFontSize(10);
     double columnsY = 0;
     bool first = true;
     for (const SlipGridRow& row : r.rows) {
         p.SetFontName("verdana");
-        p.Print(vb::Trim(row.Name));
-        columnsY = first ? p.CurrentY() : columnsY + kItemStep;
+        fit.Line(vb::Trim(row.Name));
+        // 430 twips below the ones before, but never above the price line:
+        // there they would stand on the name (a name and a price take more).
+        columnsY = first ? p.CurrentY() : std::max(columnsY + kItemStep, p.CurrentY());
         first = false;
         p.SetFontName("굴림체");
         p.Print(vb::Trim(row.Price));
-        PrintAt(p, kQtyX, columnsY, AlignRight(vb::Format(vb::Trim(row.Qty), "#,##0"), 4));
-        PrintAt(p, kAmountX, columnsY, AlignRight(Amount(row.Amount), 10));
+        fit.At(kQtyX, columnsY, AlignRight(vb::Format(vb::Trim(row.Qty), "#,##0"), 4));
+        fit.At(kAmountX, columnsY, AlignRight(Amount(row.Amount), 10));
+        p.SetCurrentX(0);
+        p.SetCurrentY(std::max(p.CurrentY(), fit.Bottom()));
     }
-    p.Print(kRule);
+    p.SetCurrentY(std::max(p.CurrentY(), fit.Bottom()));
+    fit.Rule('-', kRuleCount);
 
     // Totals and the payment kind.
     Font(p, 11, "굴림체");
@@ -122,26 +131,27 @@ void PrintSaleRecept(const SaleRecept& r, const SlipSettings& set) {
     int step = 0;
     for (const auto& [label, value] : totals) {
         PrintAt(p, 0, at(step), label);
-        PrintAt(p, kTotalX, at(step), AlignRight(Amount(*value), 10));
+        fit.At(kTotalX, at(step), AlignRight(Amount(*value), 10));
         ++step;
     }
     if (!r.kindLine.empty()) PrintAt(p, 0, at(4), r.kindLine);
     p.SetForeColor(0);
     Font(p, 9, "굴림체");
     p.SetFontBold(false);
-    PrintAt(p, 0, at(5), kRule);
+    p.SetCurrentX(0);
+    p.SetCurrentY(at(5));
+    fit.Rule('-', kRuleCount);
 
     if (r.member) {
         p.SetFontBold(true);
         PrintAt(p, 0, at(6), "회원성명");
-        PrintAt(p, kMemberNameX, at(6), AlignRight(r.member->name, 20));
+        fit.At(kMemberNameX, at(6), AlignRight(r.member->name, 20));
         PrintAt(p, 0, at(7), "회원카드번호");
-        PrintAt(p, kMemberValueX, at(7), AlignRight(r.member->number, 10));
+        fit.At(kMemberValueX, at(7), AlignRight(r.member->number, 10));
         PrintAt(p, 0, at(8), "포인트잔액");
-        PrintAt(p, kMemberValueX, at(8),
-                AlignRight(vb::Format(static_cast<double>(r.member->balance), "##,###,##0"), 10));
+        fit.At(kMemberValueX, at(8), AlignRight(vb::Format(static_cast<double>(r.member->balance), "##,###,##0"), 10));
         p.SetFontBold(false);
-        p.Print(kRule);
+        fit.Rule('-', kRuleCount);
     }
 
     // The slip number as a barcode of the printer's font, and the footer.
@@ -155,10 +165,10 @@ void PrintSaleRecept(const SaleRecept& r, const SlipSettings& set) {
     Font(p, 9, "FontControl");
     p.Print("w");
     p.SetFontName("verdana");
-    if (!set.Remk3.empty()) p.Print(set.Remk3);
-    if (!set.Remk4.empty()) p.Print(set.Remk4);
+    if (!set.Remk3.empty()) fit.Line(RemarkWithoutMarks(set.Remk3));
+    if (!set.Remk4.empty()) fit.Line(RemarkWithoutMarks(set.Remk4));
     p.Print("");
-    p.Print(vb::Format(now, "hh시mm분ss초") + "          담당자 : " + G_UserName);
+    fit.Line(vb::Format(now, "hh시mm분ss초") + "          담당자 : " + G_UserName);
     Font(p, 1, "Korean2x1");
     p.SetFontBold(false);
     Font(p, 9.5, "FontControl");

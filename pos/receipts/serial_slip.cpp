@@ -1,13 +1,16 @@
 // The serial slip layout (see serial_slip.h).
 #include "pos/receipts/serial_slip.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "platform/sys/clock.h"
 #include "platform/vb/format.h"
+#include "platform/vb/numbers.h"
 #include "platform/vb/strings.h"
 #include "pos/foundation/globals.h"
 #include "pos/slips/byte_width.h"
+#include "pos/slips/printed_values.h"
 
 namespace {
 
@@ -29,25 +32,64 @@ const std::string kHeight60 = "\x1dh\x3c";
 const std::string kHeight50 = "\x1dh\x32";
 const std::string kTextBelow = "\x1dH\x02";
 
-// GS k 73 (CODE128) or GS k 69 (CODE39) with the data's byte length in front.
+// GS k 73 (CODE128) or GS k 69 (CODE39) with the data's byte length in front;
+// "" when the symbology cannot carry the data (see SerialBarcodeData), so no
+// printer is handed a symbol it would print wrong or choke on.
 std::string Barcode(char system, const std::string& data) {
+    if (!SerialBarcodeData(system == '\x49' ? SerialSymbology::Code128 : SerialSymbology::Code39, data)) return "";
     return std::string("\x1dk") + system + static_cast<char>(static_cast<unsigned char>(data.size())) + data;
 }
 
 std::string Amount(std::string_view text) { return vb::Format(vb::Trim(text), "##,###,##0"); }
 
-// label + value, the value right-aligned so the line fills 42 bytes.
+// A second line within one write: the printer takes CR LF in the text as it
+// takes it in front of every line.
+const std::string kNextLine = "\r\n";
+
+// label + value, the value right-aligned so the line fills 42 bytes. A value
+// that would leave no blank after its label goes on the line below, ending at
+// the line's end (the label keeps its line), so the two never read as one.
 std::string Row(std::string_view label, std::string_view value) {
-    return std::string(label) + AlignRight(value, kLineBytes - LenByte(label));
+    if (value.empty() || LenByte(label) + 1 + LenByte(value) <= kLineBytes)
+        return std::string(label) + AlignRight(value, kLineBytes - LenByte(label));
+    return std::string(label) + kNextLine + AlignRight(value, kLineBytes);
+}
+
+// The goods line: the unit price ending at byte 23, the quantity at 29, the
+// amount at 42. A value that would touch the one before it (no blank between)
+// goes on a line below, still ending where its column ends (or at the line's
+// end when it is wider than that).
+std::string GoodsValues(std::string_view price, std::string_view qty, std::string_view amount) {
+    struct Column {
+        std::string_view text;
+        int end;
+    } columns[] = {{price, 23}, {qty, 29}, {amount, kLineBytes}};
+    std::string line;
+    std::vector<Column> below;
+    for (const Column& c : columns) {
+        int width = LenByte(c.text);
+        int start = c.end - width;
+        std::string ink = line.substr(0, line.find_last_not_of(' ') + 1);  // blanks behind are no value
+        int used = LenByte(ink);
+        if (ink.empty() || start >= used + 1) {
+            line = ink + std::string(static_cast<size_t>(std::max(0, start - used)), ' ') + std::string(c.text);
+        } else {
+            below.push_back(c);
+        }
+    }
+    for (const Column& c : below) {
+        int width = LenByte(c.text);
+        int start = std::max(0, std::min(c.end, kLineBytes) - width);
+        line += kNextLine + std::string(static_cast<size_t>(start), ' ') + std::string(c.text);
+    }
+    return line;
 }
 
 std::string TxDate(std::string_view digits) { return "20" + vb::Format(vb::Trim(digits), "00/00/00/00:00:00"); }
 
 std::string CardNumberLine(const SerialApproval& a) {
-    std::string data = vb::Trim(a.cardData);
-    long equals = vb::InStr(data, "=");
-    if (equals == 0 && a.keyedWithoutEquals) return "카드번호 : ";
-    std::string number = equals > 0 ? vb::Left(data, equals - 1) : data;
+    if (!HasTrackSeparator(a.cardData) && a.keyedWithoutEquals) return "카드번호 : ";
+    std::string number = SlipCardNumber(a.cardData);
     return "카드번호 : " + vb::Left(number, 4) + "-****-****-" + vb::Mid(number, 13, 4) + "(**/**)";
 }
 
@@ -124,8 +166,7 @@ void BarcodeBlock(Writes& w, const SerialSlip& s, const SlipSettings& settings) 
         w.Line("");
         w.Bytes(kModuleWidth2 + kHeight60 + Barcode('\x49', slipNumber));
         w.Line("");
-        std::string amount = vb::Trim(s.barcodeAmount);
-        w.Bytes(Barcode('\x45', amount));
+        w.Bytes(Barcode('\x45', BarcodeAmount(s.barcodeAmount)));
     } else if (settings.PrinterKind == "KM-1000") {
         w.Line("");
         w.Bytes(kCenter + kModuleWidth2 + kHeight60 + kTextBelow + Barcode('\x49', slipNumber) + kLeft);
@@ -135,6 +176,25 @@ void BarcodeBlock(Writes& w, const SerialSlip& s, const SlipSettings& settings) 
 }
 
 }  // namespace
+
+bool SerialBarcodeData(SerialSymbology symbology, std::string_view data) {
+    if (data.empty() || data.size() > 255) return false;
+    for (char c : data) {
+        if (symbology == SerialSymbology::Code128) {
+            if (c < 0x20 || c > 0x7e) return false;
+        } else if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || std::string_view(" -.$/+%").find(c) !=
+                                                                              std::string_view::npos)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string BarcodeAmount(std::string_view amount) {
+    std::string digits = vb::Replace(vb::Trim(amount), ",", "");
+    if (digits.empty() || !vb::IsNumeric(digits)) return "";
+    return vb::Format(digits, "0");
+}
 
 SerialCopyKind SerialCopyKindOf(std::string_view kind) {
     bool reprint = kind.starts_with("Re");
@@ -172,9 +232,9 @@ std::vector<SerialWrite> SerialSlipWrites(std::string_view kindText, const Seria
     w.Line("판매자 : " + G_UserName);
     if (!set.Remk1.empty()) {
         w.Line("");
-        w.Line(set.Remk1);
+        w.Line(RemarkWithoutMarks(set.Remk1));
     }
-    if (!set.Remk2.empty()) w.Line(set.Remk2);
+    if (!set.Remk2.empty()) w.Line(RemarkWithoutMarks(set.Remk2));
     w.Line("");
     w.Line(vb::Format(now, "yyyy년 mm월 dd일 hh시mm분") + " " + store);
 
@@ -195,7 +255,7 @@ std::vector<SerialWrite> SerialSlipWrites(std::string_view kindText, const Seria
     w.Line(kSeparator);
     for (const SlipGridRow& r : s.rows) {
         w.Line(vb::Trim(r.Name));
-        w.Line(AlignRight(vb::Trim(r.Price), 23) + AlignRight(vb::Trim(r.Qty), 6) + AlignRight(Amount(r.Amount), 13));
+        w.Line(GoodsValues(vb::Trim(r.Price), vb::Trim(r.Qty), Amount(r.Amount)));
     }
     w.Line(kSeparator);
     w.Line(Row("합계", Amount(s.total)));
@@ -216,8 +276,8 @@ std::vector<SerialWrite> SerialSlipWrites(std::string_view kindText, const Seria
     w.Line("");
     bool remark3 = !vb::Trim(set.Remk3).empty();
     bool remark4 = !vb::Trim(set.Remk4).empty();
-    if (remark3) w.Line(set.Remk3);
-    if (remark4) w.Line(set.Remk4);
+    if (remark3) w.Line(RemarkWithoutMarks(set.Remk3));
+    if (remark4) w.Line(RemarkWithoutMarks(set.Remk4));
     if (remark3 || remark4) w.Line("");
     w.Line(vb::Format(now, "hh시mm분ss초") + std::string(11, ' ') + "담당자 : " + G_UserName);
     w.Line("");
@@ -238,5 +298,5 @@ void WriteSerialSlip(const std::vector<SerialWrite>& writes, serial::MSComm& por
 }
 
 std::string SlipNumberOfCaption(std::string_view caption) {
-    return vb::Trim(vb::Replace(vb::Replace(caption, "(과)", ""), "(비)", ""));
+    return vb::Trim(RemarkWithoutMarks(caption));
 }

@@ -10,7 +10,8 @@
 //
 // Every text line goes out as CR LF followed by its text, 42 bytes a line.
 // Values are right-aligned by their width in code page 949; a value wider than
-// its column is printed whole.
+// its column is printed whole. Remark lines print without their "(과)" and
+// "(비)" markers, card data without its track sentinels.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -73,6 +74,16 @@ std::vector<SerialWrite> SerialSlipWrites(std::string_view kind, const SerialSli
 
 // Writes them in order; the first failing write ends the copy (serial::Error).
 void WriteSerialSlip(const std::vector<SerialWrite>& writes, serial::MSComm& port);
+
+// Whether a barcode command can carry the data: CODE128 (GS k 73, sent without
+// a code-set prefix) takes printable ASCII, CODE39 (GS k 69) digits, capital
+// letters, the blank and "-.$/+%"; either at least one byte and at most 255.
+enum class SerialSymbology { Code128, Code39 };
+bool SerialBarcodeData(SerialSymbology symbology, std::string_view data);
+// The amount barcode's data: the amount as plain digits, "-" in front of a
+// negative one (no separators, no leading zeros): "2,090,000" and "02090000"
+// both give "2090000"; "" for a text that is not an amount.
+std::string BarcodeAmount(std::string_view amount);
 
 // The slip number of the sale screen's label: "(과)" and "(비)" removed, trimmed.
 std::string SlipNumberOfCaption(std::string_view caption);

@@ -89,8 +89,10 @@ SerialSlip SerialSlipOfReprint(const std::string& SlNo) {
         s.discount = first.TxtMeachul_Dis;
         s.points = first.TxtPointAmt;
         if (!vb::Trim(first.User_id).empty()) s.member = SerialMember{first.MName, first.User_id, first.Deposit};
-        // The settled amount, as the copy at the sale carries it (the card
-        // record is blank on a cash slip).
+        // The sale's settled amount as the sale record keeps it, on the card
+        // and the cash-receipt copies alike: the copy at the sale carries the
+        // same amount (the dialog's settled amount), so a reprint's barcode is
+        // the original's, whichever way the sale was paid.
         s.barcodeAmount = first.meachul_amt;
     }
     s.slipNumber = SlNo;

@@ -14,9 +14,7 @@ InColumn RightInColumn(std::string_view text, int width) {
 }
 
 std::string MaskedCardNumber(std::string_view cardData) {
-    std::string data = vb::Trim(cardData);
-    long eq = vb::InStr(data, "=");
-    std::string number = eq > 0 ? vb::Left(data, eq - 1) : data;
+    std::string number = SlipCardNumber(cardData);
     return vb::Left(number, 4) + "-****-****-" + vb::Mid(number, 13, 4) + "(**/**)";
 }
 
@@ -24,10 +22,6 @@ std::string SlipTxDate(std::string_view digits) { return vb::Format(digits, "00/
 
 std::string SlipRegistrationNumber(std::string_view gsano) {
     return vb::Format(vb::Replace(gsano, "-", ""), "000-00-00000");
-}
-
-std::string RemarkWithoutMarks(std::string_view remark) {
-    return vb::Replace(vb::Replace(remark, "(과)", ""), "(비)", "");
 }
 
 std::string SlipNumberOfLabel(std::string_view label) { return RemarkWithoutMarks(label); }

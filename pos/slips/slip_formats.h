@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "pos/slips/printed_values.h"
+
 // "##,###,##0" of a number text; a text that is not a number stays as it is.
 std::string SlipAmount(std::string_view text);
 // "#,##0" of a quantity text.
@@ -23,15 +25,13 @@ struct InColumn {
 };
 InColumn RightInColumn(std::string_view text, int width);
 
-// The card number of card data: the part before the first "=" (nothing after it
-// is ever printed), or the whole text without one; shown as its first four
-// characters, "-****-****-", its characters 13 to 16 and "(**/**)".
+// The card number of card data (SlipCardNumber: sentinels dropped, the part
+// before the first "=", or the whole text without one), shown as its first
+// four characters, "-****-****-", its characters 13 to 16 and "(**/**)".
 std::string MaskedCardNumber(std::string_view cardData);
 // The host's transaction date-time digits in the pattern "00/00/00/00 00:00".
 std::string SlipTxDate(std::string_view digits);
 // The registration number's digits regrouped "000-00-00000".
 std::string SlipRegistrationNumber(std::string_view gsano);
-// A remark line without its "(과)" and "(비)" markers (the setting keeps them).
-std::string RemarkWithoutMarks(std::string_view remark);
 // The slip number of the sale screen's label without "(과)" and "(비)".
 std::string SlipNumberOfLabel(std::string_view label);

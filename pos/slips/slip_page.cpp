@@ -10,11 +10,12 @@
 #include "platform/vb/strings.h"
 #include "pos/foundation/globals.h"
 #include "pos/slips/byte_width.h"
+#include "pos/slips/page_fit.h"
 #include "pos/slips/slip_formats.h"
 
 namespace {
 
-const std::string kDash(53, '-');
+constexpr int kDashCount = 53;
 
 constexpr SlipCopy kCopies[] = {
     {SlipCopyId::Card, false, "[신용승인정보(고객용)]", "[신용승인취소정보(고객용)]", true, false, false, true},
@@ -32,18 +33,21 @@ void SetFont(double size, const char* name) {
     P().SetFontName(name);
 }
 
-// Twips of one character of "굴림체" at the current size.
-double ColumnWidth() { return P().FontSize() * 10; }
+// The page being printed: what is on it, so that no value runs into another.
+PageFit* gFit = nullptr;
 
 // A value right-aligned in `width` characters whose column starts at `x`, on
-// line `y`. A value wider than its column is printed whole, moved left by what
-// it runs over so that it still ends where the column ends, never left of 0.
+// line `y`. A value wider than its column starts at its column all the same and
+// runs on to the right; where it would touch the next value or pass the paper's
+// printable width it is fitted (PageFit: moved to end at the printable width,
+// or onto the line below).
 void PrintInColumn(double x, double y, std::string_view value, int width) {
-    InColumn in = RightInColumn(value, width);
-    P().SetCurrentX(std::max(0.0, x - in.over * ColumnWidth()));
-    P().SetCurrentY(y);
-    P().Print(in.text);
+    gFit->At(x, y, RightInColumn(value, width).text);
 }
+
+// A flow line, wrapped to the printable width; the dash line, cut to it.
+void Line(const std::string& text) { gFit->Line(text); }
+void Dash() { gFit->Rule('-', kDashCount); }
 
 // A position taken in whole twips, as the layouts keep it.
 double Whole(double twips) { return static_cast<double>(vb::CLng(twips)); }
@@ -58,26 +62,26 @@ void PageStart() {
 
 void StoreHeader(const SlipSettings& s, const SlipPage& page) {
     std::string store = vb::Trim(page.storeName);
-    P().Print(s.GName + " " + store);
-    P().Print("");
+    Line(s.GName + " " + store);
+    Line(std::string());
     SetFont(9, "FontControl");
-    P().Print(SlipRegistrationNumber(s.Gsano) + "                      대표자 : " + s.GCeo);
+    Line(SlipRegistrationNumber(s.Gsano) + "                      대표자 : " + s.GCeo);
     SetFont(9, "FontControl");
     if (vb::Len(s.GAddr) <= 28) {
-        P().Print(s.GAddr);
+        Line(s.GAddr);
     } else {
-        P().Print(vb::Left(s.GAddr, 28));
-        P().Print(vb::Mid(s.GAddr, 29));
+        Line(vb::Left(s.GAddr, 28));
+        Line(vb::Mid(s.GAddr, 29));
     }
-    P().Print("Tel ) " + s.GTel);
-    P().Print("판매자 : " + G_UserName);
+    Line("Tel ) " + s.GTel);
+    Line("판매자 : " + G_UserName);
     for (const std::string* remark : {&s.Remk1, &s.Remk2})
         if (!remark->empty()) {
-            P().Print("");
-            P().Print(*remark);
+            Line(std::string());
+            Line(RemarkWithoutMarks(*remark));
         }
-    P().Print("");
-    P().Print(vb::Format(sys::Now(), "yyyy년 MM월 dd일 hh시mm분") + " " + store);
+    Line(std::string());
+    Line(vb::Format(sys::Now(), "yyyy년 MM월 dd일 hh시mm분") + " " + store);
     SetFont(9.5, "FontControl");
     P().SetFontSize(9);
 }
@@ -96,63 +100,67 @@ void AmountLine(const std::string& label, const std::string& amount) {
 void CardBlock(const SlipCopy& copy, const SlipApproval& a) {
     bool cancel = a.code == "1102";
     if (a.code != "1100" && !cancel) return;
-    P().Print(kDash);
-    P().Print("***** " + a.cardName + (cancel ? "(신용취소전표)" : "(신용구매전표)") + " *****");
-    P().Print(kDash);
-    P().Print(cancel ? copy.cancelLabel : copy.approvalLabel);
-    P().Print("카드번호 : " + MaskedCardNumber(a.cardData));
-    P().Print("가맹점No : " + a.merchantNo);
-    P().Print("승  인No : " + a.authNo);
-    P().Print("매 입 사 : " + a.acquirer);
-    P().Print("일    시 : 20" + SlipTxDate(a.txDate) + "  [할부] : " + a.instalment);
+    Dash();
+    Line("***** " + a.cardName + (cancel ? "(신용취소전표)" : "(신용구매전표)") + " *****");
+    Dash();
+    Line(cancel ? copy.cancelLabel : copy.approvalLabel);
+    Line("카드번호 : " + MaskedCardNumber(a.cardData));
+    Line("가맹점No : " + a.merchantNo);
+    Line("승  인No : " + a.authNo);
+    Line("매 입 사 : " + a.acquirer);
+    Line("일    시 : 20" + SlipTxDate(a.txDate) + "  [할부] : " + a.instalment);
     AmountLine(cancel ? "승인취소금액" : "승인금액", a.amount);
 }
 
 void CashBlock(const SlipCopy& copy, const SlipApproval& a) {
     bool cancel = a.code == "7102";
     if (a.code != "7100" && !cancel) return;
-    P().Print(kDash);
-    P().Print(cancel ? "************ 현금영수증취소 ************" : "************  현금영수증  ************");
-    P().Print(kDash);
-    P().Print(a.receiptKind == "0" ? copy.approvalLabel : copy.cancelLabel);
-    P().Print("거래고유번호 : " + a.txCode);
-    if (a.cashMerchantNo) P().Print("가맹점No : " + *a.cashMerchantNo);
-    P().Print("승  인No : " + a.authNo);
-    P().Print("일    시 : 20" + SlipTxDate(a.txDate));
+    Dash();
+    Line(cancel ? "************ 현금영수증취소 ************" : "************  현금영수증  ************");
+    Dash();
+    Line(a.receiptKind == "0" ? copy.approvalLabel : copy.cancelLabel);
+    Line("거래고유번호 : " + a.txCode);
+    if (a.cashMerchantNo) Line("가맹점No : " + *a.cashMerchantNo);
+    Line("승  인No : " + a.authNo);
+    Line("일    시 : 20" + SlipTxDate(a.txDate));
     AmountLine(cancel ? "승인취소금액" : "승인금액", a.amount);
-    P().Print("");
+    Line(std::string());
     SetFont(9, "FontControl");
-    P().Print(a.msg1 + " " + a.msg2);
-    P().Print(a.msg3);
+    Line(a.msg1 + " " + a.msg2);
+    Line(a.msg3);
 }
 
 void ItemTable(const SlipPage& page) {
     SetFont(9, "FontControl");
     P().SetFontBold(true);
-    P().Print(kDash);
-    P().Print("상품명                    단가      수량         금액");
-    P().Print(kDash);
+    Dash();
+    Line("상품명                    단가      수량         금액");
+    Dash();
     SetFont(9.5, "FontControl");
     P().SetFontSize(10);
     for (const SlipGridRow& row : page.rows) {
         P().SetFontName("verdana");
         std::string name = vb::Trim(row.Name);
+        // 22 characters a line; a line too wide for the paper wraps again.
         if (vb::Len(name) > 22) {
-            P().Print(vb::Left(name, 22));
-            P().Print(vb::Mid(name, 23));
+            Line(vb::Left(name, 22));
+            Line(vb::Mid(name, 23));
         } else {
-            P().Print(name);
+            Line(name);
         }
         std::string price = vb::Trim(row.Price);
         // The price ends near X 2300; a price too long for that starts at 0.
-        if (!price.empty()) P().SetCurrentX(std::max(0.0, 2300.0 - 100.0 * vb::Len(price)));
+        double priceX = price.empty() ? 0.0 : std::max(0.0, 2300.0 - 100.0 * vb::Len(price));
         double y = Whole(P().CurrentY());
         P().SetFontName("굴림체");
-        P().Print(price);
+        gFit->At(priceX, y, price);
         PrintInColumn(2400, y, SlipQuantity(row.Qty), 4);
         PrintInColumn(2900, y, SlipAmount(row.Amount), 10);
+        // The next row starts below this one, also below a value moved down.
+        P().SetCurrentX(0);
+        P().SetCurrentY(std::max(P().CurrentY(), gFit->Bottom()));
     }
-    P().Print(kDash);
+    Dash();
 }
 
 // Answers Y1, the line of the discount.
@@ -176,7 +184,7 @@ double Totals(const SlipCopy& copy, const SlipPage& page) {
     P().SetFontBold(false);
     P().SetFontName("굴림체");
     P().SetCurrentY(y1 + 1200);
-    P().Print(kDash);
+    Dash();
     return y1;
 }
 
@@ -185,9 +193,7 @@ void MemberBlock(const SlipCopy& copy, const SlipMember& m, double y1) {
     auto line = [](double y, const char* label, double x, const std::string& value, double valueY) {
         P().SetCurrentY(y);
         P().Print(label);
-        P().SetCurrentX(x);
-        P().SetCurrentY(valueY);
-        P().Print(value);
+        gFit->At(x, valueY, value);
     };
     line(y1 + 1500, "회원성명", 1900, AlignRight(m.name, 20), y1 + 1500);
     line(y1 + 1800, "회원카드번호", 2700, AlignRight(m.number, 10), y1 + 1800);
@@ -195,7 +201,7 @@ void MemberBlock(const SlipCopy& copy, const SlipMember& m, double y1) {
     line(y1 + 2100, "포인트잔액", 2900, AlignRight(vb::Format(static_cast<double>(m.balance), "##,###,##0"), 10),
          copy.cash ? y1 + 2400 : y1 + 2100);
     P().SetFontBold(false);
-    P().Print(kDash);
+    Dash();
 }
 
 void Footer(const SlipCopy& copy, const SlipSettings& s, const SlipPage& page) {
@@ -207,13 +213,13 @@ void Footer(const SlipCopy& copy, const SlipSettings& s, const SlipPage& page) {
     if (copy.verdanaFooter) SetFont(9, "verdana");
     // The settings keep their markers; only the printed line loses them.
     for (const std::string* remark : {&s.Remk3, &s.Remk4})
-        if (!remark->empty()) P().Print(RemarkWithoutMarks(*remark) + (page.reprintMark ? "(재발행)" : ""));
+        if (!remark->empty()) Line(RemarkWithoutMarks(*remark) + (page.reprintMark ? "(재발행)" : ""));
     if (copy.signature) {
         P().SetCurrentX(2400);
         P().Print("서 명:");
     }
-    P().Print("");
-    P().Print(vb::Format(sys::Now(), "hh시mm분ss초") + "          담당자 : " + G_UserName);
+    Line(std::string());
+    Line(vb::Format(sys::Now(), "hh시mm분ss초") + "          담당자 : " + G_UserName);
 }
 
 void PageEnd(const SlipCopy& copy) {
@@ -233,6 +239,11 @@ const SlipCopy& SlipCopyOf(SlipCopyId id) {
 
 void PrintSlipPage(const SlipCopy& copy, const SlipPage& page) {
     SlipSettings settings = SlipSettingsSource();
+    PageFit fit;
+    gFit = &fit;
+    struct Forget {
+        ~Forget() { gFit = nullptr; }
+    } forget;
     PageStart();
     StoreHeader(settings, page);
     if (copy.cash)

@@ -10,25 +10,6 @@ using sandbox_test::SandboxTest;
 
 namespace {
 
-TEST(SandboxMask, CardDataIsMasked) {
-    struct Case {
-        const char* text;
-        const char* masked;
-    };
-    const Case cases[] = {
-        {"card '4111111111111111'", "card '411111******1111'"},
-        {"card '4111-1111-1111-1111'", "card '411111******1111'"},
-        {"card '4111 1111 1111 1111'", "card '411111******1111'"},
-        {"track '4111111111111111=25121010000012345678', 'x'", "track '411111******1111=', 'x'"},
-        {"track1 '%B4111111111111111^HONG/GILDONG^2512101?'", "track1 '%B411111******1111^'"},
-        {"pin '3A5F0C1B2D4E6F70'", "pin '[hex block]'"},
-        {"slip 'OT200809060001' amount 15000", "slip 'OT200809060001' amount 15000"},
-        {"goods 9801234000016", "goods 980123***0016"},
-        {"date 2026-12-12 10:30:15", "date 2026-12-12 10:30:15"},
-    };
-    for (const Case& c : cases) EXPECT_EQ(erp_sandbox::MaskCardData(c.text), c.masked) << c.text;
-}
-
 class SandboxLog : public SandboxTest {};
 
 TEST_F(SandboxLog, EveryStatementIsLoggedWithItsOutcome) {

@@ -167,5 +167,25 @@ TEST_F(MembersOnSandbox, TheMemberListFindsABracketInANameOrContactAsItIs) {
     EXPECT_EQ(FailedStatements(), "");
 }
 
+// The member's resident number goes into the database but never into the
+// statement log, with or without its "-".
+TEST_F(MembersOnSandbox, TheResidentNumberOfASavedMemberStaysOutOfTheLog) {
+    Frm_Member& f = forms::Instance<Frm_Member>();
+    ASSERT_TRUE(f.GradeComboLoad());
+    f.TxtMname.SetText("주민 회원");
+    f.TxtOffID.SetText("MQ00000020");
+    f.TxtJumin1.SetText("900101");
+    f.TxtJumin2.SetText("1234567");
+    f.CboGrade.SetListIndex(2);
+    ASSERT_TRUE(f.MemberSave());
+    const std::string stored =
+        Scalar("select MjuminNo from Comm_Member where Off_ID = 'MQ00000020'").TextOrEmpty();
+    EXPECT_NE(stored.find("1234567"), std::string::npos) << stored;
+    const std::string log = Log();
+    for (const char* part : {"9001011234567", "900101-1234567", "1234567", "***4567"})
+        EXPECT_EQ(log.find(part), std::string::npos) << part << " in\n" << log;
+    EXPECT_EQ(FailedStatements(), "");
+}
+
 }  // namespace
 }  // namespace sandbox_test

@@ -139,5 +139,26 @@ TEST_F(OrdersOnSandbox, AFinishedSaleIsListedAndItsReprintDataReads) {
     EXPECT_EQ(FailedStatements(), "");
 }
 
+// The reprint reads a slip's lines in their sale order, whatever order the
+// database keeps them in.
+TEST_F(OrdersOnSandbox, AReprintReadsTheLinesInTheirSaleOrder) {
+    const std::string slip = "OT202612120002";
+    Execute(
+        "insert into Sale_MeaChulM (Admin_Code, Sl_No, MeaChul_date, MeaChul_Amt, Subul_kind, Sale_Place) values "
+        "('pelmardoxi', '" +
+        slip + "', '2026-12-12', 6000, '221', '001')");
+    for (const auto& [seq, name] : {std::pair<int, const char*>{3, "셋째"}, {1, "첫째"}, {2, "둘째"}})
+        Execute(
+            "insert into Sale_MeaChulT (Admin_Code, Sl_No, Seq, ChangGo_Code, subul_kind, G_Code, G_name, G_Price, "
+            "PanMeaDanGa, G_Qty, Amt) values ('pelmardoxi', '" +
+            slip + "', " + std::to_string(seq) + ", '101', '221', '88010000000" + std::to_string(seq) + "', '" +
+            name + "', 2000, 2000, 1, 2000)");
+    ASSERT_TRUE(ReceptDataLoad("", slip));
+    std::string names;
+    for (const ReceptLine& l : G_ReceptLines) names += l.G_Name + ";";
+    EXPECT_EQ(names, "첫째;둘째;셋째;");
+    EXPECT_EQ(FailedStatements(), "");
+}
+
 }  // namespace
 }  // namespace sandbox_test

@@ -2,6 +2,8 @@
 // PDF read back with pdftotext, and the slip barcode read back with zbarimg.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -128,6 +130,66 @@ TEST_F(FolderPrinterTest, AFolderThatCannotBeMadeIsAPrinterError) {
         FAIL();
     } catch (const vb::Error& e) {
         EXPECT_EQ(e.number, 482);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The page dump: each text's ink box where the PDF draws it (read back with
+// pdftotext -bbox), blanks around it left out; the printable width of the roll.
+TEST_F(FolderPrinterTest, TheTextBoxesStandWhereThePageDrawsTheTexts) {
+    printer::PrinterObject& p = printer::Printer();
+    EXPECT_NEAR(p.ScaleWidth(), 72 / 25.4 * 1440, 0.01);  // 80 mm less 4 mm each side
+    p.SetFontSize(10);
+    p.SetFontName("굴림체");
+    EXPECT_DOUBLE_EQ(p.TextWidth("15,000"), 600);
+    EXPECT_DOUBLE_EQ(p.TextWidth("합계"), 400);
+    p.SetCurrentX(2900);
+    p.Print("    15,000");
+    p.SetFontName("verdana");
+    EXPECT_LT(p.TextWidth("iiii"), p.TextWidth("MMMM"));
+    p.SetCurrentX(100);
+    p.Print("Americano");
+    const printer::Document drawn = p.OpenDocument();
+    p.EndDoc();
+    std::vector<printer::TextBox> boxes = printer::PageBoxes(drawn);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_DOUBLE_EQ(boxes[0].left, 3300);
+    EXPECT_DOUBLE_EQ(boxes[0].right, 3900);
+    EXPECT_DOUBLE_EQ(boxes[1].left, 100);
+
+    // Where the PDF has the proportional word: within a point of the box.
+    std::string bbox = RunTool("pdftotext -bbox '" + folder->LastFiles()[0].string() + "' -");
+    size_t word = bbox.find(">Americano<");
+    ASSERT_NE(word, std::string::npos) << bbox;
+    size_t tag = bbox.rfind("<word", word);
+    auto attribute = [&](const char* name) {
+        size_t at = bbox.find(std::string(name) + "=\"", tag);
+        return std::atof(bbox.c_str() + at + std::strlen(name) + 2);
+    };
+    const double marginPt = 4 / 25.4 * 72;
+    EXPECT_NEAR(attribute("xMin"), marginPt + boxes[1].left / 20, 1.0) << bbox;
+    EXPECT_NEAR(attribute("xMax"), marginPt + boxes[1].right / 20, 1.0) << bbox;
+}
+
+TEST(PageRenderTest, BoxesCollideOnOneLineWhenTheyTouch) {
+    using printer::TextBox;
+    struct Case {
+        TextBox a, b;
+        bool collide;
+    } cases[] = {
+        {{1800, 2300, 0, 240}, {2300, 2800, 0, 240}, true},   // "1,2001,500"
+        {{1800, 2300, 0, 240}, {2310, 2800, 0, 240}, true},   // a hair apart
+        {{1800, 2300, 0, 240}, {2330, 2800, 0, 240}, false},  // a gap
+        {{0, 3000, 0, 240}, {2000, 2400, 190, 430}, true},    // 50 twips of one line shared
+        {{0, 3000, 0, 240}, {2000, 2400, 240, 480}, false},   // the line below
+        {{0, 3000, 0, 240}, {2000, 2400, 239.5, 480}, false}, // half a twip is no line
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(printer::Collide(c.a, c.b), c.collide) << c.b.left << " " << c.b.top;
+        EXPECT_EQ(printer::Collide(c.b, c.a), c.collide) << c.b.left << " " << c.b.top;
     }
 }
 

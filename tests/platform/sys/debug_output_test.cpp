@@ -47,4 +47,18 @@ TEST(SysDebugOutputTest, StderrOnlyWhenEnabled) {
     sys::SetDebugOutputEnabled(std::nullopt);
 }
 
+// The debugger output is a log like any other: personal numbers never reach it.
+TEST(SysDebugOutputTest, PersonalNumbersAreMaskedOnStderrAndInTheSink) {
+    sys::SetDebugOutputEnabled(true);
+    CaptureStderr();
+    sys::DebugOutput("member 900101-1234567 card ;4111111111111111=2512101?");
+    EXPECT_EQ(GetCapturedStderr(), "member ******-******* card ;411111******1111=\n");
+    std::vector<std::string> seen;
+    sys::SetDebugOutputSink([&](std::string_view t) { seen.emplace_back(t); });
+    sys::DebugOutput("pin 3A5F0C1B2D4E6F70");
+    EXPECT_EQ(seen, (std::vector<std::string>{"pin [hex block]"}));
+    sys::SetDebugOutputSink(nullptr);
+    sys::SetDebugOutputEnabled(std::nullopt);
+}
+
 }  // namespace

@@ -36,7 +36,7 @@ TEST_F(ReprintDataTest, TheApprovalStatementChoosesTheFamilyByKindAndQuotesItsVa
               "Comm_Sale_Place_M S On     M.Sale_Place = S.Sale_Place_Code and    m.Admin_Code = s.Admin_Code  Left "
               "Outer Join comm_Member B On    M.Admin_code = B.Admin_Code and     M.User_Id = B.MID  Left Outer Join "
               "Comm_MeMber_Deposit_info D On     B.Admin_Code = D.Admin_Code and     B.Mid = D.Mid  where "
-              "m.admin_code = 'MQ''01' and m.sl_no = 'OT''7'");
+              "m.admin_code = 'MQ''01' and m.sl_no = 'OT''7' order by T.Seq");
 }
 
 TEST_F(ReprintDataTest, ACardApprovalFillsTheCardRecordWithItsWidthsAndTheLinesInOrder) {

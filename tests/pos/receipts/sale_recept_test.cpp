@@ -21,6 +21,8 @@
 namespace {
 
 const std::string kRule(53, '-');
+// The rule in "verdana" 10 as many as the roll's printable width takes.
+const std::string kRule10(51, '-');
 
 class SaleReceptTest : public receipts_test::ReceiptsTest {
 protected:
@@ -60,17 +62,18 @@ TEST_F(SaleReceptTest, ItemLinesTotalsKindAndMemberStandWhereTheyBelong) {
     ASSERT_EQ(stp->Documents().size(), 1u);
     EXPECT_TRUE(other->Documents().empty());
 
-    // The first item's quantity and amount stand on its price line; the next
-    // ones 430 and 860 twips lower, whatever the names and prices took.
+    // Each item's quantity and amount stand on its price line: 430 twips below
+    // the ones before would put them on the item's name.
     const printer::DrawnLine& price = Find("4,500");
     EXPECT_EQ(price.x, 0);
     EXPECT_EQ(price.font, (printer::Font{"굴림체", 10, false}));
     EXPECT_DOUBLE_EQ(Find("아메리카노").y + 240, price.y);
     ExpectAt("   2", 2000, price.y, "굴림체", 10, false);
     ExpectAt("     9,000", 2900, price.y, "굴림체", 10, false);
-    ExpectAt("   1", 2000, price.y + 430, "굴림체", 10, false);
-    ExpectAt("     6,000", 2900, price.y + 430, "굴림체", 10, false);
-    ExpectAt("    -1,000", 2900, price.y + 860, "굴림체", 10, false);
+    ExpectAt("   1", 2000, price.y + 480, "굴림체", 10, false);
+    ExpectAt("     6,000", 2900, price.y + 480, "굴림체", 10, false);
+    ExpectAt("    -1,000", 2900, price.y + 960, "굴림체", 10, false);
+    EXPECT_DOUBLE_EQ(Find("6,000").y, price.y + 480);
     EXPECT_DOUBLE_EQ(Find("카페라떼").y, price.y + 240);  // the flow: below the amount before
 
     // Totals from Y0, the line below the rule after the items.
@@ -123,7 +126,7 @@ TEST_F(SaleReceptTest, TheHeadInItsFontsAndAnEmptyGrid) {
         {"", "verdana", 9, false},
         {"DATE 2026-12-12 14:30", "verdana", 9, false},
         {kRule, "verdana", 9, false},
-        {kRule, "verdana", 10, false},
+        {kRule10, "verdana", 10, false},
         {"합계", "굴림체", 11, true},
     };
     const auto& lines = stp->Documents().at(0).lines;

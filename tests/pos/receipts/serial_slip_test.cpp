@@ -80,7 +80,7 @@ const std::string kKm1000Barcode = "\r\n"s +
                                    "a0";
 const std::string kTmBarcode = "\n"s + "\x1dw\x02" + "\x1dh\x32" + "\x1dH\x02" + "\x1dk\x45\x0e" + kSlip;
 const std::string kVortelansBarcode =
-    "\r\n"s + "\x1dw\x02" + "\x1dh\x3c" + "\x1dk\x49\x0e" + kSlip + "\r\n" + "\x1dk\x45\x06" + "15,000";
+    "\r\n"s + "\x1dw\x02" + "\x1dh\x3c" + "\x1dk\x49\x0e" + kSlip + "\r\n" + "\x1dk\x45\x05" + "15000";
 
 enum class Family { Card, Cash, None };
 
@@ -178,18 +178,25 @@ TEST_P(SerialCopyTest, TheCopyReachesThePrinterByteForByte) {
 }
 
 // A member name wider than its column and a wide amount print whole rather than
-// losing the line.
-TEST_F(SerialSlipTest, AValueWiderThanItsColumnPrintsWhole) {
+// losing the line; a value that would touch its neighbour goes on the line
+// below, ending where its column ends, so no two values read as one.
+TEST_F(SerialSlipTest, AValueWiderThanItsColumnPrintsWholeOnTheLineBelow) {
     SlipValues v = receipts_test::CardAndCashSale();
     v.LblOffName = "김회원김회원김회원김회원김회원김회원";  // 18 characters, 36 bytes
-    v.Rows = {{"정수기", "1", "123,456,789,012,345", "123,456,789,012,345"}};
+    v.Rows = {{"정수기", "1", "123,456,789,012,345", "123,456,789,012,345"},
+              {"대량", "150000", "1,000", "150,000,000"}};
     ReceptPrintCom("Card", v, port);
     std::vector<SerialWrite> writes = SerialSlipWrites("Card", SerialSlipAtSale(v), settings);
     size_t size = 0;
     for (const SerialWrite& w : writes) size += w.bytes ? w.data.size() : text::ToCp949(w.data).size();
     std::string got = text::FromCp949Lossy(line.Read(size));
-    EXPECT_NE(got.find("\r\n회원성명김회원김회원김회원김회원김회원김회원\r\n"), std::string::npos);
-    EXPECT_NE(got.find("\r\n" + Sp(4) + "123,456,789,012,345" + Sp(5) + "1123,456,789,012,345\r\n"), std::string::npos);
+    EXPECT_NE(got.find("\r\n회원성명\r\n" + Sp(6) + "김회원김회원김회원김회원김회원김회원\r\n"), std::string::npos) << got;
+    EXPECT_NE(got.find("\r\n" + Sp(4) + "123,456,789,012,345" + Sp(5) + "1\r\n" + Sp(23) + "123,456,789,012,345\r\n"),
+              std::string::npos)
+        << got;
+    EXPECT_NE(got.find("\r\n" + Sp(18) + "1,000" + Sp(8) + "150,000,000\r\n" + Sp(23) + "150000\r\n"),
+              std::string::npos)
+        << got;
 }
 
 TEST_F(SerialSlipTest, UntickedReceiptBoxWritesNothing) {

@@ -158,5 +158,34 @@ TEST_F(SlipsTest, WithoutTheSlipPrinterTheSlipGoesToTheCurrentPrinter) {
     EXPECT_TRUE(slip->Documents().empty());
 }
 
+// Every copy prints the remark lines without their markers (the settings keep
+// them) and the card number of track data read with its sentinels unshifted.
+TEST_F(SlipsTest, NoCopyPrintsARemarkMarkerOrASentinelShiftedCardNumber) {
+    settings.Remk1 = "(과)감사합니다";
+    settings.Remk2 = "(비)둘째 줄";
+    settings.Remk4 = "넷째(과) 줄";
+    const SlipSettings before = settings;
+    SlipValues v = CardSaleWithMember();
+    v.PayKind = SlipPayKind::CardAndCash;
+    v.TxtCardNo = ";9410123456781234=2512101?";
+    v.CashMsgCd = "7100";
+    v.CashReceiptKind = "0";
+    EXPECT_TRUE(PrintPaymentSlips(v));
+    ASSERT_EQ(slip->Documents().size(), 5u);
+    for (size_t i = 0; i < 5; ++i) {
+        for (const char* line : {"감사합니다", "둘째 줄", "교환은 7일 이내", "넷째 줄"})
+            EXPECT_TRUE(HasText(Doc(i), line)) << i << " " << line;
+        for (const auto& l : Doc(i).lines) {
+            EXPECT_EQ(l.text.find("(과)"), std::string::npos) << i << " " << l.text;
+            EXPECT_EQ(l.text.find("(비)"), std::string::npos) << i << " " << l.text;
+        }
+    }
+    for (size_t i = 0; i < 3; ++i) EXPECT_TRUE(HasText(Doc(i), "카드번호 : 9410-****-****-1234(**/**)")) << i;
+    EXPECT_EQ(settings.Remk1, before.Remk1);
+    EXPECT_EQ(settings.Remk2, before.Remk2);
+    EXPECT_EQ(settings.Remk3, before.Remk3);
+    EXPECT_EQ(settings.Remk4, before.Remk4);
+}
+
 }  // namespace
 }  // namespace slips_test

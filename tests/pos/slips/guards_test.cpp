@@ -98,7 +98,10 @@ TEST_F(SlipGuardsTest, KeyedCardNumbersPrintTheirApprovalLinesMaskedAndNothingAf
     }
 }
 
-TEST_F(SlipGuardsTest, ValuesWiderThanTheirColumnsPrintWholeEndingWhereTheColumnEnds) {
+// A value wider than its column starts at its column all the same and is
+// printed whole; where it would touch its neighbour it moves to the line below,
+// where it would pass the paper's printable width it ends there instead.
+TEST_F(SlipGuardsTest, ValuesWiderThanTheirColumnsPrintWholeWithoutTouchingTheirNeighbours) {
     SlipValues v = CardSaleWithMember();
     std::string longPrice(25, '9');
     v.Rows = {{"대량", "1000", "100", "100000000"}, {"긴 가격", "1", longPrice, "-10000000"}};
@@ -107,19 +110,24 @@ TEST_F(SlipGuardsTest, ValuesWiderThanTheirColumnsPrintWholeEndingWhereTheColumn
     const auto& doc = Doc(0);
     const auto* qty = FindLine(doc, "1,000");
     ASSERT_TRUE(qty);
-    EXPECT_EQ(qty->x, 2300);
+    EXPECT_EQ(qty->x, 2400);
     const auto* amount = FindLine(doc, "100,000,000");
     ASSERT_TRUE(amount);
-    EXPECT_EQ(amount->x, 2800);
-    EXPECT_EQ(amount->y, qty->y);
+    // "1,000" ends at 2900, where the amount would start: the amount goes below.
+    EXPECT_EQ(amount->x, 2900);
+    EXPECT_EQ(amount->y, qty->y + 240);
     const auto* price = FindLine(doc, longPrice);
     ASSERT_TRUE(price);
     EXPECT_EQ(price->x, 0);
+    // The long price runs into the quantity's column but not up to its digit.
+    const auto* one = FindLine(doc, "   1");
+    ASSERT_TRUE(one);
+    EXPECT_EQ(one->y, price->y);
     int total = 0;
     for (const auto& line : doc.lines)
         if (line.text == "-10,000,000" && line.font.size == 11) {
             ++total;
-            EXPECT_EQ(line.x, 2800 - 110);
+            EXPECT_EQ(line.x, 2800);
         }
     EXPECT_EQ(total, 1);
 }

@@ -9,6 +9,10 @@ namespace {
 
 using L = Line;
 const std::string kDash(53, '-');
+// The dash lines in "굴림체" as many as the 72 mm the roll prints: 40 at
+// size 10, 45 at size 9 (53 would run 93 and 84 mm).
+const std::string kDash10(40, '-');
+const std::string kDash9(45, '-');
 
 TEST_F(SlipsTest, TheCardCustomerCopyPrintsTheReferencePageLineForLine) {
     ReceptPrint(CardSaleWithMember());
@@ -50,7 +54,7 @@ TEST_F(SlipsTest, TheCardCustomerCopyPrintsTheReferencePageLineForLine) {
         L{1800, 5760, "굴림체", 10, true, "6,000"},
         L{2400, 5760, "굴림체", 10, true, "   1"},
         L{2900, 5760, "굴림체", 10, true, "     6,000"},
-        L{0, 6000, "굴림체", 10, true, kDash},
+        L{0, 6000, "굴림체", 10, true, kDash10},
         // totals
         L{0, 6240, "굴림체", 11, true, "합계"},
         L{2800, 6240, "굴림체", 11, true, "    15,000"},
@@ -61,7 +65,7 @@ TEST_F(SlipsTest, TheCardCustomerCopyPrintsTheReferencePageLineForLine) {
         L{0, 7140, "굴림체", 11, true, "총합계"},
         L{2800, 7140, "굴림체", 11, true, "    15,000"},
         L{0, 7440, "굴림체", 11, true, "거래구분                     카드"},
-        L{0, 7740, "굴림체", 9, false, kDash},
+        L{0, 7740, "굴림체", 9, false, kDash9},
         // member
         L{0, 8040, "굴림체", 9, true, "회원성명"},
         L{1900, 8040, "굴림체", 9, true, std::string(14, ' ') + "김회원"},
@@ -69,7 +73,7 @@ TEST_F(SlipsTest, TheCardCustomerCopyPrintsTheReferencePageLineForLine) {
         L{2700, 8340, "굴림체", 9, true, "     M0001"},
         L{0, 8640, "굴림체", 9, true, "포인트잔액"},
         L{2900, 8640, "굴림체", 9, true, "     1,150"},
-        L{0, 8856, "굴림체", 9, false, kDash},
+        L{0, 8856, "굴림체", 9, false, kDash9},
         // footer
         L{0, 9072, "Code128", 20, true, "{A{SOT202612120001"},
         L{0, 9552, "FontControl", 9, true, "교환은 7일 이내"},

@@ -39,5 +39,31 @@ TEST_F(SlipsTest, TheCardSlipRendersWithItsTextsAndABarcodeOfTheSlipNumber) {
     EXPECT_FALSE(ec) << ec.message();
 }
 
+// Every copy's barcode, drawn and read back from its PNG, is the slip number
+// alone, the label's "(과)" left out.
+TEST_F(SlipsTest, EveryCopysRenderedBarcodeReadsAsTheSlipNumber) {
+    test_support::TempDir dir;
+    auto folder = std::make_shared<printer::FolderBackend>(dir.path());
+    printer::InstallPrinters({{"SEWOO WTP-150", folder}});
+    SlipValues v = CardSaleWithMember();
+    v.LblSlNo = "(과)OT202612120007";
+    v.CashMsgCd = "7100";
+    v.CashAmount = "00015000";
+    v.CashReceiptKind = "0";
+    const std::pair<const char*, void (*)(const SlipValues&)> copies[] = {
+        {"Card", ReceptPrint},         {"Card_Pan", CardReceptPrint_Pan}, {"Card_Recover", CardReceptPrint_Recover},
+        {"Cash", CashReceptPrint},     {"Cash_Pan", CashReceptPrint_Pan},
+    };
+    for (const auto& [name, print] : copies) {
+        print(v);
+        const auto& files = folder->LastFiles();
+        ASSERT_EQ(files.size(), 2u) << name;
+        int status = -1;
+        std::string code = printer_test::RunTool("zbarimg --quiet --raw '" + files[1].string() + "'", &status);
+        EXPECT_EQ(status, 0) << name;
+        EXPECT_EQ(code, "OT202612120007\n") << name;
+    }
+}
+
 }  // namespace
 }  // namespace slips_test

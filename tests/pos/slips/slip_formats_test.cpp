@@ -50,6 +50,11 @@ TEST(SlipFormatsTest, TheCardNumberIsMaskedAndNothingAfterTheEqualsSignShows) {
         {"94101234567812345", "9410-****-****-1234(**/**)"},  // keyed, 17 digits
         {"9410=9999999999999999", "9410-****-****-(**/**)"},  // short number before "="
         {"", "-****-****-(**/**)"},
+        // Track sentinels never shift the number.
+        {";9410123456781234=2512101?", "9410-****-****-1234(**/**)"},
+        {" ;9410123456781234=2512? ", "9410-****-****-1234(**/**)"},
+        {";9410123456781234?", "9410-****-****-1234(**/**)"},
+        {"%B9410123456781234^HONG/GILDONG^2512?", "9410-****-****-1234(**/**)"},
     };
     for (const auto& c : cases) EXPECT_EQ(MaskedCardNumber(c.data), c.masked) << c.data;
 }
