@@ -186,11 +186,14 @@ TEST_F(CancelContents, ACancellationFailingAfterTheHostCancelledIsPostedOnRetryW
     };
     fake.On("Moriq_Sp_Sale_MeaChulMT_Cancel").Rows({"Sl_No"}, {{"OT202612120009"}});
     fake.On("Moriq_SP_ACCT_IPJI_INFO_POS_INSERT").Fail(db::kErrGeneralFailure, "link lost").Once();
+    // The host granted this approval earlier, and cancels only what it granted.
+    host.Remember({"1100", "30001234", "00010000", "261201", Scrambled(kTrack)});
     Frm_Card* d = finishedSale();
     ASSERT_EQ(d->Sps_Cancel.DataRowCnt(), 1);
     forms::user::Click(d->BtnOK);
     ASSERT_EQ(host.Requests().size(), 1u);
     EXPECT_EQ(host.Requests()[0].kind, "1102");
+    EXPECT_TRUE(host.Requests()[0].matched);
     EXPECT_NE(G_ReturnValue, "S");
     EXPECT_NE(fake.Trace().find('R'), std::string::npos);  // rolled back
     EXPECT_EQ(fake.Trace().find('M'), std::string::npos);  // nothing committed
