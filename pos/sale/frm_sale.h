@@ -168,7 +168,8 @@ public:
     // The amount due handed to payment; nothing after an error (shown), so
     // that no payment starts from a wrong amount.
     std::optional<std::int32_t> PayAmtCalc();
-    // Deletion marks: every selected line gets state "D"; answers the states
+    // Deletion marks: every selected line (with none selected, the active
+    // line) gets state "D"; answers the states
     // the lines had before (index = row - 1). UnmarkLines gives each "D" line
     // its former state back; RemoveMarkedLines drops every "D" line. The
     // delete button and the grid's Delete key share them.
