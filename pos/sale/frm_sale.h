@@ -237,7 +237,11 @@ private:
     // The price and quantity buttons share one flow; `change` is the operation.
     void LineChangeClick(const std::string& title, const std::string& noSelection, const std::string& padMode,
                          bool (Frm_Sale::*change)(std::int16_t));
-    void StartUp();
+    // The start-up sequence: false when a step stopped it (the step told why).
+    bool StartUp();
+    // Tells the cashier that the till cannot start (with the cause, when a
+    // run-time error stopped it) and ends the program with kStartUpFailedExit.
+    [[noreturn]] void StartUpStopped(const std::string& cause);
     // Card and cash share one flow.
     void PaymentClick(const std::string& word, const std::string& title);
     // Shows the payment dialog with G_ParamStr set and reads its answer.
