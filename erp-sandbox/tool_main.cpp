@@ -5,10 +5,11 @@
 //       (--replace: afresh); the file defaults to the configuration's
 //       sandbox_file, else the sandbox's own default
 //   moriq_erp_sandbox write-config [<platform.conf>] [--file <ERP_Manage.sqlite>] [--replace]
-//       writes a platform configuration whose "SQL Server" is the sandbox,
-//       unless the file exists (--replace: overwrite it); the file defaults
-//       to the one the program reads ($MORIQ_CONFIG, else
-//       ~/.config/moriq_pos/platform.conf)
+//       writes a platform configuration whose "SQL Server" is the sandbox
+//       and whose printers write PDF and PNG files into the folder "printed"
+//       beside the sandbox databases, unless the file exists (--replace:
+//       overwrite it); the file defaults to the one the program reads
+//       ($MORIQ_CONFIG, else ~/.config/moriq_pos/platform.conf)
 //   moriq_erp_sandbox where
 //       prints the management database file in use
 //   moriq_erp_sandbox sql [--company | --manage] [--file <ERP_Manage.sqlite>] "<statement>"
@@ -36,6 +37,12 @@ int Usage() {
                  "       moriq_erp_sandbox where\n"
                  "       moriq_erp_sandbox sql [--company | --manage] [--file F] \"STATEMENT\"\n";
     return 2;
+}
+
+// Where the demo till's printers write: the folder "printed" beside the
+// sandbox databases.
+std::filesystem::path PrintedFolder(const std::filesystem::path& manageFile) {
+    return manageFile.parent_path() / "printed";
 }
 
 // A field as the listing shows it: tabs and line breaks inside a value
@@ -147,7 +154,13 @@ int main(int argc, char** argv) {
                    "# SQL Server through the [odbc] driver instead.\n"
                    "backend = sandbox\n"
                    "sandbox_file = "
-                << file.string() << "\n";
+                << file.string() << "\n"
+                << "\n[printers]\n"
+                   "# The demo till's printers (printer kind \"WTP-150\" in its settings): every\n"
+                   "# slip and receipt is written into this folder as a PDF file and PNG pages.\n"
+                   "SEWOO WTP-150 = pdf:"
+                << PrintedFolder(file).string() << "\n"
+                << "SAMSUNG STP-131 = pdf:" << PrintedFolder(file).string() << "\n";
             if (!out) {
                 std::cerr << "moriq_erp_sandbox: cannot write " << config.string() << "\n";
                 return 1;

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "erp-sandbox/sandbox.h"
+#include "platform/sys/config.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -42,6 +43,13 @@ TEST_F(SandboxTool, WritesTheConfigurationThenCreatesTheDatabasesOnce) {
     ASSERT_EQ(Run("write-config"), 0) << out;
     EXPECT_NE(ConfigText().find("backend = sandbox\nsandbox_file = " + manage.string() + "\n"), std::string::npos)
         << ConfigText();
+    // The demo till's printers write files beside the databases.
+    const std::string printed = (manage.parent_path() / "printed").string();
+    EXPECT_NE(ConfigText().find("[printers]\n"), std::string::npos) << ConfigText();
+    EXPECT_NE(ConfigText().find("\nSEWOO WTP-150 = pdf:" + printed + "\n"), std::string::npos) << ConfigText();
+    EXPECT_NE(ConfigText().find("\nSAMSUNG STP-131 = pdf:" + printed + "\n"), std::string::npos) << ConfigText();
+    const sys::PlatformConfig parsed = sys::LoadPlatformConfig(Config());
+    EXPECT_EQ(parsed.printers.size(), 2u);
     ASSERT_EQ(Run("create --goods 3"), 0) << out;
     EXPECT_NE(out.find("created the ERP sandbox in " + manage.parent_path().string()), std::string::npos) << out;
     EXPECT_TRUE(std::filesystem::exists(manage));
