@@ -17,6 +17,7 @@
 #include "pos/sale/frm_sale.h"
 #include "pos/sale/globals.h"
 #include "tests/erp-sandbox/fixture.h"
+#include "tests/support/pty_pair.h"
 
 namespace sandbox_test {
 
@@ -41,9 +42,12 @@ protected:
         G_ConnMain.clear();
         sys::SetProgramFolder(dir.path());
         {
-            // The layout file Grid.ini lands in the configuration's folder.
+            // The layout file Grid.ini lands in the configuration's folder;
+            // the demo's printer kind "WTP-150" shows the total on the pole
+            // display, COM4, here a pseudo-terminal.
             sys::PlatformConfig config = sys::Config();
             config.sourceFile = dir.path() / "platform.conf";
+            config.comPorts[4] = poleDisplay.SlavePath();
             sys::SetConfig(config);
         }
         sys::SetCommand(kTestModeWord);
@@ -58,6 +62,10 @@ protected:
         sale().Skin_Main.Forget();
     }
     void TearDown() override {
+        try {
+            if (sale().MSComm1.PortOpen()) sale().MSComm1.SetPortOpen(false);
+        } catch (const std::exception&) {
+        }
         forms::headless::Install();
         ResetSaleGlobals();
         sys::ClearFakeNetworkAdapters();
@@ -80,6 +88,7 @@ protected:
     }
 
     double clockNow = 0;
+    test_support::PtyPair poleDisplay;
 };
 
 }  // namespace sandbox_test
