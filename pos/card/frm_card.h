@@ -339,6 +339,9 @@ private:
     // The card text of a request of `kind` as it goes out (card data before
     // scrambling, or the cash receipt's identity).
     std::string SentCardText(const std::string& kind) const;
+    // The payment library cannot be had: one box and the result box say so
+    // (the card is not blamed); false.
+    bool TellLibraryUnavailable(const std::string& description);
 };
 
 }  // namespace card

@@ -96,26 +96,37 @@ void Frm_Card::OutcomeUnknown(const std::string& kind, const std::string& librar
     forms::MsgBox(message, forms::vbExclamation, card_text::kOutcomeUnknownTitle);
 }
 
+bool Frm_Card::TellLibraryUnavailable(const std::string& description) {
+    TxtMsg.SetText(description);
+    forms::MsgBox(description, forms::vbExclamation, card_text::kApprovalFailedTitle);
+    return false;
+}
+
 bool Frm_Card::VanApprovalSend(const std::string& Kind) {
     TxtMsg.SetText(card_text::kSending);
     const std::string kind = Kind == "1" ? "1100" : "7100";
-    const std::string request = VanApprovalDataMake(Kind);
-    if (!vb::Trim(request).empty()) {
-        // The same card and amount after an outcome nobody could read: the
-        // first may have been charged.
-        const VanSendData& s = Kind == "1" ? CardSendData : CashSendData;
-        const std::string amount = Whole(s.Amount), card = SentCardText(kind);
-        for (const Unanswered& u : UnknownInSale) {
-            if (u.kind != kind || u.amount != amount || u.card != card) continue;
-            if (forms::MsgBox(card_text::kAskAfterUnknown, forms::vbYesNo + forms::vbQuestion,
-                              card_text::kOutcomeUnknownTitle) != forms::vbYes) {
-                TxtMsg.SetText(card_text::kNotSentAgain);
-                return false;
+    bool approved = false;
+    try {
+        const std::string request = VanApprovalDataMake(Kind);
+        if (!vb::Trim(request).empty()) {
+            // The same card and amount after an outcome nobody could read: the
+            // first may have been charged.
+            const VanSendData& s = Kind == "1" ? CardSendData : CashSendData;
+            const std::string amount = Whole(s.Amount), card = SentCardText(kind);
+            for (const Unanswered& u : UnknownInSale) {
+                if (u.kind != kind || u.amount != amount || u.card != card) continue;
+                if (forms::MsgBox(card_text::kAskAfterUnknown, forms::vbYesNo + forms::vbQuestion,
+                                  card_text::kOutcomeUnknownTitle) != forms::vbYes) {
+                    TxtMsg.SetText(card_text::kNotSentAgain);
+                    return false;
+                }
+                break;
             }
-            break;
         }
+        approved = Exchange(request, kind);
+    } catch (const ztb::LibraryUnavailable& e) {
+        approved = TellLibraryUnavailable(e.description);
     }
-    const bool approved = Exchange(request, kind);
     if (Kind == "2" && !approved) {
         // A receipt that was not granted leaves no kind and no approval
         // number behind for a slip or a record to take.
@@ -128,9 +139,13 @@ bool Frm_Card::VanApprovalSend(const std::string& Kind) {
 bool Frm_Card::VanCancelSend(std::int16_t Row) {
     TxtMsg.SetText(card_text::kSending);
     Sps_Cancel.SetRow(Row);
-    const std::string request = VanCancelDataMake(Row);
-    const std::string kind = vb::Trim(Sps_Cancel.GetText(3, Row));
-    return Exchange(request, kind == "1100" ? "1102" : "7102");
+    try {
+        const std::string request = VanCancelDataMake(Row);
+        const std::string kind = vb::Trim(Sps_Cancel.GetText(3, Row));
+        return Exchange(request, kind == "1100" ? "1102" : "7102");
+    } catch (const ztb::LibraryUnavailable& e) {
+        return TellLibraryUnavailable(e.description);
+    }
 }
 
 bool Frm_Card::Exchange(const std::string& request, const std::string& parseKind) {
@@ -153,6 +168,8 @@ bool Frm_Card::Exchange(const std::string& request, const std::string& parseKind
         result = static_cast<std::int16_t>(ztb::DataProcess(host.c_str(), port, bytes.c_str(), buffer.data()));
         reply = vb::Trim(text::FromCp949Lossy(std::string_view(buffer.data(), kReplyChars)));
     } catch (const forms::UnexpectedUi&) {
+        throw;
+    } catch (const ztb::LibraryUnavailable&) {
         throw;
     } catch (const vb::Error& e) {
         forms::MsgBox(e.description);

@@ -89,9 +89,15 @@ bool Frm_Sale::CustomerDisplayWrite() {
         if (length >= 1 && length <= kDisplayTotalMax)
             text = std::string(kDisplayClear) + "   합계금액" + vb::Space(kDisplayTotalMax - length) + total;
         MSComm1.Output(text);
+        G_DisplayFailureTold = false;
         return true;
     } catch (const vb::Error& e) {
-        forms::MsgBox(e.description);
+        // Told once: the cashier goes on selling without the display, and the
+        // next change of the total tries again without a box of its own.
+        if (!G_DisplayFailureTold) {
+            G_DisplayFailureTold = true;
+            forms::MsgBox(e.description);
+        }
         return false;
     }
 }

@@ -10,12 +10,14 @@
 //   TEST_F(SaleOnSandbox, X) { StartSale(); Scan("8801000000012"); ... }
 #include "platform/forms/forms.h"
 #include "platform/forms/input.h"
+#include "platform/sys/config.h"
 #include "platform/sys/mac_address.h"
 #include "pos/foundation/code_find.h"
 #include "pos/foundation/login.h"
 #include "pos/sale/frm_sale.h"
 #include "pos/sale/globals.h"
 #include "tests/erp-sandbox/fixture.h"
+#include "tests/support/pty_pair.h"
 
 namespace sandbox_test {
 
@@ -39,6 +41,15 @@ protected:
         G_ConnManage.clear();  // the start-up makes its own from the server list
         G_ConnMain.clear();
         sys::SetProgramFolder(dir.path());
+        {
+            // The layout file Grid.ini lands in the configuration's folder;
+            // the demo's printer kind "WTP-150" shows the total on the pole
+            // display, COM4, here a pseudo-terminal.
+            sys::PlatformConfig config = sys::Config();
+            config.sourceFile = dir.path() / "platform.conf";
+            config.comPorts[4] = poleDisplay.SlavePath();
+            sys::SetConfig(config);
+        }
         sys::SetCommand(kTestModeWord);
         clockNow = 0;
         sys::SetElapsedSecondsSource([this] { return clockNow += 0.25; });
@@ -51,6 +62,10 @@ protected:
         sale().Skin_Main.Forget();
     }
     void TearDown() override {
+        try {
+            if (sale().MSComm1.PortOpen()) sale().MSComm1.SetPortOpen(false);
+        } catch (const std::exception&) {
+        }
         forms::headless::Install();
         ResetSaleGlobals();
         sys::ClearFakeNetworkAdapters();
@@ -73,6 +88,7 @@ protected:
     }
 
     double clockNow = 0;
+    test_support::PtyPair poleDisplay;
 };
 
 }  // namespace sandbox_test

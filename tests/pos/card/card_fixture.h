@@ -40,6 +40,12 @@ protected:
         vb::Err.Clear();
         sys::SetProgramFolder(dir.path());
         card::Journal().SetFile(dir.path() / "card_grants.journal");
+        {
+            // The layout file Grid.ini lands in the configuration's folder.
+            sys::PlatformConfig config = sys::Config();
+            config.sourceFile = dir.path() / "platform.conf";
+            sys::SetConfig(config);
+        }
         sys::SetFixedNow(vb::Date{2026, 12, 12, 10, 30, 0});
         fake.Install();
         ui = &forms::headless::Install();

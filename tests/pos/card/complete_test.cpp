@@ -14,6 +14,7 @@
 #include "pos/card/card_messages.h"
 #include "pos/card/complete/payment_complete.h"
 #include "pos/posting/posting.h"
+#include "pos/slips/printer_kinds.h"
 #include "tools/card_host_double/card_host_double.h"
 
 namespace card_test {
@@ -272,14 +273,17 @@ TEST_F(Complete, AFailedDiscountLineStopsBeforeAnyHostRequest) {
     EXPECT_NE(G_ReturnValue, "S");
 }
 
+// A printer kind that prints nothing is told at the first sale of the run.
 TEST_F(Complete, TheSlipsFollowThePrinterKindAndAPrinterFaultIsToldOnce) {
     struct Case {
         std::string kind;
         bool failing;
         std::size_t documents;
+        int told;
     };
-    const std::vector<Case> cases = {
-        {"WTP-150", false, 5}, {" WTP-150 ", false, 5}, {"", false, 0}, {"WTP-150", true, 0}};
+    const std::vector<Case> cases = {{"WTP-150", false, 5, 0}, {" WTP-150 ", false, 5, 0}, {"", false, 0, 1},
+                                     {"", false, 0, 0},        {"WTP-150", true, 0, 1}};
+    ResetNoPrinterTold();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind + (c.failing ? " failing" : ""));
         auto rec = std::make_shared<printer::RecordingBackend>();
@@ -294,9 +298,10 @@ TEST_F(Complete, TheSlipsFollowThePrinterKindAndAPrinterFaultIsToldOnce) {
         EXPECT_EQ(rec->Documents().size(), c.documents);
         int told = 0;
         for (std::size_t i = before; i < ui->Boxes().size(); ++i) ++told;
-        EXPECT_EQ(told, c.failing ? 1 : 0);
+        EXPECT_EQ(told, c.told);
         printer::ResetPrinters();
     }
+    ResetNoPrinterTold();
 }
 
 }  // namespace

@@ -148,6 +148,7 @@ TEST_F(ReprintOnSandbox, TheSerialReprintWritesTheStoredApprovalOnTheSaleScreens
     ASSERT_FALSE(slip.empty());
     const std::string authNo = AuthNo(slip);
     ASSERT_FALSE(authNo.empty());
+    const std::size_t boxes = ui->Boxes().size();  // the sale's own (no printer at the sale)
 
     const std::string got = SerialCopy("ReCard", slip);
     // The copy ends with its cut and the reset that follows it.
@@ -156,7 +157,7 @@ TEST_F(ReprintOnSandbox, TheSerialReprintWritesTheStoredApprovalOnTheSaleScreens
     EXPECT_TRUE(Has(got, authNo)) << text::FromCp949Lossy(got);
     EXPECT_TRUE(Has(got, text::ToCp949("(재발행)"))) << text::FromCp949Lossy(got);
     EXPECT_FALSE(Has(got, kCardNumber));
-    EXPECT_TRUE(ui->Boxes().empty());
+    EXPECT_EQ(ui->Boxes().size(), boxes);  // the reprint tells nothing
     EXPECT_EQ(FailedStatements(), "");
 }
 
@@ -196,6 +197,7 @@ TEST_P(SerialReprintOnSandbox, WritesTheStoredApprovalWithItsSignMarkedAsAReprin
     ASSERT_FALSE(slip.empty());
     const std::string authNo = AuthNo(slip);
     ASSERT_FALSE(authNo.empty());
+    const std::size_t boxes = ui->Boxes().size();  // the sale's own (no printer at the sale)
 
     const std::string got = SerialCopy(c.kind, slip);
     const std::string shown = text::FromCp949Lossy(got);
@@ -214,7 +216,7 @@ TEST_P(SerialReprintOnSandbox, WritesTheStoredApprovalWithItsSignMarkedAsAReprin
     EXPECT_FALSE(Has(got, "01012345678")) << shown;
     // The slip number in the barcode is the reprinted slip's.
     EXPECT_TRUE(Has(got, "\x1dk\x49\x0e" + slip)) << shown;
-    EXPECT_TRUE(ui->Boxes().empty());
+    EXPECT_EQ(ui->Boxes().size(), boxes);  // the reprint tells nothing
     EXPECT_EQ(FailedStatements(), "");
 }
 
