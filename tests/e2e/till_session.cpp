@@ -164,6 +164,30 @@ std::string TillSession::MissingTools() {
     return missing;
 }
 
+std::string TillSession::PaymentLibraryMissing() {
+    const char* kLibrary = "libZTBDLL.so";
+    const fs::path program(MORIQ_POS_PROGRAM);
+    if (fs::exists(program.parent_path() / kLibrary)) return "";
+    // The run path the build wrote into the program ($ORIGIN: its folder).
+    std::string dynamic;
+    if (FILE* p = popen(("readelf -d " + Quoted(program.string()) + " 2>/dev/null").c_str(), "r")) {
+        char buf[4096];
+        for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) dynamic.append(buf, n);
+        pclose(p);
+    }
+    const std::regex runpath("R(UN)?PATH\\)\\s+Library r(un)?path: \\[([^\\]]*)\\]");
+    for (std::sregex_iterator it(dynamic.begin(), dynamic.end(), runpath), end; it != end; ++it) {
+        std::stringstream dirs((*it)[3].str());
+        for (std::string d; std::getline(dirs, d, ':');) {
+            for (size_t at; (at = d.find("$ORIGIN")) != std::string::npos;)
+                d.replace(at, 7, program.parent_path().string());
+            if (fs::exists(fs::path(d) / kLibrary)) return "";
+        }
+    }
+    if (std::system("ldconfig -p 2>/dev/null | grep -q 'libZTBDLL\\.so '") == 0) return "";
+    return std::string(kLibrary) + " is neither beside " + program.string() + " nor on its run path";
+}
+
 std::string TillSession::Run(const std::string& command, int* status) const {
     std::string out;
     FILE* p = popen(command.c_str(), "r");

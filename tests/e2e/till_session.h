@@ -63,6 +63,11 @@ public:
     // What is missing to run a real window here ("" when nothing is).
     static std::string MissingTools();
 
+    // Why the built program would not find the payment library it loads by
+    // name (beside itself, on its run path, on the system's library path);
+    // "" when it would.
+    static std::string PaymentLibraryMissing();
+
     // Makes the sandbox, starts the doubles and the display, then the till.
     void Start();
     // The program alone: started (waits for its sale screen) and stopped.
