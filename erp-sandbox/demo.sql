@@ -8,8 +8,10 @@
 -- The store's closing time "00:00" is the business day's offset from the
 -- calendar day (hours and minutes added to the clock): the demo's sales fall
 -- on the day they are made, so the daily report of today shows them.
--- The till's settings choose no receipt printer (PrinterKind ''): no serial
--- port or customer display is opened on a machine that has none. The online
+-- The till's settings choose the slip printer kind "WTP-150": slips and
+-- receipts go to the Windows printers "SEWOO WTP-150" and "SAMSUNG STP-131",
+-- which the configuration written with the sandbox maps to PDF and PNG files;
+-- no serial printer port is opened. The online
 -- shop's member service is on loopback port 9100, where scripts/run.sh starts
 -- the member-service double (tools/member_service_double); the member search
 -- asks it first (Point_Gubun '1') and copies an online member in. Where nothing
@@ -48,7 +50,7 @@ insert into Comm_Pos_info (Admin_Code, User_ID, Sale_Place_Code, Goods_DisYul, P
 values ('pelmardoxi', 'fenwadiro', '001', 0, 1, '모리크 데모 본점', '123-45-67890', '김데모',
   '서울특별시 중구 세종대로 1', '02-123-4567', '모리크 데모 본점을 찾아주셔서', '감사합니다',
   '교환 및 환불은 7일 이내', '영수증을 지참해 주세요', 1000, 10, '101', 'Y',
-  '127.0.0.1', '9000', 'DEMO0001', 'V1', '3', '', '', 'http://127.0.0.1:9100/point?user_barcode=', 'http://127.0.0.1:9/point_minus?user_barcode=', 'Y', '1');
+  '127.0.0.1', '9000', 'DEMO0001', 'V1', '3', 'WTP-150', '', 'http://127.0.0.1:9100/point?user_barcode=', 'http://127.0.0.1:9/point_minus?user_barcode=', 'Y', '1');
 insert into Comm_MemberGrade (Admin_Code, member_grade, Member_GradeName, dispercent) values
   ('pelmardoxi', '01', '일반', 0),
   ('pelmardoxi', '02', '우수', 5),

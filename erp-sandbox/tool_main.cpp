@@ -5,12 +5,18 @@
 //       (--replace: afresh); the file defaults to the configuration's
 //       sandbox_file, else the sandbox's own default
 //   moriq_erp_sandbox write-config [<platform.conf>] [--file <ERP_Manage.sqlite>] [--replace]
-//       writes a platform configuration whose "SQL Server" is the sandbox,
-//       unless the file exists (--replace: overwrite it); the file defaults
-//       to the one the program reads ($MORIQ_CONFIG, else
-//       ~/.config/moriq_pos/platform.conf)
+//       writes a platform configuration whose "SQL Server" is the sandbox
+//       and whose printers write PDF and PNG files into the folder "printed"
+//       beside the sandbox databases, unless the file exists (--replace:
+//       overwrite it); the file defaults to the one the program reads
+//       ($MORIQ_CONFIG, else ~/.config/moriq_pos/platform.conf)
 //   moriq_erp_sandbox where
 //       prints the management database file in use
+//   moriq_erp_sandbox sql [--company | --manage] [--file <ERP_Manage.sqlite>] "<statement>"
+//       runs one T-SQL statement on the demo company database (--company,
+//       the default) or the management database (--manage) as the program
+//       would, and prints its rows: a header line of column names, then one
+//       line per row, fields separated by tabs, NULL for a null
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -18,6 +24,7 @@
 #include <vector>
 
 #include "erp-sandbox/sandbox.h"
+#include "platform/db/connection.h"
 #include "platform/sys/config.h"
 #include "platform/vb/error.h"
 
@@ -27,8 +34,53 @@ int Usage() {
     std::cerr << "usage: moriq_erp_sandbox create [--file F] [--goods N] [--replace]\n"
                  "       moriq_erp_sandbox write-config [CONFIG] [--file F] "
                  "[--replace]\n"
-                 "       moriq_erp_sandbox where\n";
+                 "       moriq_erp_sandbox where\n"
+                 "       moriq_erp_sandbox sql [--company | --manage] [--file F] \"STATEMENT\"\n";
     return 2;
+}
+
+// Where the demo till's printers write: the folder "printed" beside the
+// sandbox databases.
+std::filesystem::path PrintedFolder(const std::filesystem::path& manageFile) {
+    return manageFile.parent_path() / "printed";
+}
+
+// A field as the listing shows it: tabs and line breaks inside a value
+// become blanks, so every row stays one line of tab-separated fields.
+std::string Shown(const db::Field& field) {
+    if (field.IsNull()) return "NULL";
+    std::string text = field.Text();
+    for (char& c : text)
+        if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+    return text;
+}
+
+// Runs one statement through the sandbox's T-SQL layer on `database` and
+// prints what it answers.
+int RunStatement(const std::filesystem::path& manageFile, const std::string& database, const std::string& sql) {
+    if (!std::filesystem::exists(manageFile)) {
+        std::cerr << "moriq_erp_sandbox: no ERP sandbox at " << manageFile.string()
+                  << " (make it with: moriq_erp_sandbox create)\n";
+        return 1;
+    }
+    db::Connection connection;
+    connection.SetBackend(erp_sandbox::MakeBackend(manageFile));
+    connection.Open("DRIVER={SQL Server};SERVER=sandbox;DATABASE=" + database + ";");
+    db::Recordset rows = connection.Query(sql, 0);
+    const int columns = rows.IsOpen() ? rows.FieldCount() : 0;
+    if (columns == 0) {
+        std::cout << "done (no rows answered)\n";
+        return 0;
+    }
+    for (int c = 0; c < columns; ++c) std::cout << (c ? "\t" : "") << rows.Fields(c).Name();
+    std::cout << "\n";
+    long count = 0;
+    for (; !rows.Eof(); rows.MoveNext(), ++count) {
+        for (int c = 0; c < columns; ++c) std::cout << (c ? "\t" : "") << Shown(rows.Fields(c));
+        std::cout << "\n";
+    }
+    std::cout << "(" << count << (count == 1 ? " row" : " rows") << ")\n";
+    return 0;
 }
 
 }  // namespace
@@ -40,8 +92,16 @@ int main(int argc, char** argv) {
     std::filesystem::path file;
     std::filesystem::path config;
     erp_sandbox::DemoOptions options;
+    std::string database = erp_sandbox::kDemoCompanyDatabase;
+    std::string statement;
+    bool haveStatement = false;
     for (size_t i = 1; i < args.size(); ++i) {
-        if (args[i] == "--file" && i + 1 < args.size()) {
+        if (command == "sql" && (args[i] == "--company" || args[i] == "--manage")) {
+            database = args[i] == "--manage" ? erp_sandbox::kManageDatabase : erp_sandbox::kDemoCompanyDatabase;
+        } else if (command == "sql" && !haveStatement && args[i].rfind("--", 0) != 0) {
+            statement = args[i];
+            haveStatement = true;
+        } else if (args[i] == "--file" && i + 1 < args.size()) {
             file = args[++i];
         } else if (args[i] == "--goods" && i + 1 < args.size()) {
             options.goods = std::atoi(args[++i].c_str());
@@ -68,6 +128,10 @@ int main(int argc, char** argv) {
             std::cout << file.string() << "\n";
             return 0;
         }
+        if (command == "sql") {
+            if (!haveStatement || statement.find_first_not_of(" \t\r\n") == std::string::npos) return Usage();
+            return RunStatement(file, database, statement);
+        }
         if (command == "create") {
             const bool made = erp_sandbox::CreateSandbox(file, options);
             std::cout << (made ? "created the ERP sandbox in " : "the ERP sandbox is ready in ")
@@ -90,7 +154,13 @@ int main(int argc, char** argv) {
                    "# SQL Server through the [odbc] driver instead.\n"
                    "backend = sandbox\n"
                    "sandbox_file = "
-                << file.string() << "\n";
+                << file.string() << "\n"
+                << "\n[printers]\n"
+                   "# The demo till's printers (printer kind \"WTP-150\" in its settings): every\n"
+                   "# slip and receipt is written into this folder as a PDF file and PNG pages.\n"
+                   "SEWOO WTP-150 = pdf:"
+                << PrintedFolder(file).string() << "\n"
+                << "SAMSUNG STP-131 = pdf:" << PrintedFolder(file).string() << "\n";
             if (!out) {
                 std::cerr << "moriq_erp_sandbox: cannot write " << config.string() << "\n";
                 return 1;

@@ -257,4 +257,15 @@ std::filesystem::path RegistryFile() {
     return UserConfigFolder() / "moriq_pos" / "registry.ini";
 }
 
+std::filesystem::path ConfigFolder() {
+    std::filesystem::path file;
+    try {
+        file = WithConfig([](const PlatformConfig& c) { return c.sourceFile; });
+    } catch (const ConfigError&) {
+        // The start-up reports the file; its folder is still the place.
+    }
+    if (file.empty()) file = DefaultPlatformConfigPath();
+    return file.parent_path();
+}
+
 }  // namespace sys

@@ -125,5 +125,10 @@ std::string ComPortDevice(const PlatformConfig& config, int portNumber);
 std::optional<std::string> PrinterBackend(std::string_view printerName);
 // The registry file: the configured one, else <config folder>/moriq_pos/registry.ini.
 std::filesystem::path RegistryFile();
+// The folder of the configuration in force, where the program keeps its
+// per-user files (the grid layouts): the folder of the file the configuration
+// was read from (or set with), else that of DefaultPlatformConfigPath(). A
+// configuration that cannot be read counts as none here.
+std::filesystem::path ConfigFolder();
 
 }  // namespace sys

@@ -318,6 +318,9 @@ private:
     bool Scramble(VanSendData& record);
     bool CashIdentity(VanSendData& record);
     bool Exchange(const std::string& request, const std::string& parseKind);
+    // The payment library cannot be had: one box and the result box say so
+    // (the card is not blamed); false.
+    bool TellLibraryUnavailable(const std::string& description);
 };
 
 }  // namespace card

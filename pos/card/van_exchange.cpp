@@ -32,9 +32,20 @@ struct BusyPointer {
 
 }  // namespace
 
+bool Frm_Card::TellLibraryUnavailable(const std::string& description) {
+    TxtMsg.SetText(description);
+    forms::MsgBox(description, forms::vbExclamation, card_text::kApprovalFailedTitle);
+    return false;
+}
+
 bool Frm_Card::VanApprovalSend(const std::string& Kind) {
     TxtMsg.SetText(card_text::kSending);
-    const bool approved = Exchange(VanApprovalDataMake(Kind), Kind == "1" ? "1100" : "7100");
+    bool approved = false;
+    try {
+        approved = Exchange(VanApprovalDataMake(Kind), Kind == "1" ? "1100" : "7100");
+    } catch (const ztb::LibraryUnavailable& e) {
+        approved = TellLibraryUnavailable(e.description);
+    }
     if (Kind == "2" && !approved) {
         // A receipt that was not granted leaves no kind and no approval
         // number behind for a slip or a record to take.
@@ -47,9 +58,13 @@ bool Frm_Card::VanApprovalSend(const std::string& Kind) {
 bool Frm_Card::VanCancelSend(std::int16_t Row) {
     TxtMsg.SetText(card_text::kSending);
     Sps_Cancel.SetRow(Row);
-    const std::string request = VanCancelDataMake(Row);
-    const std::string kind = vb::Trim(Sps_Cancel.GetText(3, Row));
-    return Exchange(request, kind == "1100" ? "1102" : "7102");
+    try {
+        const std::string request = VanCancelDataMake(Row);
+        const std::string kind = vb::Trim(Sps_Cancel.GetText(3, Row));
+        return Exchange(request, kind == "1100" ? "1102" : "7102");
+    } catch (const ztb::LibraryUnavailable& e) {
+        return TellLibraryUnavailable(e.description);
+    }
 }
 
 bool Frm_Card::Exchange(const std::string& request, const std::string& parseKind) {
@@ -72,6 +87,8 @@ bool Frm_Card::Exchange(const std::string& request, const std::string& parseKind
         result = static_cast<std::int16_t>(ztb::DataProcess(host.c_str(), port, bytes.c_str(), buffer.data()));
         reply = vb::Trim(text::FromCp949Lossy(std::string_view(buffer.data(), kReplyChars)));
     } catch (const forms::UnexpectedUi&) {
+        throw;
+    } catch (const ztb::LibraryUnavailable&) {
         throw;
     } catch (const vb::Error& e) {
         forms::MsgBox(e.description);

@@ -160,6 +160,8 @@ std::string Frm_Card::VanApprovalDataMake(const std::string& Kind) {
             return VanJoin(r, false);
         }
         return "";
+    } catch (const ztb::LibraryUnavailable&) {
+        throw;  // not the request's fault: the sender tells it once
     } catch (const vb::Error& e) {
         forms::MsgBox(e.description);
     } catch (const std::exception& e) {
@@ -248,6 +250,8 @@ std::string Frm_Card::VanCancelDataMake(std::int16_t Row) {
             return VanJoin(r, true);
         }
         return "";
+    } catch (const ztb::LibraryUnavailable&) {
+        throw;  // not the request's fault: the sender tells it once
     } catch (const vb::Error& e) {
         forms::MsgBox(e.description);
     } catch (const std::exception& e) {

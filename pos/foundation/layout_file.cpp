@@ -5,6 +5,7 @@
 
 #include "platform/forms/form.h"
 #include "platform/forms/spread.h"
+#include "platform/sys/config.h"
 #include "platform/sys/process.h"
 #include "platform/sys/profile.h"
 #include "platform/vb/error.h"
@@ -17,18 +18,41 @@ namespace {
 constexpr int kWidthListChars = 1000;
 constexpr int kValueChars = 10;
 
+constexpr const char* kLayoutFileName = "Grid.ini";
+
+// The layout file, ready to read: a missing one takes over the program
+// folder's. Nothing is reported: without a file every value reads as empty.
+std::filesystem::path LayoutFileToRead() {
+    const std::filesystem::path file = GridIniFile();
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec)) return file;
+    const std::filesystem::path earlier = sys::ProgramFolder() / kLayoutFileName;
+    if (earlier == file || !std::filesystem::is_regular_file(earlier, ec)) return file;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    std::filesystem::copy_file(earlier, file, std::filesystem::copy_options::skip_existing, ec);
+    return file;
+}
+
+// The layout file, ready to write: its folder exists.
+std::filesystem::path LayoutFileToWrite() {
+    const std::filesystem::path file = LayoutFileToRead();
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    return file;
+}
+
 // A value of the layout file with the NUL characters a fixed-size read may
 // leave in it dropped; the profile reader cuts to maxChars - 1 bytes.
 std::string ReadValue(const std::string& section, const std::string& key, int maxChars) {
     std::string value =
-        sys::GetPrivateProfileString(vb::UCase(section), vb::UCase(key), "", maxChars + 1, GridIniFile());
+        sys::GetPrivateProfileString(vb::UCase(section), vb::UCase(key), "", maxChars + 1, LayoutFileToRead());
     std::erase(value, '\0');
     return value;
 }
 
 void WriteValue(const std::string& section, const std::string& key, const std::string& value) {
     // A failed write is not reported: the layout is only a convenience.
-    sys::WritePrivateProfileString(vb::UCase(section), vb::UCase(key), value, GridIniFile());
+    sys::WritePrivateProfileString(vb::UCase(section), vb::UCase(key), value, LayoutFileToWrite());
 }
 
 // A stored width, when the part is a number.
@@ -44,7 +68,7 @@ bool ParseWidth(const std::string& part, double& width) {
 
 }  // namespace
 
-std::filesystem::path GridIniFile() { return sys::ProgramFolder() / "Grid.ini"; }
+std::filesystem::path GridIniFile() { return sys::ConfigFolder() / kLayoutFileName; }
 
 void GridColWidthLoad(const std::string& ScreenName, forms::Spread& Grid) {
     const std::vector<std::string> parts = vb::Split(ReadValue(ScreenName, Grid.Name(), kWidthListChars), ",");

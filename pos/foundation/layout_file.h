@@ -1,5 +1,7 @@
 #pragma once
-// The layout file Grid.ini in the program folder: grid column widths, a few
+// The layout file Grid.ini in the configuration folder (next to platform.conf,
+// so each user keeps their own, and an installed program never writes into
+// its own folder): grid column widths, a few
 // whole numbers (the stock screen's splitter position) and the last window
 // size of each screen. A profile file in code page 949 with CR LF lines, so any
 // INI reader can open it:
@@ -22,7 +24,9 @@ class Form;
 class Spread;
 }  // namespace forms
 
-// The layout file: program folder + "Grid.ini".
+// The layout file: sys::ConfigFolder() + "Grid.ini". While it does not exist,
+// a Grid.ini left in the program folder is taken over (copied) on first use,
+// so earlier layouts are read once and the program folder is never written.
 std::filesystem::path GridIniFile();
 
 // Applies the stored widths of the grid. A stored list with another number of

@@ -68,7 +68,7 @@ std::string SessionQuery() {
 // log_History. Ends the program when there is no token or no login row.
 void TakeOverLauncherLogin() {
     const std::string token = RegRead(HKEY_CURRENT_USER, kLoginRegKey, "Num");
-    if (vb::Trim(token).empty()) sys::EndProgram(0);
+    if (vb::Trim(token).empty()) sys::EndProgram(kStartUpFailedExit);
 
     // The token has at least four fields; a shorter one is a subscript error
     // (the registry is then left as it is). The fields are not used further.
@@ -80,7 +80,7 @@ void TakeOverLauncherLogin() {
         SpendToken();
         CloseManage();
         forms::MsgBox(kLoginFailed, forms::vbCritical + forms::vbOKOnly, kErrorTitle);
-        sys::EndProgram(0);
+        sys::EndProgram(kStartUpFailedExit);
     }
     G_AdminCode = G_AdoRs["admin_code"].TextOrEmpty();
     G_LoginID = G_AdoRs["login_id"].TextOrEmpty();
@@ -113,7 +113,7 @@ void LoadSession() {
     G_AdoRs = G_AdoCmd.Execute();
     if (G_AdoRs.Eof()) {
         CloseManage();
-        sys::EndProgram(0);
+        sys::EndProgram(kStartUpFailedExit);
     }
 
     // The query turns NULLs into its defaults; a driver that still hands a
@@ -146,7 +146,7 @@ namespace {
     } catch (const vb::Error&) {
     }
     forms::MsgBox(description, forms::vbCritical + forms::vbOKOnly, kErrorTitle);
-    sys::EndProgram(0);
+    sys::EndProgram(kStartUpFailedExit);
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // The login: the ERP launcher leaves a one-time token in the current user's
 // registry; LoginInfoLoad looks it up in the management database, fills the
 // session values (globals.h) and builds both connection strings. A login
-// that cannot be completed ends the program (sys::EndProgram) inside it.
+// that cannot be completed ends the program (sys::EndProgram) inside it,
+// with the exit status kStartUpFailedExit.
 #include <string>
 
 // Registry roots (only the current user's registry is kept by this program).
@@ -12,6 +13,10 @@ constexpr long HKEY_CURRENT_USER = static_cast<long>(0x80000001L);
 inline constexpr const char* kLoginRegKey = "Software\\Moriq_POS\\Server_Ver_POS";
 // The command-line word of test mode: a fixed company and user, no registry.
 inline constexpr const char* kTestModeWord = "Tovla_Run_Probe";
+
+// The exit status of a program whose start-up could not be completed (a
+// failed login, a refused machine, a start-up step that stopped).
+inline constexpr int kStartUpFailedExit = 1;
 
 // Takes the login over from the launcher (or test mode), runs the session
 // query and fills the session values, G_ConnManage and G_ConnMain. Leaves

@@ -19,6 +19,7 @@
 #include "pos/sale/frm_sale.h"
 #include "pos/sale/globals.h"
 #include "pos/sale/step_errors.h"
+#include "pos/slips/printer_kinds.h"
 
 namespace orders {
 namespace {
@@ -224,6 +225,12 @@ void Frm_BeforeSale::Sps_ButtonClicked(int Col, int Row, int /*ButtonDown*/) {
 
 void Frm_BeforeSale::ReprintRow(int row) {
     if (row < 1 || row > Sps.MaxRows()) return;
+    // Without a printer there is nothing to choose copies for: the cashier
+    // is told at every reprint asked for.
+    if (!PrinterKindPrints(G_PrinterKind)) {
+        TellNoPrinterForReprint();
+        return;
+    }
     G_ReceptCopyGubun = "A";
     G_ReceptCopyGubun = forms::MsgBox("고객용 영수증만 출력을 원하시면 예를 클릭하세요.",
                                       forms::vbYesNo + forms::vbInformation, "영수증출력구분") == forms::vbYes

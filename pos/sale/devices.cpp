@@ -83,9 +83,15 @@ bool Frm_Sale::CustomerDisplayWrite() {
         std::string text;
         if (length >= 1 && length <= 9) text = std::string(kDisplayClear) + "   합계금액" + vb::Space(18 - length) + total;
         MSComm1.Output(text);
+        G_DisplayFailureTold = false;
         return true;
     } catch (const vb::Error& e) {
-        forms::MsgBox(e.description);
+        // Told once: the cashier goes on selling without the display, and the
+        // next change of the total tries again without a box of its own.
+        if (!G_DisplayFailureTold) {
+            G_DisplayFailureTold = true;
+            forms::MsgBox(e.description);
+        }
         return false;
     }
 }

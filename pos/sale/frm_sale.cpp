@@ -22,6 +22,8 @@
 namespace {
 
 const char* const kFormName = "Frm_Sale";
+const char* const kStartUpStopped = "판매 화면을 시작하지 못하여 프로그램을 종료합니다. 관리자에게 확인하세요.";
+const char* const kStartUpStoppedTitle = "프로그램종료";
 // The customer display's clear command.
 const char* const kDisplayClear = "\x1b{2J";
 
@@ -65,16 +67,18 @@ Frm_Sale::Frm_Sale() : Form(kFormName, D().Caption("Moriq POS").Size(15360, 1152
 }
 
 void Frm_Sale::Form_Load() {
-    // A run-time error that no step handles ends the start-up silently; the
-    // screen stays as far as it was set up. The program's end, a test's
-    // runtime refusing a box, pass on.
+    // A start-up that cannot be completed leaves no half-made till behind:
+    // the cashier is told and the program ends with a failure status. The
+    // program's end and a test's runtime refusing a box pass on.
+    std::string cause;
     try {
-        StartUp();
-        return;
+        if (StartUp()) return;
     } catch (const forms::UnexpectedUi&) {
         throw;
-    } catch (const vb::Error&) {
-    } catch (const std::exception&) {
+    } catch (const vb::Error& e) {
+        cause = e.description;
+    } catch (const std::exception& e) {
+        cause = e.what();
     }
     // A connection the failed step had opened does not stay open.
     for (db::Connection* c : {&G_AdoMain, &G_AdoManage}) {
@@ -83,9 +87,16 @@ void Frm_Sale::Form_Load() {
         } catch (const std::exception&) {
         }
     }
+    StartUpStopped(cause);
 }
 
-void Frm_Sale::StartUp() {
+void Frm_Sale::StartUpStopped(const std::string& cause) {
+    const std::string text = cause.empty() ? kStartUpStopped : cause + "\r\n" + kStartUpStopped;
+    forms::MsgBox(text, forms::vbCritical + forms::vbOKOnly, kStartUpStoppedTitle);
+    sys::EndProgram(kStartUpFailedExit);
+}
+
+bool Frm_Sale::StartUp() {
     keyBuffer_.clear();
     gridCommandKey_ = false;
     Skin_Main.ApplySkin(*this);
@@ -116,15 +127,15 @@ void Frm_Sale::StartUp() {
     LblAdminCode.SetCaption(G_UserID);
     LblAdminName.SetCaption(G_UserName);
 
-    if (G_PosVer == "3" && !OffLineCardinfoCreate()) return;
-    if (!SystemIDSelect()) return;
+    if (G_PosVer == "3" && !OffLineCardinfoCreate()) return false;
+    if (!SystemIDSelect()) return false;
     DataSelectPOSinfo(G_SalePlaceCode);
-    if (!SalePlaceSelect()) return;
+    if (!SalePlaceSelect()) return false;
     ChangGoSelect();
     PlaceLabelsSet();
     // Without the walk-in customer no sale could be posted: the start-up
     // ends here (the step has told the cashier).
-    if (!PosGereaCheSelect() && G_PosGereaCheCode.empty()) return;
+    if (!PosGereaCheSelect() && G_PosGereaCheCode.empty()) return false;
     LblTodaySum.SetCaption("0");
     TodaySumSelect();
     GridColWidthLoad(kFormName, sps);
@@ -139,6 +150,7 @@ void Frm_Sale::StartUp() {
     }
     if (sys::Command() == kTestModeWord) btnTirlo.SetVisible(true);
     PrinterPortOpen("start");
+    return true;
 }
 
 void Frm_Sale::Form_Activate() {

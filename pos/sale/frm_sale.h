@@ -170,7 +170,8 @@ public:
     // The amount due handed to payment; nothing after an error (shown), so
     // that no payment starts from a wrong amount.
     std::optional<std::int32_t> PayAmtCalc();
-    // Deletion marks: every selected line gets state "D"; answers the states
+    // Deletion marks: every selected line (with none selected, the active
+    // line) gets state "D"; answers the states
     // the lines had before (index = row - 1). UnmarkLines gives each "D" line
     // its former state back; RemoveMarkedLines drops every "D" line. The
     // delete button and the grid's Delete key share them.
@@ -238,7 +239,11 @@ private:
     // The price and quantity buttons share one flow; `change` is the operation.
     void LineChangeClick(const std::string& title, const std::string& noSelection, const std::string& padMode,
                          bool (Frm_Sale::*change)(std::int16_t));
-    void StartUp();
+    // The start-up sequence: false when a step stopped it (the step told why).
+    bool StartUp();
+    // Tells the cashier that the till cannot start (with the cause, when a
+    // run-time error stopped it) and ends the program with kStartUpFailedExit.
+    [[noreturn]] void StartUpStopped(const std::string& cause);
     // Card and cash share one flow.
     void PaymentClick(const std::string& word, const std::string& title);
     // Shows the payment dialog with G_ParamStr set and reads its answer.

@@ -10,4 +10,5 @@ void ResetSaleGlobals() {
     for (std::int32_t* n : {&G_GoodsDisYul, &G_Point_Yul, &G_PointUse, &G_Member_Find_Len, &G_MemberDisPercent})
         *n = 0;
     G_CloseTime = 0;
+    G_DisplayFailureTold = false;
 }

@@ -44,5 +44,9 @@ inline std::int16_t G_CloseTime = 0;
 // on the sale (every routine that clears the member labels resets it).
 inline std::int32_t G_MemberDisPercent = 0;
 
-// Puts every value above back to its start (texts empty, numbers 0).
+// The customer display's failure was told and it has not worked since: a
+// missing display is told once, not at every change of the total.
+inline bool G_DisplayFailureTold = false;
+
+// Puts every value above back to its start (texts empty, numbers 0, flags off).
 void ResetSaleGlobals();

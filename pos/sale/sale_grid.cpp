@@ -207,10 +207,13 @@ std::optional<std::int32_t> Frm_Sale::PayAmtCalc() {
 
 std::vector<std::string> Frm_Sale::MarkSelectedLines() {
     std::vector<std::string> before;
-    for (int row = 1; row <= sps.MaxRows(); ++row) {
-        before.push_back(sps.GetCellTag(kState, row));
-        if (sps.IsRowSelected(row)) sps.SetCellTag(kState, row, "D");
-    }
+    for (int row = 1; row <= sps.MaxRows(); ++row) before.push_back(sps.GetCellTag(kState, row));
+    // A line the cashier made active without selecting it (a click, a scan)
+    // is the line asked about: with no row selected it is the selection.
+    std::vector<int> rows = sps.SelectedRows();
+    const int active = sps.ActiveRow();
+    if (rows.empty() && active >= 1 && active <= sps.MaxRows()) rows.push_back(active);
+    for (int row : rows) sps.SetCellTag(kState, row, "D");
     return before;
 }
 

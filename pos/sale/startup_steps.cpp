@@ -16,6 +16,7 @@
 #include "pos/foundation/database.h"
 #include "pos/foundation/globals.h"
 #include "pos/foundation/layout_file.h"
+#include "pos/foundation/login.h"
 #include "pos/foundation/lookups.h"
 #include "pos/foundation/mac_address.h"
 #include "pos/sale/frm_sale.h"
@@ -110,7 +111,7 @@ void Frm_Sale::MacAddressCheck() {
                 forms::MsgBox("사용허가된 맥어드레스가 아닙니다.(" + address + ")" + "\r\n" +
                                   "맥어드레스를 클립보드에 복사하였습니다. 관리자에게 허가요청을 하십시오.",
                               forms::vbCritical + forms::vbOKOnly, "프로그램종료");
-                sys::EndProgram(0);
+                sys::EndProgram(kStartUpFailedExit);
             }
         }
     }
@@ -118,14 +119,14 @@ void Frm_Sale::MacAddressCheck() {
 }
 
 bool Frm_Sale::OffLineCardinfoCreate() {
-    return WithErrorPath(
-        [&] {
-            OpenMain();
-            Execute("Exec Moriq_sp_POS_OffLine_Cardinfo_Cretate '" + db::SqlText(G_AdminCode) + "' ");
-            CloseMain();
-            return true;
-        },
-        /*silent=*/true);
+    // The first statement on the company database: a database that cannot be
+    // read shows here, so its error is told like every other step's.
+    return WithErrorPath([&] {
+        OpenMain();
+        Execute("Exec Moriq_sp_POS_OffLine_Cardinfo_Cretate '" + db::SqlText(G_AdminCode) + "' ");
+        CloseMain();
+        return true;
+    });
 }
 
 bool Frm_Sale::SystemIDSelect() {

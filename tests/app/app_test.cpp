@@ -69,6 +69,24 @@ TEST_F(ProgramStart, TheConfiguredSandboxFileIsUsed) {
     EXPECT_FALSE(std::filesystem::exists(DefaultSandbox()));
 }
 
+// A start-up that cannot go on says why and ends with a failure status; it
+// never reports a ready screen.
+TEST_F(ProgramStart, AStartUpThatStopsIsToldAndEndsWithAFailureStatus) {
+    const auto manage = dir.path() / "till" / "ERP_Manage.sqlite";
+    ASSERT_TRUE(erp_sandbox::CreateSandbox(manage, {.goods = 10}));
+    WriteConfig("[database]\nbackend = sandbox\nsandbox_file = " + manage.string() + "\n");
+    // No launcher login outside test mode.
+    EXPECT_EQ(Run(""), 1) << out;
+    EXPECT_EQ(out.find("the sale screen is ready"), std::string::npos) << out;
+
+    // The company database replaced by junk.
+    std::ofstream(manage.parent_path() / "Moriq_pelmardoxi.sqlite", std::ios::binary | std::ios::trunc)
+        << std::string(8192, 'x');
+    EXPECT_EQ(Run("Tovla_Run_Probe"), 1) << out;
+    EXPECT_NE(out.find("판매 화면을 시작하지 못하여 프로그램을 종료합니다."), std::string::npos) << out;
+    EXPECT_EQ(out.find("the sale screen is ready"), std::string::npos) << out;
+}
+
 TEST_F(ProgramStart, AConfigurationThatCannotBeUsedIsShownAndEndsTheProgram) {
     struct Case {
         const char* text;

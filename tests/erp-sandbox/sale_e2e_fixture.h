@@ -10,6 +10,7 @@
 //   TEST_F(SaleOnSandbox, X) { StartSale(); Scan("8801000000012"); ... }
 #include "platform/forms/forms.h"
 #include "platform/forms/input.h"
+#include "platform/sys/config.h"
 #include "platform/sys/mac_address.h"
 #include "pos/foundation/code_find.h"
 #include "pos/foundation/login.h"
@@ -39,6 +40,12 @@ protected:
         G_ConnManage.clear();  // the start-up makes its own from the server list
         G_ConnMain.clear();
         sys::SetProgramFolder(dir.path());
+        {
+            // The layout file Grid.ini lands in the configuration's folder.
+            sys::PlatformConfig config = sys::Config();
+            config.sourceFile = dir.path() / "platform.conf";
+            sys::SetConfig(config);
+        }
         sys::SetCommand(kTestModeWord);
         clockNow = 0;
         sys::SetElapsedSecondsSource([this] { return clockNow += 0.25; });

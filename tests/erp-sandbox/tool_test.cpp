@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "erp-sandbox/sandbox.h"
+#include "platform/sys/config.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -42,6 +43,13 @@ TEST_F(SandboxTool, WritesTheConfigurationThenCreatesTheDatabasesOnce) {
     ASSERT_EQ(Run("write-config"), 0) << out;
     EXPECT_NE(ConfigText().find("backend = sandbox\nsandbox_file = " + manage.string() + "\n"), std::string::npos)
         << ConfigText();
+    // The demo till's printers write files beside the databases.
+    const std::string printed = (manage.parent_path() / "printed").string();
+    EXPECT_NE(ConfigText().find("[printers]\n"), std::string::npos) << ConfigText();
+    EXPECT_NE(ConfigText().find("\nSEWOO WTP-150 = pdf:" + printed + "\n"), std::string::npos) << ConfigText();
+    EXPECT_NE(ConfigText().find("\nSAMSUNG STP-131 = pdf:" + printed + "\n"), std::string::npos) << ConfigText();
+    const sys::PlatformConfig parsed = sys::LoadPlatformConfig(Config());
+    EXPECT_EQ(parsed.printers.size(), 2u);
     ASSERT_EQ(Run("create --goods 3"), 0) << out;
     EXPECT_NE(out.find("created the ERP sandbox in " + manage.parent_path().string()), std::string::npos) << out;
     EXPECT_TRUE(std::filesystem::exists(manage));
@@ -59,6 +67,37 @@ TEST_F(SandboxTool, KeepsAConfigurationThatExists) {
     EXPECT_EQ(ConfigText(), "[database]\nbackend = odbc\n");
     ASSERT_EQ(Run("write-config --replace"), 0) << out;
     EXPECT_NE(ConfigText().find("backend = sandbox"), std::string::npos);
+}
+
+// One statement through the T-SQL layer, on either database: the rows as a
+// header line and tab-separated fields, a failing statement named with a
+// non-zero status.
+TEST_F(SandboxTool, RunsOneStatementAndPrintsItsRows) {
+    ASSERT_EQ(Run("write-config"), 0) << out;
+    ASSERT_EQ(Run("create --goods 3"), 0) << out;
+    struct Case {
+        const char* args;
+        int status;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"sql \"select Sale_Place_Code, Sale_Place_Name from Comm_Sale_Place_M where Admin_Code = 'PELMARDOXI'\"", 0,
+         "Sale_Place_Code\tSale_Place_Name\n001\t데모 본점\n(1 row)\n"},
+        {"sql --manage \"select com_code, isnull(OnlineServer, 'x') as o from Cominfo_M\"", 0,
+         "com_code\to\npelmardoxi\t\n(1 row)\n"},
+        {"sql --company \"select top 1 null as n, len('ab ') as l\"", 0, "n\tl\nNULL\t2\n(1 row)\n"},
+        {"sql \"update Comm_Sale_Place_M set close_time = '00:00' where 1 = 0\"", 0, "done (no rows answered)\n"},
+        {"sql \"select nothing from no_table\"", 1, "no_table"},
+        {"sql", 2, "usage: moriq_erp_sandbox"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        EXPECT_EQ(Run(c.args), c.status) << out;
+        if (c.status == 0)
+            EXPECT_EQ(out, c.shown);
+        else
+            EXPECT_NE(out.find(c.shown), std::string::npos) << out;
+    }
 }
 
 TEST_F(SandboxTool, BadArgumentsShowTheUsage) {

@@ -17,6 +17,7 @@
 #include "pos/sale/frm_sale.h"
 #include "pos/sale/globals.h"
 #include "pos/slips/at_sale.h"
+#include "pos/slips/printer_kinds.h"
 
 namespace card {
 
@@ -237,6 +238,11 @@ void AfterRefusal(Frm_Card& d) {
 void PrintSlips(Frm_Card& d) {
     const std::string kind = PrinterKind();
     const SlipValues v = d.SlipData();
+    if (!PrinterKindPrints(kind)) {
+        // Nothing prints: a cashier who asked for paper learns why, once.
+        if (v.Chkrecipt) TellNoPrinterAtSale();
+        return;
+    }
     if (kind == "WTP-150") {
         if (G_CardUseYN == "N")
             SaleReceptPrint(v);

@@ -38,6 +38,12 @@ protected:
         ResetSaleGlobals();
         vb::Err.Clear();
         sys::SetProgramFolder(dir.path());
+        {
+            // The layout file Grid.ini lands in the configuration's folder.
+            sys::PlatformConfig config = sys::Config();
+            config.sourceFile = dir.path() / "platform.conf";
+            sys::SetConfig(config);
+        }
         sys::SetFixedNow(vb::Date{2026, 12, 12, 10, 30, 0});
         fake.Install();
         ui = &forms::headless::Install();

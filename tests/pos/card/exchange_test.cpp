@@ -40,20 +40,31 @@ protected:
     cardhost::CardHostDouble host;
 };
 
-// Runs first: nothing has loaded the library in this process yet.
+// Runs first: nothing has loaded the library in this process yet. A missing
+// library is told once, in the cashier's language, with the places looked
+// in; the card is not blamed.
 TEST_F(Exchange, AMissingLibraryFailsTheApprovalWithItsNameAndIsFoundOncePutInPlace) {
+    const std::string told = std::string("결제 모듈 libZTBDLL.so를 불러올 수 없어 카드 승인을 요청하지 못했습니다.") +
+                             "\r\n찾아본 곳: " + dir.path().string() + ", " +
+                             (dir.path().parent_path() / "paylib").string() + ", " +
+                             (dir.path().parent_path() / "lib").string() + ", 시스템 라이브러리 경로";
     Frm_Card& d = CashReceipt("10000");
-    ui->Answer(forms::vbOK, "File not found: libZTBDLL.so");
+    ui->Answer(forms::vbOK, told);
     EXPECT_FALSE(d.VanApprovalSend("2"));
     EXPECT_EQ(forms::Screen.MousePointer(), forms::vbDefault);
     EXPECT_TRUE(host.Requests().empty());
-    // The card request fails in its builder (the scrambler is in the library too).
+    EXPECT_EQ(d.TxtMsg.Text(), told);
+    // The card request fails in its builder (the scrambler is in the library
+    // too): the same one box, nothing about the card.
     d.TxtCardNo.SetText(kTrack);
     d.TxtCardAmt.SetText("10,000");
-    ui->Answer(forms::vbOK, "File not found: libZTBDLL.so");
-    ui->Answer(forms::vbOK, "잘못된 데이터입니다.");
+    const std::size_t before = ui->Boxes().size();
+    ui->Answer(forms::vbOK, told);
     EXPECT_FALSE(d.VanApprovalSend("1"));
-    EXPECT_EQ(d.TxtMsg.Text(), "카드정보가 잘못되었습니다.");
+    EXPECT_EQ(ui->Boxes().size(), before + 1);
+    EXPECT_EQ(ui->Boxes().back().prompt, told);
+    EXPECT_EQ(d.TxtMsg.Text(), told);
+    for (const auto& b : ui->Boxes()) EXPECT_EQ(b.prompt.find("잘못"), std::string::npos) << b.prompt;
     ui->Verify();
 
     PutLibraryBeside();

@@ -13,6 +13,7 @@
 #include "platform/printer/recording.h"
 #include "platform/sys/config.h"
 #include "pos/receipts/recept_data_load.h"
+#include "pos/slips/printer_kinds.h"
 #include "pos/slips/reprints.h"
 #include "pos/card/ztbdll_binding.h"
 #include "pos/sale/standins.h"
@@ -31,6 +32,73 @@ TEST_F(PayOnSandbox, ACashSaleIsPostedWithoutTheHost) {
     EXPECT_EQ(Count("Sale_MeaChulM"), 1);
     EXPECT_EQ(Count("Card_infoM"), 0);
     EXPECT_EQ(FailedStatements(), "");
+}
+
+// The demo's settings choose the printer kind "WTP-150"; with the printers
+// the sandbox tool configures, every copy of a cash sale and of a card sale
+// lands in the folder as a PDF file with its PNG page.
+TEST_F(PayOnSandbox, TheDemoSettingsPrintEverySaleAsFiles) {
+    const std::filesystem::path folder = dir.path() / "printed";
+    sys::PlatformConfig config = sys::Config();
+    config.printers = {{"SEWOO WTP-150", "pdf:" + folder.string()}, {"SAMSUNG STP-131", "pdf:" + folder.string()}};
+    sys::SetConfig(config);
+    printer::ResetPrinters();
+    auto files = [&](const char* extension) {
+        int n = 0;
+        std::error_code ec;
+        for (const auto& e : std::filesystem::directory_iterator(folder, ec))
+            if (e.path().extension() == extension) ++n;
+        return n;
+    };
+    ThreeGoods();
+    G_PrinterKind = Scalar("select PrinterKind from Comm_Pos_info where User_ID = 'fenwadiro'").TextOrEmpty();
+    EXPECT_EQ(G_PrinterKind, "WTP-150");
+    Pay(sale().BtnCash, [](Frm_Card& d) { forms::user::Click(d.BtnOK); });
+    EXPECT_EQ(files(".pdf"), 2);  // the cash copies: customer and merchant
+    EXPECT_GE(files(".png"), 2);
+    for (int n : {1, 2}) Scan(DemoGoods{n}.Barcode());
+    Pay(sale().BtnCard, [](Frm_Card& d) {
+        d.TxtCardNo.SetText(kTrack);
+        forms::user::Click(d.BtnOK);
+    });
+    EXPECT_EQ(Count("Sale_MeaChulM"), 2);
+    EXPECT_EQ(files(".pdf"), 5);  // and the three card copies
+    EXPECT_GE(files(".png"), 5);
+    EXPECT_EQ(FailedStatements(), "");
+    printer::ResetPrinters();
+}
+
+// Settings without a printer kind print nothing: the first sale that would
+// print tells the cashier, once per run; every sale is saved.
+TEST_F(PayOnSandbox, WithoutAPrinterTheFirstSaleThatWouldPrintTellsSo) {
+    ResetNoPrinterTold();
+    ThreeGoods();
+    ui->AutoAnswerOk(false);
+    const std::string told = "환경설정에 프린터 종류가 선택되어 있지 않아 영수증과 전표를 출력하지 않습니다.";
+    // Paper not asked for: nothing to tell.
+    Pay(sale().BtnCash, [](Frm_Card& d) {
+        d.Chkrecipt.SetValue(forms::vbUnchecked);
+        forms::user::Click(d.BtnOK);
+    });
+    for (int n : {1, 2}) Scan(DemoGoods{n}.Barcode());
+    ui->Answer(forms::vbOK, told);
+    Pay(sale().BtnCash, [](Frm_Card& d) {
+        d.Chkrecipt.SetValue(forms::vbChecked);
+        forms::user::Click(d.BtnOK);
+    });
+    Scan(DemoGoods{3}.Barcode());
+    Pay(sale().BtnCard, [](Frm_Card& d) {
+        d.Chkrecipt.SetValue(forms::vbChecked);
+        d.TxtCardNo.SetText(kTrack);
+        forms::user::Click(d.BtnOK);
+    });
+    ui->Verify();
+    int toldTimes = 0;
+    for (const auto& b : ui->Boxes()) toldTimes += b.prompt.find(told) != std::string::npos;
+    EXPECT_EQ(toldTimes, 1);
+    EXPECT_EQ(Count("Sale_MeaChulM"), 3);
+    EXPECT_EQ(FailedStatements(), "");
+    ResetNoPrinterTold();
 }
 
 TEST_F(PayOnSandbox, ACardSaleIsPostedWithItsApprovalRecord) {

@@ -31,7 +31,12 @@ class FoundationLayoutFile : public FoundationTest {
 protected:
     void SetUp() override {
         FoundationTest::SetUp();
-        sys::SetProgramFolder(dir.path());
+        // The program's folder and the user's configuration folder apart.
+        std::filesystem::create_directories(dir.path() / "prog");
+        sys::PlatformConfig config = sys::Config();
+        config.sourceFile = dir.path() / "conf" / "platform.conf";
+        sys::SetConfig(config);
+        sys::SetProgramFolder(dir.path() / "prog");
         f.Load();
         SetWidths(f.sps, {4, 12.5, 10, 8.25, 100});
         SetWidths(f.spsSub, {9, 9});
@@ -50,18 +55,21 @@ protected:
         return w;
     }
     std::string FileBytes() const {
-        std::ifstream in(dir.path() / "Grid.ini", std::ios::binary);
+        std::ifstream in(Layout(), std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
     void Store(const std::string& section, const std::string& key, const std::string& value) {
-        ASSERT_TRUE(sys::WritePrivateProfileString(section, key, value, dir.path() / "Grid.ini"));
+        std::filesystem::create_directories(Layout().parent_path());
+        ASSERT_TRUE(sys::WritePrivateProfileString(section, key, value, Layout()));
     }
+    std::filesystem::path Layout() const { return dir.path() / "conf" / "Grid.ini"; }
     Frm_Layout& f = forms::Instance<Frm_Layout>();
 };
 
 TEST_F(FoundationLayoutFile, WidthsRoundTripThroughTheFile) {
-    EXPECT_EQ(GridIniFile(), dir.path() / "Grid.ini");
-    GridColWidthSave("Frm_Sale", f.sps);
+    EXPECT_EQ(GridIniFile(), Layout());
+    GridColWidthSave("Frm_Sale", f.sps);  // the configuration folder is made
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "prog" / "Grid.ini"));
     EXPECT_EQ(FileBytes(), "[FRM_SALE]\r\nSPS=4,12.5,10,8.25,100\r\n");
 
     SetWidths(f.sps, {1, 1, 1, 1, 1});
@@ -155,11 +163,36 @@ TEST_F(FoundationLayoutFile, ValueSetWritesPlainDecimalsInCodePage949) {
 }
 
 TEST_F(FoundationLayoutFile, UnwritableFolderIsNotReported) {
-    sys::SetProgramFolder(dir.path() / "missing");
+    std::ofstream(dir.path() / "plain") << "a file, not a folder";
+    sys::PlatformConfig config = sys::Config();
+    config.sourceFile = dir.path() / "plain" / "conf" / "platform.conf";
+    sys::SetConfig(config);
     EXPECT_NO_THROW(GridColWidthLoad("Frm_Layout", f.sps));
     EXPECT_NO_THROW(FormSizeSave("Frm_Layout", 1, 2));
     EXPECT_EQ(GridIniValueGet("Frm_Layout", "X", 33), 33);
-    EXPECT_FALSE(std::filesystem::exists(dir.path() / "missing"));
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "prog" / "Grid.ini"));
+}
+
+// A layout file left in the program folder by an earlier version is taken
+// over once; from then on the user's own file is read and written, and the
+// program folder's is never touched.
+TEST_F(FoundationLayoutFile, AnEarlierFileInTheProgramFolderIsReadOnce) {
+    const std::filesystem::path earlier = dir.path() / "prog" / "Grid.ini";
+    ASSERT_TRUE(sys::WritePrivateProfileString("FRM_LAYOUT", "SPS", "1,2,3,4,5", earlier));
+    const std::string earlierBytes = [&] {
+        std::ifstream in(earlier, std::ios::binary);
+        return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }();
+    GridColWidthLoad("Frm_Layout", f.sps);
+    EXPECT_EQ(Widths(f.sps), (std::vector<double>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(FileBytes(), earlierBytes);
+
+    ASSERT_TRUE(sys::WritePrivateProfileString("FRM_LAYOUT", "SPS", "9,9,9,9,9", earlier));
+    SetWidths(f.sps, {7, 7, 7, 7, 7});
+    GridColWidthSave("Frm_Layout", f.sps);
+    GridColWidthLoad("Frm_Layout", f.sps);
+    EXPECT_EQ(Widths(f.sps), (std::vector<double>{7, 7, 7, 7, 7}));
+    EXPECT_EQ(sys::GetPrivateProfileString("FRM_LAYOUT", "SPS", "", 100, earlier), "9,9,9,9,9");
 }
 
 TEST_F(FoundationLayoutFile, GridLooks) {

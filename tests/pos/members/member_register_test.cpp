@@ -1,6 +1,7 @@
 // The member register on the scripted database: the detail load, the save's
 // 24 values, the delete, the card flow and the pick for the sale.
 #include "platform/sys/profile.h"
+#include "pos/foundation/layout_file.h"
 #include "register_fixture.h"
 
 namespace members_test {
@@ -288,7 +289,7 @@ TEST_F(RegisterWindow, UnloadWritesTheGridsAndTheSizeAndTheNextOpeningRestoresTh
         f.sps.SetColWidth(2, 20);
         f.Sps_Grade.SetColWidth(1, 7);
     });
-    const std::filesystem::path ini = dir.path() / "Grid.ini";
+    const std::filesystem::path ini = GridIniFile();
     EXPECT_EQ(sys::GetPrivateProfileString("FRM_MEMBER", "SIZE", "", 100, ini), "14175,9045");
     EXPECT_FALSE(sys::GetPrivateProfileString("FRM_MEMBER", "SPS_GRADE", "", 200, ini).empty());
     Run([](Frm_Member& f) { EXPECT_EQ(f.sps.ColWidth(2), 20); });

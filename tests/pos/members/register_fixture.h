@@ -7,6 +7,7 @@
 
 #include "members_fixture.h"
 #include "platform/sys/clock.h"
+#include "platform/sys/config.h"
 #include "platform/sys/process.h"
 #include "platform/vb/dates.h"
 #include "pos/members/frm_member.h"
@@ -27,7 +28,13 @@ protected:
     void SetUp() override {
         MembersTest::SetUp();
         ui->AutoAnswerOk(true);
-        sys::SetProgramFolder(dir.path());  // the layout file Grid.ini lands here
+        sys::SetProgramFolder(dir.path());
+        {
+            // The layout file Grid.ini lands in the configuration's folder.
+            sys::PlatformConfig config = sys::Config();
+            config.sourceFile = dir.path() / "platform.conf";
+            sys::SetConfig(config);
+        }
         G_UserName = "관리자";
         G_SalePlaceCode = "S01";
         sys::SetFixedNow(vb::DateAdd("n", 14 * 60 + 5, vb::DateSerial(2026, 3, 4)));

@@ -188,6 +188,7 @@ TEST_F(BeforeSale, ASerialReprintOfACardAndCashSaleOpensTheDrawerAndPrintsTheCho
 }
 
 TEST_F(BeforeSale, AReprintThatCannotReadThePaymentsIsToldAndAListThatFailedReprintsNothing) {
+    G_PrinterKind = "WTP-150";
     fake.On("Acct_ipji_info").Fail(db::kErrGeneralFailure, "link lost");
     ui->OnModal("Frm_BeforeSale", [&](forms::Form&) {
         ui->Answer(forms::vbYes, "고객용 영수증만");
@@ -199,6 +200,25 @@ TEST_F(BeforeSale, AReprintThatCannotReadThePaymentsIsToldAndAListThatFailedRepr
     });
     forms::user::Click(f.BtnBefore);
     ui->Verify();
+}
+
+// Settings that choose no printer kind print nothing: every reprint asked for
+// is told so, without the question about copies and without reading the sale.
+TEST_F(BeforeSale, AReprintWithoutAPrinterIsToldEveryTime) {
+    for (const char* kind : {"", "  ", "SRP-350"}) {
+        SCOPED_TRACE(std::string("[") + kind + "]");
+        G_PrinterKind = kind;
+        ui->OnModal("Frm_BeforeSale", [&](forms::Form&) {
+            for (int time = 0; time < 2; ++time) {
+                ui->Answer(forms::vbOK, "환경설정에 프린터 종류가 선택되어 있지 않아 영수증과 전표를 재발행할 수 없습니다.");
+                forms::user::ClickCell(list.Sps, 12, 1);
+            }
+            list.Unload();
+        });
+        forms::user::Click(f.BtnBefore);
+        ui->Verify();
+        EXPECT_EQ(fake.Count("Acct_ipji_info"), 0);
+    }
 }
 
 TEST_F(BeforeSale, TheWindowsSlipPrinterReprintsTheDriverSlipsOrThePlainReceipt) {

@@ -142,8 +142,11 @@ TEST_F(SaleDevices, OneCompanyAndTheSerialKindsNeverUseTheDisplay) {
     EXPECT_FALSE(display.HasPending());
 }
 
-TEST_F(SaleDevices, AMissingDisplayIsToldAndTriedAgainNextTime) {
+// A missing display is told once, tried again at every change of the total
+// without a box, and told again only after it has worked in between.
+TEST_F(SaleDevices, AMissingDisplayIsToldOnceAndTriedAgainNextTime) {
     sys::PlatformConfig config = sys::Config();
+    const std::string device = config.comPorts.at(kDisplayComPort);
     config.comPorts.erase(kDisplayComPort);
     sys::SetConfig(config);
     G_PrinterKind = "WTP-150";
@@ -151,10 +154,22 @@ TEST_F(SaleDevices, AMissingDisplayIsToldAndTriedAgainNextTime) {
     ui->Answer(forms::vbOK);
     EXPECT_FALSE(f.CustomerDisplay());
     EXPECT_FALSE(f.MSComm1.PortOpen());
+    f.TxtAmt.SetText("700");
+    EXPECT_FALSE(f.CustomerDisplay());
+    EXPECT_EQ(ui->Boxes().size(), 1u);
+    EXPECT_EQ(ui->Boxes()[0].prompt, serial::ErrorText(serial::kErrInvalidPort));
+    ui->Verify();
+
+    config.comPorts[kDisplayComPort] = device;
+    sys::SetConfig(config);
+    EXPECT_TRUE(f.CustomerDisplay());
+    EXPECT_TRUE(DisplayGot(DisplayBytes("700")));
+    f.MSComm1.SetPortOpen(false);
+    config.comPorts.erase(kDisplayComPort);
+    sys::SetConfig(config);
     ui->Answer(forms::vbOK);
     EXPECT_FALSE(f.CustomerDisplay());
     EXPECT_EQ(ui->Boxes().size(), 2u);
-    EXPECT_EQ(ui->Boxes()[0].prompt, serial::ErrorText(serial::kErrInvalidPort));
     ui->Verify();
 }
 

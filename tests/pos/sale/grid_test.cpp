@@ -202,13 +202,38 @@ TEST_F(SaleGrid, DecliningTheDeletionGivesEachLineItsStateBack) {
     ui->Verify();
 }
 
-TEST_F(SaleGrid, DeletingWithoutASelectionAsksAboutNothingAndRemovesNothing) {
-    PutLines({{"사과", "221", 1, 100, 100}});
-    f.sps.ClearSelection();
-    ui->Answer(forms::vbYes, "현재선택한 0 개의 상품이 존재합니다.\r\n사과 상품을 삭제하시겠습니까?");
-    forms::user::Click(f.BtnDelete);
-    EXPECT_EQ(f.sps.MaxRows(), 1);
-    ui->Verify();
+// With no line selected the active line is the selection, from the button
+// and from the Delete key alike: the box counts it, Yes removes it, No gives
+// every line the state it had (a stored "UU" line is never made new).
+TEST_F(SaleGrid, DeletingWithoutASelectionTakesTheActiveLine) {
+    struct Case {
+        const char* what;
+        int answer;
+        std::vector<std::string> names;   // left in the grid
+        std::vector<std::string> states;  // their row states
+    };
+    const Case cases[] = {
+        {"yes", forms::vbYes, {"사과", "감"}, {"I", "U"}},
+        {"no", forms::vbNo, {"사과", "배", "감"}, {"I", "UU", "U"}},
+    };
+    for (bool key : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (key ? ", Delete key" : ", button"));
+            PutLines({{"사과", "221", 1, 100, 100, "I"}, {"배", "221", 1, 200, 200, "UU"}, {"감", "221", 1, 400, 400, "U"}});
+            f.sps.SetActiveCell(kName, 2);
+            f.sps.ClearSelection();
+            ui->Answer(c.answer, "현재선택한 1 개의 상품이 존재합니다.\r\n배 상품을 삭제하시겠습니까?");
+            if (key)
+                forms::user::Press(f.sps, forms::vbKeyDelete);
+            else
+                forms::user::Click(f.BtnDelete);
+            std::vector<std::string> names;
+            for (int r = 1; r <= f.sps.MaxRows(); ++r) names.push_back(f.sps.GetText(kName, r));
+            EXPECT_EQ(names, c.names);
+            EXPECT_EQ(States(), c.states);
+            ui->Verify();
+        }
+    }
 }
 
 TEST_F(SaleGrid, CancellingANewSaleAsksNothingAndClearsSaleAndMember) {

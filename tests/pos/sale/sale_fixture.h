@@ -70,6 +70,7 @@ protected:
         vb::Err.Clear();
         sys::PlatformConfig config;
         config.registryFile = dir.path() / "registry.ini";
+        config.sourceFile = dir.path() / "platform.conf";  // Grid.ini beside it
         config.comPorts[kDisplayComPort] = display.SlavePath();
         config.comPorts[kPrinterComPort] = printerLine.SlavePath();
         sys::SetConfig(config);

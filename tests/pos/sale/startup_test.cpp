@@ -1,5 +1,6 @@
 // The sale screen's start-up: every step's statement and what it leaves on
 // screen, and how each kind of failing step stops (or does not stop) it.
+#include "pos/foundation/login.h"
 #include "sale_fixture.h"
 
 namespace sale_test {
@@ -19,6 +20,19 @@ std::vector<std::string> HappyStatements() {
         kSel + "     @mode         = '금일판매금액0시' " + "   , @Admin_Code   = 'pelmardoxi'" +
             "   , @Sale_Place   = 'S01'" + "   , @user         = 'u01'" + "   , @startDate    = '2026-12-12'",
     };
+}
+
+const std::string kStopped = "판매 화면을 시작하지 못하여 프로그램을 종료합니다. 관리자에게 확인하세요.";
+
+// Shows the sale screen and answers the exit status the start-up ended the
+// program with (-1 when it did not end it).
+int StartUpEnd() {
+    try {
+        forms::Instance<Frm_Sale>().Show();
+    } catch (const sys::ProgramEnd& end) {
+        return end.exitCode;
+    }
+    return -1;
 }
 
 TEST_F(SaleTest, AStartWithoutTroubleRunsEveryStepInOrderAndFillsTheScreen) {
@@ -122,7 +136,7 @@ TEST_F(SaleTest, ARefusedMachineEndsTheProgramWithItsAddressOnTheClipboard) {
     ScriptCompany();
     fake.On("Cominfo_T_MacAddress").Rows({"MacAddress"}, {{"AA BB CC DD EE FF"}});
     ui->Answer(forms::vbOK);
-    EXPECT_THROW(sale().Show(), sys::ProgramEnd);
+    EXPECT_EQ(StartUpEnd(), kStartUpFailedExit);
     EXPECT_EQ(forms::Clipboard.GetText(), kMachineMac);
     ASSERT_EQ(ui->Boxes().size(), 1u);
     EXPECT_EQ(ui->Boxes()[0].prompt, std::string("사용허가된 맥어드레스가 아닙니다.(") + kMachineMac + ")\r\n" +
@@ -134,25 +148,29 @@ TEST_F(SaleTest, ARefusedMachineEndsTheProgramWithItsAddressOnTheClipboard) {
 }
 
 // One failing step of each kind: what stops, what is shown, what still runs.
-TEST_F(SaleTest, AFailingOfflineCardStepStopsTheStartUpSilently) {
+// A step that stops the start-up tells its error, then the cashier is told
+// that the till cannot start, and the program ends with a failure status.
+TEST_F(SaleTest, AFailingOfflineCardStepIsToldAndEndsTheProgram) {
     Company c;
     c.posVer = "3";
     ScriptCompany(c);
     fake.On("Moriq_sp_POS_OffLine_Cardinfo_Cretate").Fail(3604, "procedure failed");
-    sale().Show();
-    EXPECT_TRUE(ui->Boxes().empty());
-    EXPECT_EQ(sale().LblAdminCode.Caption(), "u01");
-    EXPECT_EQ(sale().LblSalePlaceMain.Caption(), "");
+    ui->Answer(forms::vbOK, "procedure failed");
+    ui->Answer(forms::vbOK, kStopped);
+    EXPECT_EQ(StartUpEnd(), kStartUpFailedExit);
+    EXPECT_EQ(ui->Boxes().back().title, "프로그램종료");
+    EXPECT_EQ(ui->Boxes().back().icon, forms::vbCritical);
     EXPECT_FALSE(Ran("Sp_POS_Select"));
     EXPECT_EQ(fake.OpenSessions(), 0);
-    EXPECT_TRUE(sale().IsLoaded());
+    ui->Verify();
 }
 
 TEST_F(SaleTest, AFailingSystemIdShowsTheErrorAndStops) {
     ScriptCompany();
     fake.On("'시스템아이디'").Fail(208, "Invalid object name");
     ui->Answer(forms::vbOK, "Invalid object name");
-    sale().Show();
+    ui->Answer(forms::vbOK, kStopped);
+    EXPECT_EQ(StartUpEnd(), kStartUpFailedExit);
     EXPECT_EQ(ui->Boxes().at(0).title, forms::AppTitle());  // a box without a title of its own
     EXPECT_FALSE(Ran("'설정조회'"));
     EXPECT_EQ(fake.OpenSessions(), 0);
@@ -169,14 +187,14 @@ TEST_F(SaleTest, AFailingSettingsQueryIsShownAndTheStartUpGoesOn) {
     ui->Verify();
 }
 
-TEST_F(SaleTest, ACompanyWithoutStoresIsToldAndTheProgramStaysOpen) {
+TEST_F(SaleTest, ACompanyWithoutStoresIsToldAndEndsTheProgram) {
     ScriptCompany();
     fake.On("'사용매장'").Rows({"Sale_Place_Code", "Sale_Place_Name"}, {});
     ui->Answer(forms::vbOK, "매장이 등록되어있지 않습니다. 먼저 매장등록을 Moriq에서 처리 하신후에 다시 로그인해 주세요.");
-    sale().Show();
+    ui->Answer(forms::vbOK, kStopped);
+    EXPECT_EQ(StartUpEnd(), kStartUpFailedExit);
     EXPECT_FALSE(Ran("'사용창고'"));
     EXPECT_FALSE(Ran("'POS용거래처'"));
-    EXPECT_TRUE(sale().IsLoaded());
     ui->Verify();
 }
 
@@ -212,7 +230,8 @@ TEST_F(SaleTest, AWalkInCustomerThatCannotBeCreatedIsToldAndEndsTheStartUp) {
     fake.On("'POS용거래처'").Rows({"code"}, {});
     fake.On("Moriq_Sp_Comm_GereaChei_B2B_Insert").Rows({"code"}, {});
     ui->Answer(forms::vbOK, "POS 일반소비자 거래처를 만들지 못했습니다.");
-    sale().Show();
+    ui->Answer(forms::vbOK, kStopped);
+    EXPECT_EQ(StartUpEnd(), kStartUpFailedExit);
     EXPECT_EQ(G_PosGereaCheCode, "");
     EXPECT_FALSE(Ran("'금일판매금액"));
     EXPECT_EQ(fake.OpenSessions(), 0);
@@ -258,14 +277,16 @@ TEST_F(SaleTest, OneCompanyGetsTheSmallWindowInItsExactSpelling) {
     }
 }
 
-TEST_F(SaleTest, AFailingMachineCheckEndsTheStartUpSilentlyAndClosesItsConnection) {
+// An error no step handles: its description and the end in one box.
+TEST_F(SaleTest, AFailingMachineCheckIsToldEndsTheProgramAndClosesItsConnection) {
     ScriptCompany();
     fake.On("Cominfo_T_MacAddress").Fail(208, "Invalid object name 'Cominfo_T_MacAddress'");
-    sale().Show();
-    EXPECT_TRUE(ui->Boxes().empty());
+    ui->Answer(forms::vbOK, "Invalid object name 'Cominfo_T_MacAddress'\r\n" + kStopped);
+    EXPECT_EQ(StartUpEnd(), kStartUpFailedExit);
+    EXPECT_EQ(ui->Boxes().size(), 1u);
     EXPECT_FALSE(Ran("Sp_POS_Select"));
     EXPECT_EQ(fake.OpenSessions(), 0);
-    EXPECT_TRUE(sale().IsLoaded());
+    ui->Verify();
 }
 
 TEST_F(SaleTest, CodesAndNamesStayPairedWhateverTheyHold) {
@@ -302,12 +323,12 @@ TEST_F(SaleTest, AFailedLoginEndsTheProgramThroughItsOneEnd) {
         sale().Show();
         ADD_FAILURE() << "the program did not end";
     } catch (const forms::ProgramEnded& e) {
-        EXPECT_EQ(e.code, 0);
+        EXPECT_EQ(e.code, kStartUpFailedExit);
     }
     EXPECT_FALSE(sale().IsLoaded());
     EXPECT_FALSE(sale().MSComm2.PortOpen());
     EXPECT_FALSE(G_AdoManage.IsOpen());
-    EXPECT_EQ(ui->EndedWith(), 0);
+    EXPECT_EQ(ui->EndedWith(), kStartUpFailedExit);
 }
 
 }  // namespace
