@@ -149,6 +149,7 @@ TillSession::~TillSession() {
     cardHost_.Stop();
     memberService_.Stop();
     xvfb_.Stop();
+    if (display_pty_ >= 0) close(display_pty_);
     std::error_code ec;
     // The sandbox's files go with the scratch folder; its statement log and the
     // doubles' logs stay beside the screenshots.
@@ -167,7 +168,9 @@ std::string TillSession::MissingTools() {
 std::string TillSession::PaymentLibraryMissing() {
     const char* kLibrary = "libZTBDLL.so";
     const fs::path program(MORIQ_POS_PROGRAM);
-    if (fs::exists(program.parent_path() / kLibrary)) return "";
+    // Beside the program, the build tree's paylib/ and the installed lib/.
+    for (const char* folder : {".", "../paylib", "../lib"})
+        if (fs::exists(program.parent_path() / folder / kLibrary)) return "";
     // The run path the build wrote into the program ($ORIGIN: its folder).
     std::string dynamic;
     if (FILE* p = popen(("readelf -d " + Quoted(program.string()) + " 2>/dev/null").c_str(), "r")) {
@@ -214,6 +217,14 @@ void TillSession::MakeSandbox() {
     ASSERT_EQ(status, 0) << out;
     out = Run(tool + " create 2>&1", &status);
     ASSERT_EQ(status, 0) << out;
+    // The demo's slip printer kind drives a customer display on COM4: here
+    // a pseudo-terminal that the session holds open.
+    display_pty_ = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(display_pty_, 0);
+    ASSERT_EQ(grantpt(display_pty_), 0);
+    ASSERT_EQ(unlockpt(display_pty_), 0);
+    std::ofstream(dir_ / "conf" / "platform.conf", std::ios::app) << "\n[com_ports]\nCOM4 = " << ptsname(display_pty_)
+                                                                   << "\n";
 }
 
 namespace {

@@ -64,7 +64,8 @@ public:
     static std::string MissingTools();
 
     // Why the built program would not find the payment library it loads by
-    // name (beside itself, on its run path, on the system's library path);
+    // name (beside itself, in the build tree's or the installed layout's
+    // library folder, on its run path, on the system's library path);
     // "" when it would.
     static std::string PaymentLibraryMissing();
 
@@ -128,6 +129,7 @@ private:
     std::string display_;
     Child xvfb_, cardHost_, memberService_, till_;
     int cardPort_ = 0, memberPort_ = 0;
+    int display_pty_ = -1;  // the customer display's pseudo-terminal
     std::unique_ptr<erp_sandbox::SqliteDb> company_;
 };
 
