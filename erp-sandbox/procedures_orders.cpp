@@ -100,13 +100,15 @@ db::ResultSet HeldList(ProcContext& ctx, const ProcArgs& a) {
 
 // Sp_POS_Select "매출조회": the store's sales between @startDate and
 // @endDate, of one member (@user) or all, or the one slip @Sl_No; with the
-// kind's name, the first payment entry and how many card, cash and points
-// entries the slip has.
+// goods name of the slip's first line, the kind's name, the first payment
+// entry and how many card, cash and points entries the slip has.
 db::ResultSet EarlierSales(ProcContext& ctx, const ProcArgs& a) {
     for (const char* date : {"startDate", "endDate"}) CheckDateArgument("Sp_POS_Select 매출조회", a.Named(date));
     return ctx.db.Query(
         "select M.Sl_No, ifnull(M.User_name, '') as User_Name, ifnull(M.user_id, '') as USer_ID, M.MeaChul_date "
-        "as MeaChul_Date, ifnull(M.Jumun_Time, '') as Jumun_time, ifnull(S.Sale_Place_Name, '') as S_name, "
+        "as MeaChul_Date, ifnull(M.Jumun_Time, '') as Jumun_time, "
+        "ifnull((select T.G_name from Sale_MeaChulT T where T.Admin_Code = M.Admin_Code and T.Sl_No = M.Sl_No "
+        "order by T.Seq limit 1), '') as S_name, "
         "M.MeaChul_Amt, ifnull(K.Name, '') as Subul_Kind_Name, ifnull(M.Subul_kind, '') as Subul_Kind, "
         "ifnull((select min(A.ac_no) from Acct_IpJi_Info A where A.Admin_Code = M.Admin_Code and A.sl_no = "
         "M.Sl_No), '') as AC_No, "
@@ -117,8 +119,7 @@ db::ResultSet EarlierSales(ProcContext& ctx, const ProcArgs& a) {
         "(select count(*) from Sale_MeaChulT T where T.Admin_Code = M.Admin_Code and T.Sl_No = M.Sl_No and "
         "T.G_name like '%적립금%') as Point_Cnt, "
         "case when ifnull(M.OffSet_Sl_No, '') <> '' then 'C' else '' end as i_cancel "
-        "from Sale_MeaChulM M left join Comm_Sale_Place_M S on S.Admin_Code = M.Admin_Code and "
-        "S.Sale_Place_Code = M.Sale_Place left join Comm_CodeX K on K.Admin_Code = M.Admin_Code and K.Kind = '002' "
+        "from Sale_MeaChulM M left join Comm_CodeX K on K.Admin_Code = M.Admin_Code and K.Kind = '002' "
         "and K.Code = M.Subul_kind where M.Admin_Code = ? and ifnull(M.Sale_Place, '') = ? and (? = '' or "
         "M.user_id = ?) and ((? <> '' and M.Sl_No = ?) or (? = '' and M.MeaChul_date between ? and ?)) "
         "order by M.Sl_No desc",

@@ -126,9 +126,10 @@ public:
 
     // ---- cash-receipt identity ----
     forms::Label Label6{this, "Label6", {5230, 3170, 720, 165}, D().In(PicMain).Caption("현금영수증 정보입력")};
+    // Below its caption, which takes the line's whole width.
     forms::TextBox TxtCardKeyin{this,
                                 "TxtCardKeyin",
-                                {6000, 3130, 2880, 420},
+                                {5230, 3480, 3650, 420},
                                 D().In(PicMain).Align(forms::vbCenter).Fore(forms::vbRed).Font({"굴림", 12, true})};
 
     // ---- buttons ----

@@ -60,6 +60,17 @@ Frm_BeforeSale::Frm_BeforeSale()
     Sps.SetMaxCols(12);
     Sps.SetColHeaders({"매출전표", "주문자", "매출일", "상품명", "총매출액", "매출구분", "입금전표", "카드", "현금",
                        "적립", "비고", "영수증"});
+    // The grid's design: widths that show a whole slip number, date and time
+    // and goods name (the layout file may change them later), and the total
+    // as a number with thousands separators.
+    static constexpr double kWidths[] = {4, 15, 8, 17, 20, 10, 8, 15, 4, 4, 4, 5, 7};
+    for (int col = 0; col <= 12; ++col) Sps.SetColWidth(col, kWidths[col]);
+    Sps.SetRow(-1);
+    Sps.SetCol(5);
+    Sps.SetCellType(forms::CellType::Number);
+    Sps.SetTypeFloatDecimalPlaces(0);
+    Sps.SetTypeFloatSeparator(true);
+    Sps.SetTypeHAlign(forms::TypeHAlignRight);
     DT_Sdate.SetCustomFormat("yyyy-MM-dd");
     DT_Edate.SetCustomFormat("yyyy-MM-dd");
 }

@@ -75,6 +75,13 @@ Frm_BoRyu::Frm_BoRyu()
     Handle(sps.DblClick, &Frm_BoRyu::sps_DblClick);
     sps.SetMaxCols(7);
     sps.SetColHeaders({"처리", "보류번호", "보류날자", "보류 상품명", "보류금액", "담당자", "회원명"});
+    // The grid's design: widths that show a whole held number, date and time
+    // and goods name (the layout file may change them later).
+    static constexpr double kWidths[] = {4, 5, 15, 17, 24, 10, 10, 10};
+    for (int col = 0; col <= 7; ++col) sps.SetColWidth(col, kWidths[col]);
+    sps.SetRow(-1);
+    sps.SetCol(5);
+    sps.SetTypeHAlign(forms::TypeHAlignRight);
 }
 
 void Frm_BoRyu::Form_Load() {

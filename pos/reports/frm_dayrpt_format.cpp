@@ -15,7 +15,7 @@ constexpr forms::Color kRed = forms::RGB(255, 0, 0);
 
 void Frm_DayRpt::DayRptFormat(int Row) {
     sps.SetRow(Row);
-    if (sps.GetText(0, Row) != "UU") return;
+    if (sps.GetCellTag(0, Row) != "UU") return;
     const std::string kind = sps.GetText(6, Row);
     const DayReportVersion v = Version();
     const std::vector<int> styled = {1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};

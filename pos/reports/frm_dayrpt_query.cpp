@@ -56,7 +56,7 @@ bool Frm_DayRpt::DaySearch(DayReportVersion v) {
             sps.SetMaxRows(row);
             sps.SetRow(row);
             sps.SetRowHeight(row, kRowHeight);
-            sps.SetText(0, row, "UU");
+            sps.SetCellTag(0, row, "UU");
             sps.SetText(1, row, r.ijDate);
             // A row without a member shows the start of its slip number in
             // white, so equal slips still merge.
@@ -88,7 +88,7 @@ bool Frm_DayRpt::DaySearch(DayReportVersion v) {
             const int row = sps.MaxRows() + 1;
             sps.SetMaxRows(row);
             sps.SetRowHeight(row, kRowHeight);
-            sps.SetText(0, row, "UU");
+            sps.SetCellTag(0, row, "UU");
             sps.SetText(6, row, "총계");
             sps.SetNumber(10, row, totals.RunSalesAmt);
             sps.SetNumber(11, row, totals.RunCashAmt);

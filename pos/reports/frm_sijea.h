@@ -48,17 +48,19 @@ public:
     static inline const Font kPadFont{"굴림", 18, true};
 
     forms::Label LblPosCode{this, "LblPosCode", {120, 4500, 1500, 300}, D().Hidden()};
+    // The kind options are two lines high: a caption wider than the frame
+    // wraps onto the second line.
     forms::Frame Frame1{this, "Frame1", {90, 0, 4500, 4890}, D().Font(kOptFont)};
     forms::OptionButton Opt1{
-        this, "Opt1", {150, 360, 4200, 600}, D().In(Frame1).Caption("당일 시재 입금").Font(kOptFont)};
+        this, "Opt1", {150, 180, 4200, 870}, D().In(Frame1).Caption("당일 시재 입금").Font(kOptFont)};
     forms::OptionButton Opt2{
-        this, "Opt2", {150, 1260, 4200, 600}, D().In(Frame1).Caption("당일 시재 출금 (본사)").Font(kOptFont)};
+        this, "Opt2", {150, 1110, 4200, 870}, D().In(Frame1).Caption("당일 시재 출금 (본사)").Font(kOptFont)};
     forms::OptionButton Opt3{
-        this, "Opt3", {150, 2160, 4200, 600}, D().In(Frame1).Caption("당일 시재 출금 (경비처리)").Font(kOptFont)};
+        this, "Opt3", {150, 2040, 4200, 870}, D().In(Frame1).Caption("당일 시재 출금 (경비처리)").Font(kOptFont)};
     forms::OptionButton Opt4{
-        this, "Opt4", {150, 3060, 4200, 600}, D().In(Frame1).Caption("당일 시재 출금 (식대)").Font(kOptFont)};
+        this, "Opt4", {150, 2970, 4200, 870}, D().In(Frame1).Caption("당일 시재 출금 (식대)").Font(kOptFont)};
     forms::OptionButton Opt5{
-        this, "Opt5", {150, 3960, 4200, 600}, D().In(Frame1).Caption("당일 시재 출금 (기타경비)").Font(kOptFont)};
+        this, "Opt5", {150, 3900, 4200, 870}, D().In(Frame1).Caption("당일 시재 출금 (기타경비)").Font(kOptFont)};
 
     forms::PictureBox PicCal{this, "PicCal", {4680, 90, 4245, 4800}};
     forms::TextBox TxtCal{

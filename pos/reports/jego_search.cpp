@@ -64,7 +64,7 @@ bool Frm_JeGo_State::JeGoStateSelect() {
             const int r = sps.MaxRows() + 1;
             sps.SetMaxRows(r);
             sps.SetRowHeight(r, 14);
-            sps.SetText(0, r, "UU");
+            sps.SetCellTag(0, r, "UU");
             sps.SetText(1, r, G_AdoRs["G_Code"].Text());
             sps.SetText(2, r, G_AdoRs["G_Name"].Text());
             sps.SetText(3, r, G_AdoRs["G_Stand"].Text());
@@ -117,7 +117,7 @@ bool Frm_JeGo_State::JeGoStateSelect() {
 }
 
 void Frm_JeGo_State::JeGoStateFormat(int Row) {
-    if (sps.GetText(0, Row) != "UU") return;
+    if (sps.GetCellTag(0, Row) != "UU") return;
     if (sps.GetText(5, Row) != "xxx") {
         for (int c = 1; c <= 12; ++c) Style(sps, c, Row, true, c >= 11);
     } else {
@@ -148,7 +148,7 @@ bool Frm_JeGo_State::JeGoSuBulSelect(int Row) {
             const int r = spsSuBul.MaxRows() + 1;
             spsSuBul.SetMaxRows(r);
             spsSuBul.SetRowHeight(r, 14);
-            spsSuBul.SetText(0, r, "UU");
+            spsSuBul.SetCellTag(0, r, "UU");
             int c = 1;
             for (const char* col : {"Subul_Date", "Subul_GuBun", "JNO", "Ger_Name", "ChangGo_Code", "ChangGo_Name"})
                 spsSuBul.SetText(c++, r, G_AdoRs[col].Text());
@@ -167,7 +167,7 @@ bool Frm_JeGo_State::JeGoSuBulSelect(int Row) {
 }
 
 void Frm_JeGo_State::JeGoSuBulFormat(int Row) {
-    if (spsSuBul.GetText(0, Row) != "UU") return;
+    if (spsSuBul.GetCellTag(0, Row) != "UU") return;
     for (int c : {1, 2, 3, 4, 6, 7, 8, 9}) Style(spsSuBul, c, Row, true, false);
     for (int c : {7, 8, 9})
         if (spsSuBul.GetNumber(c, Row) == 0) spsSuBul.SetText(c, Row, "");

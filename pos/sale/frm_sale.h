@@ -54,7 +54,7 @@ public:
     Frm_Sale();
     using Font = forms::Font;
 
-    // ---- top strip: the top button row, approval cancel, export, slip ----
+    // ---- top strip: the top button row, approval cancel, export ----
     forms::PictureBox PicTop{this, "PicTop", {0, 0, 15705, 840}, D().Border(0)};
     forms::CommandButton BtnSuBul{this, "BtnSuBul", {130, 120, 1095, 555}, D().In(PicTop).Caption("수불구분")};
     forms::CommandButton BtnChangGo{this, "BtnChangGo", {1265, 120, 1095, 555}, D().In(PicTop).Caption("창고구분")};
@@ -70,8 +70,6 @@ public:
     forms::CommandButton BtnCardCancel{
         this, "BtnCardCancel", {12645, 120, 780, 555}, D().In(PicTop).Caption("승인취소").Hidden()};
     forms::CommandButton btnTirlo{this, "btnTirlo", {14030, 120, 1095, 555}, D().In(PicTop).Caption("티를로전송").Hidden()};
-    forms::Label lblOrder{this, "lblOrder", {13440, 60, 1820, 270}, D().In(PicTop).Caption("전표번호 : ").Hidden()};
-    forms::Label LblSlNo{this, "LblSlNo", {13440, 360, 1820, 360}, D().In(PicTop).Font({"굴림", 8})};
 
     // ---- information strip ----
     forms::PictureBox Picture2{this, "Picture2", {0, 840, 15270, 480}, D().Back(forms::RGB(236, 243, 250))};
@@ -121,6 +119,10 @@ public:
     forms::Label lblOffUseToday_blank{this, "lblOffUseToday_blank", {120, 1770, 1400, 330}, D().In(Picture1).Caption("금일사용적립금")};
     forms::Label LblOffUseToday{this, "LblOffUseToday", {1560, 1770, 2200, 330}, D().In(Picture1).Caption("0").Align(forms::vbRightJustify)};
     forms::CommandButton btnOpenCommTest{this, "btnOpenCommTest", {5440, 1710, 2100, 450}, D().In(Picture1).Caption("통신테스트").Hidden()};
+    // The slip of a loaded sale, on the strip's last line: the top strip's
+    // right end holds the approval-cancel and export buttons.
+    forms::Label lblOrder{this, "lblOrder", {120, 2150, 1400, 270}, D().In(Picture1).Caption("전표번호 : ").Hidden()};
+    forms::Label LblSlNo{this, "LblSlNo", {1560, 2150, 3800, 270}, D().In(Picture1).Font({"굴림", 8})};
 
     // ---- non-visual ----
     skin::Skin Skin_Main;  // every screen skins its window with it

@@ -238,7 +238,43 @@ void GridView::ApplyColumn(int col) {
     }
     if (col < 1 || col > s_.MaxCols() || col > model_->columnCount()) return;
     setColumnHidden(col - 1, s_.ColHidden(col));
-    setColumnWidth(col - 1, Px(Spread::ColWidthToTwips(s_.ColWidth(col))));
+    setColumnWidth(col - 1, ShownWidth(col));
+}
+
+namespace {
+// The width a column has until the screen gives it one.
+constexpr double kDefaultColWidth = 9;
+bool Fitted(const Spread& s, int col) { return s.ColWidth(col) == kDefaultColWidth; }
+}  // namespace
+
+int GridView::ShownWidth(int col) const {
+    const int designed = Px(Spread::ColWidthToTwips(s_.ColWidth(col)));
+    if (!Fitted(s_, col)) return designed;
+    // The first rows tell (a long list is not measured to its end).
+    int widest = designed;
+    const int rows = std::min(s_.MaxRows(), 500);
+    for (int r = 0; r <= rows; ++r) {
+        const QString text = Q(s_.GetText(col, r));
+        if (text.isEmpty()) continue;
+        const QFontMetrics fm(ToQFont(s_.Resolved(col, r).font));
+        widest = std::max(widest, fm.horizontalAdvance(text) + 10);
+    }
+    return widest;
+}
+
+void GridView::ScheduleFit() {
+    // Texts change cell by cell while a screen fills the list: the widths
+    // are worked out once it is done.
+    if (fitScheduled_) return;
+    bool any = false;
+    for (int c = 1; c <= s_.MaxCols() && !any; ++c) any = Fitted(s_, c);
+    if (!any) return;
+    fitScheduled_ = true;
+    QTimer::singleShot(0, this, [this] {
+        fitScheduled_ = false;
+        for (int c = 1; c <= s_.MaxCols() && c <= model_->columnCount(); ++c)
+            if (Fitted(s_, c)) setColumnWidth(c - 1, ShownWidth(c));
+    });
 }
 
 void GridView::ApplyRow(int row) {
@@ -314,10 +350,12 @@ void GridView::GridChanged(GridPart part, int col, int row) {
         case GridPart::Cell:
             model_->CellChanged(col, row);
             if (row >= 1 && col >= 1) ScheduleSpans();
+            ScheduleFit();
             break;
         case GridPart::Row:
             model_->RowChanged(row);
             ApplyRow(row);
+            ScheduleFit();
             break;
         case GridPart::Column:
             model_->ColumnChanged(col);

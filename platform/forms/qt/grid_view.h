@@ -75,12 +75,18 @@ private:
     void ApplyRow(int row);
     void ApplySpans();
     void ScheduleSpans();
+    // Columns of the default width are as wide as their widest text
+    // (header included), never narrower than the default: a list whose
+    // design names no widths shows whole slip numbers and dates.
+    int ShownWidth(int col) const;
+    void ScheduleFit();
     void ApplyActive();
     forms::Spread& s_;
     SpreadModel* model_;
     ButtonCellDelegate* delegate_;
     bool hadSpans_ = false;
     bool spansScheduled_ = false;
+    bool fitScheduled_ = false;
 };
 
 }  // namespace formsqt

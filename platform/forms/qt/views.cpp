@@ -201,6 +201,37 @@ void ButtonView::Own(Prop p) {
 }
 
 // ---------------------------------------------------------------------------
+// Captions that do not fit
+
+QString WrapCaption(const QString& caption, const QFont& font, int width, int height) {
+    const QFontMetrics fm(font);
+    if (caption.contains(u'\n') || fm.horizontalAdvance(caption) <= width) return caption;
+    QStringList lines;
+    QString line;
+    for (const QString& word : caption.split(u' ', Qt::SkipEmptyParts)) {
+        const QString longer = line.isEmpty() ? word : line + u' ' + word;
+        if (!line.isEmpty() && fm.horizontalAdvance(longer) > width) {
+            lines << line;
+            line = word;
+        } else {
+            line = longer;
+        }
+    }
+    if (!line.isEmpty()) lines << line;
+    if (lines.size() < 2 || lines.size() * fm.lineSpacing() > height) return caption;
+    return lines.join(u'\n');
+}
+
+int CaptionIndent(const QWidget* button) {
+    const QStyle* st = button->style();
+    const bool option = qobject_cast<const QRadioButton*>(button) != nullptr;
+    return st->pixelMetric(option ? QStyle::PM_ExclusiveIndicatorWidth : QStyle::PM_IndicatorWidth, nullptr, button) +
+           st->pixelMetric(option ? QStyle::PM_RadioButtonLabelSpacing : QStyle::PM_CheckBoxLabelSpacing, nullptr,
+                           button) +
+           4;
+}
+
+// ---------------------------------------------------------------------------
 // Label
 
 LabelView::LabelView(QtBackend& be, forms::Label& c, QWidget* parent) : ViewOf(be, c, parent) {
@@ -208,10 +239,36 @@ LabelView::LabelView(QtBackend& be, forms::Label& c, QWidget* parent) : ViewOf(b
     setTextFormat(Qt::PlainText);
 }
 
+void LabelView::Place(QPoint origin) {
+    origin_ = origin;
+    placed_ = true;
+    View::Place(origin);
+    const auto& l = static_cast<forms::Label&>(c_);
+    const QString caption = text();
+    if (l.BorderStyle() != 0 || caption.isEmpty() || caption.contains(u'\n')) return;
+    QRect box = geometry();
+    const QFontMetrics fm(font());
+    const QRect wrapped = fm.boundingRect(QRect(0, 0, box.width(), 1 << 20), Qt::TextWordWrap, caption);
+    if (wrapped.width() <= box.width() && wrapped.height() <= box.height()) return;
+    const int width = std::max(box.width(), fm.horizontalAdvance(caption) + 2);
+    if (l.Alignment() == forms::vbRightJustify)
+        box.setLeft(box.right() + 1 - width);
+    else
+        box.setWidth(width);
+    box.setHeight(std::max(box.height(), fm.height()));
+    setGeometry(box);
+}
+
 void LabelView::Own(Prop p) {
     auto& l = static_cast<forms::Label&>(c_);
     switch (p) {
-        case Prop::Caption: setText(WithoutAccessMarks(Q(l.Caption()))); break;
+        case Prop::Caption:
+            setText(WithoutAccessMarks(Q(l.Caption())));
+            if (placed_) Place(origin_);
+            break;
+        case Prop::Font:
+            if (placed_) Place(origin_);
+            break;
         case Prop::Alignment: setAlignment(AlignmentOf(l.Alignment()) | Qt::AlignTop); break;
         case Prop::BorderStyle:
             if (l.BorderStyle() == 1) {
@@ -338,7 +395,7 @@ CheckView::CheckView(QtBackend& be, forms::CheckBox& c, QWidget* parent) : Check
 
 void CheckView::Own(Prop p) {
     auto& c = static_cast<forms::CheckBox&>(c_);
-    if (p == Prop::Caption) setText(Q(c.Caption()));
+    if (p == Prop::Caption) ShowCaption(Q(c.Caption()));
     if (p == Prop::Value) {
         setTristate(c.Value() == forms::vbGrayed);
         setCheckState(c.Value() == forms::vbChecked  ? Qt::Checked
@@ -354,7 +411,7 @@ OptionView::OptionView(QtBackend& be, forms::OptionButton& c, QWidget* parent) :
 
 void OptionView::Own(Prop p) {
     auto& o = static_cast<forms::OptionButton&>(c_);
-    if (p == Prop::Caption) setText(Q(o.Caption()));
+    if (p == Prop::Caption) ShowCaption(Q(o.Caption()));
     if (p == Prop::Value) setChecked(o.Value());
 }
 

@@ -110,6 +110,13 @@ protected:
 };
 
 // Check box and option button.
+// A caption broken at blanks into lines no wider than `width`, when it is
+// wider and `height` holds those lines; otherwise the caption as it is.
+QString WrapCaption(const QString& caption, const QFont& font, int width, int height);
+// Room that the box and its spacing take before a check box's or option
+// button's caption.
+int CaptionIndent(const QWidget* button);
+
 template <class W>
 class CheckableViewOf : public ViewOf<W> {
 public:
@@ -120,6 +127,24 @@ protected:
     void nextCheckState() override {}
     // The whole control takes clicks, not only its box and caption.
     bool hitButton(const QPoint& pos) const override { return this->rect().contains(pos); }
+    // Shows the caption, on more lines (broken at blanks) when it is wider
+    // than the room beside the box and the control is tall enough for them,
+    // as a tall option button or check box wraps its caption.
+    void ShowCaption(const QString& caption) {
+        caption_ = caption;
+        this->setText(WrapCaption(caption_, this->font(), this->width() - CaptionIndent(this), this->height()));
+    }
+    void resizeEvent(QResizeEvent* e) override {
+        W::resizeEvent(e);
+        if (!caption_.isNull()) ShowCaption(caption_);
+    }
+    void changeEvent(QEvent* e) override {
+        W::changeEvent(e);
+        if (e->type() == QEvent::FontChange && !caption_.isNull()) ShowCaption(caption_);
+    }
+
+private:
+    QString caption_;
 };
 
 // ---------------------------------------------------------------------------
@@ -138,9 +163,17 @@ protected:
 class LabelView : public ViewOf<QLabel> {
 public:
     LabelView(QtBackend& be, forms::Label& c, QWidget* parent);
+    // A caption that its box cannot hold, not even wrapped, is not cut: the
+    // label (without a border) grows to the caption's one line, from its
+    // left edge (its right edge when right-aligned), as an autosized label.
+    void Place(QPoint origin) override;
 
 protected:
     void Own(forms::Prop p) override;
+
+private:
+    QPoint origin_;
+    bool placed_ = false;
 };
 
 class TextView : public BoxViewOf<QLineEdit> {

@@ -144,7 +144,8 @@ TEST_F(JeGoScreen, SearchFillsTheGridAndTotalsTheGoodsRowsOnly) {
     user::Click(f.btnSearch);
     EXPECT_EQ(Count(" exec Moriq_Sp_JeGo_State_Apply_DaiPyo_POS 'MQ', 'S02','','','W0012','N',0,'','Y', 'Y','1'"), 1);
     ASSERT_EQ(f.sps.MaxRows(), 4);
-    EXPECT_EQ(f.sps.GetText(0, 1), "UU");
+    EXPECT_EQ(f.sps.GetCellTag(0, 1), "UU");
+    EXPECT_NE(f.sps.GetText(0, 1), "UU");  // the row header shows no state
     EXPECT_EQ(f.sps.GetNumber(11, 1), 1000);
     // The procedure's summary row: grey, warehouse texts emptied.
     EXPECT_EQ(f.sps.GetText(5, 3), "");

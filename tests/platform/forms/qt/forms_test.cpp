@@ -21,6 +21,7 @@
 #include <QTimer>
 
 #include "platform/forms/qt/convert.h"
+#include "platform/forms/qt/views.h"
 #include "qt_fixture.h"
 
 namespace qttest {
@@ -125,6 +126,49 @@ TEST_F(QtTest, HangulIsDrawnWithAFontThatHasHangul) {
     f.LblTitle.SetFontName("굴림");
     QImage img = label->grab().toImage();
     EXPECT_GT(InkPixels(img, label->palette().color(QPalette::Window)), 30);
+}
+
+TEST_F(QtTest, CaptionsThatDoNotFitTheirControlAreNotCut) {
+    auto& f = AllKinds();
+    f.Show();
+    // A label too small for its caption, even wrapped, grows to the caption's
+    // one line from its left edge; one that holds it keeps its box.
+    auto* title = As<QLabel>(ui, f.LblTitle);
+    f.LblTitle.SetFontSize(9);
+    f.LblTitle.Move(120, 120, 720, 165);
+    f.LblTitle.SetCaption("현금영수증 정보입력");
+    const QFontMetrics fm(title->font());
+    EXPECT_EQ(title->x(), Px(120));
+    EXPECT_GE(title->width(), fm.horizontalAdvance(title->text()));
+    EXPECT_GE(title->height(), fm.height());
+    f.LblTitle.SetCaption("합계");
+    f.LblTitle.Move(120, 120, 720, 300);
+    EXPECT_EQ(title->geometry(), TwipsRect(f.LblTitle));
+    // Right-aligned: it grows to the left.
+    auto* total = As<QLabel>(ui, f.LblTotal);
+    f.LblTotal.Move(3000, 5460, 600, 165);
+    f.LblTotal.SetCaption("합계 1,234,567원");
+    EXPECT_EQ(total->geometry().right(), TwipsRect(f.LblTotal).right());
+    EXPECT_GE(total->width(), QFontMetrics(total->font()).horizontalAdvance(total->text()));
+
+    // An option button's caption wider than the button wraps at a blank
+    // when the button is tall enough for two lines, and stays one line when
+    // it is not.
+    auto* option = As<QRadioButton>(ui, f.OptCash);
+    f.OptCash.SetFontName("돋움체");
+    f.OptCash.SetFontSize(18);
+    f.OptCash.SetFontBold(true);
+    f.OptCash.Move(120, 360, 4200, 870);
+    f.OptCash.SetCaption("당일 시재 출금 (경비처리)");
+    EXPECT_EQ(option->text(), QString::fromUtf8("당일 시재 출금\n(경비처리)"));
+    const QFontMetrics om(option->font());
+    for (const QString& line : option->text().split(u'\n'))
+        EXPECT_LE(om.horizontalAdvance(line) + formsqt::CaptionIndent(option), option->width()) << line.toStdString();
+    f.OptCash.Move(120, 360, 4200, 300);
+    EXPECT_EQ(option->text(), QString::fromUtf8("당일 시재 출금 (경비처리)"));
+    f.OptCash.Move(120, 360, 6000, 870);
+    EXPECT_EQ(option->text(), QString::fromUtf8("당일 시재 출금 (경비처리)"));
+    SaveShot(ui->WindowOf(f), "qt_captions_not_cut");
 }
 
 TEST_F(QtTest, ChangesInTheCoreShowAtOnce) {

@@ -30,6 +30,31 @@ Grid GridOf(formsqt::QtBackend* ui, Spread& s) {
     return {v, v ? v->model() : nullptr};
 }
 
+TEST_F(QtTest, AColumnWithoutAWidthOfItsOwnShowsItsWholeText) {
+    auto& f = AllKinds();
+    Spread& s = f.sps;
+    s.SetMaxCols(5);
+    f.Show();
+    Grid g = GridOf(ui, s);
+    ASSERT_NE(g.view, nullptr);
+    const int standard = Px(Spread::ColWidthToTwips(9));
+    EXPECT_EQ(g.view->columnWidth(4), standard);  // column 5, default width, short texts
+    // A slip number and a time longer than the default width: the column
+    // grows to them once the list is filled; a column with a width of its
+    // own keeps it.
+    s.SetText(5, 0, "매출일");
+    s.SetText(5, 1, "2026-12-12 19:03:45");
+    s.SetText(1, 1, "OT202612120001 OT202612120002");
+    QApplication::processEvents();
+    const QFontMetrics fm(g.at(0, 4, Qt::FontRole).value<QFont>());
+    EXPECT_GE(g.view->columnWidth(4), fm.horizontalAdvance(QString::fromUtf8("2026-12-12 19:03:45")));
+    EXPECT_EQ(g.view->columnWidth(0), Px(Spread::ColWidthToTwips(6)));
+    // Emptied again, it goes back to the default.
+    s.SetText(5, 1, "");
+    QApplication::processEvents();
+    EXPECT_EQ(g.view->columnWidth(4), standard);
+}
+
 TEST_F(QtTest, TheGridMirrorsTheCoresGrid) {
     auto& f = AllKinds();
     Spread& s = f.sps;

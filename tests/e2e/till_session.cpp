@@ -1,0 +1,416 @@
+#include "tests/e2e/till_session.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
+#include <gtest/gtest.h>
+
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+std::string ReadFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+bool OnPath(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    std::stringstream dirs(path ? path : "/usr/bin:/bin");
+    for (std::string d; std::getline(dirs, d, ':');)
+        if (!d.empty() && access((fs::path(d) / program).c_str(), X_OK) == 0) return true;
+    return false;
+}
+
+std::string Quoted(const std::string& s) {
+    std::string out = "'";
+    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+// The screenshots are taken through Qt's own connection to the display; it
+// must go before the display does.
+std::unique_ptr<QGuiApplication>& ShotApp() {
+    static std::unique_ptr<QGuiApplication> app;
+    return app;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Child
+
+Child::Child(const std::vector<std::string>& argv, const fs::path& out, const fs::path& err) {
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    pid_ = fork();
+    if (pid_ < 0) throw std::runtime_error("fork failed");
+    if (pid_ == 0) {
+        setpgid(0, 0);
+        int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int in = open("/dev/null", O_RDONLY);
+        dup2(in, 0);
+        dup2(o, 1);
+        dup2(e, 2);
+        execv(args[0], args.data());
+        _exit(127);
+    }
+}
+
+Child Child::Adopt(pid_t pid) {
+    Child c;
+    c.pid_ = pid;
+    return c;
+}
+
+Child& Child::operator=(Child&& o) noexcept {
+    if (this != &o) {
+        Stop();
+        pid_ = o.pid_;
+        o.pid_ = -1;
+    }
+    return *this;
+}
+
+bool Child::Running() {
+    if (pid_ <= 0) return false;
+    if (waitpid(pid_, &status_, WNOHANG) == pid_) {
+        pid_ = -1;
+        return false;
+    }
+    return true;
+}
+
+void Child::Stop() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    while (Clock::now() < deadline) {
+        if (waitpid(pid_, &status_, WNOHANG) == pid_) {
+            pid_ = -1;
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    Kill();
+}
+
+void Child::Kill() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGKILL);
+    waitpid(pid_, &status_, 0);
+    pid_ = -1;
+}
+
+// ---------------------------------------------------------------------------
+// TillSession
+
+TillSession::TillSession() {
+    std::string tmpl = (fs::temp_directory_path() / "moriq_e2e_XXXXXX").string();
+    if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
+    dir_ = tmpl;
+    output_ = fs::path(MORIQ_E2E_OUTPUT_DIR);
+    fs::create_directories(output_);
+    for (const auto& old : fs::directory_iterator(output_)) fs::remove_all(old.path());
+    fs::create_directories(dir_ / "home");
+    // Everything the till and the tool read and write stays in the scratch folder.
+    setenv("HOME", (dir_ / "home").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (dir_ / "home" / ".config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (dir_ / "run").c_str(), 1);
+    setenv("MORIQ_CONFIG", (dir_ / "conf" / "platform.conf").c_str(), 1);
+    fs::create_directories(dir_ / "run");
+    fs::permissions(dir_ / "run", fs::perms::owner_all, fs::perm_options::replace);
+}
+
+TillSession::~TillSession() {
+    till_.Stop();
+    company_.reset();
+    ShotApp().reset();
+    cardHost_.Stop();
+    memberService_.Stop();
+    xvfb_.Stop();
+    if (display_pty_ >= 0) close(display_pty_);
+    std::error_code ec;
+    // The sandbox's files go with the scratch folder; its statement log and the
+    // doubles' logs stay beside the screenshots.
+    fs::copy_file(dir_ / "data" / "moriq_pos" / "erp-sandbox" / "statements.log", output_ / "statements.log",
+                  fs::copy_options::overwrite_existing, ec);
+    fs::remove_all(dir_, ec);
+}
+
+std::string TillSession::MissingTools() {
+    std::string missing;
+    for (const char* tool : {"Xvfb", "xdotool"})
+        if (!OnPath(tool)) missing += std::string(missing.empty() ? "" : ", ") + tool;
+    return missing;
+}
+
+std::string TillSession::PaymentLibraryMissing() {
+    const char* kLibrary = "libZTBDLL.so";
+    const fs::path program(MORIQ_POS_PROGRAM);
+    // Beside the program, the build tree's paylib/ and the installed lib/.
+    for (const char* folder : {".", "../paylib", "../lib"})
+        if (fs::exists(program.parent_path() / folder / kLibrary)) return "";
+    // The run path the build wrote into the program ($ORIGIN: its folder).
+    std::string dynamic;
+    if (FILE* p = popen(("readelf -d " + Quoted(program.string()) + " 2>/dev/null").c_str(), "r")) {
+        char buf[4096];
+        for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) dynamic.append(buf, n);
+        pclose(p);
+    }
+    const std::regex runpath("R(UN)?PATH\\)\\s+Library r(un)?path: \\[([^\\]]*)\\]");
+    for (std::sregex_iterator it(dynamic.begin(), dynamic.end(), runpath), end; it != end; ++it) {
+        std::stringstream dirs((*it)[3].str());
+        for (std::string d; std::getline(dirs, d, ':');) {
+            for (size_t at; (at = d.find("$ORIGIN")) != std::string::npos;)
+                d.replace(at, 7, program.parent_path().string());
+            if (fs::exists(fs::path(d) / kLibrary)) return "";
+        }
+    }
+    if (std::system("ldconfig -p 2>/dev/null | grep -q 'libZTBDLL\\.so '") == 0) return "";
+    return std::string(kLibrary) + " is neither beside " + program.string() + " nor on its run path";
+}
+
+std::string TillSession::Run(const std::string& command, int* status) const {
+    std::string out;
+    FILE* p = popen(command.c_str(), "r");
+    if (!p) return out;
+    char buf[4096];
+    for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+    const int rc = pclose(p);
+    if (status) *status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    return out;
+}
+
+void TillSession::Start() {
+    MakeSandbox();
+    StartDoubles();
+    StartDisplay();
+    StartTill();
+}
+
+void TillSession::MakeSandbox() {
+    // As scripts/sandbox.sh does: the configuration, then the databases.
+    int status = 0;
+    const std::string tool = Quoted(MORIQ_SANDBOX_TOOL);
+    std::string out = Run(tool + " write-config 2>&1", &status);
+    ASSERT_EQ(status, 0) << out;
+    out = Run(tool + " create 2>&1", &status);
+    ASSERT_EQ(status, 0) << out;
+    // The demo's slip printer kind drives a customer display on COM4: here
+    // a pseudo-terminal that the session holds open.
+    display_pty_ = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(display_pty_, 0);
+    ASSERT_EQ(grantpt(display_pty_), 0);
+    ASSERT_EQ(unlockpt(display_pty_), 0);
+    std::ofstream(dir_ / "conf" / "platform.conf", std::ios::app) << "\n[com_ports]\nCOM4 = " << ptsname(display_pty_)
+                                                                   << "\n";
+}
+
+namespace {
+fs::path CompanyFile(const fs::path& dataHome) {
+    return dataHome / "moriq_pos" / "erp-sandbox" / "Moriq_pelmardoxi.sqlite";
+}
+}  // namespace
+
+erp_sandbox::SqliteDb& TillSession::Company() {
+    if (!company_) company_ = std::make_unique<erp_sandbox::SqliteDb>(CompanyFile(dir_ / "data"), false);
+    return *company_;
+}
+
+std::string TillSession::Value(const std::string& sql) {
+    db::ResultSet rs = Company().Query(sql);
+    if (rs.rows.empty() || rs.rows[0].empty()) return "";
+    return rs.rows[0][0].Text();
+}
+
+long long TillSession::Count(const std::string& sql) {
+    const std::string v = Value(sql);
+    return v.empty() ? 0 : std::stoll(v);
+}
+
+void TillSession::StartDoubles() {
+    // Each double on a free port of its own (tests run side by side); the
+    // sandbox's settings are pointed at them, as the demo's point at 9000 and
+    // 9100 for scripts/run.sh.
+    auto start = [&](const char* program, const char* name, int& port) {
+        const fs::path out = output_ / (std::string(name) + ".out"), err = output_ / (std::string(name) + ".log");
+        Child c({program, "--port", "0"}, out, err);
+        const std::regex listening("listening on 127\\.0\\.0\\.1:([0-9]+)");
+        std::smatch m;
+        std::string text;
+        WaitFor(std::string(name) + " listening", [&] {
+            text = ReadFile(out);
+            return std::regex_search(text, m, listening) || !c.Running();
+        });
+        if (std::regex_search(text, m, listening)) port = std::stoi(m[1]);
+        return c;
+    };
+    cardHost_ = start(CARD_HOST_DOUBLE, "card_host_double", cardPort_);
+    memberService_ = start(MEMBER_SERVICE_DOUBLE, "member_service_double", memberPort_);
+    ASSERT_GT(cardPort_, 0) << ReadFile(output_ / "card_host_double.log");
+    ASSERT_GT(memberPort_, 0) << ReadFile(output_ / "member_service_double.log");
+    Company().Run("update Comm_Pos_info set Card_Port = ?, Point_Search_Url = ? where Admin_Code = 'pelmardoxi'",
+                  {std::to_string(cardPort_),
+                   "http://127.0.0.1:" + std::to_string(memberPort_) + "/point?user_barcode="});
+}
+
+void TillSession::StartDisplay() {
+    // Xvfb tells the display it took through a pipe once it accepts clients.
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        close(fds[0]);
+        setpgid(0, 0);
+        int log = open((output_ / "xvfb.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(log, 1);
+        dup2(log, 2);
+        const std::string fd = std::to_string(fds[1]);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+               static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    std::string number;
+    char c;
+    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    xvfb_ = Child::Adopt(pid);
+    ASSERT_FALSE(number.empty()) << ReadFile(output_ / "xvfb.log");
+    display_ = ":" + number;
+    setenv("DISPLAY", display_.c_str(), 1);
+}
+
+void TillSession::StartTill() {
+    // The program as the README starts it: test mode, found libraries as its
+    // build placed them (no library path of ours).
+    till_ = Child({MORIQ_POS_PROGRAM, "Tovla_Run_Probe"}, output_ / "till.out", output_ / "till.err");
+    const unsigned long w = WaitWindow("Moriq POS");
+    ASSERT_NE(w, 0UL) << ReadFile(output_ / "till.err");
+    Focus(w);
+}
+
+void TillSession::StopTill() { till_.Stop(); }
+void TillSession::KillTill() { till_.Kill(); }
+
+bool TillSession::WaitFor(const std::string& what, const std::function<bool()>& ready,
+                          std::chrono::seconds deadline) {
+    const auto end = Clock::now() + deadline;
+    while (true) {
+        if (ready()) return true;
+        if (Clock::now() > end) {
+            ADD_FAILURE() << "waited " << deadline.count() << " s for " << what;
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+unsigned long TillSession::FindWindow(const std::string& title) {
+    // Anchored: "카드결제" must not find "카드결제 내역".
+    std::string pattern = "^";
+    for (char c : title) {
+        if (std::string("\\^$.|?*+()[]{}").find(c) != std::string::npos) pattern += '\\';
+        pattern += c;
+    }
+    pattern += "$";
+    const std::string out = Run("xdotool search --onlyvisible --name " + Quoted(pattern) + " 2>/dev/null");
+    std::stringstream s(out);
+    unsigned long id = 0;
+    s >> id;
+    return id;
+}
+
+unsigned long TillSession::WaitWindow(const std::string& title) {
+    unsigned long id = 0;
+    WaitFor("the window \"" + title + "\"", [&] {
+        id = FindWindow(title);
+        return id != 0 || !till_.Running();
+    });
+    if (!till_.Running()) ADD_FAILURE() << "the till ended:\n" << ReadFile(output_ / "till.err");
+    return id;
+}
+
+bool TillSession::WaitWindowGone(const std::string& title) {
+    return WaitFor("the window \"" + title + "\" to close", [&] { return FindWindow(title) == 0; });
+}
+
+void TillSession::Focus(unsigned long window) {
+    Run("xdotool windowfocus --sync " + std::to_string(window) + " 2>/dev/null");
+}
+
+void TillSession::TypeText(const std::string& text) {
+    Run("xdotool type --delay 15 -- " + Quoted(text) + " 2>/dev/null");
+}
+
+void TillSession::Key(const std::string& keys) { Run("xdotool key --delay 30 " + keys + " 2>/dev/null"); }
+
+void TillSession::ClickAt(unsigned long window, int xTwips, int yTwips, bool doubleClick) {
+    const int x = (xTwips + 7) / 15, y = (yTwips + 7) / 15;
+    Run("xdotool mousemove --window " + std::to_string(window) + " --sync " + std::to_string(x) + " " +
+        std::to_string(y) + " click " + (doubleClick ? "--repeat 2 --delay 80 " : "") + "1 2>/dev/null");
+}
+
+void TillSession::Shot(const std::string& name) {
+    if (!ShotApp()) {
+        static int argc = 1;
+        static char arg0[] = "test_e2e_till";
+        static char* argv[] = {arg0, nullptr};
+        qputenv("QT_QPA_PLATFORM", "xcb");
+        ShotApp() = std::make_unique<QGuiApplication>(argc, argv);
+    }
+    QCoreApplication::processEvents();
+    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
+    EXPECT_TRUE(shot.save(QString::fromStdString((output_ / (name + ".png")).string()), "PNG")) << name;
+}
+
+std::string TillSession::StatementLog() const {
+    return ReadFile(dir_ / "data" / "moriq_pos" / "erp-sandbox" / "statements.log");
+}
+
+std::string TillSession::CardHostLog() const { return ReadFile(output_ / "card_host_double.log"); }
+
+std::vector<fs::path> TillSession::PrintFolders() const {
+    // "<printer> = pdf:<folder>" lines of the configuration's [printers].
+    std::vector<fs::path> folders;
+    std::stringstream conf(ReadFile(dir_ / "conf" / "platform.conf"));
+    const std::regex pdf("=\\s*pdf:(.+?)\\s*$");
+    std::smatch m;
+    for (std::string line; std::getline(conf, line);)
+        if (std::regex_search(line, m, pdf)) folders.emplace_back(m[1].str());
+    return folders;
+}
+
+std::vector<fs::path> TillSession::PrintedFiles() const {
+    std::vector<fs::path> files;
+    for (const auto& folder : PrintFolders()) {
+        std::error_code ec;
+        for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::end(it); it.increment(ec))
+            if (it->is_regular_file()) files.push_back(it->path());
+    }
+    return files;
+}
+
+}  // namespace e2e

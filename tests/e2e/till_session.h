@@ -1,0 +1,136 @@
+#pragma once
+// The till as a cashier meets it, for end-to-end tests: the built Moriq_POS in
+// a real window on its own Xvfb display, on a fresh ERP sandbox made by
+// moriq_erp_sandbox in a scratch folder, with the card-host double and the
+// member-service double started as scripts/run.sh starts them (each on a port
+// of its own, which the sandbox's settings then name). Keys and clicks go in
+// through xdotool, as a keyboard and a mouse would send them.
+//
+//   e2e::TillSession till;          // skips the test when Xvfb or xdotool is missing
+//   till.Start();                   // sandbox, doubles, display, program; waits for the sale screen
+//   till.TypeText("8801000000012");
+//   till.Key("Return");
+//   till.WaitFor("a line on the sale screen", [&] { return ...; });
+//   till.Shot("01_scan");           // <build>/tests/e2e/screens/01_scan.png
+//
+// Every wait polls for a state (a window shown, a row stored, a line logged)
+// until a deadline; none waits for a fixed time.
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "erp-sandbox/sqlite.h"
+
+namespace e2e {
+
+// A child process with its output in files; ended (TERM, then KILL) when it goes.
+class Child {
+public:
+    Child() = default;
+    Child(const std::vector<std::string>& argv, const std::filesystem::path& out, const std::filesystem::path& err);
+    ~Child() { Stop(); }
+    Child(Child&& o) noexcept : pid_(o.pid_) { o.pid_ = -1; }
+    Child& operator=(Child&& o) noexcept;
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+    // A child started otherwise, stopped like the others.
+    static Child Adopt(pid_t pid);
+    pid_t Pid() const { return pid_; }
+    bool Running();
+    // TERM, wait up to a few seconds for the end, then KILL.
+    void Stop();
+    // SIGKILL at once, as a power cut would end it.
+    void Kill();
+
+private:
+    pid_t pid_ = -1;
+    int status_ = 0;
+};
+
+class TillSession {
+public:
+    TillSession();
+    ~TillSession();
+    TillSession(const TillSession&) = delete;
+    TillSession& operator=(const TillSession&) = delete;
+
+    // What is missing to run a real window here ("" when nothing is).
+    static std::string MissingTools();
+
+    // Why the built program would not find the payment library it loads by
+    // name (beside itself, in the build tree's or the installed layout's
+    // library folder, on its run path, on the system's library path);
+    // "" when it would.
+    static std::string PaymentLibraryMissing();
+
+    // Makes the sandbox, starts the doubles and the display, then the till.
+    void Start();
+    // The program alone: started (waits for its sale screen) and stopped.
+    void StartTill();
+    void StopTill();
+    void KillTill();
+    bool TillRunning() { return till_.Running(); }
+
+    // ---- waiting ----
+    // Polls `ready` until it is true; fails the test (and answers false)
+    // naming `what` when the deadline passes first.
+    bool WaitFor(const std::string& what, const std::function<bool()>& ready,
+                 std::chrono::seconds deadline = std::chrono::seconds(60));
+    // The id of the shown window whose title is exactly `title`, once it is
+    // shown; 0 (and a failure) when it does not come.
+    unsigned long WaitWindow(const std::string& title);
+    bool WaitWindowGone(const std::string& title);
+    // The shown window with that title, 0 when there is none.
+    unsigned long FindWindow(const std::string& title);
+
+    // ---- a cashier's hands ----
+    // Focus the window (there is no window manager on the display).
+    void Focus(unsigned long window);
+    void TypeText(const std::string& text);
+    // xdotool key names: "Return", "F7", "alt+b", "Escape"...
+    void Key(const std::string& keys);
+    // A click at a point given in twips from the window's top left corner,
+    // as the forms place their controls.
+    void ClickAt(unsigned long window, int xTwips, int yTwips, bool doubleClick = false);
+
+    // ---- what to look at ----
+    // Saves a picture of the whole display as <output>/<name>.png.
+    void Shot(const std::string& name);
+    const std::filesystem::path& OutputDir() const { return output_; }
+    // The company database of the sandbox (read it while the till runs).
+    erp_sandbox::SqliteDb& Company();
+    // One text value of the first row of `sql`, "" when there is no row.
+    std::string Value(const std::string& sql);
+    long long Count(const std::string& sql);
+    // The sandbox's log of every statement the till sent, so far.
+    std::string StatementLog() const;
+    // What the card-host double logged so far.
+    std::string CardHostLog() const;
+    // The folders the configuration's PDF printers write into; empty when
+    // the sandbox's configuration chooses no such printer.
+    std::vector<std::filesystem::path> PrintFolders() const;
+    // Files written into those folders so far.
+    std::vector<std::filesystem::path> PrintedFiles() const;
+
+private:
+    std::string Run(const std::string& command, int* status = nullptr) const;
+    void MakeSandbox();
+    void StartDoubles();
+    void StartDisplay();
+
+    std::filesystem::path dir_;     // scratch folder: data, configuration, home
+    std::filesystem::path output_;  // screenshots and logs, kept after the test
+    std::string display_;
+    Child xvfb_, cardHost_, memberService_, till_;
+    int cardPort_ = 0, memberPort_ = 0;
+    int display_pty_ = -1;  // the customer display's pseudo-terminal
+    std::unique_ptr<erp_sandbox::SqliteDb> company_;
+};
+
+}  // namespace e2e

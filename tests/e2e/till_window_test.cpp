@@ -1,0 +1,249 @@
+// A day at the till in a real window: the built Moriq_POS on a fresh sandbox,
+// driven by keys and clicks as a cashier drives it. After each step the
+// sandbox's tables (and the card host's log) must show what the step did; a
+// picture of the screen after each step lands in <build>/tests/e2e/screens.
+//
+// A step is one member function of TillWindow: it acts, waits for the state
+// it needs, checks the sandbox and takes its picture. A new step is a new
+// function and a line in the test that runs the day.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/e2e/till_session.h"
+
+// Font and bus libraries keep caches for the whole process.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\nleak:libdbus-1.so\nleak:libxcb\nleak:libX11\n";
+}
+
+namespace {
+
+constexpr const char* kWater = "8801000000012";  // demo goods "생수 1", 4,200 won
+constexpr const char* kCardNo = "9410123412341234=28121010000";
+constexpr const char* kSale = "Moriq POS";
+constexpr const char* kCashDialog = "현금결제";
+constexpr const char* kCardDialog = "카드결제";
+
+// Places of the controls the cashier clicks, in twips within their window.
+constexpr int kPayOkX = 5040 + 930, kPayOkY = 4980 + 300;          // payment dialog: 승인요청 / 승인취소
+constexpr int kCardCancelX = 12645 + 390, kCardCancelY = 120 + 277;  // sale screen: 승인취소
+// The lists: a point in the slip-number column, the middle of the first data
+// row below each grid's top (header 240, rows 520 high), one row further on.
+constexpr int kListSlipX = 2000;
+constexpr int kEarlierSalesGridTop = 1020 + 240 - 260, kHeldGridTop = 900 + 240 - 260, kRowTwips = 520;
+
+class TillWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::string missing = e2e::TillSession::MissingTools();
+        if (!missing.empty()) GTEST_SKIP() << "no real window here: " << missing << " not installed";
+        till.Start();
+        ASSERT_FALSE(HasFatalFailure());
+        till.Shot("00_ready");
+    }
+
+    std::string Text(const std::string& sql) { return till.Value(sql); }
+    long long Number(const std::string& sql) { return till.Count(sql); }
+    long long Slips() { return Number("select count(*) from Sale_MeaChulM"); }
+    std::string LastSlip() { return Text("select max(Sl_No) from Sale_MeaChulM"); }
+    // How often `fragment` appears in the statement log so far.
+    size_t Statements(const std::string& fragment) {
+        const std::string log = till.StatementLog();
+        size_t n = 0;
+        for (size_t at = log.find(fragment); at != std::string::npos; at = log.find(fragment, at + 1)) ++n;
+        return n;
+    }
+    bool WaitStatement(const std::string& what, const std::string& fragment, size_t before) {
+        return till.WaitFor(what, [&] { return Statements(fragment) > before; });
+    }
+    unsigned long SaleWindow() { return till.WaitWindow(kSale); }
+
+    // The barcode box has the focus on the sale screen: a scan types the code
+    // and Enter, as a barcode reader does; the goods lookup answers.
+    void Scan(const std::string& code) {
+        till.Focus(SaleWindow());
+        const size_t lookups = Statements("select G.G_Code");
+        till.TypeText(code);
+        till.Key("Return");
+        WaitStatement("the goods lookup of " + code, "select G.G_Code", lookups);
+    }
+
+    // Opens the payment dialog by its key, presses its OK button and waits
+    // until the dialog closed and a new slip is stored.
+    std::string Pay(const char* key, const char* dialog, const std::string& cardNo = "") {
+        const long long before = Slips();
+        till.Focus(SaleWindow());
+        till.Key(key);
+        const unsigned long w = till.WaitWindow(dialog);
+        if (!w) return "";
+        till.Focus(w);
+        if (!cardNo.empty()) till.TypeText(cardNo);  // the card number box has the focus
+        till.ClickAt(w, kPayOkX, kPayOkY);
+        till.WaitWindowGone(dialog);
+        till.WaitFor("the sale stored", [&] { return Slips() > before; });
+        return LastSlip();
+    }
+
+    // A question box answered by its button's access key.
+    void Answer(const std::string& title, const std::string& key) {
+        const unsigned long box = till.WaitWindow(title);
+        if (!box) return;
+        till.Focus(box);
+        till.Key(key);
+        till.WaitWindowGone(title);
+    }
+
+    // Every file the printers wrote, when the sandbox's configuration has a
+    // file printer; until then only noted.
+    void ExpectPrinted(const std::string& what, size_t atLeast) {
+        if (till.PrintFolders().empty()) {
+            std::printf("note: the sandbox's configuration chooses no file printer; %s not checked\n", what.c_str());
+            return;
+        }
+        till.WaitFor(what, [&] { return till.PrintedFiles().size() >= atLeast; });
+    }
+
+    // ---- the steps of the day ----
+
+    // A scan and a cash payment: the whole sale, its line and its cash entry.
+    void CashSale() {
+        Scan(kWater);
+        till.Shot("01_scanned");
+        cashSlip = Pay("F8", kCashDialog);
+        ASSERT_FALSE(cashSlip.empty());
+        till.Shot("02_cash_paid");
+        EXPECT_EQ(Text("select MeaChul_Amt from Sale_MeaChulM where Sl_No = '" + cashSlip + "'"), "4200");
+        EXPECT_EQ(Number("select count(*) from Sale_MeaChulT where Sl_No = '" + cashSlip + "'"), 1);
+        EXPECT_EQ(Text("select G_Name from Sale_MeaChulT where Sl_No = '" + cashSlip + "'"), "생수 1");
+        EXPECT_EQ(Entries(cashSlip), "722:4200");
+        ExpectPrinted("the cash sale's receipt", 1);
+    }
+
+    // A card payment: the approval reaches the host and is kept with the sale.
+    void CardSale() {
+        const size_t printed = till.PrintedFiles().size();
+        Scan(kWater);
+        cardSlip = Pay("F7", kCardDialog, kCardNo);
+        ASSERT_FALSE(cardSlip.empty());
+        till.Shot("03_card_paid");
+        EXPECT_EQ(Entries(cardSlip), "723:4200");
+        EXPECT_EQ(Text("select auth_gibun || ':' || amount from Card_infoM where sl_no = '" + cardSlip + "'"),
+                  "1100:4200");
+        EXPECT_NE(till.CardHostLog().find("request 1100 terminal DEMO0001 amount 00004200 -> approved"),
+                  std::string::npos)
+            << till.CardHostLog();
+        ExpectPrinted("the card sale's slips", printed + 1);
+    }
+
+    // The card sale cancelled by scanning its slip barcode: the cancel
+    // reaches the host after the approval, the cancelling slip and the refund
+    // entry are stored, both slips name each other.
+    void CancelCardSaleByScan() {
+        const size_t lineLoads = Statements("T.Sl_no");
+        till.Focus(SaleWindow());
+        till.TypeText(cardSlip);
+        till.Key("Return");
+        WaitStatement("the slip's lines loaded", "T.Sl_no", lineLoads);
+        till.Shot("04_slip_loaded");
+        const long long before = Slips();
+        till.ClickAt(SaleWindow(), kCardCancelX, kCardCancelY);
+        const unsigned long cancel = till.WaitWindow(kCardDialog);
+        ASSERT_NE(cancel, 0UL);
+        till.Shot("05_cancel_dialog");
+        till.ClickAt(cancel, kPayOkX, kPayOkY);
+        till.WaitWindowGone(kCardDialog);
+        ASSERT_TRUE(till.WaitFor("the cancelling slip stored", [&] { return Slips() > before; }));
+        const std::string cancelSlip = LastSlip();
+        till.Shot("06_cancelled");
+        EXPECT_EQ(
+            Text("select MeaChul_Amt || ':' || OffSet_Sl_No from Sale_MeaChulM where Sl_No = '" + cancelSlip + "'"),
+            "-4200:" + cardSlip);
+        EXPECT_EQ(Text("select OffSet_Sl_No from Sale_MeaChulM where Sl_No = '" + cardSlip + "'"), cancelSlip);
+        EXPECT_EQ(Entries(cancelSlip), "723:-4200");
+        const std::string host = till.CardHostLog();
+        const size_t approved = host.find("request 1100"), cancelled = host.find("request 1102");
+        EXPECT_NE(cancelled, std::string::npos) << host;
+        EXPECT_LT(approved, cancelled) << host;
+        EXPECT_EQ(Number("select count(*) from Card_infoM where auth_gibun = '1102'"), 1);
+    }
+
+    // A reprint of the list's row `row` (newest first) from the
+    // earlier-sales list, all copies.
+    void Reprint(int row) {
+        const size_t printed = till.PrintedFiles().size();
+        till.Focus(SaleWindow());
+        till.Key("alt+z");
+        const unsigned long list = till.WaitWindow("이전거래 조회");
+        ASSERT_NE(list, 0UL);
+        till.Shot("07_earlier_sales");
+        // A click on the row's slip number, End to its "재발행" button, the
+        // space bar presses it.
+        const size_t kindReads = Statements("inner join Acct_ipji_info");
+        till.ClickAt(list, kListSlipX, kEarlierSalesGridTop + kRowTwips * row);
+        till.Key("End space");
+        Answer("영수증출력구분", "alt+n");
+        WaitStatement("the reprint's payment kinds", "inner join Acct_ipji_info", kindReads);
+        till.Shot("08_reprinted");
+        ExpectPrinted("the reprinted copies", printed + 1);
+        till.Focus(list);
+        till.Key("alt+x");
+        till.WaitWindowGone("이전거래 조회");
+    }
+
+    // The order on screen held, then recalled from the held-order list and
+    // paid in cash: the held order names the sale that settled it.
+    void HoldAndRecall() {
+        Scan(kWater);
+        till.Focus(SaleWindow());
+        till.Key("alt+b");
+        Answer("보류전환 및 조회", "alt+y");
+        ASSERT_TRUE(till.WaitFor("the held order stored", [&] {
+            return Number("select count(*) from Sale_MeaChulT_POS_BoRyu") == 1;
+        }));
+        const std::string held = Text("select Br_No from Sale_MeaChulM_POS_BoRyu");
+        EXPECT_EQ(Text("select MeaChul_Amt from Sale_MeaChulM_POS_BoRyu where Br_No = '" + held + "'"), "4200");
+        till.Shot("09_held");
+        Answer("Moriq_POS", "Return");  // "보류주문건 저장이 완료되었습니다."
+
+        till.Focus(SaleWindow());
+        till.Key("alt+b");
+        Answer("보류전환 및 조회", "alt+n");
+        const unsigned long heldList = till.WaitWindow("보류 주문정보");
+        ASSERT_NE(heldList, 0UL);
+        till.Shot("10_held_list");
+        till.ClickAt(heldList, kListSlipX, kHeldGridTop + kRowTwips, /*doubleClick=*/true);
+        till.WaitWindowGone("보류 주문정보");
+        till.Shot("11_recalled");
+        const std::string recalledSlip = Pay("F8", kCashDialog);
+        ASSERT_FALSE(recalledSlip.empty());
+        till.Shot("12_recalled_paid");
+        EXPECT_EQ(Text("select OffSet_Sl_No from Sale_MeaChulM_POS_BoRyu where Br_No = '" + held + "'"), recalledSlip);
+        EXPECT_EQ(Text("select MeaChul_Amt from Sale_MeaChulM where Sl_No = '" + recalledSlip + "'"), "4200");
+    }
+
+    // The payment entries of a slip, "kind:amount" joined by ",".
+    std::string Entries(const std::string& slip) {
+        return Text("select group_concat(subul_kind || ':' || hap_amt) from Acct_IpJi_Info where sl_no = '" + slip +
+                    "'");
+    }
+
+    e2e::TillSession till;
+    std::string cashSlip, cardSlip;
+};
+
+TEST_F(TillWindow, ACashierSellsCancelsReprintsHoldsAndRecalls) {
+    CashSale();
+    if (const std::string why = till.PaymentLibraryMissing(); !why.empty()) {
+        // Pending until the build puts the library where the program finds it.
+        std::printf("note: card steps not run: %s\n", why.c_str());
+        Reprint(1);
+    } else {
+        CardSale();
+        CancelCardSaleByScan();
+        Reprint(2);  // the card sale, under its cancellation
+    }
+    HoldAndRecall();
+}
+
+}  // namespace
