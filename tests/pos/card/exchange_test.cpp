@@ -92,16 +92,18 @@ TEST_F(Exchange, AMissingLibraryFailsTheApprovalWithItsNameAndIsFoundOncePutInPl
 // and the right library found later serves the next request.
 TEST_F(Exchange, ALibraryWithoutTheExchangeExportFailsTheRequestWithError453) {
     std::filesystem::create_symlink(ZTBDLL_WITHOUT_DATAPROCESS_PATH, dir.path() / ztb::kLibraryFile);
+    const std::string told = "결제 모듈 " + (dir.path() / ztb::kLibraryFile).string() +
+                             "에 DataProcess 함수가 없어 카드 승인을 요청하지 못했습니다.";
     char reply[1025] = {};
     try {
         ztb::DataProcess("127.0.0.1", host.Port(), "x", reply);
         ADD_FAILURE() << "DataProcess was bound";
     } catch (const vb::Error& e) {
         EXPECT_EQ(e.number, ztb::kErrEntryPoint);
-        EXPECT_EQ(e.description, "Can't find DLL entry point DataProcess in libZTBDLL.so");
+        EXPECT_EQ(e.description, told);
     }
     Frm_Card& d = CashReceipt("10000");
-    ui->Answer(forms::vbOK, "Can't find DLL entry point DataProcess in libZTBDLL.so");
+    ui->Answer(forms::vbOK, told);
     EXPECT_FALSE(d.VanApprovalSend("2"));
     ui->Verify();
     EXPECT_NE(d.TxtMsg.Text(), "정상승인");
