@@ -10,6 +10,7 @@
 #include "platform/vb/strings.h"
 #include "pos/foundation/database.h"
 #include "pos/foundation/globals.h"
+#include "pos/sale/discount_lines.h"
 
 namespace {
 
@@ -168,9 +169,9 @@ std::string ReprintLinesSql(const std::string& SlNo) {
            " isnull(B.MName, '') as MName, " + " isnull(D.Deposit, 0) as Deposit, " +
            " isnull(D.Use_Deposit, 0) as Use_Deposit, " + " isnull(D.Deposit_Today, 0) as Deposit_Today, " +
            "  isnull((Select sum(G_Price) From Sale_MeachulT Where T.Admin_Code = Admin_Code and T.Sl_No = Sl_No "
-           "and G_Name like '%적립금%' ) , 0) as TxtPointAmt ," +
+           "and rtrim(ltrim(G_Name)) = '" + discount_lines::kPointsDiscountName + "' ) , 0) as TxtPointAmt ," +
            "  isnull((Select sum(G_Price) From Sale_MeachulT Where T.Admin_Code = Admin_Code and T.Sl_No = Sl_No "
-           "and G_Name like '%매출할인%' ) , 0) as TxtMeachul_Dis " +
+           "and rtrim(ltrim(G_Name)) = '" + discount_lines::kSaleDiscountName + "' ) , 0) as TxtMeachul_Dis " +
            " from sale_meachulM M inner join Sale_MeachulT T  on" + "    M.admin_code = T.Admin_code and" +
            "    m.Sl_No = T.Sl_No" + " inner join Comm_Sale_Place_M S On " + "    M.Sale_Place = S.Sale_Place_Code and" +
            "    m.Admin_Code = s.Admin_Code " + " Left Outer Join comm_Member B On" +

@@ -72,6 +72,15 @@ void Frm_Sale::Form_Load() {
     // the cashier is told and the program ends with a failure status. The
     // program's end and a test's runtime refusing a box pass on.
     std::string cause;
+    // A close confirmed while the start-up runs (a step asks whether to end)
+    // is a start-up that stopped, not a normal close.
+    struct StartingUp {
+        bool& flag;
+        explicit StartingUp(bool& f) : flag(f) { flag = true; }
+        ~StartingUp() { flag = false; }
+        StartingUp(const StartingUp&) = delete;
+        StartingUp& operator=(const StartingUp&) = delete;
+    } startingUp{startingUp_};
     try {
         if (StartUp()) return;
     } catch (const forms::UnexpectedUi&) {
@@ -191,7 +200,7 @@ void Frm_Sale::Form_Unload(int& Cancel) {
     step([&] { FormGridColWidthSave(*this); });
     step([&] { FormSizeSave(kFormName, vb::CLng(Width()), vb::CLng(Height())); });
     step([&] { PrinterPortOpen("End"); });
-    sys::EndProgram(0);
+    sys::EndProgram(startingUp_ ? kStartUpFailedExit : 0);
 }
 
 void Frm_Sale::btnClose_Click() { Unload(); }

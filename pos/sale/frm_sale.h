@@ -260,4 +260,6 @@ private:
     // The grid acted on the key just pressed (plus, minus, the exclusion
     // mark): its character is no part of a scan.
     bool gridCommandKey_ = false;
+    // The start-up sequence is running (Form_Load).
+    bool startingUp_ = false;
 };

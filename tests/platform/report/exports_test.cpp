@@ -12,6 +12,7 @@
 #include "platform/report/exports.h"
 #include "tests/platform/printer/tools.h"
 #include "tests/platform/report/sample_layout.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -63,12 +64,8 @@ protected:
         rpt.ADOctrl.Source = "exec Rpt_Ledger '2026-12-12'";
         rpt.Run();
         ASSERT_EQ(rpt.Pages().size(), 3u);
-        dir = std::filesystem::temp_directory_path() /
-              ("moriq_report_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
+        dir = tmp.path();
     }
-    void TearDown() override { std::filesystem::remove_all(dir); }
     // Files in the folder, to see that no temporary one was left behind.
     std::vector<std::string> Files() const {
         std::vector<std::string> out;
@@ -78,6 +75,7 @@ protected:
     }
     db::FakeDatabase fake;
     report_test::SampleLedger rpt;
+    test_support::TempDir tmp;  // a fresh folder, whatever else runs at the same time
     std::filesystem::path dir;
 };
 

@@ -8,6 +8,7 @@
 #include "platform/report/print.h"
 #include "tests/platform/printer/tools.h"
 #include "tests/platform/report/sample_layout.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -18,8 +19,8 @@ TEST(PrintTest, PagesGoToTheCurrentPrinterAsOneDocument) {
     report_test::SampleLedger rpt;
     rpt.ADOctrl.Source = "exec Rpt_Ledger '2026-12-12'";
     rpt.Run();
-    auto folder = std::filesystem::temp_directory_path() / "moriq_report_print";
-    std::filesystem::remove_all(folder);
+    test_support::TempDir tmp;  // a fresh folder, whatever else runs at the same time
+    const auto folder = tmp.path() / "printed";
     auto backend = std::make_shared<printer::FolderBackend>(folder);
     printer::InstallPrinters({{"Office A4", backend}});
     EXPECT_TRUE(report::PrintPages(rpt.Pages(), "일일 매출원장", false, nullptr));
@@ -38,7 +39,6 @@ TEST(PrintTest, PagesGoToTheCurrentPrinterAsOneDocument) {
         EXPECT_EQ(e.number, 484);
     }
     printer::ResetPrinters();
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

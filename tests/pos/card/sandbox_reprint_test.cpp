@@ -11,6 +11,7 @@
 #include "platform/text/cp949.h"
 #include "platform/vb/format.h"
 #include "platform/vb/numbers.h"
+#include "pos/receipts/recept_data_load.h"
 #include "pos/receipts/serial_slip_print.h"
 #include "pos/slips/reprints.h"
 #include "tests/pos/card/pay_on_sandbox.h"
@@ -140,6 +141,30 @@ INSTANTIATE_TEST_SUITE_P(Rows, DriverReprintOnSandbox,
                                     (info.param.cancel ? "Cancel" : "Approval") +
                                     (info.param.member ? "WithMember" : "");
                          });
+
+// The slip's discount and spent points come only from the two discount lines
+// themselves: goods whose names merely hold the words count as goods.
+TEST_F(ReprintOnSandbox, GoodsNamedWithTheDiscountWordsAreNotDiscountsOnAReprint) {
+    const std::string slip = PaidSale(true, true);
+    ASSERT_FALSE(slip.empty());
+    const std::string where = " where Sl_No = '" + db::SqlText(slip) + "'";
+    const double discount =
+        vb::Val(Scalar("select sum(G_Price) from Sale_MeachulT" + where + " and G_Name = '매출할인'").TextOrEmpty());
+    ASSERT_NE(discount, 0);
+    const std::string first = Scalar("select min(G_Code) from Sale_MeachulT" + where + " and G_Name <> '매출할인'").TextOrEmpty();
+    const std::string last = Scalar("select max(G_Code) from Sale_MeachulT" + where + " and G_Name <> '매출할인'").TextOrEmpty();
+    ASSERT_NE(first, last);
+    Execute("update Sale_MeachulT set G_Name = '적립금 쿠폰북'" + where + " and G_Code = '" + db::SqlText(first) + "'");
+    Execute("update Sale_MeachulT set G_Name = '매출할인 쿠폰'" + where + " and G_Code = '" + db::SqlText(last) + "'");
+
+    ASSERT_TRUE(ReceptDataLoad("ReCard", slip));
+    ASSERT_EQ(G_ReceptLines.size(), 4u);
+    for (const ReceptLine& line : G_ReceptLines) {
+        EXPECT_EQ(vb::Val(line.TxtPointAmt), 0) << line.G_Name;
+        EXPECT_EQ(vb::Val(line.TxtMeachul_Dis), discount) << line.G_Name;
+    }
+    EXPECT_EQ(FailedStatements(), "");
+}
 
 // The serial reprint writes on the sale screen's printer port as it was opened
 // for the shop's serial printer.

@@ -12,6 +12,7 @@
 #include "pos/reports/frm_rptprint.h"
 #include "pos/sale/frm_sale.h"
 #include "tests/platform/report/sample_layout.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -28,13 +29,9 @@ protected:
         first = std::make_shared<printer::RecordingBackend>();
         second = std::make_shared<printer::RecordingBackend>();
         printer::InstallPrinters({{"SEWOO WTP-150", first}, {"Office A4", second}});
-        dir = std::filesystem::temp_directory_path() /
-              ("moriq_rptprint_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
+        dir = tmp.path();
     }
     void TearDown() override {
-        std::filesystem::remove_all(dir);
         printer::ResetPrinters();
         EXPECT_NO_THROW(ui->Verify());
     }
@@ -54,6 +51,7 @@ protected:
     report_test::SampleLedger rpt;
     Frm_RptPrint view;
     std::shared_ptr<printer::RecordingBackend> first, second;
+    test_support::TempDir tmp;  // a fresh folder, whatever else runs at the same time
     std::filesystem::path dir;
 };
 

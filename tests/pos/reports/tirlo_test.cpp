@@ -18,6 +18,7 @@
 #include "pos/reports/tirlo_export.h"
 #include "pos/sale/frm_sale.h"
 #include "pos/sale/globals.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -71,15 +72,11 @@ protected:
         G_AdminCode = "MQ";
         G_ConnMain = "DSN=COMPANY";
         forms::Instance<Frm_Sale>().G_ChangGoCode = "001";
-        dir = std::filesystem::temp_directory_path() /
-              ("moriq_tirlo_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
+        dir = tmp.path();
         target = dir / "Tirlo20261212.csv";
     }
     void TearDown() override {
         if (f.IsLoaded()) f.Unload();
-        std::filesystem::remove_all(dir);
         forms::headless::Install();
         ResetFoundationGlobals();
         ResetSaleGlobals();
@@ -93,6 +90,7 @@ protected:
     db::FakeDatabase fake;
     forms::headless::Headless* ui = nullptr;
     Frm_Tirlo f;
+    test_support::TempDir tmp;  // a fresh folder, whatever else runs at the same time
     std::filesystem::path dir, target;
 };
 

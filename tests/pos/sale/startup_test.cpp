@@ -198,6 +198,33 @@ TEST_F(SaleTest, ACompanyWithoutStoresIsToldAndEndsTheProgram) {
     ui->Verify();
 }
 
+// A start-up step that asks whether to end: Yes is a start-up that stopped,
+// so the program ends with the failure status, never the normal close's 0.
+class StartUpQuestion : public SaleTest {
+protected:
+    void ExpectYesEndsWithTheFailureStatus(const std::string& told) {
+        ui->Answer(forms::vbOK, told);
+        ui->Answer(forms::vbYes, "종료하시겠습니까?");
+        EXPECT_EQ(StartUpEnd(), kStartUpFailedExit);
+        EXPECT_FALSE(Ran("'금일판매금액0시'"));
+        ui->Verify();
+    }
+};
+
+TEST_F(StartUpQuestion, ACashierWithoutSettings) {
+    Company cashier;
+    cashier.userLevel = "2";
+    ScriptCompany(cashier);
+    fake.On("'설정조회'").Rows({"GName"}, {});
+    ExpectYesEndsWithTheFailureStatus("포스사용자로 등록되어있지 않습니다. 관리자로 로그인하여 사용자등록을 해주십시요.");
+}
+
+TEST_F(StartUpQuestion, AStoreThatIsNotThere) {
+    ScriptCompany();
+    fake.On("'사용매장'").Rows({"Sale_Place_Code", "Sale_Place_Name"}, {{"S01", "No_Place"}});
+    ExpectYesEndsWithTheFailureStatus("매장이 존재하지않습니다. Moriq에서 매장을 생성하고 사용하세요");
+}
+
 TEST_F(SaleTest, AStoreWithoutWarehousesGetsTheHeadOfficeWarehouse) {
     ScriptCompany();
     fake.On("'사용창고'").Rows({"CHANGGO_CODE", "CHANGGO_NAME"}, {});
