@@ -12,6 +12,14 @@ namespace forms {
 
 using namespace cell_numbers;
 
+namespace {
+// The look of a cell nothing was set on.
+const CellStyle& DefaultLook() {
+    static const CellStyle look;
+    return look;
+}
+}  // namespace
+
 Spread::Spread(Form* owner, std::string name, Geometry g, const Design& d)
     : Control(owner, ControlKind::Spread, std::move(name), g, d),
       sheet_(data_.sheet),
@@ -131,8 +139,22 @@ std::string Spread::Display(const Cell& c, const CellStyle& st, int col, int row
 std::string Spread::GetText(int col, int row) const {
     const Cell* c = CellAt(col, row);
     if (!c) return {};
-    if ((row == 0 || col == 0) && c->raw.empty() && c->explicitText) return {};
-    return Display(*c, Resolved(col, row), col, row);
+    if (row == 0 || col == 0) {
+        if (c->raw.empty() && c->explicitText) return {};
+        return Display(*c, Resolved(col, row), col, row);
+    }
+    // A data cell's text needs its type and number settings only, not the
+    // whole look (fonts, colours): reading a filled grid stays cheap.
+    const CellStyle& unset = DefaultLook();
+    const forms::CellType type = DataLook(col, row, &StyleSet::type, unset.type);
+    if (type == CellType::Button && c->raw.empty()) return DataLook(col, row, &StyleSet::buttonText, unset.buttonText);
+    if (!IsNumeric(type)) return c->raw;
+    double v = 0;
+    if (ParseNumber(c->raw, false, v) != Parsed::Number) return {};
+    std::string s = Formatted(v, DataLook(col, row, &StyleSet::decimals, unset.decimals),
+                              DataLook(col, row, &StyleSet::separator, unset.separator));
+    if (type == CellType::Percent) s += "%";
+    return s;
 }
 
 void Spread::Store(int col, int row, const std::string& text) {
@@ -143,19 +165,22 @@ void Spread::Store(int col, int row, const std::string& text) {
         c->explicitText = true;
         return;
     }
-    CellStyle st = Resolved(col, row);
-    if (!IsNumeric(st.type)) {
+    const CellStyle& unset = DefaultLook();
+    const forms::CellType type = DataLook(col, row, &StyleSet::type, unset.type);
+    if (!IsNumeric(type)) {
         c->raw = text;
         return;
     }
     double v = 0;
-    Parsed p = ParseNumber(text, st.type == CellType::Percent, v);
-    if (p != Parsed::Number || v < st.floatMin || v > st.floatMax) {
+    Parsed p = ParseNumber(text, type == CellType::Percent, v);
+    if (p != Parsed::Number || v < DataLook(col, row, &StyleSet::floatMin, unset.floatMin) ||
+        v > DataLook(col, row, &StyleSet::floatMax, unset.floatMax)) {
         // A number cell holds numbers in its range only.
         c->raw.clear();
         return;
     }
-    c->raw = Canonical(RoundTo(v, st.decimals), st.decimals);
+    const int decimals = DataLook(col, row, &StyleSet::decimals, unset.decimals);
+    c->raw = Canonical(RoundTo(v, decimals), decimals);
 }
 
 void Spread::SetText(int col, int row, const std::string& text) {

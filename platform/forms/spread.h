@@ -353,6 +353,12 @@ private:
         AssignAndNotify(field, value, [this] { Notify(GridPart::Sheet); });
     }
     bool InRange(int col, int row) const;
+    // One look of a data cell (row and column >= 1) without building the
+    // whole CellStyle: the value set last on the cell, its row, its column
+    // or the sheet, else `fallback`. Reading and writing texts needs only
+    // the cell type and the number settings.
+    template <class T>
+    T DataLook(int col, int row, Slot<T> StyleSet::*slot, const T& fallback) const;
     Cell* CellAt(int col, int row);
     const Cell* CellAt(int col, int row) const;
     std::string Display(const Cell& c, const CellStyle& st, int col, int row) const;

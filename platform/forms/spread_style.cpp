@@ -9,6 +9,26 @@ using namespace cell_numbers;
 // ---------------------------------------------------------------------------
 // Looks
 
+template <class T>
+T Spread::DataLook(int col, int row, Slot<T> StyleSet::*slot, const T& fallback) const {
+    const Slot<T>* best = &(sheet_.style.*slot);
+    auto consider = [&best](const StyleSet& s, Slot<T> StyleSet::*sl) {
+        const Slot<T>& candidate = s.*sl;
+        if (candidate.seq > best->seq) best = &candidate;
+    };
+    const Cell& c = rows_[static_cast<size_t>(row)].cells[static_cast<size_t>(col)];
+    if (c.style) consider(*c.style, slot);
+    consider(rows_[static_cast<size_t>(row)].style, slot);
+    consider(cols_[static_cast<size_t>(col)].style, slot);
+    return best->seq > 0 ? best->v : fallback;
+}
+
+template forms::CellType Spread::DataLook(int, int, Slot<forms::CellType> StyleSet::*, const forms::CellType&) const;
+template int Spread::DataLook(int, int, Slot<int> StyleSet::*, const int&) const;
+template double Spread::DataLook(int, int, Slot<double> StyleSet::*, const double&) const;
+template bool Spread::DataLook(int, int, Slot<bool> StyleSet::*, const bool&) const;
+template std::string Spread::DataLook(int, int, Slot<std::string> StyleSet::*, const std::string&) const;
+
 CellStyle Spread::Resolved(int col, int row) const {
     CellStyle st;
     st.font = Font();

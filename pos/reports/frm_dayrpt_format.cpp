@@ -18,9 +18,14 @@ void Frm_DayRpt::DayRptFormat(int Row) {
     if (sps.GetCellTag(0, Row) != "UU") return;
     const std::string kind = sps.GetText(6, Row);
     const DayReportVersion v = Version();
-    const std::vector<int> styled = {1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    static constexpr int styled[] = {1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    // Every data column of the row is locked, the member columns included:
+    // one row-wide lock rather than a lock per cell.
     auto lockAll = [&] {
-        for (int col : styled) sps.SetCellLock(col, Row, true);
+        const int col = sps.Col();
+        sps.SetCol(-1);
+        sps.SetLock(true);
+        sps.SetCol(col);
     };
     auto back = [&](forms::Color c) {
         for (int col : styled) {

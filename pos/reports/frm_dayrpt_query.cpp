@@ -68,7 +68,6 @@ bool Frm_DayRpt::DaySearch(DayReportVersion v) {
                 } else {
                     sps.SetText(col, row, text);
                 }
-                sps.SetCellLock(col, row, true);
             }
             sps.SetText(4, row, r.jno);
             sps.SetText(5, row, r.acNo);
@@ -80,7 +79,7 @@ bool Frm_DayRpt::DaySearch(DayReportVersion v) {
             sps.SetNumber(10, row, r.meaChulAmt);
             sps.SetNumber(11, row, out.ipKumShown);
             sps.SetNumber(12, row, out.balance);
-            DayRptFormat(row);
+            DayRptFormat(row);  // locks the whole row, the member columns too
         }
         sale_steps::CloseMain();
         LblSiJea.SetCaption(totals.Summary());

@@ -525,3 +525,74 @@ TEST_F(SpreadTest, EditModeFromCodeEndsOrStartsAnEdit) {
 }
 
 }  // namespace
+
+TEST_F(SpreadTest, ARowWideLookEqualsTheSameLookOnEachOfItsCells) {
+    Fill(2);
+    // Row 1 styled cell by cell, row 2 in one row-wide setting.
+    for (int c = 1; c <= 4; ++c) {
+        g().SetCellLock(c, 1, true);
+        g().SetRow(1);
+        g().SetCol(c);
+        g().SetCellBackColor(RGB(224, 224, 224));
+    }
+    g().SetRow(2);
+    g().SetCol(-1);
+    g().SetLock(true);
+    g().SetCellBackColor(RGB(224, 224, 224));
+    auto same = [&](const char* when) {
+        for (int c = 0; c <= 4; ++c) {
+            const CellStyle a = g().Resolved(c, 1), b = g().Resolved(c, 2);
+            EXPECT_EQ(a.lock, b.lock) << when << " col " << c;
+            EXPECT_EQ(a.back, b.back) << when << " col " << c;
+            EXPECT_EQ(a.fore, b.fore) << when << " col " << c;
+        }
+    };
+    same("styled");
+    EXPECT_TRUE(g().Resolved(3, 2).lock);
+    // A column setting made afterwards wins over both alike.
+    g().SetRow(-1);
+    g().SetCol(3);
+    g().SetLock(false);
+    g().SetCellBackColor(RGB(255, 0, 0));
+    same("column set later");
+    EXPECT_FALSE(g().Resolved(3, 2).lock);
+    EXPECT_EQ(g().Resolved(3, 1).back, RGB(255, 0, 0));
+}
+
+TEST_F(SpreadTest, TextsFollowTheNumberSettingsMadeLastAtAnyLevel) {
+    g().SetMaxRows(3);
+    // Column 3 holds whole numbers up to 999 and column 4 amounts (set by
+    // the form); rows and cells then override in turn.
+    g().SetRow(2);
+    g().SetCol(-1);
+    g().SetCellType(CellType::Edit);  // row 2: plain texts everywhere
+    g().SetRow(3);
+    g().SetCol(4);
+    g().SetTypeFloatDecimalPlaces(1);  // one cell: one decimal, still separated
+    g().SetTypeFloatMax(99);
+    struct Case {
+        int col, row;
+        std::string in, text, value;
+    };
+    for (const auto& c : std::vector<Case>{
+             {3, 1, "12.4", "12", "12"},
+             {3, 2, "12.4", "12.4", "12.4"},
+             {4, 2, "abc", "abc", "abc"},
+             {4, 1, "1234.5", "1,234.50", "1234.5"},
+             {4, 3, "12.34", "12.3", "12.3"},
+             {4, 3, "150", "", ""},  // beyond the cell's own maximum
+             {3, 3, "7", "7", "7"},
+         }) {
+        g().SetText(c.col, c.row, c.in);
+        EXPECT_EQ(g().GetText(c.col, c.row), c.text) << c.col << "," << c.row << " " << c.in;
+        EXPECT_EQ(g().GetValue(c.col, c.row), c.value) << c.col << "," << c.row << " " << c.in;
+        EXPECT_EQ(g().Resolved(c.col, c.row).type == CellType::Number, c.row != 2) << c.col << "," << c.row;
+    }
+    // The column typed again afterwards: row 2's column 3 is a number cell
+    // once more, with the column's own decimals.
+    g().SetRow(-1);
+    g().SetCol(3);
+    g().SetCellType(CellType::Number);
+    g().SetText(3, 2, "5.4");
+    EXPECT_EQ(g().GetText(3, 2), "5");
+}
