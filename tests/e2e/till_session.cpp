@@ -57,7 +57,8 @@ std::unique_ptr<QGuiApplication>& ShotApp() {
 // ---------------------------------------------------------------------------
 // Child
 
-Child::Child(const std::vector<std::string>& argv, const fs::path& out, const fs::path& err) {
+Child::Child(const std::vector<std::string>& argv, const fs::path& out, const fs::path& err,
+             const std::vector<std::string>& env) {
     std::vector<char*> args;
     for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
@@ -71,6 +72,10 @@ Child::Child(const std::vector<std::string>& argv, const fs::path& out, const fs
         dup2(in, 0);
         dup2(o, 1);
         dup2(e, 2);
+        for (const auto& setting : env) {
+            const size_t eq = setting.find('=');
+            if (eq != std::string::npos) setenv(setting.substr(0, eq).c_str(), setting.substr(eq + 1).c_str(), 1);
+        }
         execv(args[0], args.data());
         _exit(127);
     }
@@ -86,6 +91,7 @@ Child& Child::operator=(Child&& o) noexcept {
     if (this != &o) {
         Stop();
         pid_ = o.pid_;
+        status_ = o.status_;
         o.pid_ = -1;
     }
     return *this;
@@ -98,6 +104,11 @@ bool Child::Running() {
         return false;
     }
     return true;
+}
+
+int Child::ExitCode() const {
+    if (pid_ > 0 || !WIFEXITED(status_)) return -1;
+    return WEXITSTATUS(status_);
 }
 
 void Child::Stop() {
@@ -303,13 +314,22 @@ void TillSession::StartDisplay() {
     setenv("DISPLAY", display_.c_str(), 1);
 }
 
-void TillSession::StartTill() {
+void TillSession::StartTill(const std::vector<std::string>& env, const std::string& firstWindow) {
     // The program as the README starts it: test mode, found libraries as its
-    // build placed them (no library path of ours).
-    till_ = Child({MORIQ_POS_PROGRAM, "Tovla_Run_Probe"}, output_ / "till.out", output_ / "till.err");
-    const unsigned long w = WaitWindow("Moriq POS");
-    ASSERT_NE(w, 0UL) << ReadFile(output_ / "till.err");
+    // build placed them (no library path of ours). The first run writes
+    // till.out and till.err, a later one till.<n>.out and till.<n>.err.
+    ++tillRuns_;
+    const std::string name = tillRuns_ == 1 ? "till" : "till." + std::to_string(tillRuns_);
+    tillErr_ = output_ / (name + ".err");
+    till_ = Child({MORIQ_POS_PROGRAM, "Tovla_Run_Probe"}, output_ / (name + ".out"), tillErr_, env);
+    const unsigned long w = WaitWindow(firstWindow);
+    ASSERT_NE(w, 0UL) << ReadFile(tillErr_);
     Focus(w);
+}
+
+int TillSession::WaitTillExit() {
+    if (!WaitFor("the till to end", [&] { return !till_.Running(); })) return -1;
+    return till_.ExitCode();
 }
 
 void TillSession::StopTill() { till_.Stop(); }
@@ -349,7 +369,7 @@ unsigned long TillSession::WaitWindow(const std::string& title) {
         id = FindWindow(title);
         return id != 0 || !till_.Running();
     });
-    if (!till_.Running()) ADD_FAILURE() << "the till ended:\n" << ReadFile(output_ / "till.err");
+    if (!till_.Running()) ADD_FAILURE() << "the till ended:\n" << ReadFile(tillErr_);
     return id;
 }
 

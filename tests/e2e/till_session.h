@@ -33,9 +33,11 @@ namespace e2e {
 class Child {
 public:
     Child() = default;
-    Child(const std::vector<std::string>& argv, const std::filesystem::path& out, const std::filesystem::path& err);
+    // `env`: "NAME=value" settings added to the child's environment only.
+    Child(const std::vector<std::string>& argv, const std::filesystem::path& out, const std::filesystem::path& err,
+          const std::vector<std::string>& env = {});
     ~Child() { Stop(); }
-    Child(Child&& o) noexcept : pid_(o.pid_) { o.pid_ = -1; }
+    Child(Child&& o) noexcept : pid_(o.pid_), status_(o.status_) { o.pid_ = -1; }
     Child& operator=(Child&& o) noexcept;
     Child(const Child&) = delete;
     Child& operator=(const Child&) = delete;
@@ -43,6 +45,9 @@ public:
     static Child Adopt(pid_t pid);
     pid_t Pid() const { return pid_; }
     bool Running();
+    // The exit code of a child that ended by itself (seen by Running), -1
+    // while it runs or when a signal ended it.
+    int ExitCode() const;
     // TERM, wait up to a few seconds for the end, then KILL.
     void Stop();
     // SIGKILL at once, as a power cut would end it.
@@ -72,10 +77,17 @@ public:
     // Makes the sandbox, starts the doubles and the display, then the till.
     void Start();
     // The program alone: started (waits for its sale screen) and stopped.
-    void StartTill();
+    void StartTill() { StartTill({}, "Moriq POS"); }
+    // Started with `env` ("NAME=value") added to its environment; waits for
+    // the window titled `firstWindow` (a box the start-up shows before the
+    // sale screen, say) and gives it the focus.
+    void StartTill(const std::vector<std::string>& env, const std::string& firstWindow);
     void StopTill();
     void KillTill();
     bool TillRunning() { return till_.Running(); }
+    // Waits until the program ended by itself; its exit code (-1 when a
+    // signal ended it or it did not end in time).
+    int WaitTillExit();
 
     // ---- waiting ----
     // Polls `ready` until it is true; fails the test (and answers false)
@@ -129,7 +141,9 @@ private:
     std::string display_;
     Child xvfb_, cardHost_, memberService_, till_;
     int cardPort_ = 0, memberPort_ = 0;
-    int display_pty_ = -1;  // the customer display's pseudo-terminal
+    int display_pty_ = -1;
+    int tillRuns_ = 0;      // each run's output kept in files of its own
+    std::filesystem::path tillErr_;  // the current run's standard error  // the customer display's pseudo-terminal
     std::unique_ptr<erp_sandbox::SqliteDb> company_;
 };
 

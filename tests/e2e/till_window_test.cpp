@@ -8,7 +8,10 @@
 // function and a line in the test that runs the day.
 #include <gtest/gtest.h>
 
+#include <regex>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/e2e/till_session.h"
 
@@ -24,6 +27,7 @@ constexpr const char* kCardNo = "9410123412341234=28121010000";
 constexpr const char* kSale = "Moriq POS";
 constexpr const char* kCashDialog = "현금결제";
 constexpr const char* kCardDialog = "카드결제";
+constexpr const char* kRecoveryBox = "미완료 승인 처리";  // the start-up's report on unsettled card grants
 
 // Places of the controls the cashier clicks, in twips within their window.
 constexpr int kPayOkX = 5040 + 930, kPayOkY = 4980 + 300;          // payment dialog: 승인요청 / 승인취소
@@ -58,6 +62,29 @@ protected:
         return till.WaitFor(what, [&] { return Statements(fragment) > before; });
     }
     unsigned long SaleWindow() { return till.WaitWindow(kSale); }
+
+    // The card-host double's log lines about requests of `kind` ("1100",
+    // "1102"), oldest first.
+    std::vector<std::string> HostLines(const std::string& kind) {
+        std::vector<std::string> lines;
+        std::stringstream log(till.CardHostLog());
+        for (std::string line; std::getline(log, line);)
+            if (line.find("request " + kind + " ") != std::string::npos) lines.push_back(line);
+        return lines;
+    }
+    // The approval number the host granted in `line` ("... -> approved N"),
+    // "" when it granted none.
+    static std::string Granted(const std::string& line) {
+        static const std::regex approved("-> approved ([0-9]+)");
+        std::smatch m;
+        return std::regex_search(line, m, approved) ? m[1].str() : "";
+    }
+    // Whether the host's `line` is a cancel of `amount` (as the host reads
+    // it, "00004200") that matched the approval `authNo` and was granted.
+    static bool CancelMatched(const std::string& line, const std::string& amount, const std::string& authNo) {
+        return line.find("request 1102 terminal DEMO0001 amount " + amount + " -> approved ") != std::string::npos &&
+               line.find("(matches approval " + authNo + ", card ") != std::string::npos;
+    }
 
     // The barcode box has the focus on the sale screen: a scan types the code
     // and Enter, as a barcode reader does; the goods lookup answers.
@@ -130,9 +157,13 @@ protected:
         EXPECT_EQ(Entries(cardSlip), "723:4200");
         EXPECT_EQ(Text("select auth_gibun || ':' || amount from Card_infoM where sl_no = '" + cardSlip + "'"),
                   "1100:4200");
-        EXPECT_NE(till.CardHostLog().find("request 1100 terminal DEMO0001 amount 00004200 -> approved"),
-                  std::string::npos)
+        const std::vector<std::string> granted = HostLines("1100");
+        ASSERT_EQ(granted.size(), 1U) << till.CardHostLog();
+        EXPECT_NE(granted[0].find("request 1100 terminal DEMO0001 amount 00004200 -> approved"), std::string::npos)
             << till.CardHostLog();
+        cardAuthNo = Granted(granted[0]);
+        ASSERT_FALSE(cardAuthNo.empty()) << till.CardHostLog();
+        EXPECT_EQ(Text("select re_authno from Card_infoM where sl_no = '" + cardSlip + "'"), cardAuthNo);
         ExpectPrinted("the card sale's slips", printed + 1);
     }
 
@@ -165,6 +196,11 @@ protected:
         const size_t approved = host.find("request 1100"), cancelled = host.find("request 1102");
         EXPECT_NE(cancelled, std::string::npos) << host;
         EXPECT_LT(approved, cancelled) << host;
+        // The host found the approval the cancel names (its number, amount,
+        // date and card) among those it granted, and cancelled it.
+        const std::vector<std::string> cancels = HostLines("1102");
+        ASSERT_EQ(cancels.size(), 1U) << host;
+        EXPECT_TRUE(CancelMatched(cancels[0], "00004200", cardAuthNo)) << host;
         EXPECT_EQ(Number("select count(*) from Card_infoM where auth_gibun = '1102'"), 1);
     }
 
@@ -222,6 +258,59 @@ protected:
         EXPECT_EQ(Text("select MeaChul_Amt from Sale_MeaChulM where Sl_No = '" + recalledSlip + "'"), "4200");
     }
 
+    // The till ends between the host's grant and the sale's posting (a fault
+    // point armed through the environment ends it there): nothing of the sale
+    // is in the books, and the next start-up cancels the grant at the host
+    // and tells the cashier, leaving the books as they were.
+    void CrashBetweenGrantAndPosting() {
+        till.StopTill();
+        till.StartTill({"MORIQ_FAULT_POINT=card-before-commit"}, kSale);
+        ASSERT_FALSE(HasFatalFailure());
+        const long long slips = Slips();
+        const long long cardRows = Number("select count(*) from Card_infoM");
+        const long long entries = Number("select count(*) from Acct_IpJi_Info");
+        const size_t grants = HostLines("1100").size(), cancels = HostLines("1102").size();
+
+        Scan(kWater);
+        till.Focus(SaleWindow());
+        till.Key("F7");
+        const unsigned long pay = till.WaitWindow(kCardDialog);
+        ASSERT_NE(pay, 0UL);
+        till.Focus(pay);
+        till.TypeText(kCardNo);
+        till.ClickAt(pay, kPayOkX, kPayOkY);
+        ASSERT_EQ(till.WaitTillExit(), 70);
+        const std::vector<std::string> granted = HostLines("1100");
+        ASSERT_EQ(granted.size(), grants + 1) << till.CardHostLog();
+        EXPECT_NE(granted.back().find("amount 00004200 -> approved"), std::string::npos) << granted.back();
+        const std::string authNo = Granted(granted.back());
+        ASSERT_FALSE(authNo.empty()) << granted.back();
+        auto booksUntouched = [&] {
+            EXPECT_EQ(Slips(), slips);
+            EXPECT_EQ(Number("select count(*) from Card_infoM"), cardRows);
+            EXPECT_EQ(Number("select count(*) from Card_infoM where re_authno = '" + authNo +
+                             "' or org_re_authno = '" + authNo + "'"),
+                      0);
+            EXPECT_EQ(Number("select count(*) from Acct_IpJi_Info"), entries);
+        };
+        booksUntouched();
+
+        // The start-up's box comes before the sale screen.
+        till.StartTill({}, kRecoveryBox);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(till.WaitFor("the host's cancel of approval " + authNo, [&] {
+            return HostLines("1102").size() > cancels;
+        }));
+        const std::vector<std::string> cancelled = HostLines("1102");
+        ASSERT_EQ(cancelled.size(), cancels + 1) << till.CardHostLog();
+        EXPECT_TRUE(CancelMatched(cancelled.back(), "00004200", authNo)) << till.CardHostLog();
+        till.Shot("13_grant_cancelled_at_start");
+        Answer(kRecoveryBox, "Return");
+        ASSERT_NE(SaleWindow(), 0UL);
+        till.Shot("14_after_recovery");
+        booksUntouched();
+    }
+
     // The payment entries of a slip, "kind:amount" joined by ",".
     std::string Entries(const std::string& slip) {
         return Text("select group_concat(subul_kind || ':' || hap_amt) from Acct_IpJi_Info where sl_no = '" + slip +
@@ -229,7 +318,7 @@ protected:
     }
 
     e2e::TillSession till;
-    std::string cashSlip, cardSlip;
+    std::string cashSlip, cardSlip, cardAuthNo;
 };
 
 TEST_F(TillWindow, ACashierSellsCancelsReprintsHoldsAndRecalls) {
@@ -244,6 +333,7 @@ TEST_F(TillWindow, ACashierSellsCancelsReprintsHoldsAndRecalls) {
         Reprint(2);  // the card sale, under its cancellation
     }
     HoldAndRecall();
+    if (till.PaymentLibraryMissing().empty()) CrashBetweenGrantAndPosting();
 }
 
 }  // namespace
