@@ -389,7 +389,11 @@ void TillSession::Key(const std::string& keys) { Run("xdotool key --delay 30 " +
 
 void TillSession::ClickAt(unsigned long window, int xTwips, int yTwips, bool doubleClick) {
     const int x = (xTwips + 7) / 15, y = (yTwips + 7) / 15;
-    Run("xdotool mousemove --window " + std::to_string(window) + " --sync " + std::to_string(x) + " " +
+    // No --sync: it waits for the pointer to move, and a pointer already
+    // standing there (the payment dialogs' OK buttons share a place) never
+    // does, which cost xdotool's whole time-out. The click follows the move
+    // on the same connection, so the server takes them in order.
+    Run("xdotool mousemove --window " + std::to_string(window) + " " + std::to_string(x) + " " +
         std::to_string(y) + " click " + (doubleClick ? "--repeat 2 --delay 80 " : "") + "1 2>/dev/null");
 }
 
