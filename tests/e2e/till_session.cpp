@@ -405,8 +405,22 @@ void TillSession::Shot(const std::string& name) {
         qputenv("QT_QPA_PLATFORM", "xcb");
         ShotApp() = std::make_unique<QGuiApplication>(argc, argv);
     }
-    QCoreApplication::processEvents();
-    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
+    // The till may still be painting what the step's database state already
+    // shows (the line is in, the total not yet): take the picture once two
+    // grabs in a row agree, or the last one after a few seconds.
+    auto grab = [] {
+        QCoreApplication::processEvents();
+        return QGuiApplication::primaryScreen()->grabWindow(0);
+    };
+    QPixmap shot = grab();
+    const auto end = Clock::now() + std::chrono::seconds(5);
+    while (Clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        QPixmap next = grab();
+        const bool same = next.toImage() == shot.toImage();
+        shot = std::move(next);
+        if (same) break;
+    }
     EXPECT_TRUE(shot.save(QString::fromStdString((output_ / (name + ".png")).string()), "PNG")) << name;
 }
 
