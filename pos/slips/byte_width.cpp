@@ -5,8 +5,6 @@
 #include "platform/text/cp949.h"
 #include "platform/vb/error.h"
 
-namespace {
-
 // The text cut into its characters (UTF-8 sequences).
 std::vector<std::string_view> Characters(std::string_view s) {
     std::vector<std::string_view> out;
@@ -19,6 +17,8 @@ std::vector<std::string_view> Characters(std::string_view s) {
     }
     return out;
 }
+
+namespace {
 
 int Width(std::string_view character) { return text::Cp949Length(character) >= 2 ? 2 : 1; }
 

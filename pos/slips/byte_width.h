@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Width in CP949 bytes; vb::Error 6 (overflow) above 32,767.
 std::int16_t LenByte(std::string_view Message);
@@ -24,3 +25,6 @@ std::string AlignLeft(std::string_view strText, std::int32_t nLen);
 // boundaries inside the text (a start on the second byte of a Hangul character,
 // a start below 1, a range past the end).
 std::string MidByte(std::string_view Message, std::int16_t start, std::int16_t length);
+// The text cut into its characters (its UTF-8 sequences), for fitting a
+// text character by character.
+std::vector<std::string_view> Characters(std::string_view s);

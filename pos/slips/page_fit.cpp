@@ -3,23 +3,11 @@
 #include <algorithm>
 
 #include "platform/printer/printer.h"
+#include "pos/slips/byte_width.h"
 
 namespace {
 
 printer::PrinterObject& P() { return printer::Printer(); }
-
-// The text cut into its characters (UTF-8 sequences).
-std::vector<std::string_view> Characters(std::string_view s) {
-    std::vector<std::string_view> out;
-    size_t i = 0;
-    while (i < s.size()) {
-        size_t n = 1;
-        while (i + n < s.size() && (static_cast<unsigned char>(s[i + n]) & 0xC0) == 0x80) ++n;
-        out.push_back(s.substr(i, n));
-        i += n;
-    }
-    return out;
-}
 
 // The box a text would take at (x, y) in the current font.
 printer::TextBox BoxAt(double x, double y, std::string_view text) {
