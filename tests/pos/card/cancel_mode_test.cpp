@@ -158,7 +158,7 @@ TEST_F(CancelMode, AnApprovalRecordedWithoutTerminalVersionIsCancelledAtTheHost)
     forms::user::Click(d.BtnOK);
     EXPECT_EQ(Kinds(), std::vector<std::string>{"1102"});
     EXPECT_TRUE(host.Requests()[0].matched);
-    EXPECT_EQ(G_ReturnValue, "S");
+    EXPECT_TRUE(dlg().Saved);
     EXPECT_EQ(fake.Count("exec SP_POS_CardinfoM_Save 'MQ01', 'OT202612120009'"), 1);
 }
 
@@ -202,7 +202,7 @@ TEST_F(CancelMode, ARefusedSecondCancelIsNotLostAndTheFirstIsNotSentAgain) {
     EXPECT_EQ(Kinds(), (std::vector<std::string>{"1102", "7102", "7102"}));
     EXPECT_TRUE(host.Requests()[0].matched);
     EXPECT_TRUE(host.Requests()[2].matched);
-    EXPECT_EQ(G_ReturnValue, "S");
+    EXPECT_TRUE(dlg().Saved);
     // One record per cancelled approval, each with its own kind.
     ASSERT_EQ(fake.Count("exec SP_POS_CardinfoM_Save"), 2);
     int card = 0, cash = 0;
