@@ -183,6 +183,11 @@ public:
     // ---- non-visual ----
     serial::MSComm MSComm2;  // receipt printer, drawer and card reader
 
+    // ---- the hand-off: the request of the coming opening (emptied once
+    // taken) and whether this opening posted its sale or cancellation ----
+    std::optional<PaymentRequest> Request;
+    bool Saved = false;
+
     // ---- form-level values (kept from one opening to the next) ----
     VanSendData CardSendData = VanSendData::Blank(VanRecordKind::Card);
     VanSendData CashSendData = VanSendData::Blank(VanRecordKind::Cash);
@@ -190,10 +195,8 @@ public:
     CashRecvRecord CashRecvData;
     std::string CancelSlNo, CancelCardName, CancelCardCode;
     std::vector<std::string> NotCardNameList, NotCardGaNoList;
-    std::optional<PaymentRequest> Request;  // the request of the coming opening, emptied once taken
-    bool Saved = false;                     // this opening posted its sale or cancellation
-    std::int16_t PointPerUnit = 0;      // points per unit of the line last read
-    double xPoint = 0, yPoint = 0;      // print positions of the slip layouts
+    std::int16_t PointPerUnit = 0;  // points per unit of the line last read
+    double xPoint = 0, yPoint = 0;  // print positions of the slip layouts
     // Working amounts of the request builder.
     std::int32_t VanAmt = 0, VanSupAmt = 0, VanTaxAmt = 0;
 

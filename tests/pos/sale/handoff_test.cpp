@@ -24,9 +24,9 @@ public:
 // A payment request as one line: "CARD;1800", "CANCELCARD;<slip>;<total>".
 std::string Text(const PaymentRequest& r) {
     switch (r.kind) {
-    case PaymentKind::Card: return "CARD;" + std::to_string(r.amount);
-    case PaymentKind::Cash: return "CASH;" + std::to_string(r.amount);
-    case PaymentKind::CancelCard: return "CANCELCARD;" + r.slipNo + ";" + std::to_string(r.amount);
+        case PaymentKind::Card: return "CARD;" + std::to_string(r.amount);
+        case PaymentKind::Cash: return "CASH;" + std::to_string(r.amount);
+        case PaymentKind::CancelCard: return "CANCELCARD;" + r.slipNo + ";" + std::to_string(r.amount);
     }
     return "";
 }
@@ -182,7 +182,8 @@ TEST_F(SaleHandOff, TheTillGetsStoreAndUserWithABlankBeforeTheSeparator) {
         forms::user::Click(f.BtnSJea);
         ASSERT_TRUE(g_fakeRequests.till) << c.form;
         const TillRequest& r = *g_fakeRequests.till;
-        EXPECT_EQ(r.storeCode + "|" + r.storeName + "|" + r.userId + "|" + r.userName, "S01|본점|u01 |김철수") << c.form;
+        EXPECT_EQ(r.storeCode + "|" + r.storeName + "|" + r.userId + "|" + r.userName, "S01|본점|u01 |김철수")
+            << c.form;
     }
     ui->Verify();
 }
@@ -224,8 +225,8 @@ TEST_F(SaleHandOff, AButtonWhoseScreenIsNotInstalledSaysItIsNotReady) {
     PutLines({{"사과", "221", 1, 100, 100}});
     f.btnTirlo.SetVisible(true);
     f.Command1.SetVisible(true);
-    forms::CommandButton* buttons[] = {&f.BtnCard, &f.BtnCash,  &f.BtnDiscount, &f.BtnPOSinfo, &f.BtnSJea,
-                                       &f.BtnDay,  &f.BtnBefore, &f.BtnGoods,    &f.Command1,  &f.btnTirlo};
+    forms::CommandButton* buttons[] = {&f.BtnCard, &f.BtnCash,   &f.BtnDiscount, &f.BtnPOSinfo, &f.BtnSJea,
+                                       &f.BtnDay,  &f.BtnBefore, &f.BtnGoods,    &f.Command1,   &f.btnTirlo};
     for (forms::CommandButton* b : buttons) {
         ui->Answer(forms::vbOK, "이 화면은 아직 준비되지 않았습니다.");
         forms::user::Click(*b);
@@ -248,7 +249,8 @@ TEST_F(SaleHandOff, TheReportButtonsOpenTheirScreensWithoutARequest) {
     };
     f.btnTirlo.SetVisible(true);
     f.Command1.SetVisible(true);
-    for (const Case& c : {Case{&f.BtnDay, "Frm_DayRpt", "일일 매출현황"}, Case{&f.BtnBefore, "Frm_BeforeSale", "이전거래 조회"}}) {
+    for (const Case& c :
+         {Case{&f.BtnDay, "Frm_DayRpt", "일일 매출현황"}, Case{&f.BtnBefore, "Frm_BeforeSale", "이전거래 조회"}}) {
         std::string caption;
         ui->OnModal(c.form, [&](forms::Form& d) {
             caption = d.Caption();
