@@ -175,6 +175,18 @@ TEST_F(CancelMode, AFailedLoadIsShownKeepsOkOffAndGivesTheLinesBack) {
     EXPECT_FALSE(G_AdoMain.IsOpen());
 }
 
+TEST_F(CancelMode, ACancelWithoutASlipIsToldAndLeavesTheSaleAsItWas) {
+    FinishedSale(16000, 1000);
+    fake.ClearLog();
+    Frm_Card& d = Open("CANCELCARD;;15000");
+    ASSERT_EQ(ui->Boxes().size(), 1u);
+    EXPECT_EQ(ui->Boxes()[0].prompt, "취소할 전표번호가 없습니다.");
+    EXPECT_FALSE(d.BtnOK.Enabled());
+    EXPECT_EQ(sale().sps.GetText(salegrid::kKind, 2), "매출출고");
+    EXPECT_EQ(sale().TxtAmt.Text(), "15,000");
+    EXPECT_TRUE(fake.Statements().empty());
+}
+
 TEST_F(CancelMode, ARefusedSecondCancelIsNotLostAndTheFirstIsNotSentAgain) {
     FinishedSale(15444, 0);
     // The card 10,000 cancels; the cash receipt of 5,444 is refused the
