@@ -69,15 +69,15 @@ void ToReturn(forms::Spread& g, int r) {
 }  // namespace
 
 bool Frm_Card::CancelDataLoad() {
-    if (G_ParamStr.empty()) return false;
-    const std::vector<std::string> parts = vb::Split(G_ParamStr, ";");
-    G_ParamStr = "";
+    if (!Request) return false;
+    const PaymentRequest request = *Request;
+    Request.reset();
     Frm_Sale& sale = Sale();
     SaleSnapshot before;
     before.Take(sale);
     try {
-        if (parts.size() < 2) throw vb::Error(5, "취소할 전표번호가 없습니다.");
-        CancelSlNo = vb::Left(parts[1], 14);
+        if (request.slipNo.empty()) throw vb::Error(5, "취소할 전표번호가 없습니다.");
+        CancelSlNo = vb::Left(request.slipNo, 14);
         OptApprovalCancel.SetValue(true);
 
         // Every line becomes a return; the discount lines fill their boxes.

@@ -15,7 +15,7 @@
 #include "pos/foundation/globals.h"
 #include "pos/sale/frm_sale.h"
 #include "pos/sale/globals.h"
-#include "pos/sale/standins.h"
+#include "pos/sale/screen_hooks.h"
 
 namespace card {
 
@@ -86,8 +86,8 @@ void Frm_Card::Form_Load() {
     SetWidth(kWidth);
     SetKeyPreview(true);
 
-    if (!G_ParamStr.empty())
-        BtnOK.SetCaption(vb::Left(G_ParamStr, 6) == "CANCEL" ? card_text::kOkCancel : card_text::kOkApprove);
+    if (Request)
+        BtnOK.SetCaption(Request->kind == PaymentKind::CancelCard ? card_text::kOkCancel : card_text::kOkApprove);
 
     if (G_CardUseYN == "N") {
         TxtCardMonth.SetEnabled(false);
@@ -133,7 +133,7 @@ void Frm_Card::Form_Activate() {
 
     FormClear();
 
-    if (G_ParamStr.empty()) {
+    if (!Request) {
         forms::MsgBox(card_text::kNoRequest);
         Unload();
         return;
@@ -142,15 +142,16 @@ void Frm_Card::Form_Activate() {
     OptApprovalOk.SetEnabled(false);
     OptApprovalCancel.SetEnabled(false);
 
-    if (vb::InStr(vb::UCase(G_ParamStr), "CARD") > 0) {
+    const PaymentKind kind = Request->kind;
+    if (kind == PaymentKind::Card || kind == PaymentKind::CancelCard) {
         Chkrecipt.SetEnabled(false);
         ChkCashReceipt.SetEnabled(false);
-    } else if (vb::InStr(G_ParamStr, "CASH") > 0) {
+    } else {
         chkNotCard.SetEnabled(false);
         TxtCardMonth.SetEnabled(false);
     }
 
-    if (vb::Left(G_ParamStr, 6) == "CANCEL") {
+    if (kind == PaymentKind::CancelCard) {
         if (!CancelDataLoad()) return;
         for (forms::Control* c : std::initializer_list<forms::Control*>{
                  &OptCredit, &OptCash, &Optetc, &OptApprovalOk, &OptApprovalCancel, &Chkrecipt, &ChkCashReceipt,
@@ -160,7 +161,7 @@ void Frm_Card::Form_Activate() {
         if (Sale().LblOffName.Caption().empty()) TxtPoint_Deposit.SetText("0");
         if (vb::InStr(Sale().LblSlNo.Caption(), "비") > 0) chkVat.SetValue(forms::vbUnchecked);
     } else {
-        SetCaption(vb::InStr(G_ParamStr, "CASH") > 0 ? card_text::kCaptionCash : card_text::kCaptionCard);
+        SetCaption(kind == PaymentKind::Cash ? card_text::kCaptionCash : card_text::kCaptionCard);
         PayAmtSetting();
     }
 
@@ -311,6 +312,16 @@ void Frm_Card::Form_Unload(int& /*Cancel*/) {
 }  // namespace card
 
 void InstallPaymentDialog() {
-    G_PaymentDialog = []() -> forms::Form& { return forms::Instance<card::Frm_Card>(); };
+    G_PaymentDialog = [](const PaymentRequest& request) {
+        card::Frm_Card& d = forms::Instance<card::Frm_Card>();
+        d.Request = request;
+        d.Saved = false;
+        d.Show(forms::vbModal);
+        // A request the dialog did not take is not left for its next opening.
+        d.Request.reset();
+        const PaymentAnswer answer{d.Saved};
+        if (d.IsLoaded()) d.Unload();
+        return answer;
+    };
     G_StartUpRecovery = [] { card::RecoverGrants(); };
 }

@@ -1,12 +1,14 @@
 #pragma once
 // The payment dialog: every sale is paid (card, cash, both, with a cash
 // receipt, or card without approval) or cancelled here. The sale screen
-// hands it a request and reads its answer:
+// hands it a request and reads its answer (InstallPaymentDialog() does this
+// for the sale screen's ShowPaymentDialog):
 //
-//   G_ParamStr = "CARD;15000";                        // or "CASH;...", "CANCELCARD;<slip>;<total>"
-//   forms::Instance<Frm_Card>().Show(forms::vbModal);
-//   if (G_ReturnValue == "S") ...                       // the sale or cancellation was posted
-//   forms::Instance<Frm_Card>().Unload();
+//   Frm_Card& d = forms::Instance<Frm_Card>();
+//   d.Request = PaymentRequest{PaymentKind::Card, 15000, ""};   // taken when the dialog opens
+//   d.Saved = false;
+//   d.Show(forms::vbModal);
+//   if (d.Saved) ...                                            // the sale or cancellation was posted
 //
 // The dialog exists once for the run. Its controls start from their design at
 // every opening; its form-level values (request and reply records, cancel
@@ -16,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +28,7 @@
 #include "platform/serial/mscomm.h"
 #include "pos/card/grant_journal.h"
 #include "pos/card/van_records.h"
+#include "pos/sale/screen_hooks.h"
 #include "pos/slips/slip_values.h"
 
 namespace card {
@@ -179,6 +183,11 @@ public:
     // ---- non-visual ----
     serial::MSComm MSComm2;  // receipt printer, drawer and card reader
 
+    // ---- the hand-off: the request of the coming opening (emptied once
+    // taken) and whether this opening posted its sale or cancellation ----
+    std::optional<PaymentRequest> Request;
+    bool Saved = false;
+
     // ---- form-level values (kept from one opening to the next) ----
     VanSendData CardSendData = VanSendData::Blank(VanRecordKind::Card);
     VanSendData CashSendData = VanSendData::Blank(VanRecordKind::Cash);
@@ -186,9 +195,8 @@ public:
     CashRecvRecord CashRecvData;
     std::string CancelSlNo, CancelCardName, CancelCardCode;
     std::vector<std::string> NotCardNameList, NotCardGaNoList;
-    std::vector<std::string> PayParam;  // the request's parts as PayAmtSetting split them
-    std::int16_t PointPerUnit = 0;      // points per unit of the line last read
-    double xPoint = 0, yPoint = 0;      // print positions of the slip layouts
+    std::int16_t PointPerUnit = 0;  // points per unit of the line last read
+    double xPoint = 0, yPoint = 0;  // print positions of the slip layouts
     // Working amounts of the request builder.
     std::int32_t VanAmt = 0, VanSupAmt = 0, VanTaxAmt = 0;
 

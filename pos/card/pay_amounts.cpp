@@ -53,20 +53,19 @@ std::string PurchaseTotalQuery(const std::string& memberCode) {
 }  // namespace
 
 bool Frm_Card::PayAmtSetting() {
-    if (G_ParamStr.empty()) return false;
-    PayParam = vb::Split(G_ParamStr, ";");
-    G_ParamStr = "";
+    if (!Request) return false;
+    const PaymentRequest request = *Request;
+    Request.reset();
 
     Frm_Sale& sale = forms::Instance<Frm_Sale>();
     forms::Spread& sps = sale.sps;
     return sale_steps::WithErrorPath([&] {
-        const std::string& kind = vb::Item(PayParam, 0);
-        const double amount = Number(vb::Item(PayParam, 1));
+        const double amount = static_cast<double>(request.amount);
         const bool member = !sale.LblOffID.Caption().empty() && vb::UCase(G_AdminCode) != "HBXW";
 
         // ---- opening split ----
-        if (kind == "CASH" || kind == "CARD") {
-            const bool cash = kind == "CASH";
+        if (request.kind == PaymentKind::Cash || request.kind == PaymentKind::Card) {
+            const bool cash = request.kind == PaymentKind::Cash;
             double discount = 0;
             if (member || (cash && G_GoodsDisYul >= 1)) discount = DiscountSum(sps, member);
             const double toPay = amount - discount;

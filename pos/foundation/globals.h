@@ -55,10 +55,8 @@ inline std::vector<std::string> G_PosUserIDs;  // POS users of the company
 inline std::vector<std::string> G_PosUserNames;
 
 // ---- dialog hand-over values ----
-inline std::string G_ParamStr;       // request into the payment dialog and the settings screen
-inline std::string G_ReturnValue;    // requests into some dialogs, answers of others ("S" = sale saved)
-inline std::string G_CalValue;       // number pad: mode in, number out
-inline std::string G_PosinfoResult;  // "S" = settings saved
+inline std::string G_ReturnValue;  // the code finder's answer (code_find.h)
+inline std::string G_CalValue;     // number pad: mode in, number out
 
 // ---- goods code made by BarCodeCheckDigit ("" when the last body was bad) ----
 inline std::string G_NewGoodsCode;

@@ -7,7 +7,7 @@
 #include "platform/vb/strings.h"
 #include "pos/members/standins.h"
 #include "pos/sale/frm_sale.h"
-#include "pos/sale/standins.h"
+#include "pos/sale/screen_hooks.h"
 
 Frm_MemberFind::Frm_MemberFind()
     : Form("Frm_MemberFind", D().Caption("회원")

@@ -145,12 +145,11 @@ void Frm_DisCount::Form_Load() {
     s.Skin_Main.ApplySkin(*this);
     Move((forms::Screen.Width() - Width()) / 2, (forms::Screen.Height() - Height()) / 2);
     ChangGoCode = "";
-    if (!G_ReturnValue.empty() && vb::InStr(G_ReturnValue, ";") > 0) {
-        const std::vector<std::string> parts = vb::Split(G_ReturnValue, ";");
-        TxtPoint.SetText(vb::Format(vb::Val(parts[0]), "#,##0"));
-        ChangGoCode = parts.size() > 1 ? parts[1] : "";
+    if (Request) {
+        TxtPoint.SetText(vb::Format(vb::Val(Request->pointBalance), "#,##0"));
+        ChangGoCode = Request->warehouse;
     }
-    G_ReturnValue = "";
+    Request.reset();
     PicCal.SetTag("cmd1");
     pointsOffered_ = false;
     balance_ = 0;

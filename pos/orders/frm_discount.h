@@ -3,8 +3,9 @@
 // member whose balance has reached the settings' minimum, spent points, each
 // added to the sale as a pseudo-goods line on OK.
 //
-//   G_ReturnValue = "3500;W01";      // point balance ; warehouse of the lines
-//   forms::Instance<orders::Frm_DisCount>().Show(forms::vbModal);
+//   orders::Frm_DisCount& d = forms::Instance<orders::Frm_DisCount>();
+//   d.Request = DiscountRequest{"3500", "W01"};   // point balance, warehouse of the lines
+//   d.Show(forms::vbModal);
 //
 // OK requires each amount in whole won (separators aside, at most 999,999,999),
 // 0 <= discount <= goods total and 0 <= points <= the smaller of the balance
@@ -12,10 +13,12 @@
 // already on the sale, whose amounts a new entry replaces. The lines are
 // registered with exactly the amounts checked.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
+#include "pos/sale/screen_hooks.h"
 
 namespace orders {
 
@@ -84,6 +87,7 @@ public:
 
     // The warehouse of the lines, from the hand-off.
     std::string ChangGoCode;
+    std::optional<DiscountRequest> Request;  // the balance and warehouse of the coming load, emptied once taken
 
     void Form_Load() override;
     void Form_Activate() override;

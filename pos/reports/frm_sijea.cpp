@@ -95,16 +95,14 @@ void Frm_SiJea::Form_Load() {
     forms::Instance<Frm_Sale>().Skin_Main.ApplySkin(*this);
     Move((forms::Screen.Width() - Width()) / 2, (forms::Screen.Height() - Height()) / 2);
     SetKeyPreview(true);
-    if (G_ReturnValue.empty()) {
+    if (!Request) {
         forms::MsgBox(till::kHandOffMissing, forms::vbInformation, till::kHandOffTitle);
-        G_ReturnValue = "";
         Unload();
         return;
     }
-    const std::vector<std::string> parts = vb::Split(G_ReturnValue, ";");
-    LblPosCode.SetTag(parts[0]);
-    LblPosCode.SetCaption(parts.size() > 1 ? parts[1] : "");
-    G_ReturnValue = "";
+    LblPosCode.SetTag(Request->storeCode);
+    LblPosCode.SetCaption(Request->storeName);
+    Request.reset();
     SiJeaAmtSelect();
 }
 

@@ -4,12 +4,14 @@
 // reports::Frm_SiJea ("시재 입출금 관리", settings version "3") books one
 // movement of cash into or out of the till as an accounting entry through
 // Moriq_Sp_Acct_Account_Insert; reports::Frm_SiJea_Old ("시제입금", every
-// other version) sets the store's till float. Both read the hand-off
-// "<store code>;<store name>;<user id> ;<user name>" from G_ReturnValue:
+// other version) sets the store's till float. Both take the store and the
+// user from their Request when they load (a screen loaded without one says so
+// and closes):
 //
 //   InstallTillScreens();   // once: the sale screen's till button shows these
-//   G_ReturnValue = "S01;본점;u1 ;홍길동";
-//   forms::Instance<reports::Frm_SiJea>().Show(forms::vbModal);
+//   reports::Frm_SiJea& f = forms::Instance<reports::Frm_SiJea>();
+//   f.Request = TillRequest{"S01", "본점", "u1 ", "홍길동"};
+//   f.Show(forms::vbModal);
 //
 // The amount helpers read a number the way the screens do, with the grouping
 // commas removed first (so "100,000" followed by 5 is 1000005).
@@ -18,6 +20,7 @@
 
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
+#include "pos/sale/screen_hooks.h"
 
 namespace reports {
 
@@ -83,6 +86,8 @@ public:
     forms::CommandButton BtnClose{
         this, "BtnClose", {2160, 3975, 1950, 720}, D().In(PicCal).Caption("닫기").Font(kPadFont)};
 
+    std::optional<TillRequest> Request;  // the store and user of the coming load, emptied once taken
+
     void Form_Load() override;
     void Form_KeyDown(int& KeyCode, int Shift) override;
     void BtnSave_Click();
@@ -110,6 +115,8 @@ public:
     forms::TextBox TxtSamt{this, "TxtSamt", {1620, 1530, 2300, 400}, D().Text("100,000").Align(forms::vbRightJustify)};
     forms::CommandButton BtnSave{this, "BtnSave", {240, 2160, 1800, 450}, D().Caption("입금처리")};
     forms::CommandButton BtnClose{this, "BtnClose", {2120, 2160, 1800, 450}, D().Caption("닫   기")};
+
+    std::optional<TillRequest> Request;  // the store and user of the coming load, emptied once taken
 
     void Form_Load() override;
     void Form_KeyDown(int& KeyCode, int Shift) override;

@@ -14,7 +14,7 @@
 #include "pos/reports/frm_sijea.h"
 #include "pos/reports/frm_sijea_texts.h"
 #include "pos/sale/frm_sale.h"
-#include "pos/sale/standins.h"
+#include "pos/sale/screen_hooks.h"
 #include "pos/sale/step_errors.h"
 
 namespace reports {
@@ -44,19 +44,16 @@ void Frm_SiJea_Old::Form_Load() {
     forms::Instance<Frm_Sale>().Skin_Main.ApplySkin(*this);
     Move((forms::Screen.Width() - Width()) / 2, (forms::Screen.Height() - Height()) / 2);
     SetKeyPreview(true);
-    if (G_ReturnValue.empty()) {
+    if (!Request) {
         forms::MsgBox(till::kHandOffMissing, forms::vbInformation, till::kHandOffTitle);
-        G_ReturnValue = "";
         Unload();
         return;
     }
-    const std::vector<std::string> parts = vb::Split(G_ReturnValue, ";");
-    auto part = [&](std::size_t i) { return i < parts.size() ? parts[i] : std::string(); };
-    LblPosCode.SetTag(part(0));
-    LblPosCode.SetCaption(part(1));
-    LblUSerid.SetCaption(part(2));
-    LblUserName.SetCaption(part(3));
-    G_ReturnValue = "";
+    LblPosCode.SetTag(Request->storeCode);
+    LblPosCode.SetCaption(Request->storeName);
+    LblUSerid.SetCaption(Request->userId);
+    LblUserName.SetCaption(Request->userName);
+    Request.reset();
     SiJeaAmtSelect();
 }
 
@@ -119,7 +116,18 @@ void Frm_SiJea_Old::Form_KeyDown(int& KeyCode, int Shift) {
 
 }  // namespace reports
 
+namespace {
+// Shows a till screen modally for `request`; a request the screen did not
+// take is not left for its next opening.
+template <class Screen>
+void ShowWith(Screen& f, const TillRequest& request) {
+    f.Request = request;
+    f.Show(forms::vbModal);
+    f.Request.reset();
+}
+}  // namespace
+
 void InstallTillScreens() {
-    G_ShowSiJea = [] { forms::Instance<reports::Frm_SiJea>().Show(forms::vbModal); };
-    G_ShowSiJeaOld = [] { forms::Instance<reports::Frm_SiJea_Old>().Show(forms::vbModal); };
+    G_ShowSiJea = [](const TillRequest& request) { ShowWith(forms::Instance<reports::Frm_SiJea>(), request); };
+    G_ShowSiJeaOld = [](const TillRequest& request) { ShowWith(forms::Instance<reports::Frm_SiJea_Old>(), request); };
 }

@@ -3,7 +3,7 @@
 #include "pos/reports/frm_jego_state.h"
 #include "pos/reports/frm_meachul_brand_sum.h"
 #include "pos/reports/frm_tirlo.h"
-#include "pos/sale/standins.h"
+#include "pos/sale/screen_hooks.h"
 
 void InstallStockReports() {
     G_ShowJeGoState = [] { forms::Instance<Frm_JeGo_State>().Show(forms::vbModal); };

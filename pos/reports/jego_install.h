@@ -1,7 +1,7 @@
 #pragma once
 // Puts the stock state screen, the sales summary and the customer sales
 // export behind the sale screen's report buttons (their hooks in
-// pos/sale/standins.h). Called once at start-up:
+// pos/sale/screen_hooks.h). Called once at start-up:
 //
 //   InstallStockReports();
 void InstallStockReports();

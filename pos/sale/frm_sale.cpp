@@ -18,7 +18,7 @@
 #include "pos/foundation/lookups.h"
 #include "pos/receipts/sale_screen_ports.h"
 #include "pos/sale/globals.h"
-#include "pos/sale/standins.h"
+#include "pos/sale/screen_hooks.h"
 
 namespace {
 

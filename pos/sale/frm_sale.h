@@ -12,8 +12,8 @@
 //
 // Its two serial ports, MSComm2 (receipt printer, G_PortKind) and MSComm1
 // (pole display, COM4), are reachable for the receipts area through
-// G_SaleScreenPorts. Screens of later areas that its buttons open are
-// stand-ins for now (standins.h).
+// G_SaleScreenPorts. The screens of other areas that its buttons open are
+// reached through the hooks of screen_hooks.h.
 //
 // The grid sps is the sale itself (15 columns, see sale_grid.cpp); other
 // screens read and write its cells, TxtAmt, LblSlNo, BtnBoRyu's tag and the
@@ -28,6 +28,9 @@
 #include "platform/forms/spread.h"
 #include "platform/serial/mscomm.h"
 #include "platform/skin/skin.h"
+
+enum class PaymentKind;
+struct PaymentRequest;
 
 // Columns of the sale grid.
 namespace salegrid {
@@ -245,9 +248,9 @@ private:
     // run-time error stopped it) and ends the program with kStartUpFailedExit.
     [[noreturn]] void StartUpStopped(const std::string& cause);
     // Card and cash share one flow.
-    void PaymentClick(const std::string& word, const std::string& title);
-    // Shows the payment dialog with G_ParamStr set and reads its answer.
-    void PaymentDialog();
+    void PaymentClick(PaymentKind kind, const std::string& title);
+    // Shows the payment dialog for `request` and clears a posted sale.
+    void PaymentDialog(const PaymentRequest& request);
     // F1 to F8 from the box, the grid (fromPanel false) or a panel.
     bool FunctionKey(int KeyCode, bool fromPanel);
     void GridDeleteKey();

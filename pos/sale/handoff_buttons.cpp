@@ -1,26 +1,27 @@
 // The hand-offs to other screens: payment (card, cash, approval cancel),
 // discount, settings and till, the screens that are only opened, hold and
-// earlier sales. Each request goes into a shared value before the screen
-// opens; the answer is read and reset after it has closed.
+// earlier sales. Each screen gets its request as a value and gives its
+// answer back as one (screen_hooks.h).
 #include <exception>
 
 #include "platform/forms/msgbox.h"
 #include "platform/forms/runtime.h"
 #include "platform/sys/process.h"
 #include "platform/vb/error.h"
+#include "platform/vb/numbers.h"
 #include "platform/vb/strings.h"
 #include "pos/foundation/globals.h"
 #include "pos/foundation/lookups.h"
 #include "pos/receipts/frm_commtest.h"
 #include "pos/sale/frm_sale.h"
 #include "pos/sale/globals.h"
-#include "pos/sale/standins.h"
+#include "pos/sale/screen_hooks.h"
 
 namespace {
 const char* const kNotOnFinishedSlip = "취소화면에서는 변경이 불가능합니다";
 }  // namespace
 
-void Frm_Sale::PaymentClick(const std::string& word, const std::string& title) {
+void Frm_Sale::PaymentClick(PaymentKind kind, const std::string& title) {
     if (sps.MaxRows() == 0) {
         forms::MsgBox("처리할 주문건이 존재하지 않습니다.", forms::vbInformation, title);
         return;
@@ -33,41 +34,29 @@ void Frm_Sale::PaymentClick(const std::string& word, const std::string& title) {
     // error has been shown).
     const std::optional<std::int32_t> due = PayAmtCalc();
     if (!due) return;
-    G_ParamStr = word + ";" + std::to_string(*due);
-    PaymentDialog();
+    PaymentDialog({kind, *due, ""});
 }
 
-void Frm_Sale::PaymentDialog() {
-    forms::Form* dialog = PaymentDialogForm();
-    if (!dialog) {
-        G_ParamStr = "";
-        return;
-    }
-    forms::Form& card = *dialog;
-    card.Show(forms::vbModal);
-    if (G_ReturnValue == "S") {
-        G_ReturnValue = "";
+void Frm_Sale::PaymentDialog(const PaymentRequest& request) {
+    const std::optional<PaymentAnswer> answer = ShowPaymentDialog(request);
+    if (!answer) return;
+    if (answer->saved) {
         SaleClear();
         LblSlNo.SetCaption("");
-    } else {
-        G_ReturnValue = "";
     }
-    // A request the dialog did not take is not left for another screen.
-    G_ParamStr = "";
     TodaySumSelect();
-    if (card.IsLoaded()) card.Unload();
 }
 
-void Frm_Sale::BtnCard_Click() { PaymentClick("CARD", "카드"); }
-void Frm_Sale::BtnCash_Click() { PaymentClick("CASH", "현금"); }
+void Frm_Sale::BtnCard_Click() { PaymentClick(PaymentKind::Card, "카드"); }
+void Frm_Sale::BtnCash_Click() { PaymentClick(PaymentKind::Cash, "현금"); }
 
 void Frm_Sale::BtnCardCancel_Click() {
     if (sps.MaxRows() == 0 || LblSlNo.Caption().empty()) {
         BtnCardCancel.SetVisible(false);
         return;
     }
-    G_ParamStr = "CANCELCARD;" + vb::Trim(LblSlNo.Caption()) + ";" + vb::Replace(vb::Trim(TxtAmt.Text()), ",", "");
-    PaymentDialog();
+    const std::string total = vb::Replace(vb::Trim(TxtAmt.Text()), ",", "");
+    PaymentDialog({PaymentKind::CancelCard, static_cast<std::int64_t>(vb::Val(total)), vb::Trim(LblSlNo.Caption())});
 }
 
 void Frm_Sale::BtnDiscount_Click() {
@@ -75,23 +64,14 @@ void Frm_Sale::BtnDiscount_Click() {
         forms::MsgBox(kNotOnFinishedSlip);
         return;
     }
-    G_ReturnValue = vb::Replace(LblOffPointSum.Caption(), ",", "") + ";" + G_UserChangGoCode;
-    if (G_ShowDisCount)
-        G_ShowDisCount();
-    else
-        forms::Instance<Frm_DisCount>().Show(forms::vbModal);
+    ShowDisCount({vb::Replace(LblOffPointSum.Caption(), ",", ""), G_UserChangGoCode});
 }
 
 void Frm_Sale::BtnPOSinfo_Click() {
     try {
-        G_PosinfoResult = "";
         const std::string name = LblSalePlaceMain.Caption();
-        G_ParamStr = GetSalePlaceCode(name) + ";" + name + ";" + LblAdminCode.Caption() + ";" + LblAdminName.Caption();
-        ShowPosinfo();
-        if (G_PosinfoResult == "S") {
+        if (ShowPosinfo({GetSalePlaceCode(name), name, LblAdminCode.Caption(), LblAdminName.Caption()}))
             PosinfoReload();
-            G_PosinfoResult = "";
-        }
     } catch (const forms::UnexpectedUi&) {
         throw;
     } catch (const vb::Error&) {
@@ -101,11 +81,12 @@ void Frm_Sale::BtnPOSinfo_Click() {
 }
 
 void Frm_Sale::BtnSJea_Click() {
-    G_ReturnValue = G_SalePlaceCode + ";" + LblSalePlaceMain.Caption() + ";" + G_UserID + " ;" + G_UserName;
+    // The user id goes over with a blank after it, as the older screen shows it.
+    const TillRequest request{G_SalePlaceCode, LblSalePlaceMain.Caption(), G_UserID + " ", G_UserName};
     if (G_PosVer == "3")
-        ShowSiJea();
+        ShowSiJea(request);
     else
-        ShowSiJeaOld();
+        ShowSiJeaOld(request);
 }
 
 void Frm_Sale::BtnDay_Click() { ShowDayRpt(); }
@@ -113,12 +94,7 @@ void Frm_Sale::BtnGoods_Click() { ShowJeGoState(); }
 void Frm_Sale::Command1_Click() { ShowBrandSum(); }
 void Frm_Sale::btnTirlo_Click() { ShowTirlo(); }
 void Frm_Sale::btnOpenCommTest_Click() { forms::Instance<Frm_commTest>().Show(); }
-void Frm_Sale::BtnBefore_Click() {
-    if (G_ShowBeforeSale)
-        G_ShowBeforeSale();
-    else
-        forms::Instance<Frm_BeforeSale>().Show(forms::vbModal);
-}
+void Frm_Sale::BtnBefore_Click() { ShowBeforeSale(); }
 
 void Frm_Sale::BtnBoRyu_Click() {
     const int answer = forms::MsgBox(std::string("현재의 주문정보를 보류로 전환 하시려면  YES을 클릭하시고") + "\r\n" +
@@ -137,9 +113,6 @@ void Frm_Sale::BtnBoRyu_Click() {
         forms::MsgBox("보류주문건 저장이 완료되었습니다.");
         SaleClear();
     } else if (answer == forms::vbNo) {
-        if (G_ShowBoRyu)
-            G_ShowBoRyu();
-        else
-            forms::Instance<Frm_BoRyu>().Show(forms::vbModal);
+        ShowBoRyu();
     }
 }

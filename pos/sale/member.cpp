@@ -11,7 +11,7 @@
 #include "pos/sale/frm_sale.h"
 #include "pos/sale/globals.h"
 #include "pos/sale/online_points.h"
-#include "pos/sale/standins.h"
+#include "pos/sale/screen_hooks.h"
 #include "pos/sale/step_errors.h"
 
 namespace {

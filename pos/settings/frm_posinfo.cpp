@@ -2,7 +2,7 @@
 // handlers and the close.
 #include "pos/settings/frm_posinfo.h"
 
-#include "pos/sale/standins.h"
+#include "pos/sale/screen_hooks.h"
 
 #include "platform/db/sql_text.h"
 #include "platform/forms/keys.h"
@@ -69,15 +69,15 @@ void Frm_Posinfo::LoadScreen(const std::optional<UserStore>& switchTo) {
     LblSalePlaceCode.SetVisible(false);
     LblAdminID.SetVisible(false);
 
-    if (G_ParamStr.empty()) {
+    if (!Request) {
         LblSalePlaceCode.SetCaption("");
         LblSalePlaceName.SetCaption("");
         forms::MsgBox(SettingsText(SettingsMsg::NoHandOff));
         return;
     }
-    ParamParts = vb::Split(G_ParamStr, ";");
-    LblAdminID.SetCaption(vb::Item(ParamParts, 2));
-    LblAdminName.SetCaption(vb::Item(ParamParts, 3));
+    Shown = *Request;
+    LblAdminID.SetCaption(Shown.userId);
+    LblAdminName.SetCaption(Shown.userName);
 
     if (switchTo) {
         // The picked user's store, read by the switch before anything changed.
@@ -96,11 +96,11 @@ void Frm_Posinfo::LoadScreen(const std::optional<UserStore>& switchTo) {
         }
         CloseManage();
         if (!UserComboLoad()) return;
-        LblSalePlaceCode.SetCaption(vb::Item(ParamParts, 0));
-        LblSalePlaceName.SetCaption(vb::Item(ParamParts, 1));
+        LblSalePlaceCode.SetCaption(Shown.storeCode);
+        LblSalePlaceName.SetCaption(Shown.storeName);
     }
     CloseManage();
-    G_ParamStr.clear();
+    Request.reset();
 
     if (!SalePlaceComboLoad(LblSalePlaceCode.Caption())) return;
     chk14.SetVisible(false);
@@ -117,7 +117,7 @@ void Frm_Posinfo::LoadScreen(const std::optional<UserStore>& switchTo) {
 }
 
 void Frm_Posinfo::CboUserID_Click() {
-    if (selectingUser_ || !G_ParamStr.empty()) return;  // a selection made while loading
+    if (selectingUser_ || Request) return;  // a selection made while loading
     const std::string picked = CboUserID.Text();
     // The user shown already: the edits stay (a record that could not be read
     // is read again).
@@ -146,8 +146,7 @@ void Frm_Posinfo::CboUserID_Click() {
         selectingUser_ = false;
         return;
     }
-    G_ParamStr = LblSalePlaceCode.Caption() + ";" + LblSalePlaceName.Caption() + ";" + picked + ";" +
-                 GetPosUserName(picked) + ";" + "U";
+    Request = PosinfoRequest{LblSalePlaceCode.Caption(), LblSalePlaceName.Caption(), picked, GetPosUserName(picked)};
     LoadScreen(store);
 }
 
@@ -215,5 +214,13 @@ void Frm_Posinfo::CheckRefresh() {
 }
 
 void InstallPosinfo() {
-    G_ShowPosinfo = [] { forms::Instance<Frm_Posinfo>().Show(forms::vbModal); };
+    G_ShowPosinfo = [](const PosinfoRequest& request) {
+        Frm_Posinfo& f = forms::Instance<Frm_Posinfo>();
+        f.Request = request;
+        f.Saved = false;
+        f.Show(forms::vbModal);
+        // A request the screen did not take is not left for its next opening.
+        f.Request.reset();
+        return f.Saved;
+    };
 }

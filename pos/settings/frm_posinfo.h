@@ -3,10 +3,11 @@
 // with the store's closing time and the user's store and warehouse, edited
 // and saved; another user of the company can be picked and edited.
 //
-//   G_PosinfoResult = "";
-//   G_ParamStr = "S01;본점;u01;김철수";       // store code; store name; user id; user name
-//   forms::Instance<Frm_Posinfo>().Show(forms::vbModal);
-//   if (G_PosinfoResult == "S") ...         // a save went through: reload the settings
+//   Frm_Posinfo& f = forms::Instance<Frm_Posinfo>();
+//   f.Request = PosinfoRequest{"S01", "본점", "u01", "김철수"};   // taken when the screen loads
+//   f.Saved = false;
+//   f.Show(forms::vbModal);
+//   if (f.Saved) ...                        // a save went through: reload the settings
 //
 // Closing (the close button, Alt+X, or the window going any other way) puts
 // the logged-in user's card, price-kind, store and points values back in
@@ -17,6 +18,7 @@
 
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
+#include "pos/sale/screen_hooks.h"
 #include "pos/settings/posinfo_record.h"
 
 class Frm_Posinfo : public forms::Form {
@@ -152,7 +154,9 @@ public:
     // clang-format on
 
     // ---- screen state (kept for the whole run, set afresh by every load) ----
-    std::vector<std::string> ParamParts;         // the hand-off: store code, store name, user id, user name[, "U"]
+    std::optional<PosinfoRequest> Request;       // the store and user of the coming load, emptied once taken
+    PosinfoRequest Shown;                        // the store and user the screen was loaded for
+    bool Saved = false;                          // a save went through since the screen was shown
     std::vector<std::string> SalePlaceCodeList;  // parallel to CboSalePlace; entry 0 = " "
     std::vector<std::string> SalePlaceNameList;
     std::vector<std::string> ChangGoCodeList;  // parallel to CboChangGo; entry 0 = " "

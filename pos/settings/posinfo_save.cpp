@@ -245,7 +245,7 @@ void Frm_Posinfo::BtnSave_Click() {
             return;
         }
     } else {
-        G_PosinfoResult = "S";
+        Saved = true;
     }
     forms::MsgBox(SettingsText(SettingsMsg::Saved));
     if (G_PosVer == "3") CashBankCheck(G_SalePlaceCode);

@@ -3,7 +3,7 @@
 // member with their points; every statement run as the screens send it.
 #include "pos/members/frm_member.h"
 #include "pos/members/frm_member_find.h"
-#include "pos/sale/standins.h"
+#include "pos/sale/screen_hooks.h"
 #include "tests/erp-sandbox/sale_e2e_fixture.h"
 
 namespace sandbox_test {

@@ -9,7 +9,7 @@
 #include "pos/orders/reprint.h"
 #include "pos/receipts/recept_data_load.h"
 #include "pos/receipts/sale_recept.h"
-#include "pos/sale/standins.h"
+#include "pos/sale/screen_hooks.h"
 #include "tests/erp-sandbox/sale_e2e_fixture.h"
 
 namespace sandbox_test {

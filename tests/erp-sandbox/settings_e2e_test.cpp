@@ -3,7 +3,7 @@
 // deleted record made live again), the closing time and the user's store,
 // then the sale screen reloading what was saved; every statement run as the
 // screen sends it and none failing.
-#include "pos/sale/standins.h"
+#include "pos/sale/screen_hooks.h"
 #include "pos/settings/frm_posinfo.h"
 #include "pos/settings/settings_globals.h"
 #include "tests/erp-sandbox/sale_e2e_fixture.h"

@@ -265,7 +265,7 @@ void Finish(Frm_Card& d) {
     SettleHeld(d);
     d.UnknownInSale.clear();
     PrintSlips(d);
-    G_ReturnValue = "S";
+    d.Saved = true;
     Sale().LblSlNo.SetTag("");
     Sale().LblSlNo.SetCaption("");
     d.Unload();

@@ -163,7 +163,7 @@ TEST_F(CancelContents, ACancelAfterAFailedPostingNamesTheGrantItUndoes) {
         EXPECT_EQ(f.original[5], seen[0].amount);
         EXPECT_EQ(f.original[8], "261212");
         EXPECT_EQ(f.original[9], authNo);
-        EXPECT_NE(G_ReturnValue, "S");
+        EXPECT_FALSE(dlg().Saved);
     }
 }
 
@@ -194,7 +194,7 @@ TEST_F(CancelContents, ACancellationFailingAfterTheHostCancelledIsPostedOnRetryW
     ASSERT_EQ(host.Requests().size(), 1u);
     EXPECT_EQ(host.Requests()[0].kind, "1102");
     EXPECT_TRUE(host.Requests()[0].matched);
-    EXPECT_NE(G_ReturnValue, "S");
+    EXPECT_FALSE(dlg().Saved);
     EXPECT_NE(fake.Trace().find('R'), std::string::npos);  // rolled back
     EXPECT_EQ(fake.Trace().find('M'), std::string::npos);  // nothing committed
     bool told = false;
@@ -211,7 +211,7 @@ TEST_F(CancelContents, ACancellationFailingAfterTheHostCancelledIsPostedOnRetryW
     ASSERT_EQ(d->Sps_Cancel.DataRowCnt(), 1);
     forms::user::Click(d->BtnOK);
     EXPECT_EQ(host.Requests().size(), 1u);
-    EXPECT_EQ(G_ReturnValue, "S");
+    EXPECT_TRUE(dlg().Saved);
     EXPECT_NE(fake.Trace().find('M'), std::string::npos);
     EXPECT_EQ(fake.Count("exec SP_POS_CardinfoM_Save 'MQ01', 'OT202612120010', '"), 1);
     EXPECT_EQ(fake.Count("'1102'"), 1);

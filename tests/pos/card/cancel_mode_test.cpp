@@ -158,7 +158,7 @@ TEST_F(CancelMode, AnApprovalRecordedWithoutTerminalVersionIsCancelledAtTheHost)
     forms::user::Click(d.BtnOK);
     EXPECT_EQ(Kinds(), std::vector<std::string>{"1102"});
     EXPECT_TRUE(host.Requests()[0].matched);
-    EXPECT_EQ(G_ReturnValue, "S");
+    EXPECT_TRUE(dlg().Saved);
     EXPECT_EQ(fake.Count("exec SP_POS_CardinfoM_Save 'MQ01', 'OT202612120009'"), 1);
 }
 
@@ -173,6 +173,18 @@ TEST_F(CancelMode, AFailedLoadIsShownKeepsOkOffAndGivesTheLinesBack) {
     EXPECT_EQ(sale().sps.GetText(salegrid::kKind, 2), "매출출고");
     EXPECT_EQ(sale().TxtAmt.Text(), "15,000");
     EXPECT_FALSE(G_AdoMain.IsOpen());
+}
+
+TEST_F(CancelMode, ACancelWithoutASlipIsToldAndLeavesTheSaleAsItWas) {
+    FinishedSale(16000, 1000);
+    fake.ClearLog();
+    Frm_Card& d = Open("CANCELCARD;;15000");
+    ASSERT_EQ(ui->Boxes().size(), 1u);
+    EXPECT_EQ(ui->Boxes()[0].prompt, "취소할 전표번호가 없습니다.");
+    EXPECT_FALSE(d.BtnOK.Enabled());
+    EXPECT_EQ(sale().sps.GetText(salegrid::kKind, 2), "매출출고");
+    EXPECT_EQ(sale().TxtAmt.Text(), "15,000");
+    EXPECT_TRUE(fake.Statements().empty());
 }
 
 TEST_F(CancelMode, ARefusedSecondCancelIsNotLostAndTheFirstIsNotSentAgain) {
@@ -202,7 +214,7 @@ TEST_F(CancelMode, ARefusedSecondCancelIsNotLostAndTheFirstIsNotSentAgain) {
     EXPECT_EQ(Kinds(), (std::vector<std::string>{"1102", "7102", "7102"}));
     EXPECT_TRUE(host.Requests()[0].matched);
     EXPECT_TRUE(host.Requests()[2].matched);
-    EXPECT_EQ(G_ReturnValue, "S");
+    EXPECT_TRUE(dlg().Saved);
     // One record per cancelled approval, each with its own kind.
     ASSERT_EQ(fake.Count("exec SP_POS_CardinfoM_Save"), 2);
     int card = 0, cash = 0;

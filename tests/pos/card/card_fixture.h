@@ -5,7 +5,9 @@
 // needs it) and the sale screen's grid and member labels to fill.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -75,10 +77,28 @@ protected:
     static Frm_Sale& sale() { return forms::Instance<Frm_Sale>(); }
     static Frm_Card& dlg() { return forms::Instance<Frm_Card>(); }
 
+    // A request written as one line: "CARD;15000", "CASH;8000" or
+    // "CANCELCARD;<slip>;<total>"; "" is no request at all.
+    static std::optional<PaymentRequest> Request(const std::string& line) {
+        if (line.empty()) return std::nullopt;
+        const std::vector<std::string> parts = vb::Split(line, ";");
+        PaymentRequest r;
+        if (parts[0] == "CANCELCARD") {
+            r.kind = PaymentKind::CancelCard;
+            r.slipNo = vb::Item(parts, 1);
+            r.amount = static_cast<std::int64_t>(vb::Val(vb::Item(parts, 2)));
+        } else {
+            r.kind = parts[0] == "CASH" ? PaymentKind::Cash : PaymentKind::Card;
+            r.amount = static_cast<std::int64_t>(vb::Val(vb::Item(parts, 1)));
+        }
+        return r;
+    }
+
     // Opens the dialog (without waiting for it, so the test can look at it
-    // and act in it) with `request` in G_ParamStr.
+    // and act in it) for `request` (see Request).
     Frm_Card& Open(const std::string& request) {
-        G_ParamStr = request;
+        dlg().Request = Request(request);
+        dlg().Saved = false;
         dlg().Show();
         return dlg();
     }

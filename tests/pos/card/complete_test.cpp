@@ -83,7 +83,7 @@ TEST_F(Complete, CashWithoutTheHostPostsAndAnswersS) {
     Goods(15000);
     Frm_Card& d = Open("CASH;15000");
     forms::user::Click(d.BtnOK);
-    EXPECT_EQ(G_ReturnValue, "S");
+    EXPECT_TRUE(dlg().Saved);
     EXPECT_FALSE(d.IsLoaded());
     EXPECT_TRUE(host.Requests().empty());
     EXPECT_GT(fake.Count("Sale_MeaChulM"), 0);
@@ -97,7 +97,7 @@ TEST_F(Complete, ACardSaleIsRecordedInsideThePostingsTransaction) {
     d.TxtCardNo.SetText(kTrack);
     forms::user::Click(d.BtnOK);
     EXPECT_EQ(Kinds(), std::vector<std::string>{"1100"});
-    EXPECT_EQ(G_ReturnValue, "S");
+    EXPECT_TRUE(dlg().Saved);
     ASSERT_EQ(fake.Count("exec SP_POS_CardinfoM_Save"), 1);
     // The record comes after the transaction began and before its commit.
     const std::string trace = fake.Trace();
@@ -122,7 +122,7 @@ TEST_F(Complete, APostingFailureAfterApprovalCancelsAtTheHost) {
     EXPECT_TRUE(host.Requests()[2].matched);
     EXPECT_TRUE(host.Requests()[3].matched);
     EXPECT_TRUE(card::Journal().Unsettled().empty());
-    EXPECT_NE(G_ReturnValue, "S");
+    EXPECT_FALSE(dlg().Saved);
     EXPECT_FALSE(d.IsLoaded());
     EXPECT_TRUE(Shown(card_text::kGrantsCancelled));
     EXPECT_NE(fake.Trace().find('R'), std::string::npos);  // rolled back
@@ -160,7 +160,7 @@ TEST_F(Complete, ADeclinedCardThenARetryReusesTheCashReceipt) {
     d.TxtCardNo.SetText(kTrack);
     forms::user::Click(d.BtnOK);
     EXPECT_EQ(Kinds(), (std::vector<std::string>{"7100", "1100", "1100"}));
-    EXPECT_EQ(G_ReturnValue, "S");
+    EXPECT_TRUE(dlg().Saved);
     EXPECT_EQ(fake.Count("exec SP_POS_CardinfoM_Save"), 2);
 }
 
@@ -178,7 +178,7 @@ TEST_F(Complete, ClosingWithAnApprovalNoSaleHoldsCancelsIt) {
     EXPECT_EQ(Kinds(), (std::vector<std::string>{"7100", "1100", "7102"}));
     EXPECT_TRUE(host.Requests()[2].matched);
     EXPECT_TRUE(Shown(card_text::kGrantsReleased));
-    EXPECT_NE(G_ReturnValue, "S");
+    EXPECT_FALSE(dlg().Saved);
     EXPECT_TRUE(card::Journal().Unsettled().empty());
 }
 
@@ -192,7 +192,7 @@ TEST_F(Complete, AReceiptTheSaleNoLongerUsesIsCancelledAndNotRecorded) {
     d.SelectPayKind(d.OptCredit);
     d.TxtCardNo.SetText(kTrack);
     forms::user::Click(d.BtnOK);
-    EXPECT_EQ(G_ReturnValue, "S");
+    EXPECT_TRUE(dlg().Saved);
     EXPECT_EQ(Kinds(), (std::vector<std::string>{"7100", "1100", "1100", "7102"}));
     EXPECT_TRUE(host.Requests()[3].matched);
     ASSERT_EQ(fake.Count("exec SP_POS_CardinfoM_Save"), 1);
@@ -209,7 +209,7 @@ TEST_F(Complete, AReceiptLeftWhenPaidWithoutTheHostIsCancelledAndNotRecorded) {
     forms::user::Click(d.chkNotCard);
     d.cboCardName.SetListIndex(1);
     forms::user::Click(d.BtnOK);
-    EXPECT_EQ(G_ReturnValue, "S");
+    EXPECT_TRUE(dlg().Saved);
     EXPECT_EQ(Kinds(), (std::vector<std::string>{"7100", "1100", "7102"}));
     EXPECT_TRUE(host.Requests()[2].matched);
     EXPECT_EQ(fake.Count("SP_POS_CardinfoM_Save"), 0);
@@ -241,7 +241,7 @@ TEST_F(Complete, EachGrantIsJournalledOnDiskAndSettledByTheCommit) {
     // OK reuses it (one opening), and the posted sale settles it.
     forms::user::Click(d.BtnOK);
     EXPECT_EQ(Kinds(), std::vector<std::string>{"1100"});
-    EXPECT_EQ(G_ReturnValue, "S");
+    EXPECT_TRUE(dlg().Saved);
     std::ifstream in(file);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("\nR\t" + std::to_string(e.id) + "\n"), std::string::npos) << text;  // reused
@@ -270,7 +270,7 @@ TEST_F(Complete, AFailedDiscountLineStopsBeforeAnyHostRequest) {
     EXPECT_TRUE(host.Requests().empty());
     EXPECT_TRUE(d.IsLoaded());
     EXPECT_TRUE(d.BtnOK.Enabled());
-    EXPECT_NE(G_ReturnValue, "S");
+    EXPECT_FALSE(dlg().Saved);
 }
 
 // A printer kind that prints nothing is told at the first sale of the run.
@@ -290,11 +290,11 @@ TEST_F(Complete, TheSlipsFollowThePrinterKindAndAPrinterFaultIsToldOnce) {
         rec->FailOutput(c.failing);
         printer::InstallPrinters({{"SEWOO WTP-150", rec}});
         G_PrinterKind = c.kind;
-        G_ReturnValue.clear();
+        dlg().Saved = false;
         const std::size_t before = ui->Boxes().size();
         Frm_Card& d = Mixed();
         forms::user::Click(d.BtnOK);
-        EXPECT_EQ(G_ReturnValue, "S");  // a printer fault does not undo the sale
+        EXPECT_TRUE(dlg().Saved);  // a printer fault does not undo the sale
         EXPECT_EQ(rec->Documents().size(), c.documents);
         int told = 0;
         for (std::size_t i = before; i < ui->Boxes().size(); ++i) ++told;

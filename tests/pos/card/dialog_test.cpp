@@ -11,7 +11,7 @@ class Dialog : public CardTest {};
 TEST_F(Dialog, ACardRequestOpensForTheCardReaderWithTheWholeAmountOnTheCard) {
     PutLines({{"사과", 1, 15000}});
     Frm_Card& d = Open("CARD;15000");
-    EXPECT_EQ(G_ParamStr, "");
+    EXPECT_FALSE(dlg().Request);
     EXPECT_EQ(d.Caption(), "카드결제");
     EXPECT_EQ(d.BtnOK.Caption(), "승인요청");
     EXPECT_EQ(d.Width(), 9120);
@@ -81,7 +81,7 @@ TEST_F(Dialog, AnEmptyRequestIsToldAndTheDialogCloses) {
     ui->Answer(forms::vbOK, "주문에 대한 금액정보가 넘어오지 않았습니다. 주문을 먼저 확인하세요");
     Open("");
     EXPECT_FALSE(dlg().IsLoaded());
-    EXPECT_EQ(G_ReturnValue, "");
+    EXPECT_FALSE(dlg().Saved);
     EXPECT_EQ(ui->Boxes().back().title, "Moriq_POS");  // the program's own
     ui->Verify();
 }
@@ -100,7 +100,7 @@ TEST_F(Dialog, ACancellationOfANonTaxableSaleLocksTheOptionsAndUnticksTax) {
         EXPECT_FALSE(c->Enabled()) << c->Name();
     EXPECT_EQ(d.chkVat.Value(), forms::vbUnchecked);
     EXPECT_EQ(d.TxtPoint_Deposit.Text(), "0");
-    EXPECT_EQ(G_ParamStr, "");
+    EXPECT_FALSE(dlg().Request);
 }
 
 TEST_F(Dialog, PaymentKindOptionsSplitTheAmountAndKeepTheNoApprovalTick) {
@@ -153,7 +153,7 @@ TEST_F(Dialog, AltXClosesAndNothingElseDoes) {
     EXPECT_TRUE(d.IsLoaded());
     forms::user::Press(forms::vbKeyX, forms::vbAltMask);
     EXPECT_FALSE(d.IsLoaded());
-    EXPECT_EQ(G_ReturnValue, "");
+    EXPECT_FALSE(dlg().Saved);
 }
 
 TEST_F(Dialog, OnlyTheExactLowerCaseCompanyCodeLocksThePointButtons) {
@@ -163,7 +163,7 @@ TEST_F(Dialog, OnlyTheExactLowerCaseCompanyCodeLocksThePointButtons) {
         Frm_Card& d = Open("CARD;1000");
         // The reset disables them for everybody; the load decides beforehand.
         d.Unload();
-        G_ParamStr = "CARD;1000";
+        dlg().Request = Request("CARD;1000");
         d.Load();
         EXPECT_EQ(d.BtnPoint_Select.Enabled(), std::string(code) != "pmz4170") << code;
         d.Unload();
@@ -195,12 +195,12 @@ TEST_F(Dialog, PointsCanBeSpentFromTheMinimumBalanceOnlyButTheResetLocksTheBox) 
     MemberOn("M001", "900");
     G_PointUse = 1000;
     fake.On("Comm_MeMber_Deposit_info").Rows({"total"}, {{5000}});
-    G_ParamStr = "CARD;1000";
+    dlg().Request = Request("CARD;1000");
     dlg().Load();
     EXPECT_FALSE(dlg().TxtPointAmt.Enabled());
     dlg().Unload();
     sale().LblOnPoint.SetCaption("100");
-    G_ParamStr = "CARD;1000";
+    dlg().Request = Request("CARD;1000");
     dlg().Load();
     EXPECT_TRUE(dlg().TxtPointAmt.Enabled());
     dlg().Show();

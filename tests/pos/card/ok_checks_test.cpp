@@ -17,7 +17,7 @@ protected:
     CompletingCard& Dlg() { return forms::Instance<CompletingCard>(); }
     CompletingCard& Pay(const std::string& request) {
         PutLines({{"사과", 1, vb::Val(vb::Mid(request, 6))}});
-        G_ParamStr = request;
+        Dlg().Request = Request(request);
         Dlg().Show();
         return Dlg();
     }

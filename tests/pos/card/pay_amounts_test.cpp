@@ -217,7 +217,7 @@ TEST_F(PayAmounts, AFailureIsShownAndTheDialogStaysOpen) {
     Frm_Card& d = Run("CARD;1000");
     EXPECT_TRUE(d.IsLoaded());
     EXPECT_FALSE(G_AdoMain.IsOpen());
-    G_ParamStr = "";
+    d.Request.reset();
     EXPECT_FALSE(d.PayAmtSetting());
     ui->Verify();
 }

@@ -16,7 +16,7 @@
 #include "pos/card/frm_card.h"
 #include "pos/card/grant_journal.h"
 #include "pos/card/ztbdll_binding.h"
-#include "pos/sale/standins.h"
+#include "pos/sale/screen_hooks.h"
 #include "tests/erp-sandbox/sale_e2e_fixture.h"
 #include "tools/card_host_double/card_host_double.h"
 

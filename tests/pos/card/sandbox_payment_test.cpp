@@ -21,7 +21,7 @@
 #include "pos/slips/printer_kinds.h"
 #include "pos/slips/reprints.h"
 #include "pos/card/ztbdll_binding.h"
-#include "pos/sale/standins.h"
+#include "pos/sale/screen_hooks.h"
 #include "tests/erp-sandbox/sale_e2e_fixture.h"
 #include "tests/pos/card/pay_on_sandbox.h"
 #include "tools/card_host_double/card_host_double.h"

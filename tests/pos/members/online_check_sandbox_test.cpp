@@ -6,7 +6,7 @@
 #include "platform/forms/msgbox.h"
 #include "platform/vb/numbers.h"
 #include "pos/members/frm_member_find.h"
-#include "pos/sale/standins.h"
+#include "pos/sale/screen_hooks.h"
 #include "tests/erp-sandbox/sale_e2e_fixture.h"
 #include "tools/member_service_double/member_service_double.h"
 

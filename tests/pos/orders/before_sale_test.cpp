@@ -5,7 +5,7 @@
 #include "pos/orders/frm_before_sale.h"
 #include "pos/orders/install.h"
 #include "pos/orders/reprint.h"
-#include "pos/sale/standins.h"
+#include "pos/sale/screen_hooks.h"
 #include "tests/pos/receipts/reprint_fixture.h"
 #include "tests/pos/sale/sale_fixture.h"
 

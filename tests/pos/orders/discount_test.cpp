@@ -3,7 +3,7 @@
 #include "pos/orders/install.h"
 #include "pos/orders/posting_calls.h"
 #include "pos/sale/discount_lines.h"
-#include "pos/sale/standins.h"
+#include "pos/sale/screen_hooks.h"
 #include "tests/pos/sale/sale_fixture.h"
 
 namespace orders_test {
@@ -158,10 +158,19 @@ TEST_F(Discount, PointsAreOfferedFromTheMinimumBalanceOn) {
             EXPECT_EQ(dlg.TxtUsePoint.Enabled(), c.offered);
             EXPECT_EQ(dlg.TxtDisAmt.Text(), c.discountBox);
             EXPECT_EQ(dlg.ChangGoCode, "W02");
-            EXPECT_EQ(G_ReturnValue, "");
+            EXPECT_FALSE(dlg.Request);
             dlg.Unload();
         });
     }
+}
+
+TEST_F(Discount, TheDialogShowsTheHandedBalanceAndTheUsersWarehouse) {
+    Member("3,500");
+    Open([&](orders::Frm_DisCount& dlg) {
+        EXPECT_EQ(dlg.TxtPoint.Text(), "3,500");
+        EXPECT_EQ(dlg.ChangGoCode, "W02");
+        dlg.Unload();
+    });
 }
 
 TEST_F(Discount, OkAddsTheLinesOnceAndASecondEntryReplacesTheAmount) {

@@ -2,7 +2,7 @@
 #include "pos/orders/frm_boryu.h"
 #include "pos/orders/held_save.h"
 #include "pos/orders/install.h"
-#include "pos/sale/standins.h"
+#include "pos/sale/screen_hooks.h"
 #include "tests/pos/sale/sale_fixture.h"
 
 namespace orders_test {

@@ -7,7 +7,7 @@
 #include "pos/reports/day_report.h"
 #include "pos/reports/day_report_print.h"
 #include "pos/reports/frm_dayrpt.h"
-#include "pos/sale/standins.h"
+#include "pos/sale/screen_hooks.h"
 #include "reports_fixture.h"
 
 namespace reports_test {

@@ -4,7 +4,7 @@
 
 #include "pos/reports/frm_sijea.h"
 #include "pos/reports/frm_sijea_texts.h"
-#include "pos/sale/standins.h"
+#include "pos/sale/screen_hooks.h"
 #include "reports_fixture.h"
 
 namespace reports_test {
@@ -38,6 +38,9 @@ TEST(TillPad, OlderFloatAmountIsAWholeNumberNotBelowZero) {
         EXPECT_EQ(reports::TillFloatAmount(c.text), c.expected) << c.text;
 }
 
+// The store and user the sale screen's till button hands over.
+const TillRequest kHandOff{"S01", "본점", "u1 ", "홍길동"};
+
 class TillTest : public ReportsTest {
 protected:
     void SetUp() override {
@@ -55,7 +58,7 @@ protected:
             open = d.IsLoaded();
             if (open) forms::user::Click(d.BtnClose);
         });
-        G_ReturnValue = "S01;본점;u1 ;홍길동";
+        forms::Instance<F>().Request = kHandOff;
         forms::Instance<F>().Show(forms::vbModal);
         return open;
     }
@@ -68,7 +71,7 @@ TEST_F(TillTest, TheFloatFoundChoosesTheDepositAndPostsItWithEveryValueQuoted) {
     const bool open = Run<Frm_SiJea>("Frm_SiJea", [&](Frm_SiJea& d) {
         EXPECT_TRUE(d.Opt1.Value());
         EXPECT_EQ(d.TxtCal.Text(), "100,000");
-        EXPECT_EQ(G_ReturnValue, "");
+        EXPECT_FALSE(d.Request);
         forms::user::Click(d.BtnSave);
     });
     EXPECT_FALSE(open);
@@ -137,9 +140,31 @@ TEST_F(TillTest, EnterAsksAndNoKeepsTheScreen) {
 TEST_F(TillTest, EmptyHandOffIsToldAndCloses) {
     ui->Answer(forms::vbOK);
     ui->OnModal<Frm_SiJea>("Frm_SiJea", [&](Frm_SiJea&) { ADD_FAILURE() << "should have closed"; });
-    G_ReturnValue = "";
+    forms::Instance<Frm_SiJea>().Request.reset();
     forms::Instance<Frm_SiJea>().Show(forms::vbModal);
     EXPECT_EQ(Prompts(), std::vector<std::string>{till::kHandOffMissing});
+}
+
+// A store or user name holding ";" is shown whole on both screens.
+TEST_F(TillTest, NamesHoldingASemicolonAreShownWhole) {
+    const TillRequest request{"S01", "본점;1층", "u1 ", "홍;길동"};
+    ui->OnModal<Frm_SiJea_Old>("Frm_SiJea_Old", [&](Frm_SiJea_Old& d) {
+        EXPECT_EQ(d.LblPosCode.Tag(), "S01");
+        EXPECT_EQ(d.LblPosCode.Caption(), "본점;1층");
+        EXPECT_EQ(d.LblUSerid.Caption(), "u1 ");
+        EXPECT_EQ(d.LblUserName.Caption(), "홍;길동");
+        forms::user::Click(d.BtnClose);
+    });
+    forms::Instance<Frm_SiJea_Old>().Request = request;
+    forms::Instance<Frm_SiJea_Old>().Show(forms::vbModal);
+    ui->OnModal<Frm_SiJea>("Frm_SiJea", [&](Frm_SiJea& d) {
+        EXPECT_EQ(d.LblPosCode.Tag(), "S01");
+        EXPECT_EQ(d.LblPosCode.Caption(), "본점;1층");
+        forms::user::Click(d.BtnClose);
+    });
+    forms::Instance<Frm_SiJea>().Request = request;
+    forms::Instance<Frm_SiJea>().Show(forms::vbModal);
+    ui->Verify();
 }
 
 TEST_F(TillTest, OlderFloatWithSettingsRowsUpdatesTheDayAndTheSettings) {
@@ -198,8 +223,7 @@ TEST_F(TillTest, TheSaleScreensHookShowsTheRealScreens) {
         shown = true;
         forms::user::Click(d.BtnClose);
     });
-    G_ReturnValue = "S01;본점;u1 ;홍길동";
-    ShowSiJeaOld();
+    ShowSiJeaOld(kHandOff);
     EXPECT_TRUE(shown);
     G_ShowSiJea = nullptr;
     G_ShowSiJeaOld = nullptr;
@@ -229,7 +253,7 @@ TEST_F(TillTest, KeysOfTheTillScreen) {
             open = d.IsLoaded();
             if (open) forms::user::Click(d.BtnClose);
         });
-        G_ReturnValue = "S01;본점;u1 ;홍길동";
+        forms::Instance<Frm_SiJea>().Request = kHandOff;
         forms::Instance<Frm_SiJea>().Show(forms::vbModal);
         EXPECT_EQ(open, c.stillOpen) << c.key;
         if (c.stillOpen) {

@@ -1,8 +1,10 @@
 // The hand-offs of the sale screen's buttons: the request each writes, the
 // screen it opens and what it does with the answer.
+#include <cstdint>
+
 #include "platform/vb/strings.h"
 #include "pos/receipts/frm_commtest.h"
-#include "pos/sale/standins.h"
+#include "pos/sale/screen_hooks.h"
 #include "sale_fixture.h"
 
 namespace sale_test {
@@ -10,27 +12,37 @@ namespace {
 
 using namespace salegrid;
 
-// Stands for the payment dialog of the card area: keeps its hand-off (reads
-// and empties the request, captions by request, answers in G_ReturnValue).
+// Stands for the payment dialog of the card area: a window of its name that
+// the test closes with the answer it wants.
 class TestCard : public forms::Form {
 public:
     TestCard() : Form("Frm_Card", D().Caption("카드결제").Size(9120, 6240)) {}
-    forms::CommandButton BtnOK{this, "BtnOK", {240, 2040, 1215, 495}, D().Caption("승인요청")};
-    std::vector<std::string> request;
-    void Form_Load() override { BtnOK.SetCaption(vb::Left(G_ParamStr, 6) == "CANCEL" ? "승인취소" : "승인요청"); }
-    void Form_Activate() override {
-        request = vb::Split(G_ParamStr, ";");
-        SetCaption(vb::InStr(G_ParamStr, "CASH") > 0 ? "현금결제" : "카드결제");
-        G_ParamStr = "";
-    }
+    PaymentRequest request;
+    bool saved = false;
 };
+
+// A payment request as one line: "CARD;1800", "CANCELCARD;<slip>;<total>".
+std::string Text(const PaymentRequest& r) {
+    switch (r.kind) {
+        case PaymentKind::Card: return "CARD;" + std::to_string(r.amount);
+        case PaymentKind::Cash: return "CASH;" + std::to_string(r.amount);
+        case PaymentKind::CancelCard: return "CANCELCARD;" + r.slipNo + ";" + std::to_string(r.amount);
+    }
+    return "";
+}
 
 class SaleHandOff : public SaleTest {
 protected:
     void SetUp() override {
         SaleTest::SetUp();
         ScriptCompany();
-        G_PaymentDialog = []() -> forms::Form& { return forms::Instance<TestCard>(); };
+        G_PaymentDialog = [](const PaymentRequest& r) {
+            TestCard& d = forms::Instance<TestCard>();
+            d.request = r;
+            d.saved = false;
+            d.Show(forms::vbModal);
+            return PaymentAnswer{d.saved};
+        };
         sale().Show();
         ui->Verify();
     }
@@ -38,13 +50,11 @@ protected:
         G_PaymentDialog = nullptr;
         SaleTest::TearDown();
     }
-    // Shows the payment dialog's request and answers `answer`.
-    void PayDriver(std::string* request, std::string* caption, const std::string& answer) {
+    // Keeps the payment dialog's request and answers `saved`.
+    void PayDriver(std::string* request, bool saved) {
         ui->OnModal<TestCard>("Frm_Card", [=](TestCard& d) {
-            *request = vb::Join(d.request, ";");
-            *caption = d.Caption() + "/" + d.BtnOK.Caption();
-            EXPECT_EQ(G_ParamStr, "");
-            G_ReturnValue = answer;
+            *request = Text(d.request);
+            d.saved = saved;
             d.Unload();
         });
     }
@@ -55,32 +65,28 @@ TEST_F(SaleHandOff, CardAndCashHandOverTheAmountDueAndASavedSaleClearsTheScreen)
     struct Case {
         std::string word;
         forms::CommandButton* button;
-        std::string caption;
     };
-    for (const Case& c : {Case{"CARD", &f.BtnCard, "카드결제/승인요청"}, Case{"CASH", &f.BtnCash, "현금결제/승인요청"}}) {
+    for (const Case& c : {Case{"CARD", &f.BtnCard}, Case{"CASH", &f.BtnCash}}) {
         PutLines({{"사과", "221", 3, 1500, 1500}, {"반품", "212", 1, 2000, 2000}, {"기타", "225", 1, 700, 700}});
         f.AmtSum();
-        std::string request, caption;
+        std::string request;
         // Closed without saving: the sale stays for another try.
-        PayDriver(&request, &caption, "");
+        PayDriver(&request, false);
         forms::user::Click(*c.button);
         EXPECT_EQ(request, c.word + ";1800");  // only kind 221 adds
-        EXPECT_EQ(caption, c.caption);
         EXPECT_EQ(f.sps.MaxRows(), 3);
-        EXPECT_EQ(G_ReturnValue, "");
         // Saved.
-        PayDriver(&request, &caption, "S");
+        PayDriver(&request, true);
         forms::user::Click(*c.button);
         EXPECT_EQ(f.sps.MaxRows(), 0);
-        EXPECT_EQ(G_ReturnValue, "");
         EXPECT_EQ(f.TxtAmt.Text(), "0");
         EXPECT_FALSE(forms::Instance<TestCard>().IsLoaded());
         ui->Verify();
     }
     // A due of 0 or below is handed over as it is.
     PutLines({{"반품", "212", 1, 2000, 2000}});
-    std::string request, caption;
-    PayDriver(&request, &caption, "");
+    std::string request;
+    PayDriver(&request, false);
     forms::user::Click(f.BtnCash);
     EXPECT_EQ(request, "CASH;-2000");
 }
@@ -93,8 +99,12 @@ TEST_F(SaleHandOff, CardAndCashRefuseAnEmptySaleAndAShownSlip) {
     PutLines({{"사과", "221", 1, 100, 100}});
     f.LblSlNo.SetCaption("OT202612120001(과)");
     ui->Answer(forms::vbOK, "취소를 하시려면 승인취소 버튼을 눌러주세요");
+    // The dialog is not asked for.
+    G_PaymentDialog = [](const PaymentRequest&) {
+        ADD_FAILURE() << "the payment dialog was asked for";
+        return PaymentAnswer{};
+    };
     forms::user::Click(f.BtnCash);
-    EXPECT_EQ(G_ParamStr, "");
     ui->Verify();
 }
 
@@ -104,11 +114,10 @@ TEST_F(SaleHandOff, TheApprovalCancelHandsOverTheSlipCaptionAndTheTotalBox) {
     f.LblSlNo.SetTag("OT202612120001");
     f.LblSlNo.SetCaption(" OT202612120001(비) ");
     f.BtnCardCancel.SetVisible(true);
-    std::string request, caption;
-    PayDriver(&request, &caption, "S");
+    std::string request;
+    PayDriver(&request, true);
     forms::user::Click(f.BtnCardCancel);
     EXPECT_EQ(request, "CANCELCARD;OT202612120001(비);12500");
-    EXPECT_EQ(caption, "카드결제/승인취소");
     EXPECT_EQ(f.sps.MaxRows(), 0);
     EXPECT_EQ(f.LblSlNo.Caption(), "");
     // The emptied caption hid the button.
@@ -125,34 +134,38 @@ TEST_F(SaleHandOff, TheApprovalCancelWithNothingToCancelOnlyHidesItself) {
 
 TEST_F(SaleHandOff, TheDiscountGetsThePointBalanceAndTheUsersWarehouse) {
     f.LblOffPointSum.SetCaption("3,500");
-    std::string shown, warehouse;
-    ui->OnModal<Frm_DisCount>("Frm_DisCount", [&](Frm_DisCount& d) {
-        shown = d.LblPoint.Caption();
-        warehouse = d.changGoCode;
-        EXPECT_EQ(G_ReturnValue, "");
-        d.Unload();
-    });
+    ui->OnModal("Frm_DisCount", [&](forms::Form& d) { d.Unload(); });
     forms::user::Click(f.BtnDiscount);
-    EXPECT_EQ(shown, "3,500");
-    EXPECT_EQ(warehouse, "W02");
+    ASSERT_TRUE(g_fakeRequests.discount);
+    EXPECT_EQ(g_fakeRequests.discount->pointBalance, "3500");
+    EXPECT_EQ(g_fakeRequests.discount->warehouse, "W02");
+    g_fakeRequests.discount.reset();
     f.LblSlNo.SetTag("OT202612120001");
     ui->Answer(forms::vbOK, "취소화면에서는 변경이 불가능합니다");
     forms::user::Click(f.BtnDiscount);
+    EXPECT_FALSE(g_fakeRequests.discount);
     ui->Verify();
 }
 
 TEST_F(SaleHandOff, TheSettingsGetStoreAndUserAndASaveReloads) {
-    std::string request;
-    G_ShowPosinfo = [&] {
-        request = G_ParamStr;
-        G_ParamStr = "";
-        G_PosinfoResult = "S";
+    PosinfoRequest request;
+    bool saved = true;
+    G_ShowPosinfo = [&](const PosinfoRequest& r) {
+        request = r;
+        return saved;
     };
     fake.ClearLog();
     forms::user::Click(f.BtnPOSinfo);
-    EXPECT_EQ(request, "S01;본점;u01;김철수");
-    EXPECT_EQ(G_PosinfoResult, "");
+    EXPECT_EQ(request.storeCode, "S01");
+    EXPECT_EQ(request.storeName, "본점");
+    EXPECT_EQ(request.userId, "u01");
+    EXPECT_EQ(request.userName, "김철수");
     EXPECT_TRUE(Ran("'설정조회'"));  // reloaded
+    // Closed without a save: nothing is reloaded.
+    saved = false;
+    fake.ClearLog();
+    forms::user::Click(f.BtnPOSinfo);
+    EXPECT_FALSE(Ran("'설정조회'"));
     G_ShowPosinfo = nullptr;
     ui->Verify();
 }
@@ -164,16 +177,68 @@ TEST_F(SaleHandOff, TheTillGetsStoreAndUserWithABlankBeforeTheSeparator) {
     };
     for (const Case& c : {Case{"3", "Frm_SiJea"}, Case{"", "Frm_SiJea_Old"}}) {
         G_PosVer = c.posVer;
-        std::string request;
-        ui->OnModal(c.form, [&](forms::Form& d) {
-            request = vb::Join(c.form == "Frm_SiJea" ? dynamic_cast<Frm_SiJea&>(d).request
-                                                     : dynamic_cast<Frm_SiJea_Old&>(d).request, ";");
-            d.Unload();
-        });
+        g_fakeRequests.till.reset();
+        ui->OnModal(c.form, [&](forms::Form& d) { d.Unload(); });
         forms::user::Click(f.BtnSJea);
-        EXPECT_EQ(request, "S01;본점;u01 ;김철수") << c.form;
-        EXPECT_EQ(G_ReturnValue, "");
+        ASSERT_TRUE(g_fakeRequests.till) << c.form;
+        const TillRequest& r = *g_fakeRequests.till;
+        EXPECT_EQ(r.storeCode + "|" + r.storeName + "|" + r.userId + "|" + r.userName, "S01|본점|u01 |김철수")
+            << c.form;
     }
+    ui->Verify();
+}
+
+// A store or user name may hold ";": it reaches the settings and till
+// screens whole, and no field after it moves.
+TEST_F(SaleHandOff, NamesHoldingASemicolonReachTheSettingsAndTillWhole) {
+    G_SalePlaceNames = {"", "본점;1층"};
+    G_SalePlaceCodes = {"", "S07"};
+    f.LblSalePlaceMain.SetCaption("본점;1층");
+    f.LblAdminName.SetCaption("김;철수");
+    G_SalePlaceCode = "S07";
+    G_UserName = "김;철수";
+    PosinfoRequest settings;
+    G_ShowPosinfo = [&](const PosinfoRequest& r) {
+        settings = r;
+        return false;
+    };
+    forms::user::Click(f.BtnPOSinfo);
+    G_ShowPosinfo = nullptr;
+    EXPECT_EQ(settings.storeCode, "S07");
+    EXPECT_EQ(settings.storeName, "본점;1층");
+    EXPECT_EQ(settings.userId, "u01");
+    EXPECT_EQ(settings.userName, "김;철수");
+    G_PosVer = "";
+    ui->OnModal("Frm_SiJea_Old", [&](forms::Form& d) { d.Unload(); });
+    forms::user::Click(f.BtnSJea);
+    ASSERT_TRUE(g_fakeRequests.till);
+    EXPECT_EQ(g_fakeRequests.till->storeName, "본점;1층");
+    EXPECT_EQ(g_fakeRequests.till->userId, "u01 ");
+    EXPECT_EQ(g_fakeRequests.till->userName, "김;철수");
+    ui->Verify();
+}
+
+// With a screen's area not installed, its button says so and opens nothing.
+TEST_F(SaleHandOff, AButtonWhoseScreenIsNotInstalledSaysItIsNotReady) {
+    RemoveFakeScreens();
+    G_PaymentDialog = nullptr;
+    PutLines({{"사과", "221", 1, 100, 100}});
+    f.btnTirlo.SetVisible(true);
+    f.Command1.SetVisible(true);
+    forms::CommandButton* buttons[] = {&f.BtnCard, &f.BtnCash,   &f.BtnDiscount, &f.BtnPOSinfo, &f.BtnSJea,
+                                       &f.BtnDay,  &f.BtnBefore, &f.BtnGoods,    &f.Command1,   &f.btnTirlo};
+    for (forms::CommandButton* b : buttons) {
+        ui->Answer(forms::vbOK, "이 화면은 아직 준비되지 않았습니다.");
+        forms::user::Click(*b);
+        ui->Verify();
+    }
+    G_PosVer = "3";
+    ui->Answer(forms::vbOK, "이 화면은 아직 준비되지 않았습니다.");
+    forms::user::Click(f.BtnSJea);
+    ui->Answer(forms::vbNo, "보류를 조회하시려면");
+    ui->Answer(forms::vbOK, "이 화면은 아직 준비되지 않았습니다.");
+    forms::user::Click(f.BtnBoRyu);
+    EXPECT_EQ(f.sps.MaxRows(), 1);
     ui->Verify();
 }
 
@@ -184,7 +249,8 @@ TEST_F(SaleHandOff, TheReportButtonsOpenTheirScreensWithoutARequest) {
     };
     f.btnTirlo.SetVisible(true);
     f.Command1.SetVisible(true);
-    for (const Case& c : {Case{&f.BtnDay, "Frm_DayRpt", "일일 매출현황"}, Case{&f.BtnBefore, "Frm_BeforeSale", "이전거래 조회"}}) {
+    for (const Case& c :
+         {Case{&f.BtnDay, "Frm_DayRpt", "일일 매출현황"}, Case{&f.BtnBefore, "Frm_BeforeSale", "이전거래 조회"}}) {
         std::string caption;
         ui->OnModal(c.form, [&](forms::Form& d) {
             caption = d.Caption();

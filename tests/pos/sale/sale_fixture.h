@@ -27,6 +27,7 @@
 #include "pos/sale/frm_sale.h"
 #include "pos/sale/globals.h"
 #include "pos/sale/program_end.h"
+#include "tests/pos/sale/fake_screens.h"
 #include "tests/support/pty_pair.h"
 #include "tests/support/temp_dir.h"
 
@@ -89,6 +90,7 @@ protected:
         fake.Install();
         ui = &forms::headless::Install();
         InstallMemberFind();
+        InstallFakeScreens();
         Frm_Sale& f = sale();
         f.Skin_Main.Forget();
         ClosePorts();
@@ -96,6 +98,7 @@ protected:
     }
     void TearDown() override {
         ClosePorts();
+        RemoveFakeScreens();
         forms::headless::Install();
         ResetFoundationGlobals();
         ResetSaleGlobals();

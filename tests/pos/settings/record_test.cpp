@@ -187,7 +187,7 @@ TEST_F(SettingsTest, NoStoreRowForTheClosingTimeSelectsNothing) {
 
 TEST_F(SettingsTest, TheLoadReadsLiveRowsOnlyAndQuotesTheUser) {
     ScriptCompany();
-    G_ParamStr = "S01;본점;o'neil;오닐";
+    forms::Instance<Frm_Posinfo>().Request = PosinfoRequest{"S01", "본점", "o'neil", "오닐"};
     Open().Unload();
     const auto loads = Statements("from Comm_Pos_info");
     ASSERT_FALSE(loads.empty());

@@ -45,7 +45,7 @@ TEST_F(SaveTest, AllTickedScreenInsertsThisRow) {
               " '1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1', 'S01' , 'W02' , '10.0.0.9' , '9000' , 'Y' , 'T0001' , 'V1' ,"
               " 'Y' , '2',  'WTP-150',  '3' , 'u01', '1' , '1',  'Y',  'Y',  'Y'  )");
     EXPECT_TRUE(Shown(kSaved));
-    EXPECT_EQ(G_PosinfoResult, "S");
+    EXPECT_TRUE(forms::Instance<Frm_Posinfo>().Saved);
 }
 
 TEST_F(SaveTest, AllUntickedScreenUpdatesTheLiveRows) {
@@ -115,7 +115,7 @@ TEST_P(SaveChecks, RefusedBeforeAnyStatement) {
     EXPECT_EQ(ui->Boxes().back().prompt, GetParam().message);
     EXPECT_TRUE(fake.Statements().empty());
     EXPECT_FALSE(Shown(kSaved));
-    EXPECT_EQ(G_PosinfoResult, "");
+    EXPECT_FALSE(forms::Instance<Frm_Posinfo>().Saved);
 }
 
 const CheckCase kChecks[] = {
@@ -172,7 +172,7 @@ TEST_P(SaveSteps, FirstRefusalEndsTheSaveWithItsMessageAndTheOldValuesInForce) {
 
     EXPECT_EQ(ui->Boxes().back().prompt, "refused: " + std::string(c.name));
     EXPECT_FALSE(Shown(kSaved));
-    EXPECT_EQ(G_PosinfoResult, "");
+    EXPECT_FALSE(forms::Instance<Frm_Posinfo>().Saved);
     for (const char* fragment : c.notSent) EXPECT_TRUE(Statements(fragment).empty()) << fragment;
     // The settings row and the closing time go in together or not at all.
     EXPECT_EQ(TransactionEvents(fake), c.transaction);
@@ -187,7 +187,7 @@ TEST_P(SaveSteps, FirstRefusalEndsTheSaveWithItsMessageAndTheOldValuesInForce) {
     // The next save writes everything again and puts the values in force.
     f.BtnSave_Click();
     EXPECT_TRUE(Shown(kSaved));
-    EXPECT_EQ(G_PosinfoResult, "S");
+    EXPECT_TRUE(forms::Instance<Frm_Posinfo>().Saved);
     EXPECT_EQ(G_GoodsDisYul, 7);
     EXPECT_EQ(G_GName, "새 상호");
     EXPECT_EQ(G_SalePlaceCode, "S01");
@@ -237,7 +237,7 @@ TEST_F(SaveTest, AUserWhoseOnlyRowIsDeletedGetsItBack) {
     EXPECT_EQ(G_PosVer, "3");
     EXPECT_EQ(G_GName, "O'Brien 상점");
     EXPECT_TRUE(Shown(kSaved));
-    EXPECT_EQ(G_PosinfoResult, "S");
+    EXPECT_TRUE(forms::Instance<Frm_Posinfo>().Saved);
 }
 
 TEST_F(SaveTest, AfterAFailedVersionUpdateTheNextSaveRunsIt) {
@@ -270,19 +270,19 @@ TEST_F(SaveTest, FirstSaveOfTheLoggedInUserMovesTheRunToVersion3) {
 TEST_F(SaveTest, AnotherUsersFirstSaveLeavesTheRunsVersion) {
     ScriptCompany();
     fake.On("Count(*)").Rows({"n"}, {{0}});
-    G_ParamStr = "S02;강남점;u02;이영희";
+    forms::Instance<Frm_Posinfo>().Request = PosinfoRequest{"S02", "강남점", "u02", "이영희"};
     Frm_Posinfo& f = Open();
     f.BtnSave_Click();
     EXPECT_EQ(Statements("PosVer='3'").size(), 1u);
     EXPECT_NE(Statements("PosVer='3'")[0].find("user_id='u02'"), std::string::npos);
     EXPECT_EQ(G_PosVer, "");
     EXPECT_TRUE(Statements("sp_POS_CASH_BANK_Check").empty());
-    EXPECT_EQ(G_PosinfoResult, "S");
+    EXPECT_TRUE(forms::Instance<Frm_Posinfo>().Saved);
 }
 
 TEST_F(SaveTest, AnotherUsersSaveLeavesTheRunningValues) {
     ScriptCompany();
-    G_ParamStr = "S02;강남점;u02;이영희";
+    forms::Instance<Frm_Posinfo>().Request = PosinfoRequest{"S02", "강남점", "u02", "이영희"};
     Frm_Posinfo& f = Open();
     // What the logged-in user's till runs with.
     G_SalePlaceCode = "S01";
@@ -345,7 +345,7 @@ TEST_F(SaveTest, CompanyHbxwReloadsTheSaleScreenItself) {
     // The sale screen's own settings load ran, for the logged-in user.
     EXPECT_FALSE(Statements("'설정조회'").empty());
     EXPECT_TRUE(Shown(kSaved));
-    EXPECT_EQ(G_PosinfoResult, "");
+    EXPECT_FALSE(forms::Instance<Frm_Posinfo>().Saved);
 }
 
 TEST_F(SaveTest, CompanyHbxwWhoseReloadFailsIsTold) {
@@ -356,7 +356,7 @@ TEST_F(SaveTest, CompanyHbxwWhoseReloadFailsIsTold) {
     f.BtnSave_Click();
     EXPECT_TRUE(Shown("적용에 실패하였습니다. 한번더 확인하세요"));
     EXPECT_FALSE(Shown(kSaved));
-    EXPECT_EQ(G_PosinfoResult, "");
+    EXPECT_FALSE(forms::Instance<Frm_Posinfo>().Saved);
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ protected:
 TEST_F(ScreenTest, FirstOpeningShowsTheHandedUserAndConsumesTheHandOff) {
     ScriptCompany();
     ShowDriven([&](Frm_Posinfo& f) {
-        EXPECT_EQ(G_ParamStr, "");
+        EXPECT_FALSE(forms::Instance<Frm_Posinfo>().Request);
         EXPECT_EQ(f.LblAdminID.Caption(), "u01");
         EXPECT_EQ(f.LblAdminName.Caption(), "김철수");
         EXPECT_EQ(f.LblSalePlaceName.Caption(), "본점");
@@ -82,9 +82,23 @@ TEST_F(ScreenTest, PointsBoxesStayEditableForOneCompanyInAnyCase) {
     });
 }
 
+// A store or user name holding ";" is shown whole, and the fields after it
+// stay where they belong.
+TEST_F(ScreenTest, NamesHoldingASemicolonAreShownWhole) {
+    ScriptCompany();
+    screen().Request = PosinfoRequest{"S01", "본점;1층", "u01", "김;철수"};
+    ShowDriven([&](Frm_Posinfo& f) {
+        EXPECT_EQ(f.LblSalePlaceCode.Caption(), "S01");
+        EXPECT_EQ(f.LblSalePlaceName.Caption(), "본점;1층");
+        EXPECT_EQ(f.LblAdminID.Caption(), "u01");
+        EXPECT_EQ(f.LblAdminName.Caption(), "김;철수");
+        Click(f.BtnClose);
+    });
+}
+
 TEST_F(ScreenTest, EmptyHandOffLoadsNothingAndStillCloses) {
     ScriptCompany();
-    G_ParamStr = "";
+    forms::Instance<Frm_Posinfo>().Request.reset();
     ShowDriven([&](Frm_Posinfo&) {
         EXPECT_TRUE(Shown("매장이 선택되어 있지 않아서 환경설정을 진행할 수 없습니다. 한번 더 확인하세요."));
         EXPECT_TRUE(Statements("from Comm_Pos_info").empty());
@@ -97,7 +111,7 @@ TEST_F(ScreenTest, NamesWithACaretStayOneEntry) {
     ScriptCompany();
     fake.On("FROM    Comm_Sale_Place_M")
         .Rows({"SALE_PLACE_CODE", "SALE_PLACE_NAME"}, {{"S01", "본점^1층"}, {"S02", "강남점"}});
-    G_ParamStr = "S01;본점^1층;u01;김철수";
+    forms::Instance<Frm_Posinfo>().Request = PosinfoRequest{"S01", "본점^1층", "u01", "김철수"};
     ShowDriven([&](Frm_Posinfo& f) {
         EXPECT_EQ(f.CboSalePlace.ListCount(), 3);
         EXPECT_EQ(f.SalePlaceCodeList, (std::vector<std::string>{" ", "S01", "S02"}));
@@ -115,14 +129,14 @@ TEST_F(ScreenTest, PickingAnotherUserShowsThatUsersRecord) {
         EXPECT_EQ(f.LblAdminName.Caption(), "이영희");
         EXPECT_EQ(f.LblSalePlaceCode.Caption(), "S02");
         EXPECT_EQ(f.LblSalePlaceName.Caption(), "강남점");
-        EXPECT_EQ(f.ParamParts.back(), "U");
+        EXPECT_EQ(f.Shown.userId, "u02");
         EXPECT_EQ(f.CboSalePlace.Text(), "강남점");
         EXPECT_EQ(f.CboChangGo.Text(), "강남창고");
         EXPECT_EQ(f.CboPanDanGu.Text(), "권장소비자가");
         EXPECT_EQ(f.TxtCardIP.Text(), "10.0.0.77");
         EXPECT_EQ(f.chkPointYN.Value(), 1);
         EXPECT_EQ(Values::Now(), kOther);  // the shown user's values while the screen is open
-        EXPECT_EQ(G_ParamStr, "");
+        EXPECT_FALSE(forms::Instance<Frm_Posinfo>().Request);
         Click(f.BtnClose);
     });
     EXPECT_EQ(Values::Now(), kLoggedIn);
@@ -166,7 +180,7 @@ const CloseCase kCloses[] = {
     {"after saving the other user",
      [](ScreenTest&, Frm_Posinfo& f) {
          Press(forms::vbKeyS, forms::vbAltMask);
-         EXPECT_EQ(G_PosinfoResult, "S");
+         EXPECT_TRUE(forms::Instance<Frm_Posinfo>().Saved);
          Click(f.BtnClose);
      }},
 };
@@ -242,7 +256,7 @@ TEST_P(FailedSwitch, ShowsTheErrorAndKeepsThePreviousUser) {
         EXPECT_EQ(f.CboUserID.Text(), "u01");
         EXPECT_EQ(f.LblAdminID.Caption(), "u01");
         EXPECT_EQ(f.TxtGName.Text(), nameBefore);
-        EXPECT_EQ(G_ParamStr, "");
+        EXPECT_FALSE(forms::Instance<Frm_Posinfo>().Request);
         EXPECT_EQ(Values::Now(), kLoggedIn);
         EXPECT_FALSE(G_AdoManage.IsOpen());
         // The list still works: the other user can be picked once reachable.
@@ -285,7 +299,7 @@ TEST_F(ScreenTest, AUserWhoseRecordCouldNotBeReadIsNotSaved) {
         Click(f.BtnSave);
         EXPECT_EQ(ui->Boxes().back().prompt, "사용자 u02의 환경설정을 읽지 못하여 저장할 수 없습니다.");
         EXPECT_TRUE(fake.Statements().empty());
-        EXPECT_EQ(G_PosinfoResult, "");
+        EXPECT_FALSE(forms::Instance<Frm_Posinfo>().Saved);
         // Picking the same user again reads the record again.
         fake.OnAll({"from Comm_Pos_info", "user_id = 'u02'"}).Rows(OtherUser().columns, {OtherUser().values});
         SelectItem(f.CboUserID, 1);

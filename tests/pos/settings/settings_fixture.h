@@ -67,7 +67,8 @@ protected:
         G_ConnManage = "DRIVER={SQL Server};SERVER=db;DATABASE=ERP_Manage;";
         G_SalePlaceCodes = {"", "S01", "S02"};
         G_SalePlaceNames = {"", "본점", "강남점"};
-        G_ParamStr = "S01;본점;u01;김철수";
+        forms::Instance<Frm_Posinfo>().Request = PosinfoRequest{"S01", "본점", "u01", "김철수"};
+        forms::Instance<Frm_Posinfo>().Saved = false;
         forms::Instance<Frm_Sale>().LblChangGoMain.SetCaption("보조창고");
     }
     void TearDown() override {

@@ -60,12 +60,12 @@ protected:
 };
 
 TEST_F(ReportScreens, TheTillScreenFitsItsWindow) {
-    G_ReturnValue = "S01;본점;u1 ;홍길동";
+    forms::Instance<reports::Frm_SiJea>().Request = TillRequest{"S01", "본점", "u1 ", "홍길동"};
     Shot(forms::Instance<reports::Frm_SiJea>(), QStringLiteral("시재 입출금 관리"), "frm_sijea.png");
 }
 
 TEST_F(ReportScreens, TheOlderFloatScreenFitsItsWindow) {
-    G_ReturnValue = "S01;본점;u1 ;홍길동";
+    forms::Instance<reports::Frm_SiJea_Old>().Request = TillRequest{"S01", "본점", "u1 ", "홍길동"};
     Shot(forms::Instance<reports::Frm_SiJea_Old>(), QStringLiteral("시제입금"), "frm_sijea_old.png");
 }
 
