@@ -10,6 +10,7 @@
 #include "pos/foundation/lookups.h"
 #include "pos/sale/frm_sale.h"
 #include "pos/sale/globals.h"
+#include "pos/sale/member_search_hook.h"
 #include "pos/sale/online_points.h"
 #include "pos/sale/standins.h"
 #include "pos/sale/step_errors.h"
@@ -117,7 +118,8 @@ void Frm_Sale::MemberFind() {
     f.OptionStr = vb::Trim(vb::Replace(TxtBarcode.Text(), "ㅉㅉ", "WW"));
     f.SetCaption("회원정보조회");
     f.Show(forms::vbModal);
-    if (!G_ReturnValue.empty() && G_ReturnValue != "extra" && DataSelectMmberInfo(G_ReturnValue)) {
+    const CodeFindAnswer& answer = f.Answer();
+    if (answer.Chosen() && DataSelectMmberInfo(answer.Value(0))) {
         TxtBarcode.SetText("");
         TxtBarcode.SetFocus();
     }
@@ -129,11 +131,13 @@ void Frm_Sale::BtnMemberFind_Click() {
         return;
     }
     G_SalePlaceCode = GetSalePlaceCode(LblSalePlaceMain.Caption());
-    // A value left by an earlier dialog is no choice of the member search.
-    G_ReturnValue = "";
-    ShowMemberFind();
-    if (!G_ReturnValue.empty())
-        DataSelectMmberInfo(G_ReturnValue);
+    std::string member;
+    if (G_MemberSearch)
+        member = G_MemberSearch();
+    else
+        ShowMemberFind();  // tells the cashier the search is not ready
+    if (!member.empty())
+        DataSelectMmberInfo(member);
     else
         MemberLabelsClear();
 }

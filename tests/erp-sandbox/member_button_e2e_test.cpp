@@ -3,7 +3,7 @@
 // member with their points; every statement run as the screens send it.
 #include "pos/members/frm_member.h"
 #include "pos/members/frm_member_find.h"
-#include "pos/sale/standins.h"
+#include "pos/sale/member_search_hook.h"
 #include "tests/erp-sandbox/sale_e2e_fixture.h"
 
 namespace sandbox_test {
@@ -17,7 +17,7 @@ protected:
         StartSale();
     }
     void TearDown() override {
-        G_ShowMemberFind = nullptr;
+        G_MemberSearch = nullptr;
         SaleSandboxTest::TearDown();
     }
 };

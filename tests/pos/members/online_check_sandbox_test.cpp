@@ -6,7 +6,7 @@
 #include "platform/forms/msgbox.h"
 #include "platform/vb/numbers.h"
 #include "pos/members/frm_member_find.h"
-#include "pos/sale/standins.h"
+#include "pos/sale/member_search_hook.h"
 #include "tests/erp-sandbox/sale_e2e_fixture.h"
 #include "tools/member_service_double/member_service_double.h"
 
@@ -24,7 +24,7 @@ protected:
         StartSale();
     }
     void TearDown() override {
-        G_ShowMemberFind = nullptr;
+        G_MemberSearch = nullptr;
         SaleSandboxTest::TearDown();
     }
     // Types the number in the member search (opened by the member button)
