@@ -381,7 +381,8 @@ TEST_F(FoundationCodeFind, ClosedByTellsHowTheDialogClosed) {
         Seen answer;
     };
     const Case cases[] = {
-        {"OK", [](Frm_Comm_CodeFind& d) { user::Click(d.BtnOK); }, CodeFindClose::Ok, Ok({"M001", "김철수", "12,345", "010-1"})},
+        {"OK", [](Frm_Comm_CodeFind& d) { user::Click(d.BtnOK); }, CodeFindClose::Ok,
+         Ok({"M001", "김철수", "12,345", "010-1"})},
         {"close", [](Frm_Comm_CodeFind& d) { user::Click(d.btnClose); }, CodeFindClose::Cancel, kNothing},
         {"extra", [](Frm_Comm_CodeFind& d) { user::Click(d.btnExtra); }, CodeFindClose::Extra, kExtra},
     };
