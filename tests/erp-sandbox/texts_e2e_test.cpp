@@ -163,14 +163,29 @@ TEST_P(TextsOnSandbox, TheTextsComeThroughWholeFromTheFinderToTheReprint) {
                           .TextOrEmpty()),
               2 * kEarns);
 
-    // Among the earlier sales, with the member's name.
-    orders::Frm_BeforeSale& list = forms::Instance<orders::Frm_BeforeSale>();
-    list.DT_Sdate.SetValue(sys::Now());
-    list.DT_Edate.SetValue(sys::Now());
-    ASSERT_TRUE(list.MeaChulListSelect());
-    ASSERT_EQ(list.Sps.MaxRows(), 1);
-    EXPECT_EQ(list.Sps.GetText(1, 1), slip);
-    EXPECT_EQ(list.Sps.GetText(2, 1), t.member);
+    // Among the earlier sales, with the member's name; the list's member box
+    // takes the member through the code finder and lists the member's sales.
+    bool listed = false;
+    ui->OnModal<orders::Frm_BeforeSale>("Frm_BeforeSale", [&](orders::Frm_BeforeSale& list) {
+        list.DT_Sdate.SetValue(sys::Now());
+        list.DT_Edate.SetValue(sys::Now());
+        ASSERT_TRUE(list.MeaChulListSelect());
+        ASSERT_EQ(list.Sps.MaxRows(), 1);
+        EXPECT_EQ(list.Sps.GetText(1, 1), slip);
+        EXPECT_EQ(list.Sps.GetText(2, 1), t.member);
+        forms::user::SetText(list.TxtName, t.member);
+        forms::user::Press(list.TxtName, forms::vbKeyReturn);
+        EXPECT_EQ(list.TxtId.Tag(), kMemberId);
+        EXPECT_EQ(list.TxtId.Text(), "MQ99000001");
+        EXPECT_EQ(list.TxtName.Text(), t.member);
+        ASSERT_EQ(list.Sps.MaxRows(), 1);
+        EXPECT_EQ(list.Sps.GetText(1, 1), slip);
+        listed = true;
+        forms::user::Click(list.BtnClose);
+    });
+    forms::user::Click(f.BtnBefore);
+    ui->Verify();
+    EXPECT_TRUE(listed);
 
     // Reloaded by its slip number: the posted line on the screen.
     Scan(slip);
