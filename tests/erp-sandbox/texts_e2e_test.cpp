@@ -28,6 +28,8 @@ struct TextRow {
     const char* member;  // the member's name
 };
 
+[[maybe_unused]] void PrintTo(const TextRow& row, std::ostream* os) { *os << row.what; }
+
 const TextRow kTexts[] = {
     {"Semicolon", "우유; 1L", "김;철수"},
     {"SemicolonSet", "A;B 세트", "이;"},
