@@ -8,7 +8,6 @@
 #include "pos/members/standins.h"
 #include "pos/sale/frm_sale.h"
 #include "pos/sale/member_search_hook.h"
-#include "pos/sale/standins.h"
 
 Frm_MemberFind::Frm_MemberFind()
     : Form("Frm_MemberFind", D().Caption("회원")
