@@ -44,7 +44,7 @@ Frm_Comm_CodeFind::Frm_Comm_CodeFind() : Form("Frm_Comm_CodeFind", D().Size(4440
 void Frm_Comm_CodeFind::Form_Load() {
     SetKeyPreview(true);
     bActivated = false;
-    closedBy_ = CodeFindClose::Cancel;
+    answer_ = CodeFindAnswer{};
     SetTop(kOffScreenTop);  // placed by the first activation
 
     // Options: the list index of an option is its place among the non-blank ones.
@@ -161,12 +161,11 @@ void Frm_Comm_CodeFind::Form_Resize() {
 }
 
 void Frm_Comm_CodeFind::Form_Unload(int& /*Cancel*/) {
-    std::vector<std::string> chosen;
-    if (closedBy_ == CodeFindClose::Ok && sps.MaxRows() > 0) {
+    answer_.row.clear();
+    if (answer_.how == CodeFindClose::Ok && sps.MaxRows() > 0) {
         const int row = sps.ActiveRow();
-        for (int col = 1; col <= iColCnt; ++col) chosen.push_back(sps.GetText(col, row));
+        for (int col = 1; col <= iColCnt; ++col) answer_.row.push_back(sps.GetText(col, row));
     }
-    G_ReturnValue = CodeFindAnswer(closedBy_, chosen);
 }
 
 void Frm_Comm_CodeFind::Form_KeyDown(int& KeyCode, int /*Shift*/) {
@@ -201,7 +200,7 @@ void Frm_Comm_CodeFind::sps_DblClick(int Col, int Row) {
 }
 
 void Frm_Comm_CodeFind::CloseWith(CodeFindClose how) {
-    closedBy_ = how;
+    answer_.how = how;
     Unload();
 }
 

@@ -2,7 +2,7 @@
 // Frm_Comm_CodeFind: the program's one generic lookup dialog.
 //
 // A caller describes the search in the public fields, sets the title, shows
-// the dialog modally and reads the answer from G_ReturnValue:
+// the dialog modally and reads its answer, the chosen row as a list of values:
 //
 //   auto& f = forms::Instance<Frm_Comm_CodeFind>();
 //   f.sQry = "select ChangGo_Code, ChangGo_Name from Comm_ChangGo ";
@@ -13,9 +13,9 @@
 //   f.OptionStr = typed;
 //   f.SetCaption("창고");
 //   f.Show(forms::vbModal);
-//   // G_ReturnValue: "" nothing chosen, "extra" the extra button, else every
-//   // cell of the chosen row (hidden columns too) each followed by ";".
-//   // f.ClosedBy() tells the same as a CodeFindClose.
+//   const CodeFindAnswer& a = f.Answer();
+//   if (a.Chosen()) code = a.Value(0);    // every cell of the row, hidden ones too
+//   else if (a.how == CodeFindClose::Extra) ...
 //
 // The dialog searches once when it loads and again on Enter in its search box.
 // The query is sQry + " where " + sWhere (+ " and ") + a condition on the
@@ -29,6 +29,7 @@
 //
 // When the first search finds exactly one row, that row is answered at once
 // and the dialog closes without being seen.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -45,9 +46,19 @@ enum class CodeFindClose {
     Extra,   // the extra button
 };
 
-// The answer string the dialog leaves in G_ReturnValue: "" for Cancel, "extra"
-// for Extra, the chosen row's cells each followed by ";" for Ok.
-std::string CodeFindAnswer(CodeFindClose how, const std::vector<std::string>& chosenRow);
+// What the dialog answers when it closes: how it was closed and, for Ok, the
+// cells of the chosen row from column 1 to the last result column, each as
+// the grid shows it. The cells travel as values, so a text holding ";" or any
+// other character reaches the caller whole.
+struct CodeFindAnswer {
+    CodeFindClose how = CodeFindClose::Cancel;
+    std::vector<std::string> row;
+
+    // A row was taken (Ok on a grid with rows).
+    bool Chosen() const { return how == CodeFindClose::Ok && !row.empty(); }
+    // The cell at 0-based `index`; "" beyond the row.
+    std::string Value(std::size_t index) const { return index < row.size() ? row[index] : std::string(); }
+};
 
 // The statement of one search: sQry + " where " + sWhere (+ " and ") + the
 // condition on `column` for the typed text (see above), then " order by "
@@ -104,7 +115,9 @@ public:
     // The statement of the last search.
     const std::string& LastQuery() const { return sQryText; }
     // How the dialog was closed the last time (Cancel while it is open).
-    CodeFindClose ClosedBy() const { return closedBy_; }
+    CodeFindClose ClosedBy() const { return answer_.how; }
+    // The answer of the last closing; nothing chosen while it is open.
+    const CodeFindAnswer& Answer() const { return answer_; }
 
     // Grid columns ready for the widest lookup; columns after the headed ones
     // stay hidden.
@@ -126,7 +139,7 @@ private:
     int iHeaderCnt = 0;
     int iColCnt = 0;  // result columns of the last search
     std::string sQryText;
-    CodeFindClose closedBy_ = CodeFindClose::Cancel;
+    CodeFindAnswer answer_;
     bool bActivated = false;
     double lWidth = 0, lHeight = 0;  // size at the first activation
 };

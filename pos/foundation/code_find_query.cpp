@@ -1,5 +1,5 @@
 // The lookup dialog's search without the dialog: the statement, the grid
-// filled from its rows, and the answer string.
+// filled from its rows.
 #include <algorithm>
 
 #include "platform/db/sql_text.h"
@@ -20,19 +20,6 @@ bool IsTextColumn(db::DataType type) { return type == db::adChar || type == db::
 constexpr double kRowHeight = 24;
 
 }  // namespace
-
-std::string CodeFindAnswer(CodeFindClose how, const std::vector<std::string>& chosenRow) {
-    switch (how) {
-        case CodeFindClose::Ok: {
-            std::string answer;
-            for (const std::string& cell : chosenRow) answer += cell + ";";
-            return answer;
-        }
-        case CodeFindClose::Extra: return "extra";
-        case CodeFindClose::Cancel: break;
-    }
-    return "";
-}
 
 std::string CodeFindQuery(const std::string& sQry, const std::string& sWhere, const std::string& column,
                           const std::string& typed) {

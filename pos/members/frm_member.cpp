@@ -94,11 +94,11 @@ void Frm_Member::SalePlaceToCurrent() {
 // the second address line).
 void Frm_Member::Form_Activate() {
     SetTag("SDP");
-    if (G_ReturnValue.empty()) {
+    if (!addressTaken_) {
         TxtOffID.SetFocus();
     } else {
         TxtAddr2.SetFocus();
-        G_ReturnValue = "";
+        addressTaken_ = false;
     }
     if (!FormActivated) {
         TxtOffID.SetText("");
@@ -305,7 +305,6 @@ void Frm_Member::sps_DblClick(int /*Col*/, int /*Row*/) {
     if (forms::MsgBox(members_text::PickAsk(name), forms::vbYesNo + forms::vbInformation, members_text::kPickTitle) !=
         forms::vbYes)
         return;
-    G_ReturnValue = key;
     Unload();
-    forms::Instance<Frm_MemberFind>().Unload();
+    forms::Instance<Frm_MemberFind>().TakeMember(key);
 }

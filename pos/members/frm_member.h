@@ -6,8 +6,8 @@
 // hands that member to the sale:
 //
 //   forms::Instance<Frm_Member>().Show(forms::vbModal);
-//   // picked: G_ReturnValue == the member's registration number (bare), and
-//   // both the register and Frm_MemberFind are unloaded; otherwise "".
+//   // picked: Frm_MemberFind's ChosenMember() is the member's registration
+//   // number, and both the register and Frm_MemberFind are unloaded.
 //
 // The routines live in four files: frm_member.cpp (window, keys, buttons,
 // tabs, the list search and the pick), member_details.cpp (the detail pane),
@@ -164,5 +164,8 @@ private:
     // The points balance as it was loaded, to tell an edit from no edit.
     std::string loadedDeposit_;
     bool FormActivated = false;
+    // The postal lookup took an address: the next activation moves the focus
+    // to the second address line.
+    bool addressTaken_ = false;
     CSplitHorizontal mHSplit_;
 };

@@ -42,6 +42,7 @@ Frm_MemberFind::Frm_MemberFind()
 }
 
 void Frm_MemberFind::Form_Load() {
+    chosenMember_.clear();
     forms::Instance<Frm_Sale>().Skin_Main.ApplySkin(*this);
     Move((forms::Screen.Width() - Width()) / 2, (forms::Screen.Height() - Height()) / 2);
     SetKeyPreview(true);
@@ -127,8 +128,8 @@ void Frm_MemberFind::BtnSearch_Click() {
         MemberTelFind();
 }
 
-// The member register answers a chosen member itself: it puts the key into
-// G_ReturnValue and unloads itself and this dialog. Otherwise this dialog is
+// The member register answers a chosen member itself: it hands the key to
+// TakeMember and unloads itself and this dialog. Otherwise this dialog is
 // active again, with an empty box.
 void Frm_MemberFind::BtnRegist_Click() { forms::Instance<Frm_Member>().Show(forms::vbModal); }
 
@@ -144,6 +145,15 @@ void Frm_MemberFind::BtnCalDel_Click() {
     SearchLenCheck();
 }
 
+void Frm_MemberFind::TakeMember(const std::string& key) {
+    chosenMember_ = key;
+    Unload();
+}
+
 void InstallMemberFind() {
-    G_ShowMemberFind = [] { forms::Instance<Frm_MemberFind>().Show(forms::vbModal); };
+    G_MemberSearch = [] {
+        Frm_MemberFind& f = forms::Instance<Frm_MemberFind>();
+        f.Show(forms::vbModal);
+        return f.ChosenMember();
+    };
 }

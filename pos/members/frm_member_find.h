@@ -2,13 +2,14 @@
 // Frm_MemberFind: the member search of the sale screen. The cashier picks a
 // kind (member number, name, telephone, mobile), types the text or enters it
 // on the pad and confirms; the dialog hands a member query to the code
-// finder and closes when a member is chosen. The answer is left in
-// G_ReturnValue: the code finder's row ("MID;name;...;") or, when the member
-// was taken in the member register, the bare member key.
+// finder and closes when a member is chosen. Its answer is the chosen
+// member's key (MID), taken from the code finder's row or from the member
+// register; "" when the dialog closed without a member.
 //
 //   InstallMemberFind();                              // once: the sale screen's member button shows it
-//   forms::Instance<Frm_MemberFind>().Show(forms::vbModal);
-//   if (!G_ReturnValue.empty()) sale.DataSelectMmberInfo(G_ReturnValue);
+//   auto& f = forms::Instance<Frm_MemberFind>();
+//   f.Show(forms::vbModal);
+//   if (!f.ChosenMember().empty()) sale.DataSelectMmberInfo(f.ChosenMember());
 //
 // The member-number search corrects text typed in Hangul input mode
 // (MemberNoCorrect) and, when G_PointGubun is "1", runs the online member
@@ -90,6 +91,12 @@ public:
     void Btn00_Click() { PadKey(Btn00); }
     void BtnCalDel_Click();
 
+    // The key of the member chosen while the dialog was last open ("" none).
+    const std::string& ChosenMember() const { return chosenMember_; }
+    // Takes `key` as the chosen member and closes the dialog (the member
+    // register's pick).
+    void TakeMember(const std::string& key);
+
     // ---- the searches (member_search.cpp) ----
     void MemberNoFind();
     void MemberFind();
@@ -107,6 +114,7 @@ private:
     // Hands the member query to the code finder and closes on an answer.
     void Lookup(int optionPos, const std::string& text);
     bool selectingByKey_ = false;
+    std::string chosenMember_;
 };
 
 // The corrections of a member number typed in Hangul input mode, in their
@@ -117,5 +125,5 @@ std::string MemberNoCorrect(const std::string& text);
 // columns, the company's members that are not deleted, the five options.
 void MemberLookupSetUp(Frm_Comm_CodeFind& f, int optionPos, const std::string& text);
 
-// Makes the sale screen's member button show this dialog.
+// Makes the sale screen's member button show this dialog and take its answer.
 void InstallMemberFind();

@@ -232,12 +232,11 @@ void Frm_Member::PostFind() {
     f.OptionStr = vb::Trim(TxtPost.Text());
     f.SetCaption("우편번호조회");
     f.Show(forms::vbModal);
-    const std::string answer = G_ReturnValue;
-    if (answer.empty() || answer == "extra") return;
-    std::vector<std::string> parts = vb::Split(answer, ";");
-    parts.resize(4);
-    TxtPost.SetText(parts[0]);
-    TxtAddr1.SetText(parts[1] + " " + parts[2] + " " + parts[3]);
+    const CodeFindAnswer& answer = f.Answer();
+    if (!answer.Chosen()) return;
+    addressTaken_ = true;
+    TxtPost.SetText(answer.Value(0));
+    TxtAddr1.SetText(answer.Value(1) + " " + answer.Value(2) + " " + answer.Value(3));
 }
 
 void Frm_Member::TxtPost_KeyDown(int& KeyCode, int /*Shift*/) {

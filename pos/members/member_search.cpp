@@ -42,7 +42,7 @@ void Frm_MemberFind::Lookup(int optionPos, const std::string& text) {
     Frm_Comm_CodeFind& f = forms::Instance<Frm_Comm_CodeFind>();
     MemberLookupSetUp(f, optionPos, text);
     f.Show(forms::vbModal);
-    if (!G_ReturnValue.empty() && G_ReturnValue != "extra") Unload();
+    if (f.Answer().Chosen()) TakeMember(f.Answer().Value(0));
 }
 
 // The member number is corrected for Hangul input mode first, so the online

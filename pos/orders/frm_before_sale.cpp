@@ -186,16 +186,12 @@ void Frm_BeforeSale::TxtName_KeyDown(int& KeyCode, int /*Shift*/) {
     f.OptionPos = 1;
     f.OptionStr = TxtName.Text();
     f.SetCaption("회원정보조회");
-    G_ReturnValue = "";
     f.Show(forms::vbModal);
-    const std::string answer = G_ReturnValue;
-    G_ReturnValue = "";
-    if (answer.empty() || answer == "extra") return;
-    const std::vector<std::string> parts = vb::Split(answer, ";");
-    if (parts.size() < 5) return;
-    TxtId.SetText(parts[4]);
-    TxtName.SetText(parts[1]);
-    TxtId.SetTag(parts[0]);
+    const CodeFindAnswer& answer = f.Answer();
+    if (!answer.Chosen() || answer.row.size() < 5) return;
+    TxtId.SetText(answer.Value(4));
+    TxtName.SetText(answer.Value(1));
+    TxtId.SetTag(answer.Value(0));
     if (!vb::Trim(TxtId.Text()).empty()) MeaChulListSelect();
 }
 

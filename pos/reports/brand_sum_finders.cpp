@@ -31,8 +31,8 @@ void Frm_MeaChul_Report_Brand_Sum::txtMf_Name_KeyDown(int& KeyCode, int /*Shift*
     f.OptionStr = vb::Trim(txtMf_Name.Text());
     f.SetCaption("제조사명조회");
     f.Show(forms::vbModal);
-    if (G_ReturnValue.empty() || G_ReturnValue == "extra") return;
-    txtMf_Name.SetText(vb::Split(G_ReturnValue, ";")[0]);
+    if (!f.Answer().Chosen()) return;
+    txtMf_Name.SetText(f.Answer().Value(0));
     LastMfName = txtMf_Name.Text();
 }
 
@@ -66,9 +66,8 @@ void Frm_MeaChul_Report_Brand_Sum::txtBrand_Name_KeyDown(int& KeyCode, int /*Shi
     f.OptionStr = typed;
     f.SetCaption("브랜드조회");
     f.Show(forms::vbModal);
-    if (G_ReturnValue.empty() || G_ReturnValue == "extra") return;
-    const std::vector<std::string> parts = vb::Split(G_ReturnValue, ";");
-    txtBrand_Code.SetText(parts[0]);
-    txtBrand_Name.SetText(parts.size() > 1 ? parts[1] : "");
+    if (!f.Answer().Chosen()) return;
+    txtBrand_Code.SetText(f.Answer().Value(0));
+    txtBrand_Name.SetText(f.Answer().Value(1));
     LastBrandName = txtBrand_Name.Text();
 }

@@ -217,9 +217,8 @@ void Frm_JeGo_State::txtG_Name_KeyDown(int& KeyCode, int /*Shift*/) {
     f.OptionStr = typed;
     f.SetCaption("상품코드조회");
     f.Show(forms::vbModal);
-    if (G_ReturnValue.empty() || G_ReturnValue == "extra") return;
-    const std::vector<std::string> parts = vb::Split(G_ReturnValue, ";");
-    txtG_Code.SetText(parts.size() > 0 ? parts[0] : "");
-    goodsName_ = parts.size() > 2 ? parts[2] : "";
+    if (!f.Answer().Chosen()) return;
+    txtG_Code.SetText(f.Answer().Value(0));
+    goodsName_ = f.Answer().Value(2);
     txtG_Name.SetText(goodsName_);
 }

@@ -146,9 +146,10 @@ void Frm_Sale::BarcodeEnter() {
     f.SetCaption("상품코드조회");
     f.Show(forms::vbModal);
 
-    if (G_ReturnValue == "extra") return;
-    if (!G_ReturnValue.empty()) {
-        GoodsAnswer(vb::Split(G_ReturnValue, ";"));
+    const CodeFindAnswer& answer = f.Answer();
+    if (answer.how == CodeFindClose::Extra) return;
+    if (answer.Chosen()) {
+        GoodsAnswer(answer.row);
         forms::DoEvents();
         AmtSum();
     }

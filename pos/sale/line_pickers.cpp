@@ -44,12 +44,12 @@ int PickerLine(Frm_Sale& f, const Picker& p) {
     return row;
 }
 
-// Writes an answer "code;name;" into the column; false for no answer.
-bool TakeAnswer(forms::Spread& sps, int col, int row) {
-    if (G_ReturnValue.empty()) return false;
-    const std::vector<std::string> v = vb::Split(G_ReturnValue, ";");
-    sps.SetCellTag(col, row, v.at(0));
-    sps.SetText(col, row, v.size() > 1 ? v[1] : "");
+// Writes the chosen row (code, name) into the column; false when nothing
+// was chosen.
+bool TakeAnswer(const CodeFindAnswer& answer, forms::Spread& sps, int col, int row) {
+    if (!answer.Chosen()) return false;
+    sps.SetCellTag(col, row, answer.Value(0));
+    sps.SetText(col, row, answer.Value(1));
     return true;
 }
 
@@ -68,7 +68,7 @@ void Frm_Sale::BtnSuBul_Click() {
     f.OptionStr = "";
     f.SetCaption("수불코드조회");
     f.Show(forms::vbModal);
-    if (TakeAnswer(sps, kKind, row)) EditRule(sps, row);
+    if (TakeAnswer(f.Answer(), sps, kKind, row)) EditRule(sps, row);
     // The kind decides the line's sign in the total.
     AmtSum();
 }
@@ -92,6 +92,6 @@ void Frm_Sale::BtnChangGo_Click() {
     f.OptionStr = "";
     f.SetCaption("창고코드조회");
     f.Show(forms::vbModal);
-    TakeAnswer(sps, kWarehouse, row);
+    TakeAnswer(f.Answer(), sps, kWarehouse, row);
     EditRule(sps, row);
 }

@@ -117,7 +117,8 @@ void Frm_Sale::MemberFind() {
     f.OptionStr = vb::Trim(vb::Replace(TxtBarcode.Text(), "ㅉㅉ", "WW"));
     f.SetCaption("회원정보조회");
     f.Show(forms::vbModal);
-    if (!G_ReturnValue.empty() && G_ReturnValue != "extra" && DataSelectMmberInfo(G_ReturnValue)) {
+    const CodeFindAnswer& answer = f.Answer();
+    if (answer.Chosen() && DataSelectMmberInfo(answer.Value(0))) {
         TxtBarcode.SetText("");
         TxtBarcode.SetFocus();
     }
@@ -129,11 +130,9 @@ void Frm_Sale::BtnMemberFind_Click() {
         return;
     }
     G_SalePlaceCode = GetSalePlaceCode(LblSalePlaceMain.Caption());
-    // A value left by an earlier dialog is no choice of the member search.
-    G_ReturnValue = "";
-    ShowMemberFind();
-    if (!G_ReturnValue.empty())
-        DataSelectMmberInfo(G_ReturnValue);
+    const std::string member = SearchMember();
+    if (!member.empty())
+        DataSelectMmberInfo(member);
     else
         MemberLabelsClear();
 }

@@ -44,7 +44,13 @@ void ShowBrandSum() { RunHook(G_ShowBrandSum); }
 void ShowTirlo() { RunHook(G_ShowTirlo); }
 void ShowBoRyu() { RunHook(G_ShowBoRyu); }
 void ShowBeforeSale() { RunHook(G_ShowBeforeSale); }
-void ShowMemberFind() { RunHook(G_ShowMemberFind); }
+std::string SearchMember() {
+    if (!G_MemberSearch) {
+        forms::MsgBox(kNotYet);
+        return "";
+    }
+    return G_MemberSearch();
+}
 
 bool HeldOrderSave() {
     if (!G_HeldOrderSave) {

@@ -105,9 +105,12 @@ inline std::function<void()> G_ShowBoRyu;
 inline std::function<void()> G_ShowBeforeSale;
 void ShowBoRyu();
 void ShowBeforeSale();
-// The member search (members area, InstallMemberFind()).
-inline std::function<void()> G_ShowMemberFind;
-void ShowMemberFind();
+// The member search (members area, InstallMemberFind()): shows the dialog
+// modally and answers the key (MID) of the member chosen, "" when none was.
+// The key travels as a value of its own, never inside joined text. Not
+// installed: it tells the cashier and answers "".
+inline std::function<std::string()> G_MemberSearch;
+std::string SearchMember();
 
 // The held-order save behind the hold button's Yes (orders area): answers
 // whether the open order was put on hold. Not installed: it saves nothing

@@ -79,23 +79,22 @@ TEST_F(SandboxFoundation, GoodsLookupByBarcodeAnswersTheOneGoods) {
         const char* name;
         int option;
         std::string text;
-        std::string answer;
+        std::vector<std::string> row;
     };
     const Case cases[] = {
         {"official barcode", 1, "8801000000012",
-         "9801234000016;8801000000012;A00001;생수 "
-         "1;500ml;한빛식품;4,200;N;11;42;"},
-        {"goods code", 0, "9801234000023", "9801234000023;8801000000029;A00002;라면 2;1L;푸른농장;7,900;N;12;79;"},
+         {"9801234000016", "8801000000012", "A00001", "생수 1", "500ml", "한빛식품", "4,200", "N", "11", "42"}},
+        {"goods code", 0, "9801234000023",
+         {"9801234000023", "8801000000029", "A00002", "라면 2", "1L", "푸른농장", "7,900", "N", "12", "79"}},
         {"own code, any letter case", 2, "a00003",
-         "9801234000030;8801000000036;A00003;우유 "
-         "3;120g;새벽유업;11,600;N;13;116;"},
+         {"9801234000030", "8801000000036", "A00003", "우유 3", "120g", "새벽유업", "11,600", "N", "13", "116"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PrepareGoods(c.option, c.text);
-        G_ReturnValue = "before";
         f.Show(forms::vbModal);  // one row: answered without being shown
-        EXPECT_EQ(G_ReturnValue, c.answer) << f.LastQuery();
+        EXPECT_TRUE(f.Answer().Chosen());
+        EXPECT_EQ(f.Answer().row, c.row) << f.LastQuery();
     }
     EXPECT_EQ(Log().find("FAILED"), std::string::npos) << Log();
 }
@@ -108,9 +107,9 @@ TEST_F(SandboxFoundation, GoodsLookupByNameListsTheMatches) {
         EXPECT_EQ(d.sps.MaxRows(), 6);
         forms::user::Press(forms::vbKeyEscape);
     });
-    G_ReturnValue = "before";
     f.Show(forms::vbModal);
-    EXPECT_EQ(G_ReturnValue, "");
+    EXPECT_EQ(f.ClosedBy(), CodeFindClose::Cancel);
+    EXPECT_TRUE(f.Answer().row.empty());
 }
 
 TEST_F(SandboxFoundation, MemberCardLookupFindsTheMember) {
@@ -131,11 +130,9 @@ TEST_F(SandboxFoundation, MemberCardLookupFindsTheMember) {
     f.OptionPos = 2;
     f.OptionStr = "MQ00000002";
     f.SetCaption("회원정보조회");
-    G_ReturnValue = "";
     f.Show(forms::vbModal);
-    EXPECT_EQ(G_ReturnValue,
-              "M000002;김영희;MQ00000002;010-1111-0002;02-111-"
-              "0002;001;데모 본점;2026-02-11;");
+    EXPECT_EQ(f.Answer().row, (std::vector<std::string>{"M000002", "김영희", "MQ00000002", "010-1111-0002",
+                                                        "02-111-0002", "001", "데모 본점", "2026-02-11"}));
 
     // The member query of the sale screen: points and grade discount.
     G_Sql = std::string("SELECT   M.MName AS MNAMe ,") + "   M.Off_ID AS Off_ID," + "   isnull(M.ON_ID, '') AS ON_ID," +

@@ -17,7 +17,7 @@ protected:
         StartSale();
     }
     void TearDown() override {
-        G_ShowMemberFind = nullptr;
+        G_MemberSearch = nullptr;
         SaleSandboxTest::TearDown();
     }
 };

@@ -17,6 +17,24 @@ namespace {
 const char* const kMain = "DRIVER={SQL Server};SERVER=main;DATABASE=shop;UID=sa;PWD=x;";
 const char* const kManage = "DRIVER={SQL Server};SERVER=m1;DATABASE=ERP_Manage;UID=u;PWD=p;";
 
+using Row = std::vector<std::string>;
+
+// What a caller reads from the dialog once it has closed, compared whole.
+struct Seen {
+    CodeFindClose how = CodeFindClose::Cancel;
+    Row row;
+    bool operator==(const Seen&) const = default;
+};
+[[maybe_unused]] void PrintTo(const Seen& s, std::ostream* os) {
+    *os << (s.how == CodeFindClose::Ok ? "ok" : s.how == CodeFindClose::Extra ? "extra" : "cancel") << " [";
+    for (const std::string& cell : s.row) *os << "<" << cell << ">";
+    *os << "]";
+}
+Seen Ok(Row row) { return {CodeFindClose::Ok, std::move(row)}; }
+Seen SeenOf(const CodeFindAnswer& a) { return {a.how, a.row}; }
+const Seen kNothing{CodeFindClose::Cancel, {}};
+const Seen kExtra{CodeFindClose::Extra, {}};
+
 const char* const kMemberQry = "select MID, Mname, Point, Tel from Comm_Member ";
 const char* const kMemberOptions = "회원번호;MID;S|이름;Mname;S|전화;Tel;S";
 
@@ -43,14 +61,15 @@ protected:
     void PrepareMembers(std::string text = "") {
         Prepare(kMemberQry, "Admin_Code='A1'", kMemberOptions, "회원번호,이름", 1, std::move(text));
     }
-    // Shows the finder with a driver; answers G_ReturnValue.
-    std::string Run(std::function<void(Frm_Comm_CodeFind&)> driver) {
+    // Shows the finder with a driver; answers what the caller reads.
+    Seen Run(std::function<void(Frm_Comm_CodeFind&)> driver) {
         ui->OnModal<Frm_Comm_CodeFind>("Frm_Comm_CodeFind", std::move(driver));
         G_ReturnValue = "before";
         f.Show(forms::vbModal);
         EXPECT_FALSE(f.IsLoaded());
+        EXPECT_EQ(G_ReturnValue, "before");  // the answer never travels as text
         ui->Verify();
-        return G_ReturnValue;
+        return SeenOf(f.Answer());
     }
     std::string FirstStatement() {
         auto st = fake.Statements();
@@ -102,7 +121,7 @@ TEST_F(FoundationCodeFind, QueryTexts) {
                       EXPECT_EQ(d.cboSearch.ListIndex(), c.pos > 2 ? 0 : c.pos);
                       Escape(d);
                   }),
-                  "");
+                  kNothing);
         EXPECT_EQ(shown, c.text);  // the box keeps what was typed
         EXPECT_EQ(FirstStatement(), c.sql);
         EXPECT_EQ(f.LastQuery(), c.sql);
@@ -120,7 +139,7 @@ TEST_F(FoundationCodeFind, PostalCodesAreLookedUpInTheManagementDatabase) {
                   EXPECT_EQ(d.sps.MaxRows(), 2);
                   user::DblClickCell(d.sps, 2, 2);
               }),
-              "100-012;서울 중구 충무로2가;");
+              Ok({"100-012", "서울 중구 충무로2가"}));
     auto st = fake.Statements();
     ASSERT_EQ(st.size(), 1u);
     EXPECT_EQ(st[0].sql, "select zip_code, addr from tb_zip  where  (addr like '서울%')  order by addr");
@@ -135,9 +154,8 @@ TEST_F(FoundationCodeFind, OneRowIsAnsweredAtOnceWithEveryColumn) {
     fake.On("from Comm_Goods").Rows({"G_Code", "G_Name", "Price", "DAIPYO_YN"}, {{"G001", "우유", 1500, "Y"}});
     Prepare("select G_Code, G_Name, Price, DAIPYO_YN from Comm_Goods", "", "상품명;G_Name;S", "코드,상품명", 0, "우");
     f.Exta_Btn_Caption = "상품등록";
-    G_ReturnValue = "before";
     f.Show(forms::vbModal);  // no driver: the dialog must not wait
-    EXPECT_EQ(G_ReturnValue, "G001;우유;1,500;Y;");
+    EXPECT_EQ(SeenOf(f.Answer()), Ok({"G001", "우유", "1,500", "Y"}));
     EXPECT_FALSE(f.IsLoaded());
     EXPECT_FALSE(ShownToTheUser());
     EXPECT_EQ(f.Exta_Btn_Caption, "");  // used up by this opening
@@ -167,9 +185,9 @@ TEST_F(FoundationCodeFind, GridShowsTextAndNumbersAndHidesUnheadedColumns) {
                   EXPECT_EQ(d.Left(), (forms::Screen.Width() - d.Width()) / 2);
                   user::DblClickCell(s, 1, 3);
               }),
-              "M003;박민수;7;010-3;");
-    // Hidden columns come back too; the caller splits at ";".
-    EXPECT_EQ(vb::Split(G_ReturnValue, ";").size(), 5u);
+              Ok({"M003", "박민수", "7", "010-3"}));
+    // Hidden columns come back too, one value each.
+    EXPECT_EQ(f.Answer().row.size(), 4u);
 }
 
 TEST_F(FoundationCodeFind, RepresentativeGoodsAreBoldAndUnderlined) {
@@ -192,7 +210,7 @@ TEST_F(FoundationCodeFind, WaysOfClosing) {
     struct Case {
         std::string name;
         std::function<void(Frm_Comm_CodeFind&)> driver;
-        std::string answer;
+        Seen answer;
     };
     const Case cases[] = {
         {"Enter in the grid answers the active row",
@@ -200,25 +218,26 @@ TEST_F(FoundationCodeFind, WaysOfClosing) {
              user::ClickCell(d.sps, 2, 2);
              user::Press(forms::vbKeyReturn);
          },
-         "M002;김영희;0;010-2;"},
+         Ok({"M002", "김영희", "0", "010-2"})},
         {"OK answers the active row",
          [](Frm_Comm_CodeFind& d) {
              user::ClickCell(d.sps, 1, 3);
              user::Click(d.BtnOK);
          },
-         "M003;박민수;7;010-3;"},
+         Ok({"M003", "박민수", "7", "010-3"})},
         {"double-click on a row header picks that row", [](Frm_Comm_CodeFind& d) { user::DblClickCell(d.sps, 0, 2); },
-         "M002;김영희;0;010-2;"},
+         Ok({"M002", "김영희", "0", "010-2"})},
         {"double-click on the header row does nothing",
          [](Frm_Comm_CodeFind& d) {
              user::DblClickCell(d.sps, 1, 0);
              EXPECT_TRUE(d.IsLoaded());
              user::Click(d.btnClose);
          },
-         ""},
-        {"Esc", [](Frm_Comm_CodeFind& d) { Escape(d); }, ""},
-        {"Esc from the search box", [](Frm_Comm_CodeFind& d) { user::Press(d.txtSearch, forms::vbKeyEscape); }, ""},
-        {"close button", [](Frm_Comm_CodeFind& d) { user::Click(d.btnClose); }, ""},
+         kNothing},
+        {"Esc", [](Frm_Comm_CodeFind& d) { Escape(d); }, kNothing},
+        {"Esc from the search box", [](Frm_Comm_CodeFind& d) { user::Press(d.txtSearch, forms::vbKeyEscape); },
+         kNothing},
+        {"close button", [](Frm_Comm_CodeFind& d) { user::Click(d.btnClose); }, kNothing},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -238,14 +257,14 @@ TEST_F(FoundationCodeFind, ExtraButtonServesOneOpening) {
                   EXPECT_EQ(d.Exta_Btn_Caption, "");
                   user::Click(d.btnExtra);
               }),
-              "extra");
+              kExtra);
 
     PrepareMembers();  // the caption is not set again
     EXPECT_EQ(Run([](Frm_Comm_CodeFind& d) {
                   EXPECT_FALSE(d.btnExtra.Visible());
                   Escape(d);
               }),
-              "");
+              kNothing);
 
     PrepareMembers();
     f.Exta_Btn_Caption = "   ";  // blank: no button
@@ -277,7 +296,7 @@ TEST_F(FoundationCodeFind, SearchingAgainFromTheSearchBox) {
                   EXPECT_EQ(d.ActiveControl(), &d.sps);
                   user::Press(forms::vbKeyReturn);
               }),
-              "M001;김철수;");
+              Ok({"M001", "김철수"}));
     auto st = fake.Statements();
     ASSERT_EQ(st.size(), 3u);
     EXPECT_EQ(st[2].sql, std::string(kMemberQry) + " where Admin_Code='A1'  and (Mname like '김철%')  order by Mname");
@@ -290,7 +309,7 @@ TEST_F(FoundationCodeFind, OkWithAnEmptyGridAnswersNothing) {
                   EXPECT_EQ(d.ActiveControl(), &d.txtSearch);
                   user::Click(d.BtnOK);
               }),
-              "");
+              Ok({}));
 }
 
 TEST_F(FoundationCodeFind, DatabaseErrorIsShownAndTheDialogStaysUsable) {
@@ -301,7 +320,7 @@ TEST_F(FoundationCodeFind, DatabaseErrorIsShownAndTheDialogStaysUsable) {
                   EXPECT_EQ(d.sps.MaxRows(), 0);
                   Escape(d);
               }),
-              "");
+              kNothing);
     ASSERT_FALSE(ui->Boxes().empty());
     EXPECT_EQ(ui->Boxes()[0].buttons, forms::vbOKOnly);
     EXPECT_FALSE(G_AdoMain.IsOpen());
@@ -359,12 +378,13 @@ TEST_F(FoundationCodeFind, ClosedByTellsHowTheDialogClosed) {
         const char* name;
         std::function<void(Frm_Comm_CodeFind&)> driver;
         CodeFindClose how;
-        const char* answer;
+        Seen answer;
     };
     const Case cases[] = {
-        {"OK", [](Frm_Comm_CodeFind& d) { user::Click(d.BtnOK); }, CodeFindClose::Ok, "M001;김철수;12,345;010-1;"},
-        {"close", [](Frm_Comm_CodeFind& d) { user::Click(d.btnClose); }, CodeFindClose::Cancel, ""},
-        {"extra", [](Frm_Comm_CodeFind& d) { user::Click(d.btnExtra); }, CodeFindClose::Extra, "extra"},
+        {"OK", [](Frm_Comm_CodeFind& d) { user::Click(d.BtnOK); }, CodeFindClose::Ok,
+         Ok({"M001", "김철수", "12,345", "010-1"})},
+        {"close", [](Frm_Comm_CodeFind& d) { user::Click(d.btnClose); }, CodeFindClose::Cancel, kNothing},
+        {"extra", [](Frm_Comm_CodeFind& d) { user::Click(d.btnExtra); }, CodeFindClose::Extra, kExtra},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -375,11 +395,15 @@ TEST_F(FoundationCodeFind, ClosedByTellsHowTheDialogClosed) {
     }
 }
 
-TEST(CodeFindParts, TheAnswerStringOfEachWayOfClosing) {
-    EXPECT_EQ(CodeFindAnswer(CodeFindClose::Ok, {"M001", "김철수", ""}), "M001;김철수;;");
-    EXPECT_EQ(CodeFindAnswer(CodeFindClose::Ok, {}), "");
-    EXPECT_EQ(CodeFindAnswer(CodeFindClose::Extra, {"M001"}), "extra");
-    EXPECT_EQ(CodeFindAnswer(CodeFindClose::Cancel, {"M001"}), "");
+TEST(CodeFindParts, TheAnswerOfEachWayOfClosing) {
+    const CodeFindAnswer ok{CodeFindClose::Ok, {"M001", "김철수", ""}};
+    EXPECT_TRUE(ok.Chosen());
+    EXPECT_EQ(ok.Value(0), "M001");
+    EXPECT_EQ(ok.Value(2), "");
+    EXPECT_EQ(ok.Value(3), "");  // beyond the row
+    EXPECT_FALSE((CodeFindAnswer{CodeFindClose::Ok, {}}).Chosen());
+    EXPECT_FALSE((CodeFindAnswer{CodeFindClose::Extra, {"M001"}}).Chosen());
+    EXPECT_FALSE((CodeFindAnswer{CodeFindClose::Cancel, {"M001"}}).Chosen());
 }
 
 TEST(CodeFindParts, TheQueryIsBuiltWithoutTheDialog) {
@@ -388,4 +412,17 @@ TEST(CodeFindParts, TheQueryIsBuiltWithoutTheDialog) {
     EXPECT_EQ(CodeFindQuery("select G_Code from COMM_GOODS ", "S=1", "G_Name", "라면"),
               "select G_Code from COMM_GOODS  where S=1  and (G_Name like '%라면%' or G_JeaJoChe like '%라면%' )  "
               "order by G_Name");
+}
+
+// Cells holding the characters that once separated the answer's fields come
+// back whole, one value per column.
+TEST_F(FoundationCodeFind, CellsWithSeparatorsComeBackWhole) {
+    const Row texts[] = {{"G;1", "우유; 1L", "A;B 세트"}, {"G|2", "a|b^c,d", "O'K [x]"}, {"G3", ";", ""}};
+    for (const Row& cells : texts) {
+        SCOPED_TRACE(cells[1]);
+        fake.On("from Goods").Rows({"G_Code", "G_Name", "G_Stand"}, {{cells[0], cells[1], cells[2]}});
+        Prepare("select G_Code, G_Name, G_Stand from Goods", "", "상품명;G_Name;S", "코드,상품명,규격", 0, "");
+        f.Show(forms::vbModal);  // one row: answered at once
+        EXPECT_EQ(SeenOf(f.Answer()), Ok(cells));
+    }
 }

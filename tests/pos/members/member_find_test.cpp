@@ -116,7 +116,6 @@ TEST_F(MemberFind, InputRules) {
         SCOPED_TRACE(c.what);
         fake.ClearLog();
         OneMember();
-        G_ReturnValue = "";
         const size_t boxes = ui->Boxes().size();
         if (!c.message.empty()) ui->Answer(forms::vbOK, c.message);
         std::string box;
@@ -130,7 +129,7 @@ TEST_F(MemberFind, InputRules) {
         } else {
             ASSERT_EQ(lookups.size(), 1u);
             EXPECT_NE(lookups[0].find(c.search), std::string::npos) << lookups[0];
-            EXPECT_EQ(G_ReturnValue.substr(0, 5), "M001;");
+            EXPECT_EQ(forms::Instance<Frm_MemberFind>().ChosenMember(), "M001");
         }
         EXPECT_EQ(open ? box : kClosed, c.box);
         ASSERT_EQ(ui->Boxes().size(), boxes + (c.message.empty() ? 0 : 1));
@@ -193,13 +192,15 @@ TEST_F(MemberFind, TheMemberQueryHandedToTheCodeFinder) {
         EXPECT_TRUE(d.Opt3.Value());
     });
     EXPECT_TRUE(open);
-    EXPECT_EQ(G_ReturnValue, "");
+    EXPECT_EQ(forms::Instance<Frm_MemberFind>().ChosenMember(), "");
+    EXPECT_EQ(G_ReturnValue, "before");  // answers never travel as text
     ui->Verify();
 }
 
-TEST_F(MemberFind, ClosedBeforeAnySearchTheAnswerIsLeftAsItWas) {
+TEST_F(MemberFind, ClosedBeforeAnySearchNoMemberIsChosen) {
     G_ReturnValue = "before";
     Run([](Frm_MemberFind& d) { forms::user::Click(d.BtnClose); });
+    EXPECT_EQ(forms::Instance<Frm_MemberFind>().ChosenMember(), "");
     EXPECT_EQ(G_ReturnValue, "before");
     ui->Verify();
 }
@@ -223,12 +224,11 @@ TEST_F(MemberFind, TheRegisterOpensFromItsButtonAndF10) {
     }
     // A member picked there: the register answers the key and closes both.
     ui->OnModal<forms::Form>("Frm_Member", [](forms::Form& r) {
-        G_ReturnValue = "M009";
-        forms::Instance<Frm_MemberFind>().Unload();
         r.Unload();
+        forms::Instance<Frm_MemberFind>().TakeMember("M009");
     });
     EXPECT_FALSE(Run([](Frm_MemberFind& d) { forms::user::Click(d.BtnRegist); }));
-    EXPECT_EQ(G_ReturnValue, "M009");
+    EXPECT_EQ(forms::Instance<Frm_MemberFind>().ChosenMember(), "M009");
     ui->Verify();
 }
 

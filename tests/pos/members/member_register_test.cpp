@@ -266,7 +266,7 @@ TEST_F(Register, APickHandsTheBareKeyToTheSaleAndClosesBothDialogs) {
     });
     const bool open = members_test::MembersTest::Run([](Frm_MemberFind& d) { forms::user::Click(d.BtnRegist); });
     EXPECT_FALSE(open);
-    EXPECT_EQ(G_ReturnValue, "M002");
+    EXPECT_EQ(forms::Instance<Frm_MemberFind>().ChosenMember(), "M002");
     ui->Verify();
 }
 

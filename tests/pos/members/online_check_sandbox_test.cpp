@@ -24,7 +24,7 @@ protected:
         StartSale();
     }
     void TearDown() override {
-        G_ShowMemberFind = nullptr;
+        G_MemberSearch = nullptr;
         SaleSandboxTest::TearDown();
     }
     // Types the number in the member search (opened by the member button)

@@ -175,7 +175,7 @@ TEST_F(OnlineCheck, TheSearchChecksTheCorrectedNumberThenLooksItUp) {
     EXPECT_EQ(sent[0], kKeyQuery + std::string("WW123' "));
     EXPECT_EQ(sent[1], Save("", "WW123", "on7", "김영희", "", ""));
     EXPECT_NE(sent[2].find("(M.Off_ID like 'WW123%')"), std::string::npos);
-    EXPECT_EQ(G_ReturnValue.substr(0, 5), "M001;");
+    EXPECT_EQ(forms::Instance<Frm_MemberFind>().ChosenMember(), "M001");
     ui->Verify();
 }
 

@@ -197,4 +197,23 @@ TEST_F(BrandSumScreen, MakerAndBrandBoxesTakeOnlyFinderAnswers) {
     ui->Verify();
 }
 
+// Maker and brand names holding ";" and other separators reach the boxes whole.
+TEST_F(BrandSumScreen, MakerAndBrandNamesWithSeparatorsArriveWhole) {
+    f.Show();
+    fake.On("from Comm_Brand").Rows({"Mf_Name"}, {{"농장; 1|A"}});
+    f.cboMf_Name_OR_Brand_Name.SetListIndex(1);
+    f.cboMf_Name_OR_Brand_Name_Click();
+    user::Press(f.txtMf_Name, forms::vbKeyReturn);
+    EXPECT_EQ(f.txtMf_Name.Text(), "농장; 1|A");
+
+    fake.On("from Comm_Brand").Rows({"Brand_Code", "Brand_Name", "Mf_Name"}, {{"B;7", "사과; 세트", "농장"}});
+    f.cboMf_Name_OR_Brand_Name.SetListIndex(2);
+    f.cboMf_Name_OR_Brand_Name_Click();
+    user::SetText(f.txtBrand_Name, "사과");
+    user::Press(f.txtBrand_Name, forms::vbKeyReturn);
+    EXPECT_EQ(f.txtBrand_Code.Text(), "B;7");
+    EXPECT_EQ(f.txtBrand_Name.Text(), "사과; 세트");
+    ui->Verify();
+}
+
 }  // namespace

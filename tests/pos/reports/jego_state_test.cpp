@@ -279,6 +279,18 @@ TEST_F(JeGoScreen, GoodsFinderFillsCodeAndNameAndOnlyAChosenNameStays) {
     ui->Verify();
 }
 
+// A goods name holding ";" and other separators arrives whole, with its code.
+TEST_F(JeGoScreen, GoodsFinderTakesANameWithSeparatorsWhole) {
+    fake.On("from Comm_Goods G")
+        .Rows({"G_code", "BarCode", "G_name", "G_Stand", "stts"}, {{"A;1", "880A1", "우유; 1L|^", "1;2", "1"}});
+    f.Show();
+    user::SetText(f.txtG_Name, "우유");
+    user::Press(f.txtG_Name, forms::vbKeyReturn);
+    EXPECT_EQ(f.txtG_Code.Text(), "A;1");
+    EXPECT_EQ(f.txtG_Name.Text(), "우유; 1L|^");
+    ui->Verify();
+}
+
 TEST_F(JeGoScreen, EnterElsewhereAndAltFSearch) {
     f.Show();
     user::Press(f.txtG_Name_Like, forms::vbKeyReturn);

@@ -2,6 +2,7 @@
 // box, the grid and the panels, the Alt keys, the grid's own keys, and keys
 // typed on the grid handed to the barcode box.
 #include "sale_fixture.h"
+#include "pos/foundation/code_find.h"
 
 namespace sale_test {
 namespace {
@@ -218,6 +219,25 @@ TEST_F(SaleKeys, ThePickersSetKindAndWarehouseOfTheActiveLine) {
     ui->Answer(forms::vbOK, "처리할 주문건이 존재하지 않습니다.");
     forms::user::Click(f.BtnChangGo);
     EXPECT_EQ(ui->Boxes().back().title, "창고구분");
+    ui->Verify();
+}
+
+// The chosen row reaches the line whole, whatever its texts hold; a picker
+// closed without a choice leaves the line as it was.
+TEST_F(SaleKeys, APickerTakesTheChosenCodeAndNameWhole) {
+    PutLines({{"사과", "221", 1, 500, 500, "UU"}});
+    forms::user::ClickCell(f.sps, kName, 1);
+    fake.On("from Comm_Codex").Rows({"Code", "Name"}, {{"W;1", "창고; 2층|B"}});
+    forms::user::Click(f.BtnChangGo);
+    EXPECT_EQ(f.sps.GetCellTag(kWarehouse, 1), "W;1");
+    EXPECT_EQ(f.sps.GetText(kWarehouse, 1), "창고; 2층|B");
+
+    fake.On("from Comm_CodeX").Rows({"Code", "Name"}, {{"212", "매출반품"}, {"213", "교환"}});
+    ui->OnModal<Frm_Comm_CodeFind>("Frm_Comm_CodeFind",
+                                   [](Frm_Comm_CodeFind&) { forms::user::Press(forms::vbKeyEscape); });
+    forms::user::Click(f.BtnSuBul);
+    EXPECT_EQ(f.sps.GetCellTag(kKind, 1), "221");
+    EXPECT_EQ(f.sps.GetCellTag(kState, 1), "U");  // the changed warehouse
     ui->Verify();
 }
 

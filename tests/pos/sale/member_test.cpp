@@ -114,7 +114,6 @@ TEST_F(SaleMember, TheMemberButtonTakesOnlyWhatTheSearchChose) {
     G_MemberDisPercent = 3;
     f.LblOffName.SetCaption("이전 회원");
     ui->OnModal<forms::Form>("Frm_MemberFind", [](forms::Form& d) {
-        EXPECT_EQ(G_ReturnValue, "");
         EXPECT_EQ(d.Caption(), "회원");
         forms::user::Click(*d.FindControl("BtnClose"));
     });
@@ -125,9 +124,8 @@ TEST_F(SaleMember, TheMemberButtonTakesOnlyWhatTheSearchChose) {
     EXPECT_EQ(fake.Count("Comm_MeMber_Deposit_info"), 0);
     EXPECT_EQ(G_SalePlaceCode, "S01");
 
-    ui->OnModal<forms::Form>("Frm_MemberFind", [](forms::Form& d) {
-        G_ReturnValue = "M001";  // chosen in the member register
-        d.Unload();
+    ui->OnModal<forms::Form>("Frm_MemberFind", [](forms::Form&) {
+        forms::Instance<Frm_MemberFind>().TakeMember("M001");  // chosen in the member register
     });
     forms::user::Press(f.TxtBarcode, forms::vbKeyF5);
     EXPECT_EQ(f.LblOffName.Caption(), "김영희");

@@ -68,7 +68,7 @@ TEST_F(QtTest, TheCodeFinderShowsItsRowsInAWindow) {
     EXPECT_EQ(seen.price, "1,100");
     EXPECT_EQ(seen.grid, seen.gridTwips);
     EXPECT_FALSE(f.IsLoaded());
-    EXPECT_EQ(G_ReturnValue, "8801043015653;너구리 120g;1,100;농심;");
+    EXPECT_EQ(f.Answer().row, (std::vector<std::string>{"8801043015653", "너구리 120g", "1,100", "농심"}));
     ResetFoundationGlobals();
 }
 
