@@ -5,9 +5,9 @@
 //   if (!posting::DisCountGoodsInsert("90001", "매출할인", "매출할인 적용바코드", "1500", G_UserChangGoCode))
 //       return;                                   // already told; never post without the line
 //   posting::SaleAmtSum();
-//   bool saved = posting::SaleSave([&] {          // runs inside the sale's transaction
-//       return SaveApprovalRecord();              // false (error pending in vb::Err): all rolls back
-//   });
+//   bool saved = posting::SaleSave(posting::SaleOnScreen(dialog.Result(), dialog.Captions()), [&] {
+//       return SaveApprovalRecord();              // runs inside the sale's transaction;
+//   });                                           // false (error pending in vb::Err): all rolls back
 //
 // SaleSave and SaleCancel run every database step of one posting inside one
 // transaction on G_AdoMain: the first failing step rolls the whole posting
@@ -25,24 +25,31 @@
 // anything; the drivers show them after the rollback.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/vb/date.h"
-
-namespace card {
-class Frm_Card;
-}
+#include "pos/card/payment_result.h"
+#include "pos/sale/sale_line.h"
 
 namespace posting {
+
+// What one posting is handed: the sale's lines and what the payment dialog
+// settled, with the captions where the numbers it draws are shown. The sale
+// screen's header (slip label, total, member, held order) is read when the
+// posting runs; the rows it writes are marked on the sale grid.
+struct SaleToPost {
+    std::vector<SaleLine> lines;
+    card::PaymentResult payment;
+    card::PaymentCaptions captions;
+};
+
+// The lines of the sale screen's grid with the payment `payment`.
+SaleToPost SaleOnScreen(const card::PaymentResult& payment, card::PaymentCaptions captions = {});
 
 // Runs inside the posting's transaction before the commit. Answers false, or
 // throws vb::Error, to roll the posting back; on false the description of
 // vb::Err (when set) is shown.
 using PostingHook = std::function<bool()>;
-
-// The payment dialog whose controls the posting reads (nullptr: the one
-// instance of card::Frm_Card). A completion that runs in a form derived from
-// Frm_Card names itself here before it posts.
-void UsePaymentDialog(card::Frm_Card* dialog);
 
 // ---- slip and voucher numbers (slip_numbers.cpp) ----
 // Now plus G_CloseTime minutes, through the clock seam.
@@ -54,11 +61,13 @@ std::string MakeSlNo();
 std::string MakeAcNo();
 
 // ---- drivers (sale_save.cpp) ----
-bool SaleSave(const PostingHook& beforeCommit = {});
-bool SaleCancel(const PostingHook& beforeCommit = {});
-bool SaveDataCheck();
+bool SaleSave(const SaleToPost& sale, const PostingHook& beforeCommit = {});
+bool SaleCancel(const SaleToPost& sale, const PostingHook& beforeCommit = {});
+// The checks before a sale is posted (slip label, total, `lines`); false
+// after telling the cashier.
+bool SaveDataCheck(const std::vector<SaleLine>& lines);
 
-// ---- steps (run inside the drivers' transaction) ----
+// ---- steps (run inside the drivers' transaction, on the sale they were handed) ----
 bool MeaChulMInsert();     // sale_header.cpp
 bool MeaChulTInsert();     // sale_header.cpp
 bool IpjiInfoInsert();     // payment_entries.cpp
