@@ -52,7 +52,9 @@ enum class RowState {
 std::string RowStateText(RowState s);
 // The state stored as `text`; None for a text that is no state.
 RowState RowStateOf(std::string_view text);
-// The state of a grid row, and setting it.
+// The state of a grid row, and setting it: the hidden value of the row header
+// (column 0), where the sale grid and the till's other editing and list grids
+// (members, grades, reports) keep it with the same letters.
 RowState RowStateOf(const forms::Spread& g, int row);
 void SetRowState(forms::Spread& g, int row, RowState s);
 
