@@ -11,7 +11,6 @@
 #include "pos/foundation/globals.h"
 #include "pos/posting/posting.h"
 #include "pos/posting/posting_db.h"
-#include "pos/sale/frm_sale.h"
 #include "pos/sale/globals.h"
 
 namespace posting {
@@ -28,10 +27,10 @@ struct Figures {
 };
 
 Figures Read() {
-    Frm_Sale& sale = detail::Sale();
+    const SaleHeader& sale = detail::Posted().sale;
     const card::PaymentResult& paid = detail::Payment();
-    return {vb::Trim(sale.LblOffID.Tag()),
-            detail::Amount(sale.LblOffPoint.Caption()),
+    return {vb::Trim(sale.memberId),
+            detail::Amount(sale.memberPoints),
             detail::Amount(paid.pointAmt),
             detail::Amount(paid.pointDeposit),
             detail::Amount(paid.settledAmt),
@@ -100,7 +99,7 @@ bool MemberPointsOnlineDeduct() {
     return detail::AsStep([] {
         const Figures f = Read();
         if (f.member.empty() || f.cancel || G_PointLocation != "1" || !(f.b < f.s)) return;
-        const std::string caption = detail::Sale().LblOffID.Caption();
+        const std::string caption = detail::Posted().sale.memberCard;
         const long cut = vb::InStr(caption, " (");
         const std::string id = cut > 0 ? vb::Left(caption, cut - 1) : caption;
         net::OpenURL(G_PointMinusUrl + id + "&mileage=" + N(f.s - f.b), kOnlineDeductSeconds);

@@ -7,7 +7,6 @@
 #include "pos/foundation/globals.h"
 #include "pos/posting/posting.h"
 #include "pos/posting/posting_db.h"
-#include "pos/sale/frm_sale.h"
 #include "pos/sale/globals.h"
 
 namespace posting {
@@ -22,12 +21,12 @@ struct Entry {
 };
 
 std::string Description(bool card, double amount) {
-    Frm_Sale& sale = detail::Sale();
-    const std::string member = vb::Trim(sale.LblOffID.Caption());
+    const SaleHeader& sale = detail::Posted().sale;
+    const std::string member = vb::Trim(sale.memberCard);
     if (member.empty()) return amount > 0 ? "POS 고객매출" : "POS 고객매출에 의한 지불(환불)";
     const char* suffix = card ? (amount > 0 ? " POS 고객 카드입금" : " POS 고객 카드취소/환불")
                               : (amount > 0 ? " POS 고객 현금입금" : " POS 고객 현금지급/환불");
-    return member + ":" + vb::Trim(sale.LblOffName.Caption()) + suffix;
+    return member + ":" + vb::Trim(sale.memberName) + suffix;
 }
 
 void Book(const Entry& e, const std::string& acNo) {

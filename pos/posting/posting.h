@@ -33,17 +33,30 @@
 
 namespace posting {
 
-// What one posting is handed: the sale's lines and what the payment dialog
-// settled, with the captions where the numbers it draws are shown. The sale
-// screen's header (slip label, total, member, held order) is read when the
-// posting runs; the rows it writes are marked on the sale grid.
+// The sale screen's values around its lines, as its labels hold them.
+struct SaleHeader {
+    std::string slNo;          // the slip caption: "" for a new sale, a loaded slip with "(과)" or "(비)"
+    std::string loadedSlNo;    // the slip label's tag: the finished sale loaded back ("" for none)
+    std::string total;         // the sale's total (TxtAmt)
+    std::string memberId;      // the member's id ("" for none)
+    std::string memberCard;    // the member caption: card number, maybe with " (...)"
+    std::string memberName;
+    std::string memberPoints;  // the member's points before the sale
+    std::string heldOrder;     // the held order the sale came from ("" for none)
+};
+
+// What one posting is handed: the sale's lines and values and what the
+// payment dialog settled, with the captions where the numbers it draws are
+// shown. What the posting changes on the sale screen (the slip caption, the
+// rows it wrote marked "UU", the held order closed) it writes back there.
 struct SaleToPost {
     std::vector<SaleLine> lines;
+    SaleHeader sale;
     card::PaymentResult payment;
     card::PaymentCaptions captions;
 };
 
-// The lines of the sale screen's grid with the payment `payment`.
+// The sale on the sale screen (lines and header) with the payment `payment`.
 SaleToPost SaleOnScreen(const card::PaymentResult& payment, card::PaymentCaptions captions = {});
 
 // Runs inside the posting's transaction before the commit. Answers false, or
@@ -63,9 +76,9 @@ std::string MakeAcNo();
 // ---- drivers (sale_save.cpp) ----
 bool SaleSave(const SaleToPost& sale, const PostingHook& beforeCommit = {});
 bool SaleCancel(const SaleToPost& sale, const PostingHook& beforeCommit = {});
-// The checks before a sale is posted (slip label, total, `lines`); false
-// after telling the cashier.
-bool SaveDataCheck(const std::vector<SaleLine>& lines);
+// The checks before a sale is posted (slip caption, total text, lines);
+// false after telling the cashier.
+bool SaveDataCheck(const std::string& slNo, const std::string& total, const std::vector<SaleLine>& lines);
 
 // ---- steps (run inside the drivers' transaction, on the sale they were handed) ----
 bool MeaChulMInsert();     // sale_header.cpp

@@ -50,11 +50,16 @@ std::string& Slip() {
     static std::string slip;
     return slip;
 }
+std::string& OnSaleScreen() {
+    static std::string slip;
+    return slip;
+}
 }  // namespace
 
 void Hand(const SaleToPost& sale) {
     Handed() = sale;
     Slip() = sale.payment.slNo;
+    OnSaleScreen() = sale.sale.slNo;
 }
 const SaleToPost& Posted() { return Handed(); }
 const card::PaymentResult& Payment() { return Handed().payment; }
@@ -63,6 +68,13 @@ const std::string& PaymentSlip() { return Slip(); }
 void ShowPaymentSlip(const std::string& slip) {
     Slip() = slip;
     if (Handed().captions.slip) Handed().captions.slip(slip);
+}
+
+const std::string& SaleSlip() { return OnSaleScreen(); }
+
+void ShowSaleSlip(const std::string& slip) {
+    OnSaleScreen() = slip;
+    Sale().LblSlNo.SetCaption(slip);
 }
 
 void ShowVoucher(const std::string& voucher) {
@@ -75,6 +87,16 @@ double Amount(const std::string& text) { return vb::Val(vb::Trim(vb::Replace(tex
 
 namespace posting {
 SaleToPost SaleOnScreen(const card::PaymentResult& payment, card::PaymentCaptions captions) {
-    return {SaleLines(detail::Sale().sps), payment, std::move(captions)};
+    const Frm_Sale& s = detail::Sale();
+    SaleHeader h;
+    h.slNo = s.LblSlNo.Caption();
+    h.loadedSlNo = s.LblSlNo.Tag();
+    h.total = s.TxtAmt.Text();
+    h.memberId = s.LblOffID.Tag();
+    h.memberCard = s.LblOffID.Caption();
+    h.memberName = s.LblOffName.Caption();
+    h.memberPoints = s.LblOffPoint.Caption();
+    h.heldOrder = s.BtnBoRyu.Tag();
+    return {SaleLines(s.sps), std::move(h), payment, std::move(captions)};
 }
 }  // namespace posting

@@ -45,6 +45,10 @@ const card::PaymentResult& Payment();
 // draws, takes or empties one (then shown through the slip caption).
 const std::string& PaymentSlip();
 void ShowPaymentSlip(const std::string& slip);
+// The slip caption of the sale screen: the handed one until the posting
+// draws or empties one (then written on the sale screen's slip label).
+const std::string& SaleSlip();
+void ShowSaleSlip(const std::string& slip);
 // The voucher number the payment entries were booked under.
 void ShowVoucher(const std::string& voucher);
 

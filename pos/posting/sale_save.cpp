@@ -33,7 +33,7 @@ bool Fail(const Failure& f, bool emptySlip) {
         if (RowStateOf(g, row) == RowState::Stored) SetRowState(g, row, RowState::New);
     detail::MarkedRows().clear();
     if (emptySlip) {
-        detail::Sale().LblSlNo.SetCaption("");
+        detail::ShowSaleSlip("");
         detail::ShowPaymentSlip("");
     }
     if (!description.empty()) forms::MsgBox(description, forms::vbOKOnly);
@@ -73,7 +73,7 @@ bool RunHook(const PostingHook& hook) {
 
 // Puts a slip number on both slip labels.
 void ShowSlip(const std::string& slip) {
-    detail::Sale().LblSlNo.SetCaption(slip);
+    detail::ShowSaleSlip(slip);
     detail::ShowPaymentSlip(slip);
 }
 
@@ -105,14 +105,13 @@ void AfterCommit() {
 
 }  // namespace
 
-bool SaveDataCheck(const std::vector<SaleLine>& lines) {
-    Frm_Sale& sale = detail::Sale();
-    const std::string slip = vb::Replace(vb::Replace(sale.LblSlNo.Caption(), "(과)", ""), "(비)", "");
+bool SaveDataCheck(const std::string& slNo, const std::string& total, const std::vector<SaleLine>& lines) {
+    const std::string slip = vb::Replace(vb::Replace(slNo, "(과)", ""), "(비)", "");
     if (vb::Trim(slip).empty() || vb::Len(slip) != 14) {
         forms::MsgBox(msg::kSlipBad, forms::vbCritical, msg::kCheckTitle);
         return false;
     }
-    if (!vb::IsNumeric(vb::Format(sale.TxtAmt.Text(), "###0"))) {
+    if (!vb::IsNumeric(vb::Format(total, "###0"))) {
         forms::MsgBox(msg::kAmtBad, forms::vbCritical, msg::kCheckTitle);
         return false;
     }
@@ -139,11 +138,11 @@ bool SaveDataCheck(const std::vector<SaleLine>& lines) {
 
 bool BoRyuOffSet() {
     return detail::AsStep([] {
-        Frm_Sale& sale = detail::Sale();
-        if (sale.BtnBoRyu.Tag().empty()) return;
-        detail::Exec("Update Sale_MeaChulM_POS_BoRyu Set OffSet_Sl_No = '" + db::SqlText(sale.LblSlNo.Caption()) +
+        const std::string& held = detail::Posted().sale.heldOrder;
+        if (held.empty()) return;
+        detail::Exec("Update Sale_MeaChulM_POS_BoRyu Set OffSet_Sl_No = '" + db::SqlText(detail::SaleSlip()) +
                      "' ," + " OffSet_Remk = '매출처리 완료' " + " Where Admin_Code = '" + db::SqlText(G_AdminCode) +
-                     "' and " + "       Br_No = '" + db::SqlText(sale.BtnBoRyu.Tag()) + "'");
+                     "' and " + "       Br_No = '" + db::SqlText(held) + "'");
         detail::CloseMain();
         // The tag is emptied by the driver once the whole posting is committed.
     });
@@ -152,8 +151,8 @@ bool BoRyuOffSet() {
 bool SaleSave(const SaleToPost& toPost, const PostingHook& beforeCommit) {
     detail::Hand(toPost);
     Frm_Sale& sale = detail::Sale();
-    const std::string tag = sale.LblSlNo.Tag();
-    const std::string caption = sale.LblSlNo.Caption();
+    const std::string tag = toPost.sale.loadedSlNo;
+    const std::string caption = toPost.sale.slNo;
     if (tag.empty() && caption.empty()) {
         std::string slip;
         if (!detail::AsStep([&] { slip = MakeSlNo(); })) {
@@ -165,8 +164,8 @@ bool SaleSave(const SaleToPost& toPost, const PostingHook& beforeCommit) {
         forms::MsgBox(msg::kSlipNotChosen, forms::vbCritical, msg::kSlipNotChosenTitle);
         return false;
     }
-    if (!SaveDataCheck(detail::Posted().lines)) {
-        sale.LblSlNo.SetCaption("");
+    if (!SaveDataCheck(detail::SaleSlip(), toPost.sale.total, toPost.lines)) {
+        detail::ShowSaleSlip("");
         return false;
     }
     if (!Begin()) return Fail({vb::Err.Description, msg::kHeaderFailed, msg::kSaveTitle}, true);
