@@ -15,9 +15,9 @@
 // G_SaleScreenPorts. Screens of later areas that its buttons open are
 // stand-ins for now (standins.h).
 //
-// The grid sps is the sale itself (15 columns, see sale_grid.cpp); other
-// screens read and write its cells, TxtAmt, LblSlNo, BtnBoRyu's tag and the
-// member labels directly.
+// The grid sps is the sale itself (15 columns, named in sale_line.h, set up in
+// sale_grid.cpp); SaleLines reads it as the sale's lines. Other screens still
+// write its cells, TxtAmt, LblSlNo, BtnBoRyu's tag and the member labels.
 #include <cstdint>
 #include <optional>
 #include <string>

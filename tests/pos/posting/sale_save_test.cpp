@@ -333,6 +333,35 @@ TEST_F(SaleSave, TheChecksRefuseBeforeAnyTransactionAndGiveTheNumberUp) {
     }
 }
 
+// A mixed grid: only the new lines are written, each with its own row's
+// values, and exactly their rows are marked stored; a rollback gives exactly
+// those rows back their "I".
+TEST_F(SaleSave, OnlyTheNewLinesAreWrittenAndOnlyTheirRowsMarked) {
+    PutLines({{"UU", "9801234000028", "8801000000029", "배", "", "221", "101", "1", "2000", "2000"},
+              {"D", "9801234000035", "8801000000036", "귤", "", "221", "101", "1", "700", "700"},
+              {"I", "9801234000011", "8801000000012", "사과", "1kg", "221", "101", "2", "1,500", "3,000"},
+              {"I", "9801234000042", "", "매출할인", "매출할인 적용바코드", "221", "101", "1", "-500", "-500"}});
+    sale().TxtAmt.SetText("2,500");
+    dlg().TxtCashAmt.SetText("2,500");
+    for (const bool fails : {true, false}) {
+        SCOPED_TRACE(fails ? "rolled back" : "posted");
+        fake.ClearLog();
+        if (fails) fake.On("Moriq_SP_ACCT_IPJI_INFO_POS_INSERT").Fail(db::kErrGeneralFailure, "link lost").Once();
+        EXPECT_EQ(posting::SaleSave(OnScreens()), !fails);
+        std::vector<std::string> lines;
+        for (const std::string& t : Texts())
+            if (t.rfind("Moriq_Sp_Sale_MeaChulT_POS_Insert", 0) == 0) lines.push_back(t.substr(t.find("'101'")));
+        EXPECT_EQ(lines, (std::vector<std::string>{
+                             "'101','221','9801234000011','8801000000012','사과','1kg',1500,2,'','','1',1500,"
+                             "'cashier1','2026-12-12 10:30:15'",
+                             "'101','221','9801234000042','','매출할인','매출할인 적용바코드',-500,1,'','','1',-500,"
+                             "'cashier1','2026-12-12 10:30:15'"}));
+        std::vector<std::string> states;
+        for (int r = 1; r <= 4; ++r) states.push_back(sale().sps.GetCellTag(0, r));
+        EXPECT_EQ(states, (std::vector<std::string>{"UU", "D", fails ? "I" : "UU", fails ? "I" : "UU"}));
+    }
+}
+
 TEST_F(SaleSave, AFailedOnlineDeductionAfterTheCommitIsReportedAndTheSaleStaysPosted) {
     Member();
     G_PointLocation = "1";
