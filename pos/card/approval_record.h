@@ -3,7 +3,8 @@
 // per card-host approval or cancel, keyed by company, slip and approval number.
 //
 //   // inside the sale's transaction (the posting's hook):
-//   posting::SaleSave([&] { return dialog.CardInfoWrite(); });
+//   posting::SaleSave(posting::SaleOnScreen(dialog.Result(), dialog.Captions()),
+//                     [&] { return dialog.CardInfoWrite(); });
 //   // outside a transaction (opens and closes the company connection itself):
 //   dialog.CardInfoSave();
 //

@@ -13,8 +13,8 @@
 // The dialog exists once for the run. Its controls start from their design at
 // every opening; its form-level values (request and reply records, cancel
 // values, the no-approval card list) keep their values from one opening to the
-// next. The posting and the printers read its boxes, options and records
-// directly.
+// next. The posting reads what it settled as a value (Result()); the printers
+// read SlipData().
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -27,6 +27,7 @@
 #include "platform/forms/spread.h"
 #include "platform/serial/mscomm.h"
 #include "pos/card/grant_journal.h"
+#include "pos/card/payment_result.h"
 #include "pos/card/van_records.h"
 #include "pos/sale/screen_hooks.h"
 #include "pos/slips/slip_values.h"
@@ -277,6 +278,10 @@ public:
 
     // ---- what the slips at the sale read (slip_data.cpp) ----
     SlipValues SlipData() const;
+    // What the dialog settled, for the posting, and its slip and voucher
+    // labels as the posting's captions (payment_result.cpp).
+    PaymentResult Result() const;
+    PaymentCaptions Captions();
 
     // ---- printer port and card reader (printer_port.cpp) ----
     void PrinterPortOpen(const std::string& Mode);

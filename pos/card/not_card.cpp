@@ -79,11 +79,4 @@ std::string Frm_Card::CardGaNoByName(const std::string& Name) const {
     return gaNo;
 }
 
-std::string Frm_Card::CardGaNoByCode(const std::string& Code) {
-    sale_steps::OpenMain();
-    sale_steps::Select("Select isnull(c_gaNo, '') as c_gaNo From Comm_Card Where admin_code='" +
-                       db::SqlText(G_AdminCode) + "' and c_code='" + db::SqlText(Code) + "' ");
-    return G_AdoRs.Eof() ? "" : G_AdoRs["c_gaNo"].TextOrEmpty();
-}
-
 }  // namespace card

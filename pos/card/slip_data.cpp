@@ -2,6 +2,7 @@
 // gathered while the dialog is still open.
 #include "pos/card/frm_card.h"
 #include "pos/sale/frm_sale.h"
+#include "pos/sale/sale_line.h"
 
 namespace card {
 
@@ -46,9 +47,7 @@ SlipValues Frm_Card::SlipData() const {
     v.LblSlNo = sale.LblSlNo.Caption();
     v.LblOffName = sale.LblOffName.Caption();
     v.LblOffID = sale.LblOffID.Caption();
-    for (int r = 1; r <= sale.sps.DataRowCnt(); ++r)
-        v.Rows.push_back({sale.sps.GetText(salegrid::kName, r), sale.sps.GetText(salegrid::kQty, r),
-                          sale.sps.GetText(salegrid::kPrice, r), sale.sps.GetText(salegrid::kAmount, r)});
+    for (const SaleLine& l : SaleLines(sale.sps)) v.Rows.push_back({l.name, l.qty, l.price, l.amount});
     return v;
 }
 

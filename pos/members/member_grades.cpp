@@ -12,6 +12,7 @@
 #include "pos/members/frm_member.h"
 #include "pos/members/member_db.h"
 #include "pos/members/member_texts.h"
+#include "pos/sale/sale_line.h"
 
 namespace {
 // The percent as typed, without "%".
@@ -172,7 +173,7 @@ void Frm_Member::Sps_Grade_KeyDown(int& KeyCode, int /*Shift*/) {
         if (GradeDupCheck(vb::Trim(Sps_Grade.GetText(2, row)), row)) return;
         forms::MsgBox(members_text::kGradeDuplicate, forms::vbInformation, members_text::kGradeDuplicateTitle);
         // The code stays: a stored grade reset here is still that grade.
-        Sps_Grade.SetCellTag(0, row, "II");
+        SetRowState(Sps_Grade, row, RowState::Filling);
         Sps_Grade.SetText(2, row, "");
         Sps_Grade.SetNumber(3, row, 0);
         Sps_Grade.SetMaxRows(Sps_Grade.DataRowCnt() + 1);

@@ -9,6 +9,7 @@
 #include "pos/foundation/database.h"
 #include "pos/members/frm_member.h"
 #include "pos/members/member_db.h"
+#include "pos/sale/sale_line.h"
 
 namespace {
 constexpr forms::Color kSubtotalBack = forms::RGB(224, 224, 224);
@@ -37,7 +38,7 @@ bool Frm_Member::MemberMeaChulSelect(const std::string& Mid) {
             const int row = Sps_Member.MaxRows() + 1;
             Sps_Member.SetMaxRows(row);
             Sps_Member.SetRowHeight(row, 14);
-            Sps_Member.SetCellTag(0, row, "UU");
+            SetRowState(Sps_Member, row, RowState::Stored);
             const std::string userId = rs["User_Id"].TextOrEmpty();
             const std::string userName = rs["User_Name"].TextOrEmpty();
             Sps_Member.SetText(1, row, rs["ij_Date"].TextOrEmpty());
@@ -73,7 +74,7 @@ bool Frm_Member::MemberMeaChulSelect(const std::string& Mid) {
     const int row = Sps_Member.MaxRows() + 1;
     Sps_Member.SetMaxRows(row);
     Sps_Member.SetRowHeight(row, 14);
-    Sps_Member.SetCellTag(0, row, "UU");
+    SetRowState(Sps_Member, row, RowState::Stored);
     Sps_Member.SetText(6, row, "총계");
     Sps_Member.SetNumber(10, row, sales);
     Sps_Member.SetNumber(11, row, payments);
@@ -83,7 +84,7 @@ bool Frm_Member::MemberMeaChulSelect(const std::string& Mid) {
 }
 
 void Frm_Member::MemberMeaChulFormat(int Row) {
-    if (Sps_Member.GetCellTag(0, Row) != "UU") return;
+    if (RowStateOf(Sps_Member, Row) != RowState::Stored) return;
     const std::string kind = Sps_Member.GetText(6, Row);
     for (int c = 1; c <= 12; ++c)
         if (c != 2) Sps_Member.SetCellLock(c, Row, true);

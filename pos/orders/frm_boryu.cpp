@@ -231,7 +231,7 @@ bool Frm_BoRyu::DataSelect_MeaChul_BoRyu_info(const std::string& BrNo) {
         ++row;
         s.sps.SetMaxRows(row);
         s.sps.SetRowHeight(row, 25);
-        s.sps.SetCellTag(kState, row, "I");
+        SetRowState(s.sps, row, RowState::New);
         const std::pair<int, const std::string*> texts[] = {
             {kBarcode, &l.barcode}, {kGoodsCode, &l.goodsCode},   {kName, &l.name},    {kStandard, &l.standard},
             {kMaker, &l.maker},     {kWarehouse, &l.changGoName}, {kKind, &l.kindName}};

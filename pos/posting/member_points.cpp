@@ -7,12 +7,10 @@
 #include "platform/vb/format.h"
 #include "platform/vb/numbers.h"
 #include "platform/vb/strings.h"
-#include "pos/card/frm_card.h"
 #include "pos/foundation/database.h"
 #include "pos/foundation/globals.h"
 #include "pos/posting/posting.h"
 #include "pos/posting/posting_db.h"
-#include "pos/sale/frm_sale.h"
 #include "pos/sale/globals.h"
 
 namespace posting {
@@ -29,14 +27,14 @@ struct Figures {
 };
 
 Figures Read() {
-    Frm_Sale& sale = detail::Sale();
-    card::Frm_Card& dlg = detail::Card();
-    return {vb::Trim(sale.LblOffID.Tag()),
-            detail::Amount(sale.LblOffPoint.Caption()),
-            detail::Amount(dlg.TxtPointAmt.Text()),
-            detail::Amount(dlg.TxtPoint_Deposit.Text()),
-            detail::Amount(dlg.TxtKelJaeAmt.Text()),
-            dlg.OptApprovalCancel.Value()};
+    const SaleHeader& sale = detail::Posted().sale;
+    const card::PaymentResult& paid = detail::Payment();
+    return {vb::Trim(sale.memberId),
+            detail::Amount(sale.memberPoints),
+            detail::Amount(paid.pointAmt),
+            detail::Amount(paid.pointDeposit),
+            detail::Amount(paid.settledAmt),
+            paid.cancel};
 }
 
 std::string Where(const std::string& m) {
@@ -61,15 +59,15 @@ std::string UpdateStatement(const Figures& f, const std::string& today) {
 }
 
 std::string InsertStatement(const Figures& f, const std::string& today) {
-    card::Frm_Card& dlg = detail::Card();
+    const card::PaymentResult& paid = detail::Payment();
     double balance = f.cancel ? f.b + f.s + f.e : f.e - f.s + f.b;
     if (!f.cancel && balance < 0) balance = 0;
     return "Insert into Comm_MemBer_Deposit_info(Admin_Code, GuBun, Mid, Deposit, Gumea_AMT, "
            "Use_Deposit, Deposit_Today, Resent_date, stts) Values (" +
            Q(G_AdminCode) + ", '1', " + Q(f.member) + ", " + Q(N(balance)) + ", " +
-           Q(vb::Trim(vb::Replace(dlg.TxtKelJaeAmt.Text(), ",", ""))) + ", " +
-           Q(vb::Trim(vb::Replace(dlg.TxtPointAmt.Text(), ",", ""))) + ", " +
-           Q(vb::Trim(vb::Replace(dlg.TxtPoint_Deposit.Text(), ",", ""))) + ", " + Q(today) + ", '0')";
+           Q(vb::Trim(vb::Replace(paid.settledAmt, ",", ""))) + ", " +
+           Q(vb::Trim(vb::Replace(paid.pointAmt, ",", ""))) + ", " +
+           Q(vb::Trim(vb::Replace(paid.pointDeposit, ",", ""))) + ", " + Q(today) + ", '0')";
 }
 
 }  // namespace
@@ -101,7 +99,7 @@ bool MemberPointsOnlineDeduct() {
     return detail::AsStep([] {
         const Figures f = Read();
         if (f.member.empty() || f.cancel || G_PointLocation != "1" || !(f.b < f.s)) return;
-        const std::string caption = detail::Sale().LblOffID.Caption();
+        const std::string caption = detail::Posted().sale.memberCard;
         const long cut = vb::InStr(caption, " (");
         const std::string id = cut > 0 ? vb::Left(caption, cut - 1) : caption;
         net::OpenURL(G_PointMinusUrl + id + "&mileage=" + N(f.s - f.b), kOnlineDeductSeconds);

@@ -4,11 +4,9 @@
 #include "platform/vb/format.h"
 #include "platform/vb/numbers.h"
 #include "platform/vb/strings.h"
-#include "pos/card/frm_card.h"
 #include "pos/foundation/globals.h"
 #include "pos/posting/posting.h"
 #include "pos/posting/posting_db.h"
-#include "pos/sale/frm_sale.h"
 #include "pos/sale/globals.h"
 
 namespace posting {
@@ -23,54 +21,53 @@ struct Entry {
 };
 
 std::string Description(bool card, double amount) {
-    Frm_Sale& sale = detail::Sale();
-    const std::string member = vb::Trim(sale.LblOffID.Caption());
+    const SaleHeader& sale = detail::Posted().sale;
+    const std::string member = vb::Trim(sale.memberCard);
     if (member.empty()) return amount > 0 ? "POS 고객매출" : "POS 고객매출에 의한 지불(환불)";
     const char* suffix = card ? (amount > 0 ? " POS 고객 카드입금" : " POS 고객 카드취소/환불")
                               : (amount > 0 ? " POS 고객 현금입금" : " POS 고객 현금지급/환불");
-    return member + ":" + vb::Trim(sale.LblOffName.Caption()) + suffix;
+    return member + ":" + vb::Trim(sale.memberName) + suffix;
 }
 
 void Book(const Entry& e, const std::string& acNo) {
-    card::Frm_Card& dlg = detail::Card();
+    const card::PaymentResult& paid = detail::Payment();
     const double a = vb::Val(vb::Format(e.amountText, "###0"));
-    const double supply = dlg.chkVat.Value() != 0 ? vb::Round(a / 1.1) : a;
+    const double supply = paid.vat ? vb::Round(a / 1.1) : a;
     const double vat = a - supply;
     std::string merchant, company;
     if (e.card && G_PosVer == "3") {
-        const bool notCard = dlg.chkNotCard.Value() == 1;
-        if (a > 0 && notCard && !dlg.cboCardName.Text().empty()) {
-            merchant = dlg.CardGaNoByName(dlg.cboCardName.Text());
-            company = dlg.cboCardName.Text();
-        } else if (a < 0 && notCard && !dlg.CancelCardCode.empty()) {
-            merchant = dlg.CardGaNoByCode(dlg.CancelCardCode);
-            company = dlg.CancelCardName;
+        if (a > 0 && paid.notCard && !paid.notCardName.empty()) {
+            merchant = paid.notCardMerchantNo;
+            company = paid.notCardName;
+        } else if (a < 0 && paid.notCard && !paid.cancelCardCode.empty()) {
+            merchant = card::CardGaNoOfCode(paid.cancelCardCode);
+            company = paid.cancelCardName;
         } else {
-            merchant = dlg.CardRecvData.MerchantNo;
-            company = dlg.CardRecvData.AcquirerName;
+            merchant = paid.merchantNo;
+            company = paid.acquirerName;
         }
     }
     const bool bank = !G_CashBankCode.empty();
     const std::string kind = e.card ? "723" : (bank ? "722" : "721");
     auto n = [](double v) { return vb::Format(v, "###0"); };
     detail::Query("Moriq_SP_ACCT_IPJI_INFO_POS_INSERT " + Q(vb::Trim(G_AdminCode)) + "," + Q(acNo) + "," +
-                  Q(vb::Format(BusinessDate(), "yyyy-mm-dd")) + "," + Q(vb::Trim(dlg.LblSlNo.Caption())) + "," +
+                  Q(vb::Format(BusinessDate(), "yyyy-mm-dd")) + "," + Q(vb::Trim(detail::PaymentSlip())) + "," +
                   Q(G_PosGereaCheCode) + "," + Q(kind) + "," + Q(Description(e.card, a)) + "," +
                   Q(e.card ? "" : G_CashBankCode) + "," + Q(e.card ? "" : G_CashBankName) + ",''," + Q(merchant) + "," +
                   Q(company) + ",''," + n(vat) + "," + n(supply) + "," + n(a) + "," + Q(vb::Trim(G_UserID)) + ",0");
-    if (!G_AdoRs.Eof()) dlg.LblAcno.SetCaption(G_AdoRs["AC_NO"].Value().TextOrEmpty());
+    if (!G_AdoRs.Eof()) detail::ShowVoucher(G_AdoRs["AC_NO"].Value().TextOrEmpty());
 }
 
 }  // namespace
 
 bool IpjiInfoInsert() {
     return detail::AsStep([] {
-        card::Frm_Card& dlg = detail::Card();
+        const card::PaymentResult& paid = detail::Payment();
         const std::string acNo = MakeAcNo();
-        const double c = detail::Amount(dlg.TxtCashAmt.Text());
-        const double k = detail::Amount(dlg.TxtCardAmt.Text());
-        if (c != 0) Book({false, dlg.TxtCashAmt.Text()}, acNo);
-        if (k != 0) Book({true, dlg.TxtCardAmt.Text()}, acNo);
+        const double c = detail::Amount(paid.cashAmt);
+        const double k = detail::Amount(paid.cardAmt);
+        if (c != 0) Book({false, paid.cashAmt}, acNo);
+        if (k != 0) Book({true, paid.cardAmt}, acNo);
         detail::CloseMain();
     });
 }

@@ -5,9 +5,9 @@
 //   if (!posting::DisCountGoodsInsert("90001", "매출할인", "매출할인 적용바코드", "1500", G_UserChangGoCode))
 //       return;                                   // already told; never post without the line
 //   posting::SaleAmtSum();
-//   bool saved = posting::SaleSave([&] {          // runs inside the sale's transaction
-//       return SaveApprovalRecord();              // false (error pending in vb::Err): all rolls back
-//   });
+//   bool saved = posting::SaleSave(posting::SaleOnScreen(dialog.Result(), dialog.Captions()), [&] {
+//       return SaveApprovalRecord();              // runs inside the sale's transaction;
+//   });                                           // false (error pending in vb::Err): all rolls back
 //
 // SaleSave and SaleCancel run every database step of one posting inside one
 // transaction on G_AdoMain: the first failing step rolls the whole posting
@@ -25,24 +25,44 @@
 // anything; the drivers show them after the rollback.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/vb/date.h"
-
-namespace card {
-class Frm_Card;
-}
+#include "pos/card/payment_result.h"
+#include "pos/sale/sale_line.h"
 
 namespace posting {
+
+// The sale screen's values around its lines, as its labels hold them.
+struct SaleHeader {
+    std::string slNo;          // the slip caption: "" for a new sale, a loaded slip with "(과)" or "(비)"
+    std::string loadedSlNo;    // the slip label's tag: the finished sale loaded back ("" for none)
+    std::string total;         // the sale's total (TxtAmt)
+    std::string memberId;      // the member's id ("" for none)
+    std::string memberCard;    // the member caption: card number, maybe with " (...)"
+    std::string memberName;
+    std::string memberPoints;  // the member's points before the sale
+    std::string heldOrder;     // the held order the sale came from ("" for none)
+};
+
+// What one posting is handed: the sale's lines and values and what the
+// payment dialog settled, with the captions where the numbers it draws are
+// shown. What the posting changes on the sale screen (the slip caption, the
+// rows it wrote marked "UU", the held order closed) it writes back there.
+struct SaleToPost {
+    std::vector<SaleLine> lines;
+    SaleHeader sale;
+    card::PaymentResult payment;
+    card::PaymentCaptions captions;
+};
+
+// The sale on the sale screen (lines and header) with the payment `payment`.
+SaleToPost SaleOnScreen(const card::PaymentResult& payment, card::PaymentCaptions captions = {});
 
 // Runs inside the posting's transaction before the commit. Answers false, or
 // throws vb::Error, to roll the posting back; on false the description of
 // vb::Err (when set) is shown.
 using PostingHook = std::function<bool()>;
-
-// The payment dialog whose controls the posting reads (nullptr: the one
-// instance of card::Frm_Card). A completion that runs in a form derived from
-// Frm_Card names itself here before it posts.
-void UsePaymentDialog(card::Frm_Card* dialog);
 
 // ---- slip and voucher numbers (slip_numbers.cpp) ----
 // Now plus G_CloseTime minutes, through the clock seam.
@@ -54,11 +74,13 @@ std::string MakeSlNo();
 std::string MakeAcNo();
 
 // ---- drivers (sale_save.cpp) ----
-bool SaleSave(const PostingHook& beforeCommit = {});
-bool SaleCancel(const PostingHook& beforeCommit = {});
-bool SaveDataCheck();
+bool SaleSave(const SaleToPost& sale, const PostingHook& beforeCommit = {});
+bool SaleCancel(const SaleToPost& sale, const PostingHook& beforeCommit = {});
+// The checks before a sale is posted (slip caption, total text, lines);
+// false after telling the cashier.
+bool SaveDataCheck(const std::string& slNo, const std::string& total, const std::vector<SaleLine>& lines);
 
-// ---- steps (run inside the drivers' transaction) ----
+// ---- steps (run inside the drivers' transaction, on the sale they were handed) ----
 bool MeaChulMInsert();     // sale_header.cpp
 bool MeaChulTInsert();     // sale_header.cpp
 bool IpjiInfoInsert();     // payment_entries.cpp

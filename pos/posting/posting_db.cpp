@@ -1,11 +1,13 @@
 #include "pos/posting/posting_db.h"
 
+#include <utility>
+
 #include "platform/forms/form.h"
 #include "platform/vb/numbers.h"
 #include "platform/vb/strings.h"
-#include "pos/card/frm_card.h"
 #include "pos/foundation/database.h"
 #include "pos/foundation/globals.h"
+#include "pos/posting/posting.h"
 #include "pos/sale/frm_sale.h"
 
 namespace posting::detail {
@@ -38,16 +40,63 @@ std::vector<int>& MarkedRows() {
 }
 
 Frm_Sale& Sale() { return forms::Instance<Frm_Sale>(); }
+
 namespace {
-card::Frm_Card* g_dialog = nullptr;
+SaleToPost& Handed() {
+    static SaleToPost sale;
+    return sale;
+}
+std::string& Slip() {
+    static std::string slip;
+    return slip;
+}
+std::string& OnSaleScreen() {
+    static std::string slip;
+    return slip;
+}
+}  // namespace
+
+void Hand(const SaleToPost& sale) {
+    Handed() = sale;
+    Slip() = sale.payment.slNo;
+    OnSaleScreen() = sale.sale.slNo;
+}
+const SaleToPost& Posted() { return Handed(); }
+const card::PaymentResult& Payment() { return Handed().payment; }
+const std::string& PaymentSlip() { return Slip(); }
+
+void ShowPaymentSlip(const std::string& slip) {
+    Slip() = slip;
+    if (Handed().captions.slip) Handed().captions.slip(slip);
 }
 
-card::Frm_Card& Card() { return g_dialog ? *g_dialog : forms::Instance<card::Frm_Card>(); }
+const std::string& SaleSlip() { return OnSaleScreen(); }
+
+void ShowSaleSlip(const std::string& slip) {
+    OnSaleScreen() = slip;
+    Sale().LblSlNo.SetCaption(slip);
+}
+
+void ShowVoucher(const std::string& voucher) {
+    if (Handed().captions.voucher) Handed().captions.voucher(voucher);
+}
 
 double Amount(const std::string& text) { return vb::Val(vb::Trim(vb::Replace(text, ",", ""))); }
 
 }  // namespace posting::detail
 
 namespace posting {
-void UsePaymentDialog(card::Frm_Card* dialog) { detail::g_dialog = dialog; }
+SaleToPost SaleOnScreen(const card::PaymentResult& payment, card::PaymentCaptions captions) {
+    const Frm_Sale& s = detail::Sale();
+    SaleHeader h;
+    h.slNo = s.LblSlNo.Caption();
+    h.loadedSlNo = s.LblSlNo.Tag();
+    h.total = s.TxtAmt.Text();
+    h.memberId = s.LblOffID.Tag();
+    h.memberCard = s.LblOffID.Caption();
+    h.memberName = s.LblOffName.Caption();
+    h.memberPoints = s.LblOffPoint.Caption();
+    h.heldOrder = s.BtnBoRyu.Tag();
+    return {SaleLines(s.sps), std::move(h), payment, std::move(captions)};
+}
 }  // namespace posting

@@ -1,7 +1,7 @@
 #pragma once
 // What the posting's routines share: statements that throw the pending
 // database error, the connection closed only outside a transaction, a step's
-// failure kept pending, and the two forms the posting reads.
+// failure kept pending, the sale screen and the sale being posted.
 //
 //   bool Step() {
 //       return posting::detail::AsStep([] { posting::detail::Exec("update ..."); });
@@ -14,7 +14,10 @@
 
 class Frm_Sale;
 namespace card {
-class Frm_Card;
+struct PaymentResult;
+}
+namespace posting {
+struct SaleToPost;
 }
 
 namespace posting::detail {
@@ -32,7 +35,22 @@ void CloseMain() noexcept;
 std::vector<int>& MarkedRows();
 
 Frm_Sale& Sale();
-card::Frm_Card& Card();
+
+// The sale the running driver was handed; the drivers set it before their
+// first step and it stays until the next posting.
+void Hand(const SaleToPost& sale);
+const SaleToPost& Posted();
+const card::PaymentResult& Payment();
+// The slip number the payment side shows: the handed one until the posting
+// draws, takes or empties one (then shown through the slip caption).
+const std::string& PaymentSlip();
+void ShowPaymentSlip(const std::string& slip);
+// The slip caption of the sale screen: the handed one until the posting
+// draws or empties one (then written on the sale screen's slip label).
+const std::string& SaleSlip();
+void ShowSaleSlip(const std::string& slip);
+// The voucher number the payment entries were booked under.
+void ShowVoucher(const std::string& voucher);
 
 // A number read from a text box: "," removed, trimmed, Val.
 double Amount(const std::string& text);

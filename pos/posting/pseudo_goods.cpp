@@ -12,6 +12,7 @@
 #include "pos/posting/posting_db.h"
 #include "pos/sale/frm_sale.h"
 #include "pos/sale/globals.h"
+#include "pos/sale/sale_line.h"
 
 namespace posting {
 
@@ -24,35 +25,37 @@ void ShowPendingError() { forms::MsgBox(vb::Err.Description, forms::vbOKOnly); }
 // Sets the cells every pseudo-line gets, new or updated.
 void SetAmounts(forms::Spread& g, int row, double amount) {
     const std::string minus = vb::Format(-amount, "###0");
-    g.SetText(9, row, "1");
-    for (int col : {10, 11, 12, 13}) {
+    g.SetText(Col(SaleCol::Qty), row, "1");
+    for (SaleCol c : {SaleCol::Price, SaleCol::ListPrice, SaleCol::Amount, SaleCol::ListAmount}) {
+        const int col = Col(c);
         g.SetText(col, row, minus);
         g.SetRow(row);
         g.SetCol(col);
         g.SetLock(true);
-        if (col >= 12) g.SetCellForeColor(kRed);
+        if (c == SaleCol::Amount || c == SaleCol::ListAmount) g.SetCellForeColor(kRed);
     }
 }
 
 void SetNewLine(forms::Spread& g, int row, const std::string& code, const std::string& name, const std::string& barcode,
                 const std::string& changGo) {
-    auto cell = [&](int col, const std::string& text, bool red) {
+    auto cell = [&](SaleCol c, const std::string& text, bool red) {
+        const int col = Col(c);
         g.SetText(col, row, text);
         g.SetRow(row);
         g.SetCol(col);
         g.SetLock(true);
         if (red) g.SetCellForeColor(kRed);
     };
-    g.SetCellTag(0, row, "I");
-    g.SetText(1, row, code);
-    cell(2, "", false);
-    cell(4, name, true);
-    cell(5, barcode, true);
-    g.SetText(6, row, "");
-    g.SetCellTag(7, row, "221");
-    cell(7, "매출출고", true);
-    g.SetCellTag(8, row, changGo);
-    cell(8, detail::Sale().LblChangGoMain.Caption(), true);
+    SetRowState(g, row, RowState::New);
+    g.SetText(Col(SaleCol::GoodsCode), row, code);
+    cell(SaleCol::Barcode, "", false);
+    cell(SaleCol::Name, name, true);
+    cell(SaleCol::Standard, barcode, true);
+    g.SetText(Col(SaleCol::Maker), row, "");
+    g.SetCellTag(Col(SaleCol::Kind), row, "221");
+    cell(SaleCol::Kind, "매출출고", true);
+    g.SetCellTag(Col(SaleCol::Warehouse), row, changGo);
+    cell(SaleCol::Warehouse, detail::Sale().LblChangGoMain.Caption(), true);
 }
 
 }  // namespace
@@ -107,7 +110,7 @@ bool DisCountGoodsInsert(const std::string& PCode, const std::string& PName, con
     const int last = g.DataRowCnt();
     bool matched = false;
     for (int row = 1; row <= last; ++row) {
-        if (vb::Trim(g.GetText(1, row)) != code) continue;
+        if (vb::Trim(g.GetText(Col(SaleCol::GoodsCode), row)) != code) continue;
         SetAmounts(g, row, amount);
         matched = true;
     }
@@ -129,8 +132,8 @@ void SaleAmtSum() {
     try {
         std::int32_t total = 0;
         for (int row = 1; row <= last; ++row) {
-            const double amt = detail::Amount(g.GetText(12, row));
-            if (vb::Left(g.GetCellTag(7, row), 2) == "22")
+            const double amt = detail::Amount(g.GetText(Col(SaleCol::Amount), row));
+            if (vb::Left(g.GetCellTag(Col(SaleCol::Kind), row), 2) == "22")
                 total = vb::CLng(total + amt);
             else
                 total = vb::CLng(total - amt);

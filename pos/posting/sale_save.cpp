@@ -8,7 +8,6 @@
 #include "platform/vb/format.h"
 #include "platform/vb/numbers.h"
 #include "platform/vb/strings.h"
-#include "pos/card/frm_card.h"
 #include "pos/foundation/globals.h"
 #include "pos/posting/posting.h"
 #include "pos/posting/posting_db.h"
@@ -31,11 +30,11 @@ bool Fail(const Failure& f, bool emptySlip) {
     detail::CloseMain();
     forms::Spread& g = detail::Sale().sps;
     for (int row : detail::MarkedRows())
-        if (g.GetCellTag(0, row) == "UU") g.SetCellTag(0, row, "I");
+        if (RowStateOf(g, row) == RowState::Stored) SetRowState(g, row, RowState::New);
     detail::MarkedRows().clear();
     if (emptySlip) {
-        detail::Sale().LblSlNo.SetCaption("");
-        detail::Card().LblSlNo.SetCaption("");
+        detail::ShowSaleSlip("");
+        detail::ShowPaymentSlip("");
     }
     if (!description.empty()) forms::MsgBox(description, forms::vbOKOnly);
     if (f.message) forms::MsgBox(f.message, forms::vbCritical, f.title);
@@ -74,8 +73,8 @@ bool RunHook(const PostingHook& hook) {
 
 // Puts a slip number on both slip labels.
 void ShowSlip(const std::string& slip) {
-    detail::Sale().LblSlNo.SetCaption(slip);
-    detail::Card().LblSlNo.SetCaption(slip);
+    detail::ShowSaleSlip(slip);
+    detail::ShowPaymentSlip(slip);
 }
 
 // The header; when another till took the same slip number meanwhile, one
@@ -106,31 +105,28 @@ void AfterCommit() {
 
 }  // namespace
 
-bool SaveDataCheck() {
-    Frm_Sale& sale = detail::Sale();
-    const std::string slip = vb::Replace(vb::Replace(sale.LblSlNo.Caption(), "(과)", ""), "(비)", "");
+bool SaveDataCheck(const std::string& slNo, const std::string& total, const std::vector<SaleLine>& lines) {
+    const std::string slip = vb::Replace(vb::Replace(slNo, "(과)", ""), "(비)", "");
     if (vb::Trim(slip).empty() || vb::Len(slip) != 14) {
         forms::MsgBox(msg::kSlipBad, forms::vbCritical, msg::kCheckTitle);
         return false;
     }
-    if (!vb::IsNumeric(vb::Format(sale.TxtAmt.Text(), "###0"))) {
+    if (!vb::IsNumeric(vb::Format(total, "###0"))) {
         forms::MsgBox(msg::kAmtBad, forms::vbCritical, msg::kCheckTitle);
         return false;
     }
-    forms::Spread& g = sale.sps;
-    const int last = g.DataRowCnt();
-    if (last == 0) {
+    if (lines.empty()) {
         forms::MsgBox(msg::kNoGoods, forms::vbCritical, msg::kCheckTitle);
         return false;
     }
-    for (int row = 1; row <= last; ++row) {
-        if (g.GetCellTag(0, row) == "II") continue;
+    for (const SaleLine& l : lines) {
+        if (l.state == RowState::Filling) continue;
         const char* problem = nullptr;
-        if (vb::Trim(g.GetText(1, row)).empty())
+        if (vb::Trim(l.goodsCode).empty())
             problem = msg::kNoGoodsCode;
-        else if (vb::Trim(g.GetCellTag(8, row)).empty())
+        else if (vb::Trim(l.warehouseCode).empty())
             problem = msg::kNoWarehouse;
-        else if (vb::Trim(g.GetCellTag(7, row)).empty())
+        else if (vb::Trim(l.kindCode).empty())
             problem = msg::kNoSubul;
         if (problem) {
             forms::MsgBox(problem, forms::vbOKOnly);
@@ -142,20 +138,21 @@ bool SaveDataCheck() {
 
 bool BoRyuOffSet() {
     return detail::AsStep([] {
-        Frm_Sale& sale = detail::Sale();
-        if (sale.BtnBoRyu.Tag().empty()) return;
-        detail::Exec("Update Sale_MeaChulM_POS_BoRyu Set OffSet_Sl_No = '" + db::SqlText(sale.LblSlNo.Caption()) +
+        const std::string& held = detail::Posted().sale.heldOrder;
+        if (held.empty()) return;
+        detail::Exec("Update Sale_MeaChulM_POS_BoRyu Set OffSet_Sl_No = '" + db::SqlText(detail::SaleSlip()) +
                      "' ," + " OffSet_Remk = '매출처리 완료' " + " Where Admin_Code = '" + db::SqlText(G_AdminCode) +
-                     "' and " + "       Br_No = '" + db::SqlText(sale.BtnBoRyu.Tag()) + "'");
+                     "' and " + "       Br_No = '" + db::SqlText(held) + "'");
         detail::CloseMain();
         // The tag is emptied by the driver once the whole posting is committed.
     });
 }
 
-bool SaleSave(const PostingHook& beforeCommit) {
+bool SaleSave(const SaleToPost& toPost, const PostingHook& beforeCommit) {
+    detail::Hand(toPost);
     Frm_Sale& sale = detail::Sale();
-    const std::string tag = sale.LblSlNo.Tag();
-    const std::string caption = sale.LblSlNo.Caption();
+    const std::string tag = toPost.sale.loadedSlNo;
+    const std::string caption = toPost.sale.slNo;
     if (tag.empty() && caption.empty()) {
         std::string slip;
         if (!detail::AsStep([&] { slip = MakeSlNo(); })) {
@@ -167,8 +164,8 @@ bool SaleSave(const PostingHook& beforeCommit) {
         forms::MsgBox(msg::kSlipNotChosen, forms::vbCritical, msg::kSlipNotChosenTitle);
         return false;
     }
-    if (!SaveDataCheck()) {
-        sale.LblSlNo.SetCaption("");
+    if (!SaveDataCheck(detail::SaleSlip(), toPost.sale.total, toPost.lines)) {
+        detail::ShowSaleSlip("");
         return false;
     }
     if (!Begin()) return Fail({vb::Err.Description, msg::kHeaderFailed, msg::kSaveTitle}, true);
@@ -180,26 +177,27 @@ bool SaleSave(const PostingHook& beforeCommit) {
     return true;
 }
 
-bool SaleCancel(const PostingHook& beforeCommit) {
-    card::Frm_Card& dlg = detail::Card();
-    if (dlg.CancelSlNo.empty()) {
+bool SaleCancel(const SaleToPost& toPost, const PostingHook& beforeCommit) {
+    detail::Hand(toPost);
+    const std::string cancelSlNo = detail::Payment().cancelSlNo;
+    if (cancelSlNo.empty()) {
         forms::MsgBox(msg::kCancelImpossible, forms::vbCritical, msg::kCancelTitle);
         return false;
     }
     if (!Begin()) return Fail({vb::Err.Description, nullptr, nullptr}, false);
-    const std::string previous = dlg.LblSlNo.Caption();
+    const std::string previous = detail::PaymentSlip();
     const bool called = detail::AsStep([&] {
         detail::Query("Moriq_Sp_Sale_MeaChulMT_Cancel '" + db::SqlText(G_AdminCode) + "', '" +
-                      db::SqlText(dlg.CancelSlNo) + "', 'POS' ");
+                      db::SqlText(cancelSlNo) + "', 'POS' ");
         if (G_AdoRs.Eof()) throw vb::Error(vb::kErrGeneralFailure, "취소전표번호를 받지 못하였습니다.");
-        dlg.LblSlNo.SetCaption(G_AdoRs[0].Value().TextOrEmpty());
+        detail::ShowPaymentSlip(G_AdoRs[0].Value().TextOrEmpty());
     });
     if (!called) {
-        dlg.LblSlNo.SetCaption(previous);
+        detail::ShowPaymentSlip(previous);
         return Fail({vb::Err.Description, nullptr, nullptr}, false);
     }
     if (!CommonSteps(beforeCommit, false)) {
-        dlg.LblSlNo.SetCaption(previous);
+        detail::ShowPaymentSlip(previous);
         return false;
     }
     detail::Sale().BtnBoRyu.SetTag("");

@@ -3,6 +3,7 @@
 #include "platform/vb/numbers.h"
 #include "platform/vb/strings.h"
 #include "pos/reports/frm_dayrpt.h"
+#include "pos/sale/sale_line.h"
 
 namespace reports {
 
@@ -15,7 +16,7 @@ constexpr forms::Color kRed = forms::RGB(255, 0, 0);
 
 void Frm_DayRpt::DayRptFormat(int Row) {
     sps.SetRow(Row);
-    if (sps.GetCellTag(0, Row) != "UU") return;
+    if (RowStateOf(sps, Row) != RowState::Stored) return;
     const std::string kind = sps.GetText(6, Row);
     const DayReportVersion v = Version();
     static constexpr int styled[] = {1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};

@@ -5,6 +5,7 @@
 #include "pos/foundation/globals.h"
 #include "pos/reports/day_report_print.h"
 #include "pos/reports/frm_dayrpt.h"
+#include "pos/sale/sale_line.h"
 #include "pos/sale/step_errors.h"
 
 namespace reports {
@@ -56,7 +57,7 @@ bool Frm_DayRpt::DaySearch(DayReportVersion v) {
             sps.SetMaxRows(row);
             sps.SetRow(row);
             sps.SetRowHeight(row, kRowHeight);
-            sps.SetCellTag(0, row, "UU");
+            SetRowState(sps, row, RowState::Stored);
             sps.SetText(1, row, r.ijDate);
             // A row without a member shows the start of its slip number in
             // white, so equal slips still merge.
@@ -87,7 +88,7 @@ bool Frm_DayRpt::DaySearch(DayReportVersion v) {
             const int row = sps.MaxRows() + 1;
             sps.SetMaxRows(row);
             sps.SetRowHeight(row, kRowHeight);
-            sps.SetCellTag(0, row, "UU");
+            SetRowState(sps, row, RowState::Stored);
             sps.SetText(6, row, "총계");
             sps.SetNumber(10, row, totals.RunSalesAmt);
             sps.SetNumber(11, row, totals.RunCashAmt);

@@ -12,6 +12,7 @@
 #include "pos/foundation/globals.h"
 #include "pos/foundation/lookups.h"
 #include "pos/reports/frm_jego_state.h"
+#include "pos/sale/sale_line.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ bool Frm_JeGo_State::JeGoStateSelect() {
             const int r = sps.MaxRows() + 1;
             sps.SetMaxRows(r);
             sps.SetRowHeight(r, 14);
-            sps.SetCellTag(0, r, "UU");
+            SetRowState(sps, r, RowState::Stored);
             sps.SetText(1, r, G_AdoRs["G_Code"].Text());
             sps.SetText(2, r, G_AdoRs["G_Name"].Text());
             sps.SetText(3, r, G_AdoRs["G_Stand"].Text());
@@ -117,7 +118,7 @@ bool Frm_JeGo_State::JeGoStateSelect() {
 }
 
 void Frm_JeGo_State::JeGoStateFormat(int Row) {
-    if (sps.GetCellTag(0, Row) != "UU") return;
+    if (RowStateOf(sps, Row) != RowState::Stored) return;
     if (sps.GetText(5, Row) != "xxx") {
         for (int c = 1; c <= 12; ++c) Style(sps, c, Row, true, c >= 11);
     } else {
@@ -148,7 +149,7 @@ bool Frm_JeGo_State::JeGoSuBulSelect(int Row) {
             const int r = spsSuBul.MaxRows() + 1;
             spsSuBul.SetMaxRows(r);
             spsSuBul.SetRowHeight(r, 14);
-            spsSuBul.SetCellTag(0, r, "UU");
+            SetRowState(spsSuBul, r, RowState::Stored);
             int c = 1;
             for (const char* col : {"Subul_Date", "Subul_GuBun", "JNO", "Ger_Name", "ChangGo_Code", "ChangGo_Name"})
                 spsSuBul.SetText(c++, r, G_AdoRs[col].Text());
@@ -167,7 +168,7 @@ bool Frm_JeGo_State::JeGoSuBulSelect(int Row) {
 }
 
 void Frm_JeGo_State::JeGoSuBulFormat(int Row) {
-    if (spsSuBul.GetCellTag(0, Row) != "UU") return;
+    if (RowStateOf(spsSuBul, Row) != RowState::Stored) return;
     for (int c : {1, 2, 3, 4, 6, 7, 8, 9}) Style(spsSuBul, c, Row, true, false);
     for (int c : {7, 8, 9})
         if (spsSuBul.GetNumber(c, Row) == 0) spsSuBul.SetText(c, Row, "");

@@ -173,7 +173,7 @@ void Frm_Sale::GoodsAnswer(const std::vector<std::string>& values) {
     const int row = sps.MaxRows() + 1;
     sps.SetMaxRows(row);
     sps.SetRowHeight(row, 25);
-    sps.SetCellTag(kState, row, "II");
+    SetRowState(sps, row, RowState::Filling);
     sps.SetText(kGoodsCode, row, code);
     sps.SetText(kBarcode, row, value(1));
     sps.SetText(kOwnCode, row, value(2));
@@ -194,5 +194,5 @@ void Frm_Sale::GoodsAnswer(const std::vector<std::string>& values) {
     sps.SetNumber(kListAmount, row, list);
     sps.SetNumber(kPoints, row, vb::Val(vb::Format(Number(value(9)), "###0")));
     // The edit rule: a line being filled becomes a new line.
-    sps.SetCellTag(kState, row, "I");
+    SetRowState(sps, row, RowState::New);
 }

@@ -15,9 +15,9 @@
 // G_SaleScreenPorts. The screens of other areas that its buttons open are
 // reached through the hooks of screen_hooks.h.
 //
-// The grid sps is the sale itself (15 columns, see sale_grid.cpp); other
-// screens read and write its cells, TxtAmt, LblSlNo, BtnBoRyu's tag and the
-// member labels directly.
+// The grid sps is the sale itself (15 columns, named in sale_line.h, set up in
+// sale_grid.cpp); SaleLines reads it as the sale's lines. Other screens still
+// write its cells, TxtAmt, LblSlNo, BtnBoRyu's tag and the member labels.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -28,28 +28,30 @@
 #include "platform/forms/spread.h"
 #include "platform/serial/mscomm.h"
 #include "platform/skin/skin.h"
+#include "pos/sale/sale_line.h"
 
 enum class PaymentKind;
 struct PaymentRequest;
 
-// Columns of the sale grid.
+// Columns of the sale grid under their short names (SaleCol in sale_line.h
+// holds the numbers).
 namespace salegrid {
-constexpr int kState = 0;      // row header: row number or "*"; hidden value = row state
-constexpr int kGoodsCode = 1;
-constexpr int kBarcode = 2;    // hidden value: line sequence of a stored line
-constexpr int kOwnCode = 3;
-constexpr int kName = 4;
-constexpr int kStandard = 5;
-constexpr int kMaker = 6;
-constexpr int kKind = 7;       // stock-movement kind, code hidden
-constexpr int kWarehouse = 8;  // warehouse, code hidden
-constexpr int kQty = 9;
-constexpr int kPrice = 10;     // charged unit price
-constexpr int kListPrice = 11;
-constexpr int kAmount = 12;
-constexpr int kListAmount = 13;
-constexpr int kPoints = 14;
-constexpr int kColumns = 14;
+constexpr int kState = Col(SaleCol::State);
+constexpr int kGoodsCode = Col(SaleCol::GoodsCode);
+constexpr int kBarcode = Col(SaleCol::Barcode);
+constexpr int kOwnCode = Col(SaleCol::OwnCode);
+constexpr int kName = Col(SaleCol::Name);
+constexpr int kStandard = Col(SaleCol::Standard);
+constexpr int kMaker = Col(SaleCol::Maker);
+constexpr int kKind = Col(SaleCol::Kind);
+constexpr int kWarehouse = Col(SaleCol::Warehouse);
+constexpr int kQty = Col(SaleCol::Qty);
+constexpr int kPrice = Col(SaleCol::Price);
+constexpr int kListPrice = Col(SaleCol::ListPrice);
+constexpr int kAmount = Col(SaleCol::Amount);
+constexpr int kListAmount = Col(SaleCol::ListAmount);
+constexpr int kPoints = Col(SaleCol::Points);
+constexpr int kColumns = kSaleColumns;
 }  // namespace salegrid
 
 class Frm_Sale : public forms::Form {

@@ -21,9 +21,9 @@ struct Picker {
 // The edit rule: a stored line becomes a changed one, a line being filled a
 // new one.
 void EditRule(forms::Spread& sps, int row) {
-    const std::string state = sps.GetCellTag(kState, row);
-    if (state == "UU") sps.SetCellTag(kState, row, "U");
-    if (state == "II") sps.SetCellTag(kState, row, "I");
+    const RowState state = RowStateOf(sps, row);
+    if (state == RowState::Stored) SetRowState(sps, row, RowState::Changed);
+    if (state == RowState::Filling) SetRowState(sps, row, RowState::New);
 }
 
 // The checks both pickers run first; answers the active line or 0.

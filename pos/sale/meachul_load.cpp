@@ -109,7 +109,7 @@ bool Frm_Sale::DataSelect_MeaChul_info(const std::string& SlNo) {
         ++row;
         sps.SetMaxRows(row);
         sps.SetRowHeight(row, 25);
-        sps.SetCellTag(kState, row, "UU");
+        SetRowState(sps, row, RowState::Stored);
         const std::pair<int, const std::string*> texts[] = {
             {kGoodsCode, &l.goodsCode}, {kBarcode, &l.barcode}, {kOwnCode, &l.ownCode}, {kName, &l.name},
             {kStandard, &l.standard},   {kMaker, &l.maker},     {kKind, &l.kindName},   {kWarehouse, &l.changGoName}};

@@ -64,7 +64,7 @@ void Frm_Sale::BtnDelete_Click() {
     const std::vector<std::string> before = MarkSelectedLines();
     int count = 0;
     for (int row = 1; row <= sps.MaxRows(); ++row)
-        if (sps.GetCellTag(kState, row) == "D") ++count;
+        if (RowStateOf(sps, row) == RowState::Deleted) ++count;
     const int answer = forms::MsgBox("현재선택한 " + std::to_string(count) + " 개의 상품이 존재합니다." + "\r\n" +
                                          name + " 상품을 삭제하시겠습니까?",
                                      forms::vbYesNo + forms::vbInformation, "선택 삭제");

@@ -180,7 +180,7 @@ bool Frm_Sale::AmtSum() {
         for (int row = 1; row <= sps.MaxRows(); ++row) {
             const double amount = CellNumber(kAmount, row);
             const std::string kind = vb::Left(sps.GetCellTag(kKind, row), 2);
-            const bool adds = kind == "22" || (kind == "21" && sps.GetCellTag(kState, row) == "UU");
+            const bool adds = kind == "22" || (kind == "21" && RowStateOf(sps, row) == RowState::Stored);
             sum = vb::CLng(static_cast<double>(sum) + (adds ? amount : -amount));
         }
         TxtAmt.SetText(vb::Format(sum, "#,##0"));
@@ -212,24 +212,26 @@ std::vector<std::string> Frm_Sale::MarkSelectedLines() {
     std::vector<int> rows = sps.SelectedRows();
     const int active = sps.ActiveRow();
     if (rows.empty() && active >= 1 && active <= sps.MaxRows()) rows.push_back(active);
-    for (int row : rows) sps.SetCellTag(kState, row, "D");
+    for (int row : rows) SetRowState(sps, row, RowState::Deleted);
     return before;
 }
 
 void Frm_Sale::UnmarkLines(const std::vector<std::string>& before) {
     for (int row = 1; row <= sps.MaxRows(); ++row) {
-        if (sps.GetCellTag(kState, row) != "D") continue;
+        if (RowStateOf(sps, row) != RowState::Deleted) continue;
         const size_t i = static_cast<size_t>(row - 1);
         // A line marked before the marks were taken has no earlier state: it
         // is new to the database.
-        const std::string state = i < before.size() && before[i] != "D" ? before[i] : "I";
+        const std::string state = i < before.size() && RowStateOf(before[i]) != RowState::Deleted
+                                      ? before[i]
+                                      : RowStateText(RowState::New);
         sps.SetCellTag(kState, row, state);
     }
 }
 
 void Frm_Sale::RemoveMarkedLines() {
     for (int row = 1; row <= sps.MaxRows();) {
-        if (sps.GetCellTag(kState, row) == "D") {
+        if (RowStateOf(sps, row) == RowState::Deleted) {
             sps.DeleteRows(row, 1);
             sps.SetMaxRows(sps.MaxRows() - 1);
             row = 1;  // lines moved up: walk again from the top

@@ -150,7 +150,7 @@ void Frm_Sale::GridDeleteKey() {
     const std::vector<std::string> before = MarkSelectedLines();
     int count = 0;
     for (int r = 1; r <= sps.MaxRows(); ++r)
-        if (sps.GetCellTag(kState, r) == "D") ++count;
+        if (RowStateOf(sps, r) == RowState::Deleted) ++count;
     const int answer = forms::MsgBox("현재선택한 " + std::to_string(count) + " 개의 상품이 존재합니다." + "\r\n" + name +
                                          " 상품을 삭제하시겠습니까?",
                                      forms::vbYesNo + forms::vbInformation, "선택 삭제");

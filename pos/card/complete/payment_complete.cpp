@@ -324,7 +324,6 @@ std::vector<std::string> CancelGrants(Frm_Card& d) {
 }
 
 void CompletePayment(Frm_Card& d) {
-    posting::UsePaymentDialog(&d);
     if (!Settled(d)) {
         d.BtnOK.SetEnabled(true);
         return;
@@ -341,8 +340,8 @@ void CompletePayment(Frm_Card& d) {
             posting::SaleAmtSum();
             // Paid without the host: no grant of this opening is recorded.
             KeepOnlyUsed(d, false);
-            if (!posting::SaleSave()) return;
-        } else if (!posting::SaleCancel()) {
+            if (!posting::SaleSave(posting::SaleOnScreen(d.Result(), d.Captions()))) return;
+        } else if (!posting::SaleCancel(posting::SaleOnScreen(d.Result(), d.Captions()))) {
             return;
         }
         Finish(d);
@@ -367,7 +366,8 @@ void CompletePayment(Frm_Card& d) {
     const auto recordCancels = [&d] { return RecordCancels(d); };
     if (approve) KeepOnlyUsed(d, true);
     const std::vector<JournalEntry> cancels = approve ? std::vector<JournalEntry>{} : OpenCancels(d);
-    if (approve ? posting::SaleSave(record) : posting::SaleCancel(recordCancels)) {
+    if (approve ? posting::SaleSave(posting::SaleOnScreen(d.Result(), d.Captions()), record)
+                : posting::SaleCancel(posting::SaleOnScreen(d.Result(), d.Captions()), recordCancels)) {
         for (const JournalEntry& e : cancels) {
             Journal().Settle(e.id);
             d.Replies.erase(e.id);

@@ -81,7 +81,6 @@ protected:
     void TearDown() override {
         Frm_Card::Completion = nullptr;
         Frm_Card::ReleaseGrants = nullptr;
-        posting::UsePaymentDialog(nullptr);
         CardTest::TearDown();
     }
     void Goods(double amount) {

@@ -47,7 +47,6 @@ protected:
         Frm_Card::ReleaseGrants = nullptr;
         Frm_Card::AmtSum = nullptr;
         dlg().Replies.clear();
-        posting::UsePaymentDialog(nullptr);
         CardTest::TearDown();
     }
     // A finished sale on screen: one goods line and a slip-discount line.

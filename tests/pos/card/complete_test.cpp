@@ -39,7 +39,6 @@ protected:
         Frm_Card::Completion = nullptr;
         Frm_Card::ReleaseGrants = nullptr;
         dlg().Replies.clear();
-        posting::UsePaymentDialog(nullptr);
         CardTest::TearDown();
     }
     // One line of `amount` ready for the posting.

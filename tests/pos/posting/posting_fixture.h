@@ -62,6 +62,9 @@ inline void ResetScreens() {
     d.CardRecvData = {};
 }
 
+// The sale on the screens as the payment dialog's completion hands it over.
+inline posting::SaleToPost OnScreens() { return posting::SaleOnScreen(dlg().Result(), dlg().Captions()); }
+
 inline void PutLines(const std::vector<GridLine>& lines) {
     forms::Spread& g = sale().sps;
     g.SetMaxRows(0);
@@ -100,7 +103,6 @@ protected:
         G_PosGereaCheCode = "C0001";
         G_SysSpCode = "9801234";
         ResetScreens();
-        posting::UsePaymentDialog(nullptr);
     }
     void TearDown() override {
         if (G_AdoMain.IsOpen()) G_AdoMain.Close();

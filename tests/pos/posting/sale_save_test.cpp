@@ -39,7 +39,7 @@ protected:
 TEST_F(SaleSave, ACashSaleWritesHeaderLineAndEntryInOneTransaction) {
     dlg().TxtCashAmt.SetText("3,000");
     dlg().TxtKelJaeAmt.SetText("3,000");
-    ASSERT_TRUE(posting::SaleSave());
+    ASSERT_TRUE(posting::SaleSave(OnScreens()));
     EXPECT_EQ(Texts(), (std::vector<std::string>{
                            "select isnull(max(sl_no),0) from Sale_MeaChulM where  admin_Code = 'MQ01' and  sl_no like "
                            "'OT20261212%' ",
@@ -69,7 +69,7 @@ TEST_F(SaleSave, ACardSaleNotTaxableInVersionThreeCarriesTheHostsMerchant) {
     dlg().TxtCardAmt.SetText("3,000");
     dlg().CardRecvData.MerchantNo = "M'123";
     dlg().CardRecvData.AcquirerName = "국민카드";
-    ASSERT_TRUE(posting::SaleSave());
+    ASSERT_TRUE(posting::SaleSave(OnScreens()));
     const auto t = Texts();
     EXPECT_NE(t[1].find("'3000', '', '2026-12-12', '001', 'C', "), std::string::npos) << t[1];
     EXPECT_NE(t[1].find("'001', 'N', '2026-12-12'"), std::string::npos) << t[1];
@@ -89,7 +89,7 @@ TEST_F(SaleSave, AMixedSaleWithAMemberBooksBothEntriesAndMovesThePointsRelativel
     dlg().TxtPoint_Deposit.SetText("150");
     sale().LblOffUseToday.SetCaption("100");
     sale().LblOffPointToday.SetCaption("20");
-    ASSERT_TRUE(posting::SaleSave());
+    ASSERT_TRUE(posting::SaleSave(OnScreens()));
     const auto t = Texts();
     ASSERT_EQ(t.size(), 8u);
     EXPECT_NE(t[1].find("'C0001', 'M001', '김''회원', '3000', '', '2026-12-12', '001', 'C'"), std::string::npos);
@@ -119,7 +119,7 @@ TEST_F(SaleSave, AFirstSaleOfAMemberInsertsThePointsRow) {
     dlg().TxtCashAmt.SetText("3,000");
     dlg().TxtKelJaeAmt.SetText("3,000");
     dlg().TxtPoint_Deposit.SetText("300");
-    ASSERT_TRUE(posting::SaleSave());
+    ASSERT_TRUE(posting::SaleSave(OnScreens()));
     EXPECT_EQ(Texts().back(),
               "Insert into Comm_MemBer_Deposit_info(Admin_Code, GuBun, Mid, Deposit, Gumea_AMT, Use_Deposit, "
               "Deposit_Today, Resent_date, stts) Values ('MQ01', '1', 'M001', '300', '3000', '0', '300', "
@@ -136,7 +136,7 @@ TEST_F(SaleSave, AFirstRowWrittenMeanwhileByAnotherTillIsMovedInstead) {
     dlg().TxtCashAmt.SetText("3,000");
     dlg().TxtKelJaeAmt.SetText("3,000");
     dlg().TxtPoint_Deposit.SetText("300");
-    ASSERT_TRUE(posting::SaleSave());
+    ASSERT_TRUE(posting::SaleSave(OnScreens()));
     const auto t = Texts();
     ASSERT_GE(t.size(), 2u);
     EXPECT_EQ(t[t.size() - 2].rfind("Insert into Comm_MemBer_Deposit_info", 0), 0u);
@@ -159,7 +159,7 @@ TEST_F(SaleSave, AFirstRowWrittenMeanwhileByAnotherTillIsMovedInstead) {
     Script();
     fake.On("Select isnull(Count(Mid), 0)").Rows({"n"}, {{0}});
     fake.On("Insert into Comm_MemBer_Deposit_info").Fail(db::kErrGeneralFailure, "link lost");
-    EXPECT_FALSE(posting::SaleSave());
+    EXPECT_FALSE(posting::SaleSave(OnScreens()));
     EXPECT_EQ(fake.Count("Update comm_Member_Deposit_info"), 0);
     EXPECT_EQ(fake.Trace().find('M'), std::string::npos);
     EXPECT_EQ(Prompts(), (std::vector<std::string>{"link lost", posting::msg::kPointsFailed}));
@@ -177,7 +177,7 @@ TEST_F(SaleSave, ACancellationBooksRefundsUnderTheCancellingSlipAndRaisesThePoin
     dlg().TxtPointAmt.SetText("500");
     dlg().TxtPoint_Deposit.SetText("-100");
     sale().LblOffUseToday.SetCaption("500");
-    ASSERT_TRUE(posting::SaleCancel());
+    ASSERT_TRUE(posting::SaleCancel(OnScreens()));
     const auto t = Texts();
     ASSERT_EQ(t.size(), 6u);
     EXPECT_EQ(t[0], "Moriq_Sp_Sale_MeaChulMT_Cancel 'MQ01', 'OT202612110005', 'POS' ");
@@ -199,7 +199,7 @@ TEST_F(SaleSave, ACancellationBooksRefundsUnderTheCancellingSlipAndRaisesThePoin
 }
 
 TEST_F(SaleSave, ACancelWithoutASlipCallsNothing) {
-    EXPECT_FALSE(posting::SaleCancel());
+    EXPECT_FALSE(posting::SaleCancel(OnScreens()));
     EXPECT_EQ(Prompts(), (std::vector<std::string>{posting::msg::kCancelImpossible}));
     EXPECT_TRUE(fake.Events().empty());
 }
@@ -246,7 +246,7 @@ TEST_F(SaleSave, EachFailingStepRollsEverythingBackAndNamesTheStep) {
         Script();
         fake.On(c.fragment).Fail(db::kErrGeneralFailure, "link lost");
         const int before = static_cast<int>(ui->Boxes().size());
-        EXPECT_FALSE(c.cancel ? posting::SaleCancel() : posting::SaleSave());
+        EXPECT_FALSE(c.cancel ? posting::SaleCancel(OnScreens()) : posting::SaleSave(OnScreens()));
         const std::string trace = fake.Trace();
         EXPECT_NE(trace.find('R'), std::string::npos) << trace;
         EXPECT_EQ(trace.find('M'), std::string::npos) << trace;
@@ -278,7 +278,7 @@ TEST_F(SaleSave, ATakenSlipNumberIsDrawnAgainOnceInsideTheTransaction) {
     fake.On("max(sl_no)").Rows({"m"}, {{0}}).Once();
     fake.On("insert into Sale_MeaChulM").Fail(db::kErrIntegrityViolation, "duplicate key").Once();
     dlg().TxtCashAmt.SetText("3,000");
-    ASSERT_TRUE(posting::SaleSave());
+    ASSERT_TRUE(posting::SaleSave(OnScreens()));
     EXPECT_EQ(fake.Count("insert into Sale_MeaChulM"), 2);
     EXPECT_EQ(sale().LblSlNo.Caption(), "OT202612120002");
     EXPECT_EQ(dlg().LblSlNo.Caption(), "OT202612120002");
@@ -288,7 +288,7 @@ TEST_F(SaleSave, ATakenSlipNumberIsDrawnAgainOnceInsideTheTransaction) {
 
 TEST_F(SaleSave, TheCallersRecordJoinsTheTransactionAndItsFailureRollsBack) {
     dlg().TxtCashAmt.SetText("3,000");
-    ASSERT_TRUE(posting::SaleSave([] { return DbExecute("SP_POS_CardinfoM_Save 'x'", 100); }));
+    ASSERT_TRUE(posting::SaleSave(OnScreens(), [] { return DbExecute("SP_POS_CardinfoM_Save 'x'", 100); }));
     EXPECT_EQ(fake.Trace(), "OQCOBEEQQEMC");
 
     ResetScreens();
@@ -297,7 +297,7 @@ TEST_F(SaleSave, TheCallersRecordJoinsTheTransactionAndItsFailureRollsBack) {
     dlg().TxtCashAmt.SetText("1,000");
     fake.On("SP_POS_CardinfoM_Save").Fail(db::kErrErrorsInCommand, "card record refused");
     fake.ClearLog();
-    EXPECT_FALSE(posting::SaleSave([] { return DbExecute("SP_POS_CardinfoM_Save 'x'", 100); }));
+    EXPECT_FALSE(posting::SaleSave(OnScreens(), [] { return DbExecute("SP_POS_CardinfoM_Save 'x'", 100); }));
     EXPECT_EQ(fake.Trace(), "OQCOBEEQQERC");
     EXPECT_EQ(Prompts().back(), posting::msg::kCallerFailed);
     EXPECT_EQ(sale().sps.GetCellTag(0, 1), "I");
@@ -326,10 +326,39 @@ TEST_F(SaleSave, TheChecksRefuseBeforeAnyTransactionAndGiveTheNumberUp) {
         sale().TxtAmt.SetText("1,000");
         c.arrange();
         fake.ClearLog();
-        EXPECT_FALSE(posting::SaleSave());
+        EXPECT_FALSE(posting::SaleSave(OnScreens()));
         EXPECT_EQ(Prompts().back(), c.message);
         EXPECT_EQ(sale().LblSlNo.Caption(), "");
         EXPECT_EQ(fake.Trace().find('B'), std::string::npos);
+    }
+}
+
+// A mixed grid: only the new lines are written, each with its own row's
+// values, and exactly their rows are marked stored; a rollback gives exactly
+// those rows back their "I".
+TEST_F(SaleSave, OnlyTheNewLinesAreWrittenAndOnlyTheirRowsMarked) {
+    PutLines({{"UU", "9801234000028", "8801000000029", "배", "", "221", "101", "1", "2000", "2000"},
+              {"D", "9801234000035", "8801000000036", "귤", "", "221", "101", "1", "700", "700"},
+              {"I", "9801234000011", "8801000000012", "사과", "1kg", "221", "101", "2", "1,500", "3,000"},
+              {"I", "9801234000042", "", "매출할인", "매출할인 적용바코드", "221", "101", "1", "-500", "-500"}});
+    sale().TxtAmt.SetText("2,500");
+    dlg().TxtCashAmt.SetText("2,500");
+    for (const bool fails : {true, false}) {
+        SCOPED_TRACE(fails ? "rolled back" : "posted");
+        fake.ClearLog();
+        if (fails) fake.On("Moriq_SP_ACCT_IPJI_INFO_POS_INSERT").Fail(db::kErrGeneralFailure, "link lost").Once();
+        EXPECT_EQ(posting::SaleSave(OnScreens()), !fails);
+        std::vector<std::string> lines;
+        for (const std::string& t : Texts())
+            if (t.rfind("Moriq_Sp_Sale_MeaChulT_POS_Insert", 0) == 0) lines.push_back(t.substr(t.find("'101'")));
+        EXPECT_EQ(lines, (std::vector<std::string>{
+                             "'101','221','9801234000011','8801000000012','사과','1kg',1500,2,'','','1',1500,"
+                             "'cashier1','2026-12-12 10:30:15'",
+                             "'101','221','9801234000042','','매출할인','매출할인 적용바코드',-500,1,'','','1',-500,"
+                             "'cashier1','2026-12-12 10:30:15'"}));
+        std::vector<std::string> states;
+        for (int r = 1; r <= 4; ++r) states.push_back(sale().sps.GetCellTag(0, r));
+        EXPECT_EQ(states, (std::vector<std::string>{"UU", "D", fails ? "I" : "UU", fails ? "I" : "UU"}));
     }
 }
 
@@ -339,7 +368,7 @@ TEST_F(SaleSave, AFailedOnlineDeductionAfterTheCommitIsReportedAndTheSaleStaysPo
     G_PointMinusUrl = "http://127.0.0.1:1/minus?id=";  // nothing listens there
     dlg().TxtCashAmt.SetText("3,000");
     dlg().TxtPointAmt.SetText("1,500");
-    ASSERT_TRUE(posting::SaleSave());
+    ASSERT_TRUE(posting::SaleSave(OnScreens()));
     EXPECT_NE(fake.Trace().find('M'), std::string::npos);
     EXPECT_EQ(Prompts().back(), posting::msg::kOnlineFailed);
 }

@@ -59,7 +59,7 @@ protected:
 
 TEST_F(SandboxPosting, APostedCashSaleReadsBackWithItsLinesEntriesAndPoints) {
     PrepareSale();
-    ASSERT_TRUE(posting::SaleSave()) << FailedStatements();
+    ASSERT_TRUE(posting::SaleSave(OnScreens())) << FailedStatements();
     const std::string slip = sale().LblSlNo.Caption();
     EXPECT_EQ(slip, "OT202612120001");
     EXPECT_EQ(Text("select user_id || '|' || User_name || '|' || MeaChul_Amt || '|' || ipKum_Gu || '|' || vatYN "
@@ -79,7 +79,7 @@ TEST_F(SandboxPosting, APostedCashSaleReadsBackWithItsLinesEntriesAndPoints) {
 
     // The next sale takes the next numbers.
     PrepareSale(false);
-    ASSERT_TRUE(posting::SaleSave());
+    ASSERT_TRUE(posting::SaleSave(OnScreens()));
     EXPECT_EQ(sale().LblSlNo.Caption(), "OT202612120002");
     EXPECT_EQ(dlg().LblAcno.Caption(), "AC202612120002");
 }
@@ -87,19 +87,19 @@ TEST_F(SandboxPosting, APostedCashSaleReadsBackWithItsLinesEntriesAndPoints) {
 TEST_F(SandboxPosting, AFailedStepLeavesNoTraceAndTheRetryPostsTheWholeSale) {
     PrepareSale();
     sale().sps.SetText(10, 1, "");  // an empty price: the line call is refused
-    EXPECT_FALSE(posting::SaleSave());
+    EXPECT_FALSE(posting::SaleSave(OnScreens()));
     EXPECT_EQ(Number("select count(*) from Sale_MeaChulM"), 0);
     EXPECT_EQ(Number("select Deposit from Comm_MeMber_Deposit_info where MID = 'M000002'"), 12000);
     EXPECT_EQ(sale().LblSlNo.Caption(), "");
     EXPECT_EQ(sale().sps.GetCellTag(0, 1), "I");
     sale().sps.SetText(10, 1, "1500");
-    ASSERT_TRUE(posting::SaleSave()) << FailedStatements();
+    ASSERT_TRUE(posting::SaleSave(OnScreens())) << FailedStatements();
     EXPECT_EQ(Number("select count(*) from Sale_MeaChulT"), 1);
 }
 
 TEST_F(SandboxPosting, ACancelWritesTheCancellingSlipAndItsRefund) {
     PrepareSale();
-    ASSERT_TRUE(posting::SaleSave());
+    ASSERT_TRUE(posting::SaleSave(OnScreens()));
     const std::string slip = sale().LblSlNo.Caption();
     ResetScreens();
     sale().LblOffID.SetCaption("MQ00000002");
@@ -111,7 +111,7 @@ TEST_F(SandboxPosting, ACancelWritesTheCancellingSlipAndItsRefund) {
     dlg().TxtKelJaeAmt.SetText("-3,000");
     dlg().TxtPointAmt.SetText("500");
     dlg().TxtPoint_Deposit.SetText("-150");
-    ASSERT_TRUE(posting::SaleCancel()) << FailedStatements();
+    ASSERT_TRUE(posting::SaleCancel(OnScreens())) << FailedStatements();
     const std::string cancelling = dlg().LblSlNo.Caption();
     EXPECT_EQ(cancelling, "OT202612120002");
     EXPECT_EQ(Text("select OffSet_Sl_No from Sale_MeaChulM where Sl_No = '" + slip + "'"), cancelling);
@@ -129,7 +129,7 @@ TEST_F(SandboxPosting, TheDiscountGoodsIsRegisteredOnceWhateverTheOks) {
     posting::SaleAmtSum();
     EXPECT_EQ(sale().TxtAmt.Text(), "2,300");
     dlg().TxtCashAmt.SetText("2,300");
-    ASSERT_TRUE(posting::SaleSave()) << FailedStatements();
+    ASSERT_TRUE(posting::SaleSave(OnScreens())) << FailedStatements();
     EXPECT_EQ(Number("select sum(Amt) from Sale_MeaChulT"), 2300);
 }
 
@@ -158,7 +158,7 @@ TEST_F(SandboxPosting, TillsPostingAtOnceKeepEveryNumberUniqueAndEveryPoint) {
             sale().LblOffPointToday.SetCaption("0");
             dlg().TxtPointAmt.SetText("3");
             dlg().TxtPoint_Deposit.SetText("10");
-            if (!posting::SaleSave()) ++failures;
+            if (!posting::SaleSave(OnScreens())) ++failures;
         }
         return failures;
     };
@@ -220,7 +220,7 @@ TEST_F(SandboxPosting, OneTillWritesTheDaysFiguresAsTheScreenShowsThem) {
         sale().LblOffUseToday.SetCaption(today ? "700" : "0");
         sale().LblOffPointToday.SetCaption(today ? "40" : "0");
         if (c.cancel) {
-            ASSERT_TRUE(posting::SaleSave()) << FailedStatements();
+            ASSERT_TRUE(posting::SaleSave(OnScreens())) << FailedStatements();
             dlg().CancelSlNo = sale().LblSlNo.Caption();
             Execute(std::string("update Comm_MeMber_Deposit_info set Deposit = 5000, Use_Deposit = 700, "
                                 "Deposit_Today = 40, Gumea_AMT = 9000, RESENT_DATE = '") +
@@ -230,9 +230,9 @@ TEST_F(SandboxPosting, OneTillWritesTheDaysFiguresAsTheScreenShowsThem) {
             dlg().TxtKelJaeAmt.SetText("-3,000");
             dlg().TxtPointAmt.SetText("500");
             dlg().TxtPoint_Deposit.SetText("-150");
-            ASSERT_TRUE(posting::SaleCancel()) << FailedStatements();
+            ASSERT_TRUE(posting::SaleCancel(OnScreens())) << FailedStatements();
         } else {
-            ASSERT_TRUE(posting::SaleSave()) << FailedStatements();
+            ASSERT_TRUE(posting::SaleSave(OnScreens())) << FailedStatements();
         }
         const std::string row = "from Comm_MeMber_Deposit_info where MID = 'M000002'";
         EXPECT_EQ(Number("select Deposit " + row), c.deposit);
@@ -292,14 +292,14 @@ TEST_F(SandboxPosting, TwoTillsInsertingAMembersFirstRowLeaveOneRowHoldingBothSa
     PrepareSale();
     sale().LblOffPoint.SetCaption("0");
     dlg().TxtPointAmt.SetText("0");
-    ASSERT_TRUE(posting::SaleSave()) << FailedStatements();
+    ASSERT_TRUE(posting::SaleSave(OnScreens())) << FailedStatements();
     // The second till counted before that row was there: it inserts too.
     racing->Arm();
     PrepareSale();
     sale().LblOffPoint.SetCaption("0");
     dlg().TxtPointAmt.SetText("0");
     dlg().TxtPoint_Deposit.SetText("200");
-    ASSERT_TRUE(posting::SaleSave()) << FailedStatements();
+    ASSERT_TRUE(posting::SaleSave(OnScreens())) << FailedStatements();
     EXPECT_TRUE(racing->Used());
     EXPECT_EQ(Number("select count(*) from Sale_MeaChulM"), 2);
     const std::string row = "from Comm_MeMber_Deposit_info where MID = 'M000002'";
