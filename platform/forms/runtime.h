@@ -7,6 +7,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/forms/backend.h"
@@ -14,10 +15,25 @@
 
 namespace forms {
 
+// The text of the latest UnexpectedUi raised in this process, empty when none
+// (a test harness prints it when the signal ends a test it was not caught in).
+inline std::string& LastUnexpectedUiText() {
+    static std::string text;
+    return text;
+}
+
 // A message box, modal form or dialog that nobody expected (headless), or a
 // test driver acting on a form that cannot take the action. Carries the text.
-struct UnexpectedUi : std::logic_error {
-    using std::logic_error::logic_error;
+// Deliberately no std::exception: the program's handlers for failed
+// operations (catch std::exception) let it pass on to the test unchanged.
+class UnexpectedUi {
+public:
+    explicit UnexpectedUi(std::string text) : text_(std::move(text)) { LastUnexpectedUiText() = text_; }
+    const char* what() const noexcept { return text_.c_str(); }
+    const std::string& text() const noexcept { return text_; }
+
+private:
+    std::string text_;
 };
 
 // Thrown by End(): unwinds every handler up to the program's main loop.

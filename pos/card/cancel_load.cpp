@@ -216,8 +216,6 @@ bool Frm_Card::CancelDataLoad() {
         TxtChengGuAmt.SetText(vb::Format(-billed, "#,##0"));
         TxtKelJaeAmt.SetText(vb::Format(-settled, "#,##0"));
         return true;
-    } catch (const forms::UnexpectedUi&) {
-        throw;
     } catch (const std::exception& e) {
         // Nothing half set: the sale screen gets its lines back, OK stays off.
         sale_steps::CloseMain();

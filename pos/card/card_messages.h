@@ -15,6 +15,16 @@ inline constexpr const char* kOkCancel = "승인취소";
 inline constexpr const char* kCashReceiptInfo = "현금영수증 정보입력";
 inline constexpr const char* kCashReceiptIdentity = "핸드폰/주민등록 번호";
 
+// ---- the payment library ----
+// "결제 모듈 <file>를 불러올 수 없어 ..." followed by the places looked in.
+inline constexpr const char* kLibraryModule = "결제 모듈 ";
+inline constexpr const char* kLibraryNotLoaded = "를 불러올 수 없어 카드 승인을 요청하지 못했습니다.";
+inline constexpr const char* kLibraryPlaces = "\r\n찾아본 곳: ";
+inline constexpr const char* kLibrarySystemPath = "시스템 라이브러리 경로";
+// "결제 모듈 <file>에 <function> 함수가 없어 ...".
+inline constexpr const char* kLibraryFunctionIn = "에 ";
+inline constexpr const char* kLibraryFunctionMissing = " 함수가 없어 카드 승인을 요청하지 못했습니다.";
+
 // ---- printer port ----
 inline constexpr const char* kPortInUse = "포트가 이미 열려있습니다";
 inline constexpr const char* kPortFailed = "COM포트를 확인해주세요(프린터포트를 열지 못했습니다)";

@@ -340,6 +340,12 @@ private:
     // written with eight digits; refused (false) when it does not fit.
     bool EightDigits(const std::string& text, std::string& out, std::int32_t& amount);
     bool Refuse(const std::string& message);
+    // Version, kind and terminal id of a request; a blank terminal id is
+    // refused with `refusal`.
+    bool RequestHead(VanSendData& record, const char* kind, const char* refusal);
+    // The amount typed in `box` as eight digits (into VanAmt); an empty box
+    // or an amount the field cannot carry is refused.
+    bool BoxAmount(const forms::TextBox& box, std::string& out);
     bool Scramble(VanSendData& record);
     bool CashIdentity(VanSendData& record);
     bool Exchange(const std::string& request, const std::string& parseKind);

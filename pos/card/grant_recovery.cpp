@@ -83,8 +83,6 @@ bool CancelFromJournal(Frm_Card& d, const JournalEntry& e) {
     d.LastGrant = 0;
     try {
         cancelled = d.VanCancelSend(1);
-    } catch (const forms::UnexpectedUi&) {
-        throw;
     } catch (const std::exception& ex) {
         // The grant stays in the journal and is listed to settle by hand.
         std::fprintf(stderr, "Moriq_POS: the cancel of card grant %s failed: %s\n", e.authNo.c_str(), ex.what());

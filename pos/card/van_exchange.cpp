@@ -167,8 +167,6 @@ bool Frm_Card::Exchange(const std::string& request, const std::string& parseKind
         buffer.push_back('\0');
         result = static_cast<std::int16_t>(ztb::DataProcess(host.c_str(), port, bytes.c_str(), buffer.data()));
         reply = vb::Trim(text::FromCp949Lossy(std::string_view(buffer.data(), kReplyChars)));
-    } catch (const forms::UnexpectedUi&) {
-        throw;
     } catch (const ztb::LibraryUnavailable&) {
         throw;
     } catch (const vb::Error& e) {
@@ -242,8 +240,6 @@ Frm_Card::ReplyOutcome Frm_Card::ParseReply(const std::string& Kind, const std::
         }
         TxtMsg.SetText(respMsg);
         return respCode == "0000" ? ReplyOutcome::Granted : ReplyOutcome::Refused;
-    } catch (const forms::UnexpectedUi&) {
-        throw;
     } catch (const std::exception&) {
         return ReplyOutcome::Unreadable;
     }

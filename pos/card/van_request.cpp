@@ -34,18 +34,65 @@ std::int32_t VatOf(std::int32_t amount, bool taxable) {
     return amount - vb::CLng(static_cast<double>(amount) / 1.1);
 }
 
-// Version, kind and terminal id; false when the terminal id is blank.
-bool Head(VanSendData& r, const char* kind) {
-    r.Put(&F::Version, G_TermVersion);
-    r.Put(&F::AuthGibun, kind);
-    r.Put(&F::TermId, G_TermID);
-    return !vb::Trim(r.TermId).empty();
+// The card's track as the request carries it (the scrambler takes it later).
+void CardIdentity(VanSendData& r, const std::string& track) {
+    r.Put(&F::TxType, "20");
+    r.Put(&F::MsData, WithoutSentinels(track));
+    r.Put(&F::Filler32, "");
 }
 
-void BlankSecondBlock(VanSendData& r) {
+// The amounts of the main block, the transaction date and the approval a
+// cancel refers to ("" for an approval).
+void AmountBlock(VanSendData& r, const std::string& amount, const std::string& tax, const std::string& date,
+                 const std::string& reAuthNo) {
+    r.Put(&F::Amount, amount);
+    r.Put(&F::SvcAmt, kZeroAmount);
+    r.Put(&F::TaxAmt, tax);
+    r.Put(&F::OtxDt, date);
+    r.Put(&F::ReAuthNo, reAuthNo);
+}
+
+// The second block of an approval: its flag and code, every field blank.
+void ApprovalSecondBlock(VanSendData& r, const char* flag, const char* code) {
+    r.Put(&F::OrgFlag, flag);
+    r.Put(&F::OrgCode, code);
     for (F::Field f : {&F::OrgTermId, &F::OrgTxType, &F::OrgMsData, &F::OrgFiller32, &F::OrgInsMon, &F::OrgAmount,
                        &F::OrgSvcAmt, &F::OrgTaxAmt, &F::OrgOtxDt, &F::OrgReAuthNo, &F::OrgFiller2})
         r.Put(f, "");
+}
+
+// The approval being cancelled, as the second block of a cancel carries it.
+struct Original {
+    std::string termId, txType, msData, insMon, amount, tax, date, authNo;
+};
+void CancelSecondBlock(VanSendData& r, const char* code, const Original& o) {
+    r.Put(&F::OrgFlag, "Y");
+    r.Put(&F::OrgCode, code);
+    r.Put(&F::OrgTermId, o.termId);
+    r.Put(&F::OrgTxType, o.txType);
+    r.Put(&F::OrgMsData, o.msData);
+    r.Put(&F::OrgFiller32, "");
+    r.Put(&F::OrgInsMon, o.insMon);
+    r.Put(&F::OrgAmount, o.amount);
+    r.Put(&F::OrgSvcAmt, kZeroAmount);
+    r.Put(&F::OrgTaxAmt, o.tax);
+    r.Put(&F::OrgOtxDt, o.date);
+    r.Put(&F::OrgReAuthNo, o.authNo);
+    r.Put(&F::OrgFiller2, "");
+}
+
+// Runs a builder: a run-time error while building is told in a box and
+// builds nothing; a missing payment library is the sender's to tell.
+template <class Build>
+std::string Built(Build build) {
+    try {
+        return build();
+    } catch (const ztb::LibraryUnavailable&) {
+        throw;
+    } catch (const std::exception& e) {
+        forms::MsgBox(e.what());
+    }
+    return "";
 }
 
 std::string Today() { return vb::Format(sys::Now(), "yymmdd"); }
@@ -132,128 +179,83 @@ bool Frm_Card::RequestKey(const std::string& Kind, JournalEntry& key) {
     }
 }
 
+bool Frm_Card::RequestHead(VanSendData& r, const char* kind, const char* refusal) {
+    r.Put(&F::Version, G_TermVersion);
+    r.Put(&F::AuthGibun, kind);
+    r.Put(&F::TermId, G_TermID);
+    if (!vb::Trim(r.TermId).empty()) return true;
+    return Refuse(refusal);
+}
+
+bool Frm_Card::BoxAmount(const forms::TextBox& box, std::string& out) {
+    if (vb::Trim(box.Text()).empty()) return Refuse(card_text::kNoAmount);
+    return EightDigits(box.Text(), out, VanAmt);
+}
+
 std::string Frm_Card::VanApprovalDataMake(const std::string& Kind) {
-    try {
+    return Built([&]() -> std::string {
         std::string amount;
         if (Kind == "1") {
             VanSendData& r = CardSendData;
-            if (!Head(r, "1100")) {
-                Refuse(card_text::kNoTermIdApproval);
-                return "";
-            }
-            r.Put(&F::TxType, "20");
-            r.Put(&F::MsData, WithoutSentinels(vb::Trim(TxtCardNo.Text())));
-            r.Put(&F::Filler32, "");
+            if (!RequestHead(r, "1100", card_text::kNoTermIdApproval)) return "";
+            CardIdentity(r, vb::Trim(TxtCardNo.Text()));
             const std::string months = vb::Trim(TxtCardMonth.Text());
             r.Put(&F::InsMon, months.empty() || vb::Val(months) == 1 ? "00" : vb::Format(vb::Val(months), "00"));
-            if (vb::Trim(TxtCardAmt.Text()).empty()) {
-                Refuse(card_text::kNoAmount);
-                return "";
-            }
-            if (!EightDigits(TxtCardAmt.Text(), amount, VanAmt)) return "";
-            r.Put(&F::Amount, amount);
-            r.Put(&F::SvcAmt, kZeroAmount);
+            if (!BoxAmount(TxtCardAmt, amount)) return "";
             VanTaxAmt = VatOf(VanAmt, chkVat.Value() == forms::vbChecked);
             VanSupAmt = VanAmt - VanTaxAmt;
-            r.Put(&F::TaxAmt, vb::Format(VanTaxAmt, "00000000"));
-            r.Put(&F::OtxDt, Today());
-            r.Put(&F::ReAuthNo, "");
+            AmountBlock(r, amount, vb::Format(VanTaxAmt, "00000000"), Today(), "");
             if (!Scramble(r)) return "";
-            r.Put(&F::OrgFlag, "Y");
-            r.Put(&F::OrgCode, "1109");
-            BlankSecondBlock(r);
+            ApprovalSecondBlock(r, "Y", "1109");
             return VanJoin(r, false);
         }
         if (Kind == "2") {
             VanSendData& r = CashSendData;
-            if (!Head(r, "7100")) {
-                Refuse(card_text::kNoTermIdOther);
-                return "";
-            }
+            if (!RequestHead(r, "7100", card_text::kNoTermIdOther)) return "";
             if (!CashIdentity(r)) return "";
             r.Put(&F::InsMon, optCashCompany.Value() ? "1" : "0");
-            if (vb::Trim(TxtCashAmt.Text()).empty()) {
-                Refuse(card_text::kNoAmount);
-                return "";
-            }
-            if (!EightDigits(TxtCashAmt.Text(), amount, VanAmt)) return "";
-            r.Put(&F::Amount, amount);
-            r.Put(&F::SvcAmt, kZeroAmount);
+            if (!BoxAmount(TxtCashAmt, amount)) return "";
             VanTaxAmt = VatOf(VanAmt, true);
             VanSupAmt = VanAmt - VanTaxAmt;
-            r.Put(&F::TaxAmt, vb::Format(VanTaxAmt, "00000000"));
-            r.Put(&F::OtxDt, Today());
-            r.Put(&F::ReAuthNo, "");
-            r.Put(&F::OrgFlag, "N");
-            r.Put(&F::OrgCode, "");
-            BlankSecondBlock(r);
+            AmountBlock(r, amount, vb::Format(VanTaxAmt, "00000000"), Today(), "");
+            ApprovalSecondBlock(r, "N", "");
             return VanJoin(r, false);
         }
         return "";
-    } catch (const ztb::LibraryUnavailable&) {
-        throw;  // not the request's fault: the sender tells it once
-    } catch (const vb::Error& e) {
-        forms::MsgBox(e.description);
-    } catch (const std::exception& e) {
-        forms::MsgBox(e.what());
-    }
-    return "";
+    });
 }
 
 std::string Frm_Card::VanCancelDataMake(std::int16_t Row) {
-    try {
+    return Built([&]() -> std::string {
         auto cell = [&](int col) {
             Sps_Cancel.SetRow(Row);
             Sps_Cancel.SetCol(col);
             return vb::Trim(Sps_Cancel.Text());
         };
         const std::string kind = cell(3);
-        std::string amount, orgAmount, tax;
+        std::string amount, tax;
         std::int32_t stored = 0, storedTax = 0;
         if (kind == "1100") {
             VanSendData& r = CardSendData;
-            if (!Head(r, "1102")) {
-                Refuse(card_text::kNoTermIdOther);
-                return "";
-            }
+            if (!RequestHead(r, "1102", card_text::kNoTermIdOther)) return "";
             const bool fromRow = ChkCashReceipt.Value() == forms::vbChecked && Optetc.Value();
-            const std::string data = WithoutSentinels(vb::Trim(fromRow ? cell(12) : TxtCardNo.Text()));
-            r.Put(&F::MsData, data);
-            TxtCardNo.SetText(data);
-            r.Put(&F::TxType, "20");
-            r.Put(&F::Filler32, "");
+            const std::string track = vb::Trim(fromRow ? cell(12) : TxtCardNo.Text());
+            CardIdentity(r, track);
+            TxtCardNo.SetText(WithoutSentinels(track));
             r.Put(&F::InsMon, cell(7));
             if (!EightDigits(cell(8), amount, VanAmt)) return "";
-            r.Put(&F::Amount, amount);
-            r.Put(&F::SvcAmt, kZeroAmount);
             VanTaxAmt = VatOf(VanAmt, chkVat.Value() == forms::vbChecked);
             VanSupAmt = VanAmt - VanTaxAmt;
             if (!EightDigits(cell(10), tax, storedTax)) return "";
-            r.Put(&F::TaxAmt, VanTaxAmt == 0 ? kZeroAmount : tax);
-            r.Put(&F::OtxDt, cell(11));
-            r.Put(&F::ReAuthNo, cell(6));
+            AmountBlock(r, amount, VanTaxAmt == 0 ? kZeroAmount : tax, cell(11), cell(6));
             if (!Scramble(r)) return "";
-            r.Put(&F::OrgFlag, "Y");
-            r.Put(&F::OrgCode, "1109");
-            r.Put(&F::OrgTermId, cell(4));
-            r.Put(&F::OrgTxType, cell(5));
-            r.Put(&F::OrgMsData, vb::Trim(r.MsData));
-            r.Put(&F::OrgFiller32, "");
-            r.Put(&F::OrgInsMon, cell(7));
-            r.Put(&F::OrgAmount, amount);
-            r.Put(&F::OrgSvcAmt, kZeroAmount);
-            r.Put(&F::OrgTaxAmt, tax);
-            r.Put(&F::OrgOtxDt, cell(11));
-            r.Put(&F::OrgReAuthNo, cell(6));
-            r.Put(&F::OrgFiller2, "");
+            CancelSecondBlock(r, "1109",
+                              {cell(4), cell(5), vb::Trim(r.MsData), cell(7), amount, tax, cell(11), cell(6)});
             return VanJoin(r, true);
         }
         if (kind == "7100") {
             VanSendData& r = CashSendData;
-            if (!Head(r, "7102")) {
-                Refuse(card_text::kNoTermIdOther);
-                return "";
-            }
+            if (!RequestHead(r, "7102", card_text::kNoTermIdOther)) return "";
             // The identity the receipt went out with, as its record keeps it;
             // the boxes only when the record has none.
             const std::string recorded = cell(12);
@@ -268,35 +270,14 @@ std::string Frm_Card::VanCancelDataMake(std::int16_t Row) {
             r.Put(&F::InsMon, cell(7));
             if (!EightDigits(cell(8), amount, stored)) return "";
             if (!EightDigits(cell(10), tax, storedTax)) return "";
-            r.Put(&F::Amount, amount);
-            r.Put(&F::SvcAmt, kZeroAmount);
-            r.Put(&F::TaxAmt, tax);
-            r.Put(&F::OtxDt, cell(11));
-            r.Put(&F::ReAuthNo, cell(6));
-            r.Put(&F::OrgFlag, "Y");
-            r.Put(&F::OrgCode, "7109");
-            r.Put(&F::OrgTermId, cell(4));
-            r.Put(&F::OrgTxType, cell(5));
-            r.Put(&F::OrgMsData, vb::Trim(vb::Replace(TxtCardKeyin.Text(), "-", "")));
-            r.Put(&F::OrgFiller32, "");
-            r.Put(&F::OrgInsMon, "");
-            r.Put(&F::OrgAmount, amount);
-            r.Put(&F::OrgSvcAmt, kZeroAmount);
-            r.Put(&F::OrgTaxAmt, tax);
-            r.Put(&F::OrgOtxDt, cell(11));
-            r.Put(&F::OrgReAuthNo, cell(6));
-            r.Put(&F::OrgFiller2, "");
+            AmountBlock(r, amount, tax, cell(11), cell(6));
+            CancelSecondBlock(r, "7109",
+                              {cell(4), cell(5), vb::Trim(vb::Replace(TxtCardKeyin.Text(), "-", "")), "", amount,
+                               tax, cell(11), cell(6)});
             return VanJoin(r, true);
         }
         return "";
-    } catch (const ztb::LibraryUnavailable&) {
-        throw;  // not the request's fault: the sender tells it once
-    } catch (const vb::Error& e) {
-        forms::MsgBox(e.description);
-    } catch (const std::exception& e) {
-        forms::MsgBox(e.what());
-    }
-    return "";
+    });
 }
 
 }  // namespace card

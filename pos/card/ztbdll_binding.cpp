@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 
 #include "platform/sys/process.h"
+#include "pos/card/card_messages.h"
 
 namespace ztb {
 
@@ -16,8 +17,6 @@ std::filesystem::path g_libraryFile;
 DataProcessFn g_dataProcess = nullptr;
 CryptCardFn g_cryptCard = nullptr;
 
-const char* const kSystemPath = "시스템 라이브러리 경로";
-
 std::string DlError() {
     const char* e = ::dlerror();
     return e ? e : "";
@@ -28,9 +27,9 @@ std::string DlError() {
 std::string NotLoadedText(const std::vector<std::filesystem::path>& folders, const std::string& reason) {
     std::string places;
     for (const std::filesystem::path& folder : folders) places += folder.string() + ", ";
-    places += kSystemPath;
-    std::string text = std::string("결제 모듈 ") + kLibraryFile + "를 불러올 수 없어 카드 승인을 요청하지 못했습니다." +
-                       "\r\n찾아본 곳: " + places;
+    places += card_text::kLibrarySystemPath;
+    std::string text = std::string(card_text::kLibraryModule) + kLibraryFile + card_text::kLibraryNotLoaded +
+                       card_text::kLibraryPlaces + places;
     if (!reason.empty()) text += "\r\n(" + reason + ")";
     return text;
 }
@@ -64,8 +63,8 @@ Fn Bind(Fn& slot, const char* name) {
     void* symbol = ::dlsym(Library(), name);
     if (!symbol) {
         const std::string file = g_libraryFile.empty() ? std::string(kLibraryFile) : g_libraryFile.string();
-        throw LibraryUnavailable(kErrEntryPoint, std::string("결제 모듈 ") + file + "에 " + name +
-                                                     " 함수가 없어 카드 승인을 요청하지 못했습니다.");
+        throw LibraryUnavailable(kErrEntryPoint, card_text::kLibraryModule + file + card_text::kLibraryFunctionIn +
+                                                     name + card_text::kLibraryFunctionMissing);
     }
     slot = reinterpret_cast<Fn>(symbol);
     return slot;

@@ -1,12 +1,14 @@
 #include "pos/foundation/cash_bank.h"
 
 #include "platform/db/sql_text.h"
+#include "platform/sys/debug_output.h"
 #include "platform/vb/error.h"
 #include "pos/foundation/database.h"
 #include "pos/foundation/globals.h"
 
 bool CashBankCheck(const std::string& SalePlaceCode) {
     bool ok = false;
+    std::string failure;
     try {
         G_Sql = " exec sp_POS_CASH_BANK_Check '" + db::SqlText(G_AdminCode) + "', '" + db::SqlText(SalePlaceCode) + "'";
         if (!G_AdoMain.IsOpen()) G_AdoMain.Open(G_ConnMain);
@@ -21,14 +23,19 @@ bool CashBankCheck(const std::string& SalePlaceCode) {
             G_CashBankCode = code;
             G_CashBankName = name;
             ok = true;
+        } else {
+            failure = vb::Err.Description;
         }
-    } catch (const vb::Error&) {
+    } catch (const vb::Error& e) {
+        failure = e.description;
     }
     try {
         if (G_AdoMain.IsOpen()) G_AdoMain.Close();
     } catch (const vb::Error&) {
     }
-    // The failure is answered by the result; nothing stays pending.
+    // The failure is answered by the result and traced (the callers go on
+    // with the account they had); nothing stays pending.
+    if (!ok) sys::DebugOutput("cash account of store '" + SalePlaceCode + "' not read: " + failure);
     vb::Err.Clear();
     return ok;
 }

@@ -21,8 +21,6 @@ bool WithErrorPath(const std::function<bool()>& body, const ErrorPathOptions& op
     std::string description;
     try {
         return body();
-    } catch (const forms::UnexpectedUi&) {
-        throw;
     } catch (const vb::Error& e) {
         description = e.description;
     } catch (const std::exception& e) {

@@ -2,7 +2,8 @@
 // The error path of a screen's database operation: run the body; on a
 // run-time error close the open connection(s), clear Err, show the error's
 // description (OK, no title) unless silent, and answer false. A test
-// runtime's refusal (forms::UnexpectedUi) and the program's end pass through.
+// runtime's refusal and the program's end are no run-time errors: they pass
+// through.
 //
 //   foundation::ErrorPathOptions options;
 //   options.close_manage = true;      // the management connection too

@@ -12,4 +12,4 @@
 #include "pos/foundation/mac_address.h"
 #include "pos/foundation/save_file_dialog.h"
 #include "pos/foundation/screen_modes.h"
-#include "pos/foundation/splitters.h"
+#include "platform/forms/splitter_bars.h"

@@ -9,15 +9,13 @@
 #include "platform/vb/error.h"
 #include "platform/vb/strings.h"
 #include "pos/foundation/database.h"
+#include "pos/foundation/foundation_messages.h"
 #include "pos/foundation/globals.h"
 
 namespace {
 
 constexpr int kTimeout = 100;
 constexpr size_t kRegBufferBytes = 1024;
-
-const char* const kLoginFailed = "로그인에 실패했습니다. 한번더 확인하시고 로그인하세요.";
-const char* const kErrorTitle = "오류";
 
 // Password of the company database's login "sa".
 const char* const kMainDbPassword = "plumtree284";
@@ -79,7 +77,7 @@ void TakeOverLauncherLogin() {
     if (G_AdoRs.Eof()) {
         SpendToken();
         CloseManage();
-        forms::MsgBox(kLoginFailed, forms::vbCritical + forms::vbOKOnly, kErrorTitle);
+        forms::MsgBox(foundation_text::kLoginFailed, forms::vbCritical + forms::vbOKOnly, foundation_text::kErrorTitle);
         sys::EndProgram(kStartUpFailedExit);
     }
     G_AdminCode = G_AdoRs["admin_code"].TextOrEmpty();
@@ -145,7 +143,7 @@ namespace {
         CloseManage();
     } catch (const vb::Error&) {
     }
-    forms::MsgBox(description, forms::vbCritical + forms::vbOKOnly, kErrorTitle);
+    forms::MsgBox(description, forms::vbCritical + forms::vbOKOnly, foundation_text::kErrorTitle);
     sys::EndProgram(kStartUpFailedExit);
 }
 
@@ -156,8 +154,6 @@ void LoginInfoLoad() {
         LoadSession();
     } catch (const vb::Error& e) {
         LoginError(e.description);
-    } catch (const forms::UnexpectedUi&) {
-        throw;  // a test's form runtime refusing a box: not the login's error
     } catch (const std::exception& e) {
         LoginError(e.what());  // e.g. an unusable platform configuration file
     }

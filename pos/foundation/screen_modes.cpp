@@ -7,6 +7,7 @@
 #include "platform/forms/msgbox.h"
 #include "platform/forms/spread.h"
 #include "platform/vb/strings.h"
+#include "pos/foundation/foundation_messages.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ int ModeIndex(const std::string& mode) {
 }
 
 bool ModeChangeFailed() {
-    forms::MsgBox("화면모드 전환 오류발생.", forms::vbCritical + forms::vbOKOnly, "오류");
+    forms::MsgBox(foundation_text::kScreenModeFailed, forms::vbCritical + forms::vbOKOnly, foundation_text::kErrorTitle);
     return false;
 }
 

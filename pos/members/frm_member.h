@@ -20,7 +20,7 @@
 #include "platform/forms/form.h"
 #include "platform/forms/spread.h"
 #include "pos/foundation/screen_modes.h"
-#include "pos/foundation/splitters.h"
+#include "platform/forms/splitter_bars.h"
 
 class Frm_Member : public forms::Form, public FormStateScreen {
 public:

@@ -15,6 +15,8 @@ inline constexpr const char* kPortCheck = "COM포트를 확인해주세요(프�
 inline constexpr const char* kReceiptNotPrinted = "영수증을 출력하지 못했습니다. 판매는 정상적으로 저장되었습니다.";
 // A reprint could not be printed.
 inline constexpr const char* kReprintNotPrinted = "영수증을 재발행하지 못했습니다.";
+// A reprint asked for a sale that has no lines to print.
+inline constexpr const char* kNothingToReprint = "재발행할 판매 내역이 없습니다.";
 
 // The message for a failure of the serial-port control numbered `number`.
 const char* PortFailureText(long number);

@@ -10,12 +10,10 @@
 #include "platform/vb/strings.h"
 #include "pos/foundation/database.h"
 #include "pos/foundation/globals.h"
+#include "pos/receipts/receipt_messages.h"
 #include "pos/sale/discount_lines.h"
 
 namespace {
-
-// The messages of the reprint data.
-const char* const kNothingToReprint = "재발행할 판매 내역이 없습니다.";
 
 // A fixed-width field: left-aligned, blanks behind, cut to the width.
 std::string Fixed(const std::string& value, long width) {
@@ -208,7 +206,7 @@ bool ReceptDataLoad(const std::string& Kind, const std::string& SlNo) {
     }
     if (G_ReceptLines.empty()) {
         ClearReprintRecords();
-        forms::MsgBox(kNothingToReprint, forms::vbOKOnly);
+        forms::MsgBox(receipts::kNothingToReprint, forms::vbOKOnly);
         return false;
     }
     return true;

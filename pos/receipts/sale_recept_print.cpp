@@ -4,6 +4,7 @@
 #include "platform/db/sql_text.h"
 #include "platform/forms/msgbox.h"
 #include "platform/printer/printer.h"
+#include "platform/sys/debug_output.h"
 #include "platform/vb/error.h"
 #include "platform/vb/numbers.h"
 #include "platform/vb/strings.h"
@@ -31,6 +32,8 @@ void Tell(const char* message, const std::string& failure) {
     try {
         forms::MsgBox(std::string(message) + "\n(" + failure + ")", forms::vbOKOnly + forms::vbExclamation);
     } catch (...) {
+        // No window to tell it in: the sale stands all the same; the fault is traced.
+        sys::DebugOutput(std::string(message) + " (" + failure + ")");
     }
 }
 

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "platform/forms/msgbox.h"
+#include "platform/sys/debug_output.h"
 #include "platform/vb/error.h"
 #include "platform/vb/strings.h"
 #include "pos/foundation/globals.h"
@@ -27,7 +28,8 @@ void Tell(const char* message, const std::string& detail) {
     try {
         forms::MsgBox(std::string(message) + "\n(" + detail + ")", forms::vbOKOnly + forms::vbExclamation);
     } catch (...) {
-        // No window to tell it in: the sale stands all the same.
+        // No window to tell it in: the sale stands all the same; the fault is traced.
+        sys::DebugOutput(std::string(message) + " (" + detail + ")");
     }
 }
 

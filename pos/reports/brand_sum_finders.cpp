@@ -9,6 +9,7 @@
 #include "pos/foundation/code_find.h"
 #include "pos/foundation/globals.h"
 #include "pos/reports/frm_meachul_brand_sum.h"
+#include "pos/reports/frm_sijea_texts.h"
 
 void Frm_MeaChul_Report_Brand_Sum::txtMf_Name_Change() {
     if (vb::Trim(txtMf_Name.Text()).empty()) LastMfName.clear();
@@ -51,8 +52,7 @@ void Frm_MeaChul_Report_Brand_Sum::txtBrand_Name_KeyDown(int& KeyCode, int /*Shi
     if (KeyCode != forms::vbKeyReturn) return;
     const std::string typed = vb::Trim(txtBrand_Name.Text());
     if (typed.empty()) {
-        forms::MsgBox(std::string("조회조건을 입력하세요.") + "(브랜드코드 또는 브랜드명의 일부)", forms::vbInformation,
-                      "브랜드조회");
+        forms::MsgBox(report_text::kEnterBrandCondition, forms::vbInformation, report_text::kBrandQueryTitle);
         return;
     }
     forms::DoEvents();

@@ -10,6 +10,7 @@
 #include "platform/sys/clock.h"
 #include "platform/vb/format.h"
 #include "pos/foundation/database.h"
+#include "pos/foundation/error_path.h"
 #include "pos/foundation/globals.h"
 #include "pos/foundation/grid_look.h"
 #include "pos/foundation/layout_file.h"
@@ -23,13 +24,6 @@ namespace reports {
 namespace {
 const std::vector<std::string> kHeaders = {"일자", "아이디", "회원명", "전표번호", "입금전표", "상품명/적요",
                                            "규격", "수량",   "단가",   "매출액",   "입금액",   "잔액"};
-
-void CloseManage() {
-    try {
-        if (G_AdoManage.IsOpen()) G_AdoManage.Close();
-    } catch (const std::exception&) {
-    }
-}
 }  // namespace
 
 Frm_DayRpt::Frm_DayRpt() : Form("Frm_DayRpt", D().Caption("일일 매출현황").Size(14745, 8250)) {
@@ -97,7 +91,10 @@ void Frm_DayRpt::Form_Activate() {
 }
 
 bool Frm_DayRpt::RptUserSalePlaceSelect() {
-    try {
+    foundation::ErrorPathOptions options;
+    options.close_main = false;
+    options.close_manage = true;
+    return foundation::WithErrorPath([&] {
         const std::string sql = "select isnull(Sale_Place_Code,'ALL') as Sale_Place_Code from Cominfo_T " +
                                 std::string(" where ") + " Com_Code = '" + db::SqlText(G_AdminCode) + "' and " +
                                 " user_id = '" + db::SqlText(G_UserID) + "' ";
@@ -107,15 +104,9 @@ bool Frm_DayRpt::RptUserSalePlaceSelect() {
             UserSalePlaceCode = G_AdoRs["Sale_Place_Code"].TextOrEmpty();
             if (UserSalePlaceCode.empty()) UserSalePlaceCode = "ALL";
         }
-        CloseManage();
+        foundation::CloseQuietly(G_AdoManage);
         return true;
-    } catch (const forms::UnexpectedUi&) {
-        throw;
-    } catch (const vb::Error& e) {
-        CloseManage();
-        forms::MsgBox(e.description);
-    }
-    return false;
+    }, options);
 }
 
 bool Frm_DayRpt::RptSalePlaceComboLoad() {

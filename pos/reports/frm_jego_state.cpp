@@ -10,11 +10,13 @@
 #include "platform/vb/strings.h"
 #include "pos/foundation/code_find.h"
 #include "pos/foundation/database.h"
+#include "pos/foundation/error_path.h"
 #include "pos/foundation/globals.h"
 #include "pos/foundation/grid_look.h"
 #include "pos/foundation/layout_file.h"
 #include "pos/foundation/lookups.h"
 #include "pos/foundation/screen_modes.h"
+#include "pos/reports/frm_sijea_texts.h"
 #include "pos/sale/frm_sale.h"
 
 Frm_JeGo_State::Frm_JeGo_State() : Form("Frm_JeGo_State", D().Caption("재고현황 조회").Size(14880, 9600)) {
@@ -159,7 +161,7 @@ bool Frm_JeGo_State::JeGoChangGoComboLoad() {
         changGoCodes_.clear();
         return false;
     }
-    try {
+    return foundation::WithErrorPath([&] {
         G_Sql = JeGoChangGoSql(G_AdminCode, store);
         G_AdoMain.Open(G_ConnMain);
         DbSelect(G_Sql, 100);
@@ -176,11 +178,7 @@ bool Frm_JeGo_State::JeGoChangGoComboLoad() {
         }
         G_AdoMain.Close();
         return true;
-    } catch (const vb::Error& e) {
-        if (G_AdoMain.IsOpen()) G_AdoMain.Close();
-        forms::MsgBox(e.description);
-        return false;
-    }
+    });
 }
 
 void Frm_JeGo_State::JeGoGridClear() {
@@ -191,17 +189,17 @@ void Frm_JeGo_State::JeGoGridClear() {
 
 bool Frm_JeGo_State::JeGoSearchCheck() {
     if (chkG_Code.Value() != 0 && vb::Trim(txtG_Code.Text()).empty()) {
-        forms::MsgBox("상품코드(명)를 입력하세요.", forms::vbCritical, "조회오류");
+        forms::MsgBox(report_text::kEnterGoodsCode, forms::vbCritical, report_text::kQueryErrorTitle);
         txtG_Name.SetFocus();
         return false;
     }
     if (chkG_Name_Like.Value() != 0 && vb::Trim(txtG_Name_Like.Text()).empty()) {
-        forms::MsgBox("상품명(또는 일부분)을 입력하세요.", forms::vbCritical, "조회오류");
+        forms::MsgBox(report_text::kEnterGoodsName, forms::vbCritical, report_text::kQueryErrorTitle);
         txtG_Name_Like.SetFocus();
         return false;
     }
     if (vb::Trim(cboChangGo.Text()).empty()) {
-        forms::MsgBox("창고코드(명)을 선택하세요.", forms::vbCritical, "조회오류");
+        forms::MsgBox(report_text::kChooseWarehouse, forms::vbCritical, report_text::kQueryErrorTitle);
         return false;
     }
     return true;
@@ -243,7 +241,7 @@ void Frm_JeGo_State::Btn_Print_Click() {
     rpt_ = std::make_unique<AR_JeGo_State>();
     JeGoStateArgs a = Args();
     if (a.salePlaceCode.empty()) {
-        forms::MsgBox("매장을 먼저 지정해주세요.");
+        forms::MsgBox(report_text::kChooseStoreFirst);
         return;
     }
     rpt_->ADOctrl.ConnectionString = G_ConnMain;

@@ -17,7 +17,7 @@
 #include "platform/forms/form.h"
 #include "platform/forms/spread.h"
 #include "pos/foundation/screen_modes.h"
-#include "pos/foundation/splitters.h"
+#include "platform/forms/splitter_bars.h"
 #include "pos/reports/ar_jego_state.h"
 #include "pos/reports/frm_rptprint.h"
 #include "pos/reports/jego_sql.h"

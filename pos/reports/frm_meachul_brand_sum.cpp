@@ -11,9 +11,11 @@
 #include "platform/vb/strings.h"
 #include "pos/foundation/code_find.h"
 #include "pos/foundation/database.h"
+#include "pos/foundation/error_path.h"
 #include "pos/foundation/globals.h"
 #include "pos/foundation/grid_look.h"
 #include "pos/foundation/layout_file.h"
+#include "pos/reports/frm_sijea_texts.h"
 #include "pos/sale/frm_sale.h"
 
 namespace {
@@ -116,7 +118,10 @@ void Frm_MeaChul_Report_Brand_Sum::Form_KeyDown(int& KeyCode, int /*Shift*/) {
 }
 
 bool Frm_MeaChul_Report_Brand_Sum::RptUserSalePlaceSelect() {
-    try {
+    foundation::ErrorPathOptions options;
+    options.close_main = false;
+    options.close_manage = true;
+    return foundation::WithErrorPath([&] {
         G_AdoManage.Open(G_ConnManage);
         G_AdoCmd.ActiveConnection = &G_AdoManage;
         G_AdoCmd.CommandText = BrandSumUserStoreSql(G_AdminCode, G_LoginID);
@@ -126,15 +131,11 @@ bool Frm_MeaChul_Report_Brand_Sum::RptUserSalePlaceSelect() {
         if (!G_AdoRs.Eof()) UserSalePlaceCode = G_AdoRs["Sale_Place_Code"].Text();
         G_AdoManage.Close();
         return true;
-    } catch (const vb::Error& e) {
-        if (G_AdoManage.IsOpen()) G_AdoManage.Close();
-        forms::MsgBox(e.description, forms::vbOKOnly);
-        return false;
-    }
+    }, options);
 }
 
 bool Frm_MeaChul_Report_Brand_Sum::RptSalePlaceComboLoad() {
-    try {
+    return foundation::WithErrorPath([&] {
         G_AdoMain.Open(G_ConnMain);
         DbSelect(BrandSumStoresSql(G_AdminCode), 100);
         if (vb::Err) throw vb::Error(vb::Err.Number, vb::Err.Description);
@@ -150,11 +151,7 @@ bool Frm_MeaChul_Report_Brand_Sum::RptSalePlaceComboLoad() {
         }
         G_AdoMain.Close();
         return true;
-    } catch (const vb::Error& e) {
-        if (G_AdoMain.IsOpen()) G_AdoMain.Close();
-        forms::MsgBox(e.description, forms::vbOKOnly);
-        return false;
-    }
+    });
 }
 
 std::string Frm_MeaChul_Report_Brand_Sum::RptSalePlaceName(const std::string& SalePlaceCode) const {
@@ -185,18 +182,18 @@ void Frm_MeaChul_Report_Brand_Sum::cboMf_Name_OR_Brand_Name_Click() {
 
 bool Frm_MeaChul_Report_Brand_Sum::BrandSumCheck() {
     if (vb::Format(DT_From.Value(), "yyyy-MM-dd") > vb::Format(DT_To.Value(), "yyyy-MM-dd")) {
-        forms::MsgBox("조회기간이 잘못되었습니다.", forms::vbCritical, "조회오류");
+        forms::MsgBox(report_text::kBadPeriod, forms::vbCritical, report_text::kQueryErrorTitle);
         DT_To.SetFocus();
         return false;
     }
     const int i = cboMf_Name_OR_Brand_Name.ListIndex();
     if (i == 1 && vb::Trim(txtMf_Name.Text()).empty()) {
-        forms::MsgBox("제조사를 선택하지 않았습니다.", forms::vbCritical, "조회오류");
+        forms::MsgBox(report_text::kNoMaker, forms::vbCritical, report_text::kQueryErrorTitle);
         if (txtMf_Name.Visible()) txtMf_Name.SetFocus();
         return false;
     }
     if (i == 2 && vb::Trim(txtBrand_Code.Text()).empty()) {
-        forms::MsgBox("브랜드를 지정하지 않았습니다.", forms::vbCritical, "조회오류");
+        forms::MsgBox(report_text::kNoBrand, forms::vbCritical, report_text::kQueryErrorTitle);
         if (txtBrand_Name.Visible()) txtBrand_Name.SetFocus();
         return false;
     }
@@ -254,7 +251,7 @@ bool Frm_MeaChul_Report_Brand_Sum::BrandSumSelect(BrandSumLevel level) {
     a.filter = cboMf_Name_OR_Brand_Name.ListIndex() < 0 ? 0 : cboMf_Name_OR_Brand_Name.ListIndex();
     a.mfName = txtMf_Name.Text();
     a.brandCode = txtBrand_Code.Text();
-    try {
+    return foundation::WithErrorPath([&] {
         G_Sql = BrandSumSql(a);
         G_AdoMain.Open(G_ConnMain);
         DbSelect(G_Sql, 100);
@@ -287,9 +284,5 @@ bool Frm_MeaChul_Report_Brand_Sum::BrandSumSelect(BrandSumLevel level) {
         }
         G_AdoMain.Close();
         return true;
-    } catch (const vb::Error& e) {
-        if (G_AdoMain.IsOpen()) G_AdoMain.Close();
-        forms::MsgBox(e.description, forms::vbOKOnly);
-        return false;
-    }
+    });
 }

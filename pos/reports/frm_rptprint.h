@@ -20,7 +20,7 @@
 #include "platform/forms/forms.h"
 #include "platform/report/layout.h"
 #include "platform/report/print.h"
-#include "pos/foundation/splitters.h"
+#include "platform/forms/splitter_bars.h"
 
 class Frm_RptPrint : public forms::Form {
 public:

@@ -10,6 +10,7 @@
 #include "platform/forms/keys.h"
 #include "platform/forms/msgbox.h"
 #include "platform/forms/runtime.h"
+#include "platform/sys/debug_output.h"
 #include "platform/vb/format.h"
 #include "platform/vb/numbers.h"
 #include "platform/vb/strings.h"
@@ -199,10 +200,9 @@ void Frm_SiJea::Form_KeyDown(int& KeyCode, int Shift) {
             KeyCode = 0;
             BtnCalDel_Click();
         }
-    } catch (const forms::UnexpectedUi&) {
-        throw;
-    } catch (const std::exception&) {
-        // Errors inside the key handler are passed over.
+    } catch (const std::exception& e) {
+        // A key that failed leaves the screen as it is; the failure is traced.
+        sys::DebugOutput(std::string("Frm_SiJea key ") + std::to_string(KeyCode) + ": " + e.what());
     }
 }
 

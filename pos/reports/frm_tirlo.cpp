@@ -8,14 +8,12 @@
 #include "platform/vb/error.h"
 #include "platform/vb/format.h"
 #include "pos/foundation/database.h"
+#include "pos/foundation/error_path.h"
 #include "pos/foundation/globals.h"
 #include "pos/foundation/save_file_dialog.h"
+#include "pos/reports/frm_sijea_texts.h"
 #include "pos/reports/tirlo_export.h"
 #include "pos/sale/frm_sale.h"
-
-namespace {
-const char* const kFailed = "엑셀파일을 생성하지 못했습니다.\r\n기존파일이 열려있는지 확인하십시오.";
-}
 
 Frm_Tirlo::Frm_Tirlo() : Form("Frm_Tirlo", D().Caption("티를로매출 전송").Size(15360, 11520)) {
     Handle(dtSetExcelMake.Change, &Frm_Tirlo::dtSetExcelMake_Change);
@@ -50,13 +48,13 @@ bool Frm_Tirlo::TirloFileSave() {
         path_ = fileName.substr(0, fileName.find('\0'));
         if (std::filesystem::exists(path_)) {
             const int answer =
-                forms::MsgBox("이미 '" + path_ + "'파일이 존재합니다." + "\r\n" + "기존파일을 이파일로 바꾸시겠습니까?",
-                              forms::vbCritical | forms::vbYesNo, "파일저장");
+                forms::MsgBox(report_text::kFileExistsHead + path_ + report_text::kFileExistsTail,
+                              forms::vbCritical | forms::vbYesNo, report_text::kFileSaveTitle);
             if (answer == forms::vbNo) return true;
             // The old file stays until the new one is complete.
         }
         if (TirloMeachulExport()) return true;
-        forms::MsgBox(kFailed, forms::vbCritical, "엑셀파일생성실패");
+        forms::MsgBox(report_text::kExportFailed, forms::vbCritical, report_text::kExportFailedTitle);
         return false;
     } catch (const vb::Error& e) {
         forms::MsgBox(e.description);
@@ -65,7 +63,9 @@ bool Frm_Tirlo::TirloFileSave() {
 }
 
 bool Frm_Tirlo::TirloMeachulExport() {
-    try {
+    foundation::ErrorPathOptions options;
+    options.on_failure = [] { forms::Screen.SetMousePointer(forms::vbDefault); };
+    return foundation::WithErrorPath([&] {
         if (G_AdoMain.IsOpen()) G_AdoMain.Close();
         forms::Screen.SetMousePointer(forms::vbHourglass);
         G_Sql = TirloSql(G_AdminCode, forms::Instance<Frm_Sale>().G_ChangGoCode, skinlblSDate.Caption(),
@@ -77,10 +77,5 @@ bool Frm_Tirlo::TirloMeachulExport() {
         G_AdoMain.Close();
         forms::Screen.SetMousePointer(forms::vbDefault);
         return true;
-    } catch (const vb::Error& e) {
-        forms::MsgBox(e.description);
-        if (G_AdoMain.IsOpen()) G_AdoMain.Close();
-        forms::Screen.SetMousePointer(forms::vbDefault);
-        return false;
-    }
+    }, options);
 }

@@ -9,10 +9,12 @@
 #include "platform/vb/strings.h"
 #include "pos/foundation/code_find.h"
 #include "pos/foundation/database.h"
+#include "pos/foundation/error_path.h"
 #include "pos/foundation/globals.h"
 #include "pos/foundation/lookups.h"
 #include "pos/reports/frm_jego_state.h"
 #include "pos/sale/sale_line.h"
+#include "pos/reports/frm_sijea_texts.h"
 
 namespace {
 
@@ -37,10 +39,13 @@ void Style(forms::Spread& g, int col, int row, bool bold, bool grey) {
 bool Frm_JeGo_State::JeGoStateSelect() {
     const std::string store = SalePlaceCode();
     if (store.empty()) {
-        forms::MsgBox("매장을 먼저 지정해주세요.");
+        forms::MsgBox(report_text::kChooseStoreFirst);
         return false;
     }
-    try {
+    foundation::ErrorPathOptions options;
+    options.close_manage = true;
+    options.on_failure = [] { forms::Screen.SetMousePointer(forms::vbDefault); };
+    return foundation::WithErrorPath([&] {
         std::string method = "0";
         G_AdoManage.Open(G_ConnManage);
         G_AdoCmd.ActiveConnection = &G_AdoManage;
@@ -108,13 +113,7 @@ bool Frm_JeGo_State::JeGoStateSelect() {
         sps.SetNumber(12, t, amount);
         for (int c = 1; c <= sps.MaxCols(); ++c) Style(sps, c, t, true, true);
         return true;
-    } catch (const vb::Error& e) {
-        if (G_AdoManage.IsOpen()) G_AdoManage.Close();
-        if (G_AdoMain.IsOpen()) G_AdoMain.Close();
-        forms::Screen.SetMousePointer(forms::vbDefault);
-        forms::MsgBox(e.description);
-        return false;
-    }
+    }, options);
 }
 
 void Frm_JeGo_State::JeGoStateFormat(int Row) {
@@ -139,7 +138,7 @@ bool Frm_JeGo_State::JeGoSuBulSelect(int Row) {
         spsSuBul.SetMaxRows(0);
         return true;
     }
-    try {
+    return foundation::WithErrorPath([&] {
         G_Sql = JeGoSuBulSql(daiPyo, G_AdminCode, code, vb::Trim(sps.GetText(5, Row)));
         G_AdoMain.Open(G_ConnMain);
         DbSelect(G_Sql, 100);
@@ -160,11 +159,7 @@ bool Frm_JeGo_State::JeGoSuBulSelect(int Row) {
         }
         G_AdoMain.Close();
         return true;
-    } catch (const vb::Error& e) {
-        if (G_AdoMain.IsOpen()) G_AdoMain.Close();
-        forms::MsgBox(e.description);
-        return false;
-    }
+    });
 }
 
 void Frm_JeGo_State::JeGoSuBulFormat(int Row) {
@@ -195,8 +190,7 @@ void Frm_JeGo_State::txtG_Name_KeyDown(int& KeyCode, int /*Shift*/) {
     if (KeyCode != forms::vbKeyReturn) return;
     const std::string typed = txtG_Name.Text();
     if (vb::Trim(typed).empty()) {
-        forms::MsgBox(std::string("조회조건을 입력하세요.") + "(상품코드 또는 상품명의 일부)", forms::vbInformation,
-                      "상품조회");
+        forms::MsgBox(report_text::kEnterGoodsCondition, forms::vbInformation, report_text::kGoodsQueryTitle);
         return;
     }
     forms::DoEvents();

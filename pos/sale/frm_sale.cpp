@@ -83,8 +83,6 @@ void Frm_Sale::Form_Load() {
     } startingUp{startingUp_};
     try {
         if (StartUp()) return;
-    } catch (const forms::UnexpectedUi&) {
-        throw;
     } catch (const vb::Error& e) {
         cause = e.description;
     } catch (const std::exception& e) {
@@ -185,8 +183,6 @@ void Frm_Sale::Form_Unload(int& Cancel) {
     auto step = [](auto&& run) {
         try {
             run();
-        } catch (const forms::UnexpectedUi&) {
-            throw;
         } catch (const std::exception& e) {
             forms::MsgBox(e.what());
         }

@@ -72,8 +72,6 @@ void Frm_Sale::BtnPOSinfo_Click() {
         const std::string name = LblSalePlaceMain.Caption();
         if (ShowPosinfo({GetSalePlaceCode(name), name, LblAdminCode.Caption(), LblAdminName.Caption()}))
             PosinfoReload();
-    } catch (const forms::UnexpectedUi&) {
-        throw;
     } catch (const vb::Error&) {
         forms::MsgBox("Moriq 에서 사용자 및 매장정보 등록을 먼저 셋팅하세요. 프로그램을 종료합니다.");
         sys::EndProgram(0);

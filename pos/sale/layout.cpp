@@ -63,8 +63,6 @@ bool Frm_Sale::PosinfoApply() {
         btnTirlo.Move(kTirloLeft, kTopRow.top, btnTirlo.Width(), btnTirlo.Height());
         pack(kBottomRow);
         return true;
-    } catch (const forms::UnexpectedUi&) {
-        throw;
     } catch (const std::exception& e) {
         forms::MsgBox(e.what(), forms::vbOKOnly);
         return false;

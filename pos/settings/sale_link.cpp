@@ -19,8 +19,6 @@ bool SaleScreenApply(std::string SalePlaceCode) {
     try {
         if (!sale.PosinfoApply()) return false;
         return sale.DataSelectPOSinfo(SalePlaceCode);
-    } catch (const forms::UnexpectedUi&) {
-        throw;
     } catch (const std::exception& e) {
         forms::MsgBox(e.what(), forms::vbOKOnly);
         return false;

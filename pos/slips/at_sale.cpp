@@ -5,6 +5,7 @@
 
 #include "platform/forms/msgbox.h"
 #include "platform/printer/printer.h"
+#include "platform/sys/debug_output.h"
 #include "platform/vb/error.h"
 #include "platform/vb/numbers.h"
 #include "platform/vb/strings.h"
@@ -110,7 +111,8 @@ bool PrintPaymentSlips(const SlipValues& v) {
         forms::MsgBox(std::string(SlipMessage(SlipMsg::PrintFailedSaleSaved)) + "\n(" + firstFailure + ")",
                       forms::vbOKOnly + forms::vbExclamation);
     } catch (...) {
-        // No window to tell it in: the sale stands all the same.
+        // No window to tell it in: the sale stands all the same; the fault is traced.
+        sys::DebugOutput(std::string(SlipMessage(SlipMsg::PrintFailedSaleSaved)) + " (" + firstFailure + ")");
     }
     return false;
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "platform/forms/msgbox.h"
 #include "platform/forms/runtime.h"
@@ -136,23 +137,21 @@ void SettleHeld(Frm_Card& d) {
     for (long id : d.Held) Journal().Settle(id);
 }
 
-// Approve mode: cash receipt before card; the result of the last request.
-bool ApprovalRequest(Frm_Card& d) {
-    bool ok = true;
+// The end both approval modes share: `requests` runs the host requests and
+// answers whether the last one was granted. A failure it raises is a refusal
+// the cashier is told of (its text in a box); the journal's slip mark never
+// outlives the requests; a refusal blanks the slip number shown on both
+// screens.
+bool RunRequests(Frm_Card& d, const std::function<bool()>& requests) {
+    struct ClearSlipMark {
+        Frm_Card& d;
+        ~ClearSlipMark() { d.JournalSlip.clear(); }
+    } clearSlipMark{d};
+    bool ok = false;
     try {
-        if (!d.OptApprovalOk.Value()) return true;
-        const bool receipt = d.ChkCashReceipt.Value() == forms::vbChecked;
-        if (d.OptCredit.Value()) {
-            ok = SendOrReuse(d, VanRecordKind::Card);
-        } else if (d.OptCash.Value()) {
-            ok = !receipt || SendOrReuse(d, VanRecordKind::Cash);
-        } else if (d.Optetc.Value()) {
-            ok = (!receipt || SendOrReuse(d, VanRecordKind::Cash)) && SendOrReuse(d, VanRecordKind::Card);
-        }
-    } catch (const forms::UnexpectedUi&) {
-        throw;
-    } catch (const std::exception&) {
-        ok = false;
+        ok = requests();
+    } catch (const std::exception& e) {
+        forms::MsgBox(e.what());
     }
     if (!ok) {
         d.LblAcno.SetCaption("");
@@ -160,6 +159,19 @@ bool ApprovalRequest(Frm_Card& d) {
         Sale().LblSlNo.SetCaption("");
     }
     return ok;
+}
+
+// Approve mode: cash receipt before card; the result of the last request.
+bool ApprovalRequest(Frm_Card& d) {
+    return RunRequests(d, [&d] {
+        if (!d.OptApprovalOk.Value()) return true;
+        const bool receipt = d.ChkCashReceipt.Value() == forms::vbChecked;
+        if (d.OptCredit.Value()) return SendOrReuse(d, VanRecordKind::Card);
+        if (d.OptCash.Value()) return !receipt || SendOrReuse(d, VanRecordKind::Cash);
+        if (d.Optetc.Value())
+            return (!receipt || SendOrReuse(d, VanRecordKind::Cash)) && SendOrReuse(d, VanRecordKind::Card);
+        return true;
+    });
 }
 
 // The cancels the host granted for the slip being cancelled and no posted
@@ -175,8 +187,8 @@ std::vector<JournalEntry> OpenCancels(const Frm_Card& d) {
 // row the host already cancelled (an earlier press, opening or run) is not
 // sent again; every cancel granted is in the journal under the slip.
 bool ApprovalCancel(Frm_Card& d) {
-    bool ok = d.OptApprovalCancel.Value();
-    try {
+    return RunRequests(d, [&d] {
+        bool ok = d.OptApprovalCancel.Value();
         for (int r = 1; ok && r <= d.Sps_Cancel.DataRowCnt(); ++r) {
             const std::string kind = vb::Trim(d.Sps_Cancel.GetText(3, r));
             const std::string authNo = vb::Trim(d.Sps_Cancel.GetText(6, r));
@@ -188,20 +200,8 @@ bool ApprovalCancel(Frm_Card& d) {
             ok = d.VanCancelSend(static_cast<std::int16_t>(r));
             d.JournalSlip.clear();
         }
-    } catch (const forms::UnexpectedUi&) {
-        d.JournalSlip.clear();
-        throw;
-    } catch (const std::exception& e) {
-        d.JournalSlip.clear();
-        forms::MsgBox(e.what());
-        ok = false;
-    }
-    if (!ok) {
-        d.LblAcno.SetCaption("");
-        d.LblSlNo.SetCaption("");
-        Sale().LblSlNo.SetCaption("");
-    }
-    return ok;
+        return ok;
+    });
 }
 
 // A cancel's records as the journal keeps it, for a cancel granted in an

@@ -1,7 +1,12 @@
 // The store's cash account and the save-file dialog.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "fixture.h"
+#include "platform/sys/debug_output.h"
 #include "pos/foundation/cash_bank.h"
 #include "pos/foundation/save_file_dialog.h"
 
@@ -73,17 +78,25 @@ TEST_F(FoundationCashBank, FailuresKeepBothValuesAndCloseTheConnection) {
         {"open fails", [](db::FakeDatabase& f) { f.FailOpen(db::kErrGeneralFailure, "unreachable"); }},
     };
     // clang-format on
+    std::vector<std::string> traced;
+    const sys::DebugOutputSink previous =
+        sys::SetDebugOutputSink([&traced](std::string_view text) { traced.emplace_back(text); });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         fake.Reset();
         c.script(fake);
+        traced.clear();
         EXPECT_FALSE(CashBankCheck("S01"));
+        // Nobody is shown the failure: it is traced.
+        ASSERT_EQ(traced.size(), 1u);
+        EXPECT_NE(traced[0].find("cash account of store 'S01' not read: "), std::string::npos) << traced[0];
         EXPECT_EQ(G_CashBankCode, "OLD");
         EXPECT_EQ(G_CashBankName, "이전계좌");
         EXPECT_FALSE(G_AdoMain.IsOpen());
         EXPECT_EQ(fake.OpenSessions(), 0);
         EXPECT_TRUE(ui->Boxes().empty());
     }
+    sys::SetDebugOutputSink(previous);
 }
 
 class FoundationSaveFile : public FoundationTest {};

@@ -4,6 +4,8 @@
 // row and the printed layout's source.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/db/fake.h"
 #include "platform/forms/forms.h"
 #include "platform/forms/headless.h"
@@ -225,6 +227,31 @@ TEST_F(JeGoScreen, SearchChecksRefuseMissingInputsAndAFailedQueryIsShown) {
     user::Click(f.btnSearch);
     EXPECT_EQ(f.FormState, "N");
     EXPECT_FALSE(G_AdoMain.IsOpen());
+    EXPECT_EQ(forms::Screen.MousePointer(), forms::vbDefault);
+    ui->Verify();
+}
+
+TEST_F(JeGoScreen, FailedMovementAndWarehouseQueriesAreToldAndCloseTheConnection) {
+    f.Show();
+    user::Click(f.btnSearch);
+    struct Case {
+        const char* fragment;
+        std::function<bool()> run;
+    };
+    bool cancel = false;
+    const Case cases[] = {
+        {"exec Moriq_Sp_JeGo_SuBul_State", [&] { return f.JeGoSuBulSelect(2); }},
+        {"C.SALE_PLACE_CODE", [&] { return f.JeGoChangGoComboLoad(); }},
+    };
+    for (const Case& c : cases) {
+        fake.On(c.fragment).Fail(-2147217900, "Invalid object").Once();
+        ui->Answer(forms::vbOK, "Invalid object");
+        EXPECT_FALSE(c.run()) << c.fragment;
+        EXPECT_FALSE(G_AdoMain.IsOpen()) << c.fragment;
+    }
+    // The next query runs as before.
+    f.sps_LeaveCell(1, 1, 1, 2, cancel);
+    EXPECT_EQ(f.spsSuBul.MaxRows(), 2);
     ui->Verify();
 }
 

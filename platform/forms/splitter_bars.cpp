@@ -1,4 +1,4 @@
-#include "pos/foundation/splitters.h"
+#include "platform/forms/splitter_bars.h"
 
 #include <algorithm>
 

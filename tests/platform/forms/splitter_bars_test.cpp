@@ -5,13 +5,14 @@
 
 #include <memory>
 
-#include "fixture.h"
 #include "platform/forms/controls.h"
+#include "platform/forms/forms.h"
+#include "platform/forms/headless.h"
 #include "platform/forms/input.h"
+#include "platform/forms/splitter_bars.h"
 #include "platform/forms/spread.h"
-#include "pos/foundation/splitters.h"
+#include "platform/vb/error.h"
 
-using foundation_test::FoundationTest;
 namespace user = forms::user;
 
 namespace {
@@ -55,17 +56,16 @@ std::ostream& operator<<(std::ostream& o, const Rect& r) {
 }
 Rect At(const forms::Control& c) { return {c.Left(), c.Top(), c.Width(), c.Height()}; }
 
-class FoundationSplit : public FoundationTest {
+class SplitterBars : public ::testing::Test {
 protected:
     void SetUp() override {
-        FoundationTest::SetUp();
+        forms::headless::Install();
         h.Show();
         v.Show();
     }
     void TearDown() override {
         split.reset();
         vsplit.reset();
-        FoundationTest::TearDown();
     }
     // The stock screen's set-up: frames, margins 30, limits 1800.
     void StockArrangement(double barLeft = 7470) {
@@ -82,7 +82,7 @@ protected:
     std::unique_ptr<CSplitVertical> vsplit;
 };
 
-TEST_F(FoundationSplit, StockArrangement) {
+TEST_F(SplitterBars, StockArrangement) {
     StockArrangement();
     // SW x SH = 10000 x 6000, bar at L = 7470.
     EXPECT_EQ(At(h.sps), (Rect{30, 30, 7470 - 45, 6000 - 60}));
@@ -110,7 +110,7 @@ TEST_F(FoundationSplit, StockArrangement) {
     EXPECT_EQ(At(h.mHSplit), (Rect{7470, 30, 90, 6940}));
 }
 
-TEST_F(FoundationSplit, ContainerPaintMarksTheBarsPlace) {
+TEST_F(SplitterBars, ContainerPaintMarksTheBarsPlace) {
     StockArrangement();
     user::Paint(h.Pic_Main);
     const auto& lines = h.Pic_Main.Drawing();
@@ -119,7 +119,7 @@ TEST_F(FoundationSplit, ContainerPaintMarksTheBarsPlace) {
     EXPECT_EQ(lines[1], (forms::DrawnLine{7485, 45, 7530, 45, forms::vbWhite}));
 }
 
-TEST_F(FoundationSplit, DraggingStaysWithinTheLimits) {
+TEST_F(SplitterBars, DraggingStaysWithinTheLimits) {
     StockArrangement();
     const Rect left = At(h.sps), right = At(h.spsSuBul);
 
@@ -147,7 +147,7 @@ TEST_F(FoundationSplit, DraggingStaysWithinTheLimits) {
     EXPECT_EQ(split->Get_SplitPosition(), 8095);
 }
 
-TEST_F(FoundationSplit, OtherButtonsAndStrayReleasesChangeNothing) {
+TEST_F(SplitterBars, OtherButtonsAndStrayReleasesChangeNothing) {
     StockArrangement();
     user::MouseDown(h.mHSplit, forms::vbRightButton, 0, 40, 100);
     EXPECT_EQ(h.mHSplit.Width(), 90);
@@ -160,7 +160,7 @@ TEST_F(FoundationSplit, OtherButtonsAndStrayReleasesChangeNothing) {
     EXPECT_EQ(h.sps.Width(), 7425);
 }
 
-TEST_F(FoundationSplit, DragNeedsRoomForBothLimits) {
+TEST_F(SplitterBars, DragNeedsRoomForBothLimits) {
     StockArrangement(1900);
     h.Pic_Main.Move(0, 0, 3660, 6000);  // inner width 3600 = 1800 + 1800
     user::MouseDown(h.mHSplit, forms::vbLeftButton, 0, 40, 100);
@@ -173,7 +173,7 @@ TEST_F(FoundationSplit, DragNeedsRoomForBothLimits) {
     user::MouseUp(h.mHSplit, forms::vbLeftButton, 0, 40, 100);
 }
 
-TEST_F(FoundationSplit, MemberArrangementPlainBar) {
+TEST_F(SplitterBars, MemberArrangementPlainBar) {
     split = std::make_unique<CSplitHorizontal>();
     split->Initialize(h.Pic_Main, &h.mHSplit, &h.sps, &h.spsSuBul, -1, kNormal, kActive);
     split->SetMargin(50, 30, 50, 60);
@@ -189,7 +189,7 @@ TEST_F(FoundationSplit, MemberArrangementPlainBar) {
     EXPECT_TRUE(h.mHSplit.Drawing().empty());
 }
 
-TEST_F(FoundationSplit, TopStrips) {
+TEST_F(SplitterBars, TopStrips) {
     split = std::make_unique<CSplitHorizontal>();
     split->Initialize(h.Pic_Main, &h.mHSplit, &h.sps, &h.spsSuBul, 0, kNormal, kActive);
     split->AddTopControl(split->H_TOP(), &h.PicTool, nullptr, 60);
@@ -217,7 +217,7 @@ TEST_F(FoundationSplit, TopStrips) {
     EXPECT_EQ(At(h.mHSplit), (Rect{5000, 390, 90, 5580}));
 }
 
-TEST_F(FoundationSplit, PanesWithoutRoomComeBack) {
+TEST_F(SplitterBars, PanesWithoutRoomComeBack) {
     StockArrangement();
     h.Pic_Main.Move(0, 0, 10000, 50);
     for (forms::Control* pane : {static_cast<forms::Control*>(&h.sps), static_cast<forms::Control*>(&h.spsSuBul)}) {
@@ -233,7 +233,7 @@ TEST_F(FoundationSplit, PanesWithoutRoomComeBack) {
     EXPECT_EQ(At(h.sps), (Rect{30, 30, 7425, 5940}));
 }
 
-TEST_F(FoundationSplit, PaneHiddenByTheCallerGivesUpItsRoom) {
+TEST_F(SplitterBars, PaneHiddenByTheCallerGivesUpItsRoom) {
     StockArrangement();
     split->RightCtrlVisible(false);
     EXPECT_FALSE(h.spsSuBul.Visible());
@@ -252,7 +252,7 @@ TEST_F(FoundationSplit, PaneHiddenByTheCallerGivesUpItsRoom) {
     EXPECT_EQ(At(h.spsSuBul), (Rect{30, 30, 10940, 5940}));
 }
 
-TEST_F(FoundationSplit, ReportViewerArrangement) {
+TEST_F(SplitterBars, ReportViewerArrangement) {
     vsplit = std::make_unique<CSplitVertical>();
     vsplit->Initialize(v, &v.mVSplit, &v.Pic, &v.ARV, -1, kNormal, kActive);
     EXPECT_EQ(v.mVSplit.MousePointer(), forms::vbSizeNS);
@@ -271,7 +271,7 @@ TEST_F(FoundationSplit, ReportViewerArrangement) {
     EXPECT_EQ(v.mVSplit.Tag(), "");
 }
 
-TEST_F(FoundationSplit, SalesSummaryArrangement) {
+TEST_F(SplitterBars, SalesSummaryArrangement) {
     const double h600 = v.Pic_H.Height();
     vsplit = std::make_unique<CSplitVertical>();
     vsplit->Initialize(v, &v.mVSplit, &v.Pic, &v.ARV, -1, kNormal, kActive);
@@ -294,7 +294,7 @@ TEST_F(FoundationSplit, SalesSummaryArrangement) {
     EXPECT_EQ(At(v.ARV), (Rect{50, 1575, 8900, 5380}));
 }
 
-TEST_F(FoundationSplit, VerticalDragAndBarWithoutRoom) {
+TEST_F(SplitterBars, VerticalDragAndBarWithoutRoom) {
     vsplit = std::make_unique<CSplitVertical>();
     vsplit->Initialize(v, &v.mVSplit, &v.Pic, &v.ARV, 0, kNormal, kActive);
     vsplit->AddTopControl(&v.Pic_H, 60);  // 600 + 60 reserved, and added to the top limit
@@ -333,7 +333,7 @@ TEST_F(FoundationSplit, VerticalDragAndBarWithoutRoom) {
     EXPECT_EQ(v.mVSplit.Drawing().size(), 8u);
 }
 
-TEST_F(FoundationSplit, WrongContainerRaisesError1) {
+TEST_F(SplitterBars, WrongContainerRaisesError1) {
     for (forms::Control* container : {static_cast<forms::Control*>(&h.Fra), static_cast<forms::Control*>(&h.Txt)}) {
         SCOPED_TRACE(container->Name());
         CSplitHorizontal s;
@@ -356,7 +356,7 @@ TEST_F(FoundationSplit, WrongContainerRaisesError1) {
     EXPECT_THROW(s.Initialize(h.Fra, &v.mVSplit, &v.Pic, &v.ARV, 0, kNormal, kActive), vb::Error);
 }
 
-TEST_F(FoundationSplit, MissingObjectsAttachNothing) {
+TEST_F(SplitterBars, MissingObjectsAttachNothing) {
     CSplitHorizontal s;
     EXPECT_NO_THROW(s.Initialize(nullptr, &h.mHSplit, &h.sps, &h.spsSuBul, 0, kNormal, kActive));
     EXPECT_NO_THROW(s.Initialize(h.Pic_Main, nullptr, &h.sps, &h.spsSuBul, 0, kNormal, kActive));
@@ -366,7 +366,7 @@ TEST_F(FoundationSplit, MissingObjectsAttachNothing) {
     EXPECT_TRUE(h.Pic_Main.Resize.Empty());
 }
 
-TEST_F(FoundationSplit, ClearAndDestructionUnhook) {
+TEST_F(SplitterBars, ClearAndDestructionUnhook) {
     StockArrangement();
     EXPECT_FALSE(h.Pic_Main.Resize.Empty());
     split->Clear();
@@ -392,7 +392,7 @@ TEST_F(FoundationSplit, ClearAndDestructionUnhook) {
     EXPECT_TRUE(v.GotFocus.Empty());
 }
 
-TEST_F(FoundationSplit, InitializeAgainKeepsTheSettings) {
+TEST_F(SplitterBars, InitializeAgainKeepsTheSettings) {
     StockArrangement();
     split->Initialize(h.Pic_Main, &h.mHSplit, &h.sps, &h.spsSuBul, 0, kNormal, kActive);
     EXPECT_EQ(h.Pic_Main.Resize.Count(), 1u);  // attached once
@@ -405,7 +405,7 @@ TEST_F(FoundationSplit, InitializeAgainKeepsTheSettings) {
 // A splitter kept longer than the form it divides (declared before the
 // controls, or held elsewhere) lets go of the form's events without touching
 // them: its links find them gone.
-TEST_F(FoundationSplit, ASplitterThatOutlivesItsFormLetsGoSafely) {
+TEST_F(SplitterBars, ASplitterThatOutlivesItsFormLetsGoSafely) {
     auto longLived = std::make_unique<CSplitVertical>();
     {
         Frm_SplitV local;
