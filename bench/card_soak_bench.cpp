@@ -32,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/pole_display.h"
 #include "bench/scratch_folder.h"
 #include "erp-sandbox/sandbox.h"
 #include "platform/forms/forms.h"
@@ -112,6 +113,9 @@ int main() {
     erp_sandbox::CreateSandbox(manage, {.goods = kGoods});
     sys::PlatformConfig config;
     config.registryFile = dir / "registry.ini";
+    // The demo's printer kind shows the total on the pole display, COM4.
+    bench::PoleDisplay pole;
+    config.comPorts[4] = pole.Path();
     sys::SetConfig(config);
     sys::SetProgramFolder(dir);
     sys::SetCommand(kTestModeWord);

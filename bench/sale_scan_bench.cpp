@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "bench/bench_pairs.h"
+#include "bench/pole_display.h"
 #include "bench/scratch_folder.h"
 #include "erp-sandbox/sandbox.h"
 #include "erp-sandbox/sqlite.h"
@@ -168,6 +169,9 @@ int main() {
 
     sys::PlatformConfig config;
     config.registryFile = dir / "registry.ini";
+    // The demo's printer kind shows the total on the pole display, COM4.
+    bench::PoleDisplay pole;
+    config.comPorts[4] = pole.Path();
     sys::SetConfig(config);
     sys::SetProgramFolder(dir);
     sys::SetCommand(kTestModeWord);

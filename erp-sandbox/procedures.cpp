@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <map>
 #include <mutex>
 #include <set>
@@ -9,6 +10,7 @@
 #include "erp-sandbox/errors.h"
 #include "erp-sandbox/tsql_rewrite.h"
 #include "platform/db/error.h"
+#include "platform/sys/clock.h"
 
 namespace erp_sandbox {
 namespace {
@@ -173,6 +175,13 @@ std::optional<ProcCall> ParseProcedureCall(std::string_view s) {
         if (s[i] != ';' && !std::isspace(static_cast<unsigned char>(s[i])))
             Bad("a statement after the call of " + call.name + ": \"" + std::string(s.substr(i)) + "\"");
     return call;
+}
+
+std::string NowText() {
+    const vb::Date d = sys::Now();
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", d.year, d.month, d.day, d.hour, d.minute, d.second);
+    return buf;
 }
 
 void RegisterBuiltInProcedures() {

@@ -59,6 +59,9 @@ struct ProcCall {
 // db::Error for a call whose arguments cannot be read.
 std::optional<ProcCall> ParseProcedureCall(std::string_view statement);
 
+// The clock's now (sys::Now) as the procedures store it: "yyyy-mm-dd hh:mm:ss".
+std::string NowText();
+
 // Registers every procedure of the sandbox (once; later calls do nothing).
 void RegisterBuiltInProcedures();
 

@@ -12,13 +12,6 @@
 namespace erp_sandbox {
 namespace {
 
-std::string NowText() {
-    const vb::Date d = sys::Now();
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", d.year, d.month, d.day, d.hour, d.minute, d.second);
-    return buf;
-}
-
 // A new held number of the day: "BR" yyyymmdd and a 4-digit sequence.
 std::string NewHeldNumber(ProcContext& ctx, const std::string& company) {
     const vb::Date d = sys::Now();

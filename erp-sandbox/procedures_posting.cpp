@@ -21,13 +21,11 @@ enum class PostingFailure { NoSlip, AlreadyCancelled };
     throw db::Error(db::kErrErrorsInCommand, std::string("[ERP sandbox] ") + buf);
 }
 
-std::string Text(const vb::Date& d, bool withTime) {
-    char buf[32];
-    if (withTime)
-        std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", d.year, d.month, d.day, d.hour, d.minute,
-                      d.second);
-    else
-        std::snprintf(buf, sizeof buf, "%04d%02d%02d", d.year, d.month, d.day);
+// The clock's day as "yyyymmdd".
+std::string DayText() {
+    const vb::Date d = sys::Now();
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%04d%02d%02d", d.year, d.month, d.day);
     return buf;
 }
 
@@ -59,7 +57,7 @@ db::ResultSet PaymentEntry(ProcContext& ctx, const ProcArgs& a) {
         "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
         {a.Text(0), a.Text(1), a.Text(2), a.Text(3), a.Text(4), a.Text(5), a.Text(6), a.Text(7), a.Text(8), a.Text(9),
          a.Text(10), a.Text(11), a.Text(12), a.positional[13], a.positional[14], a.positional[15], a.Text(16),
-         a.Text(17), Text(sys::Now(), true)});
+         a.Text(17), NowText()});
     return ctx.db.Query("select ? as AC_NO", {a.Text(1)});
 }
 
@@ -72,7 +70,7 @@ db::ResultSet CancelSlip(ProcContext& ctx, const ProcArgs& a) {
         "select ifnull(OffSet_Sl_No, '') from Sale_MeaChulM where Admin_Code = ? and Sl_No = ?", {company, slip});
     if (head.rows.empty()) Fail(PostingFailure::NoSlip, slip);
     if (!head.rows[0][0].TextOrEmpty().empty()) Fail(PostingFailure::AlreadyCancelled, slip);
-    const std::string day = Text(sys::Now(), false);
+    const std::string day = DayText();
     const db::ResultSet max =
         ctx.db.Query("select ifnull(max(Sl_No), '') from Sale_MeaChulM where Admin_Code = ? and Sl_No like ?",
                      {company, "OT" + day + "%"});
@@ -80,7 +78,7 @@ db::ResultSet CancelSlip(ProcContext& ctx, const ProcArgs& a) {
     char seq[16];
     std::snprintf(seq, sizeof seq, "%04d", top.size() >= 4 ? std::atoi(top.substr(top.size() - 4).c_str()) + 1 : 1);
     const std::string fresh = "OT" + day + seq;
-    const std::string now = Text(sys::Now(), true);
+    const std::string now = NowText();
     ctx.db.Run(
         "insert into Sale_MeaChulM (Admin_Code, Sl_No, Site_Code, MeaChul_date, Jumun_Gu, Comp_no, user_id, "
         "User_name, MeaChul_Amt, Beasong_Stts, Beasong_date, ipKum_Stts, ipKum_Gu, ipkum_date, Subul_kind, "

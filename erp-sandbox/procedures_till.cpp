@@ -14,13 +14,6 @@
 namespace erp_sandbox {
 namespace {
 
-std::string NowText() {
-    const vb::Date d = sys::Now();
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", d.year, d.month, d.day, d.hour, d.minute, d.second);
-    return buf;
-}
-
 // A new accounting number of the entry's day: "KL" yyyymmdd and a 4-digit
 // sequence of that day.
 std::string NewEntryNumber(ProcContext& ctx, const std::string& company, const std::string& date) {
