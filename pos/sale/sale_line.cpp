@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/forms/spread.h"
+#include "platform/vb/strings.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ std::vector<SaleLine> SaleLines(const forms::Spread& g) {
         SaleLine l;
         l.row = row;
         l.state = RowStateOf(g, row);
+        l.excluded = vb::Trim(text(SaleCol::State)) == "*";
         l.goodsCode = text(SaleCol::GoodsCode);
         l.barcode = text(SaleCol::Barcode);
         l.lineSeq = tag(SaleCol::Barcode);

@@ -62,6 +62,7 @@ void SetRowState(forms::Spread& g, int row, RowState s);
 struct SaleLine {
     int row = 0;  // the grid row it came from (1-based)
     RowState state = RowState::None;
+    bool excluded = false;  // the row header shows "*": left out of the member and slip discount
     std::string goodsCode, barcode, lineSeq, ownCode, name, standard, maker;
     std::string kindCode, kindName, warehouseCode, warehouseName;
     std::string qty, price, listPrice, amount, listAmount, points;
