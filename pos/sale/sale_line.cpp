@@ -11,8 +11,11 @@ struct StateText {
     RowState state;
     const char* text;
 };
-constexpr StateText kStates[] = {{RowState::New, "I"},     {RowState::Filling, "II"}, {RowState::Stored, "UU"},
-                                 {RowState::Changed, "U"}, {RowState::Deleted, "D"}};
+constexpr StateText kStates[] = {{RowState::New, "I"},
+                                 {RowState::Filling, "II"},
+                                 {RowState::Stored, "UU"},
+                                 {RowState::Changed, "U"},
+                                 {RowState::Deleted, "D"}};
 
 }  // namespace
 

@@ -33,8 +33,7 @@ protected:
         if (g.MaxRows() < row) g.SetMaxRows(row);
         g.SetCellTag(Col(SaleCol::State), row, state);
         g.SetText(Col(SaleCol::State), row, std::to_string(row));
-        for (int c = 1; c <= kSaleColumns; ++c)
-            g.SetText(c, row, "r" + std::to_string(row) + "c" + std::to_string(c));
+        for (int c = 1; c <= kSaleColumns; ++c) g.SetText(c, row, "r" + std::to_string(row) + "c" + std::to_string(c));
         g.SetCellTag(Col(SaleCol::Barcode), row, "seq" + std::to_string(row));
         g.SetCellTag(Col(SaleCol::Kind), row, "kind" + std::to_string(row));
         g.SetCellTag(Col(SaleCol::Warehouse), row, "wh" + std::to_string(row));
