@@ -2,6 +2,7 @@
 // split between cash and card, the slip discount and spent points already on
 // the sale, the member's balance and the points the sale earns.
 #include <algorithm>
+#include <vector>
 
 #include "platform/db/sql_text.h"
 #include "platform/forms/msgbox.h"
@@ -14,13 +15,12 @@
 #include "pos/sale/discount_lines.h"
 #include "pos/sale/frm_sale.h"
 #include "pos/sale/globals.h"
+#include "pos/sale/sale_line.h"
 #include "pos/sale/step_errors.h"
 
 namespace card {
 
 namespace {
-
-using namespace salegrid;
 
 // The purchase below which a first purchase of company HBXW earns nothing.
 constexpr double kFirstPurchaseAllowance = 20000;
@@ -30,15 +30,14 @@ double Number(const std::string& text) { return vb::CDbl(vb::Trim(text)); }
 
 // The member discount of the sale's lines at the member's or the goods rate;
 // the running sum is rounded after every line.
-double DiscountSum(const forms::Spread& sps, bool member) {
+double DiscountSum(const std::vector<SaleLine>& lines, bool member) {
     double discount = 0;
     const int rate = member && G_MemberDisPercent > 0 ? G_MemberDisPercent : G_GoodsDisYul;
-    for (int r = 1; r <= sps.DataRowCnt(); ++r) {
-        if (vb::Trim(sps.GetText(kState, r)) == "*") continue;
-        const double listPrice = vb::CLng(std::string_view(vb::Trim(vb::Replace(sps.GetText(kListPrice, r), ",", ""))));
-        double base = vb::Round(Number(sps.GetText(kQty, r)) * listPrice);
-        const std::string name = sps.GetText(kName, r);
-        if (discount_lines::IsDiscountLine(name)) base = 0;
+    for (const SaleLine& l : lines) {
+        if (l.excluded) continue;
+        const double listPrice = vb::CLng(std::string_view(vb::Trim(vb::Replace(l.listPrice, ",", ""))));
+        double base = vb::Round(Number(l.qty) * listPrice);
+        if (discount_lines::IsDiscountLine(l.name)) base = 0;
         discount = vb::Round(discount + rate / 100.0 * base);
     }
     return discount;
@@ -58,7 +57,7 @@ bool Frm_Card::PayAmtSetting() {
     Request.reset();
 
     Frm_Sale& sale = forms::Instance<Frm_Sale>();
-    forms::Spread& sps = sale.sps;
+    const std::vector<SaleLine> lines = SaleLines(sale.sps);
     return sale_steps::WithErrorPath([&] {
         const double amount = static_cast<double>(request.amount);
         const bool member = !sale.LblOffID.Caption().empty() && vb::UCase(G_AdminCode) != "HBXW";
@@ -67,7 +66,7 @@ bool Frm_Card::PayAmtSetting() {
         if (request.kind == PaymentKind::Cash || request.kind == PaymentKind::Card) {
             const bool cash = request.kind == PaymentKind::Cash;
             double discount = 0;
-            if (member || (cash && G_GoodsDisYul >= 1)) discount = DiscountSum(sps, member);
+            if (member || (cash && G_GoodsDisYul >= 1)) discount = DiscountSum(lines, member);
             const double toPay = amount - discount;
             // The discount box carries whatever was taken off, so that the
             // sale posts it as its discount line and the sale's total, its
@@ -85,10 +84,9 @@ bool Frm_Card::PayAmtSetting() {
 
         // ---- slip discount and spent points already on the sale ----
         auto lineScan = [&] {
-            for (int r = 1; r <= sps.DataRowCnt(); ++r) {
-                const std::string name = sps.GetText(kName, r);
-                const double listAmount = Number(sps.GetText(kListAmount, r));
-                const discount_lines::Kind line = discount_lines::KindOf(name);
+            for (const SaleLine& l : lines) {
+                const double listAmount = Number(l.listAmount);
+                const discount_lines::Kind line = discount_lines::KindOf(l.name);
                 if (line == discount_lines::Kind::SaleDiscount)
                     TxtMeachul_Dis.SetText(vb::CStr(Number(TxtMeachul_Dis.Text()) + -1 * listAmount));
                 if (line == discount_lines::Kind::PointsDiscount)
@@ -115,11 +113,10 @@ bool Frm_Card::PayAmtSetting() {
             lineScan();
             if (G_PointLocation != "0") {
                 TxtPoint_Deposit.SetText("0");
-                for (int r = 1; r <= sps.DataRowCnt(); ++r) {
-                    if (Number(sps.GetText(kPoints, r)) <= 0) continue;
-                    PointPerUnit = vb::CInt(Number(sps.GetText(kPoints, r)));
-                    TxtPoint_Deposit.SetText(
-                        vb::CStr(Number(TxtPoint_Deposit.Text()) + PointPerUnit * Number(sps.GetText(kQty, r))));
+                for (const SaleLine& l : lines) {
+                    if (Number(l.points) <= 0) continue;
+                    PointPerUnit = vb::CInt(Number(l.points));
+                    TxtPoint_Deposit.SetText(vb::CStr(Number(TxtPoint_Deposit.Text()) + PointPerUnit * Number(l.qty)));
                 }
             } else {
                 TxtPoint_Deposit.SetText(vb::CStr(byRate(billed())));

@@ -35,11 +35,11 @@ namespace posting {
 
 // The sale screen's values around its lines, as its labels hold them.
 struct SaleHeader {
-    std::string slNo;          // the slip caption: "" for a new sale, a loaded slip with "(과)" or "(비)"
-    std::string loadedSlNo;    // the slip label's tag: the finished sale loaded back ("" for none)
-    std::string total;         // the sale's total (TxtAmt)
-    std::string memberId;      // the member's id ("" for none)
-    std::string memberCard;    // the member caption: card number, maybe with " (...)"
+    std::string slNo;        // the slip caption: "" for a new sale, a loaded slip with "(과)" or "(비)"
+    std::string loadedSlNo;  // the slip label's tag: the finished sale loaded back ("" for none)
+    std::string total;       // the sale's total (TxtAmt)
+    std::string memberId;    // the member's id ("" for none)
+    std::string memberCard;  // the member caption: card number, maybe with " (...)"
     std::string memberName;
     std::string memberPoints;  // the member's points before the sale
     std::string heldOrder;     // the held order the sale came from ("" for none)

@@ -31,8 +31,8 @@ bool MeaChulMInsert() {
         s += " values(" + Q(vb::Trim(G_AdminCode)) + ", " + Q(vb::Trim(detail::SaleSlip())) + ", '', " +
              Q(vb::Format(BusinessDate(), "yyyy-mm-dd")) + ", 'POS', " + Q(G_PosGereaCheCode) + ", " +
              Q(vb::Trim(sale.memberId)) + ", " + Q(vb::Trim(sale.memberName)) + ", " +
-             Q(vb::Format(sale.total, "###0")) + ", '', " + Q(today) + ", '001', " + Q(cardKind) + ", " +
-             Q(today) + ", " + Q(subul) + ", '0', 'POS', '0', 'POS 매출', " + Q(G_SalePlaceCode) + ", " +
+             Q(vb::Format(sale.total, "###0")) + ", '', " + Q(today) + ", '001', " + Q(cardKind) + ", " + Q(today) +
+             ", " + Q(subul) + ", '0', 'POS', '0', 'POS 매출', " + Q(G_SalePlaceCode) + ", " +
              Q(posted.payment.vat ? "Y" : "N") + ", " + Q(vb::Format(sys::Now(), "yyyy-mm-dd")) + ", " +
              Q(vb::Format(sys::Now(), "hh:mm:ss")) + ", " + Q(vb::Trim(G_UserID)) + ", " +
              Q(vb::Format(sys::Now(), "yyyy-mm-dd hh:mm:ss")) + ")";

@@ -140,9 +140,9 @@ bool BoRyuOffSet() {
     return detail::AsStep([] {
         const std::string& held = detail::Posted().sale.heldOrder;
         if (held.empty()) return;
-        detail::Exec("Update Sale_MeaChulM_POS_BoRyu Set OffSet_Sl_No = '" + db::SqlText(detail::SaleSlip()) +
-                     "' ," + " OffSet_Remk = '매출처리 완료' " + " Where Admin_Code = '" + db::SqlText(G_AdminCode) +
-                     "' and " + "       Br_No = '" + db::SqlText(held) + "'");
+        detail::Exec("Update Sale_MeaChulM_POS_BoRyu Set OffSet_Sl_No = '" + db::SqlText(detail::SaleSlip()) + "' ," +
+                     " OffSet_Remk = '매출처리 완료' " + " Where Admin_Code = '" + db::SqlText(G_AdminCode) + "' and " +
+                     "       Br_No = '" + db::SqlText(held) + "'");
         detail::CloseMain();
         // The tag is emptied by the driver once the whole posting is committed.
     });
@@ -187,8 +187,8 @@ bool SaleCancel(const SaleToPost& toPost, const PostingHook& beforeCommit) {
     if (!Begin()) return Fail({vb::Err.Description, nullptr, nullptr}, false);
     const std::string previous = detail::PaymentSlip();
     const bool called = detail::AsStep([&] {
-        detail::Query("Moriq_Sp_Sale_MeaChulMT_Cancel '" + db::SqlText(G_AdminCode) + "', '" +
-                      db::SqlText(cancelSlNo) + "', 'POS' ");
+        detail::Query("Moriq_Sp_Sale_MeaChulMT_Cancel '" + db::SqlText(G_AdminCode) + "', '" + db::SqlText(cancelSlNo) +
+                      "', 'POS' ");
         if (G_AdoRs.Eof()) throw vb::Error(vb::kErrGeneralFailure, "취소전표번호를 받지 못하였습니다.");
         detail::ShowPaymentSlip(G_AdoRs[0].Value().TextOrEmpty());
     });

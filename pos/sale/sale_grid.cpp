@@ -222,9 +222,8 @@ void Frm_Sale::UnmarkLines(const std::vector<std::string>& before) {
         const size_t i = static_cast<size_t>(row - 1);
         // A line marked before the marks were taken has no earlier state: it
         // is new to the database.
-        const std::string state = i < before.size() && RowStateOf(before[i]) != RowState::Deleted
-                                      ? before[i]
-                                      : RowStateText(RowState::New);
+        const std::string state =
+            i < before.size() && RowStateOf(before[i]) != RowState::Deleted ? before[i] : RowStateText(RowState::New);
         sps.SetCellTag(kState, row, state);
     }
 }

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/forms/spread.h"
+#include "platform/vb/strings.h"
 
 namespace {
 
@@ -10,8 +11,11 @@ struct StateText {
     RowState state;
     const char* text;
 };
-constexpr StateText kStates[] = {{RowState::New, "I"},     {RowState::Filling, "II"}, {RowState::Stored, "UU"},
-                                 {RowState::Changed, "U"}, {RowState::Deleted, "D"}};
+constexpr StateText kStates[] = {{RowState::New, "I"},
+                                 {RowState::Filling, "II"},
+                                 {RowState::Stored, "UU"},
+                                 {RowState::Changed, "U"},
+                                 {RowState::Deleted, "D"}};
 
 }  // namespace
 
@@ -41,6 +45,7 @@ std::vector<SaleLine> SaleLines(const forms::Spread& g) {
         SaleLine l;
         l.row = row;
         l.state = RowStateOf(g, row);
+        l.excluded = vb::Trim(text(SaleCol::State)) == "*";
         l.goodsCode = text(SaleCol::GoodsCode);
         l.barcode = text(SaleCol::Barcode);
         l.lineSeq = tag(SaleCol::Barcode);

@@ -19,9 +19,9 @@ class Spread;
 
 // Columns of the sale grid (the grid has 14 data columns after the row header).
 enum class SaleCol : int {
-    State = 0,      // row header: row number or "*"; hidden value = row state
+    State = 0,  // row header: row number or "*"; hidden value = row state
     GoodsCode = 1,
-    Barcode = 2,    // hidden value: line sequence of a stored line
+    Barcode = 2,  // hidden value: line sequence of a stored line
     OwnCode = 3,
     Name = 4,
     Standard = 5,
@@ -29,7 +29,7 @@ enum class SaleCol : int {
     Kind = 7,       // stock-movement kind, name shown, code hidden
     Warehouse = 8,  // warehouse, name shown, code hidden
     Qty = 9,
-    Price = 10,     // charged unit price
+    Price = 10,  // charged unit price
     ListPrice = 11,
     Amount = 12,
     ListAmount = 13,
@@ -62,6 +62,7 @@ void SetRowState(forms::Spread& g, int row, RowState s);
 struct SaleLine {
     int row = 0;  // the grid row it came from (1-based)
     RowState state = RowState::None;
+    bool excluded = false;  // the row header shows "*": left out of the member and slip discount
     std::string goodsCode, barcode, lineSeq, ownCode, name, standard, maker;
     std::string kindCode, kindName, warehouseCode, warehouseName;
     std::string qty, price, listPrice, amount, listAmount, points;

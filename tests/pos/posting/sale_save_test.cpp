@@ -78,6 +78,33 @@ TEST_F(SaleSave, ACardSaleNotTaxableInVersionThreeCarriesTheHostsMerchant) {
               "'723','POS 고객매출','','','','M''123','국민카드','',0,3000,3000,'cashier1',0");
 }
 
+// The posting reads the payment it is handed, not the dialog: the same card
+// sale as above with the dialog's boxes left at 0, and the numbers it draws
+// reach the captions it was given, never the dialog.
+TEST_F(SaleSave, APaymentHandedAsAValuePostsWithoutTheDialog) {
+    G_PosVer = "3";
+    card::PaymentResult paid;
+    paid.cardAmt = "3,000";
+    paid.settledAmt = "3,000";
+    paid.vat = false;
+    paid.merchantNo = "M'123";
+    paid.acquirerName = "국민카드";
+    std::vector<std::string> shown;
+    card::PaymentCaptions captions{[&](const std::string& s) { shown.push_back("slip " + s); },
+                                   [&](const std::string& s) { shown.push_back("voucher " + s); }};
+    ASSERT_TRUE(posting::SaleSave(posting::SaleOnScreen(paid, captions)));
+    const auto t = Texts();
+    EXPECT_NE(t[1].find("'3000', '', '2026-12-12', '001', 'C', "), std::string::npos) << t[1];
+    EXPECT_NE(t[1].find("'001', 'N', '2026-12-12'"), std::string::npos) << t[1];
+    EXPECT_EQ(t[4],
+              "Moriq_SP_ACCT_IPJI_INFO_POS_INSERT 'MQ01','AC202612120008','2026-12-12','OT202612120001','C0001',"
+              "'723','POS 고객매출','','','','M''123','국민카드','',0,3000,3000,'cashier1',0");
+    EXPECT_EQ(shown, (std::vector<std::string>{"slip OT202612120001", "voucher AC202612120008"}));
+    EXPECT_EQ(dlg().LblSlNo.Caption(), "");
+    EXPECT_EQ(dlg().LblAcno.Caption(), "");
+    EXPECT_EQ(sale().LblSlNo.Caption(), "OT202612120001");
+}
+
 TEST_F(SaleSave, AMixedSaleWithAMemberBooksBothEntriesAndMovesThePointsRelatively) {
     Member();
     G_CashBankCode = "B01";

@@ -1,5 +1,6 @@
-// The sale grid read as lines: every column lands in its field, every state is
-// read, blank rows after the last line are no lines; the state letters round-trip.
+// The sale grid read as lines: every column lands in its field, every state and
+// the exclusion mark are read, blank rows after the last line are no lines; the
+// state letters round-trip.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -31,8 +32,8 @@ protected:
         forms::Spread& g = f->sps;
         if (g.MaxRows() < row) g.SetMaxRows(row);
         g.SetCellTag(Col(SaleCol::State), row, state);
-        for (int c = 1; c <= kSaleColumns; ++c)
-            g.SetText(c, row, "r" + std::to_string(row) + "c" + std::to_string(c));
+        g.SetText(Col(SaleCol::State), row, std::to_string(row));
+        for (int c = 1; c <= kSaleColumns; ++c) g.SetText(c, row, "r" + std::to_string(row) + "c" + std::to_string(c));
         g.SetCellTag(Col(SaleCol::Barcode), row, "seq" + std::to_string(row));
         g.SetCellTag(Col(SaleCol::Kind), row, "kind" + std::to_string(row));
         g.SetCellTag(Col(SaleCol::Warehouse), row, "wh" + std::to_string(row));
@@ -63,6 +64,7 @@ TEST_F(SaleLineTest, AnEmptyGridHasNoLines) {
 TEST_F(SaleLineTest, EveryColumnLandsInItsFieldAndEveryStateIsRead) {
     const char* states[] = {"I", "UU", "D", "U", "II"};
     for (int r = 1; r <= 5; ++r) Put(r, states[r - 1]);
+    f->sps.SetText(Col(SaleCol::State), 2, "*");  // left out of the discounts
     const std::vector<SaleLine> lines = SaleLines(f->sps);
     ASSERT_EQ(lines.size(), 5u);
     const RowState expected[] = {RowState::New, RowState::Stored, RowState::Deleted, RowState::Changed,
@@ -72,6 +74,7 @@ TEST_F(SaleLineTest, EveryColumnLandsInItsFieldAndEveryStateIsRead) {
         const std::string p = "r" + std::to_string(r) + "c";
         EXPECT_EQ(l.row, r);
         EXPECT_EQ(l.state, expected[r - 1]);
+        EXPECT_EQ(l.excluded, r == 2);
         EXPECT_EQ(l.goodsCode, p + "1");
         EXPECT_EQ(l.barcode, p + "2");
         EXPECT_EQ(l.lineSeq, "seq" + std::to_string(r));
