@@ -272,8 +272,8 @@ std::string Frm_Card::VanCancelDataMake(std::int16_t Row) {
             if (!EightDigits(cell(10), tax, storedTax)) return "";
             AmountBlock(r, amount, tax, cell(11), cell(6));
             CancelSecondBlock(r, "7109",
-                              {cell(4), cell(5), vb::Trim(vb::Replace(TxtCardKeyin.Text(), "-", "")), "", amount,
-                               tax, cell(11), cell(6)});
+                              {cell(4), cell(5), vb::Trim(vb::Replace(TxtCardKeyin.Text(), "-", "")), "", amount, tax,
+                               cell(11), cell(6)});
             return VanJoin(r, true);
         }
         return "";
