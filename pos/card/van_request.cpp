@@ -34,6 +34,13 @@ std::int32_t VatOf(std::int32_t amount, bool taxable) {
     return amount - vb::CLng(static_cast<double>(amount) / 1.1);
 }
 
+// The instalment field of a card approval: "00" for a single payment (no
+// months or one), else the months in two digits.
+std::string InstalmentField(const std::string& box) {
+    const std::string months = vb::Trim(box);
+    return months.empty() || vb::Val(months) == 1 ? "00" : vb::Format(vb::Val(months), "00");
+}
+
 // The card's track as the request carries it (the scrambler takes it later).
 void CardIdentity(VanSendData& r, const std::string& track) {
     r.Put(&F::TxType, "20");
@@ -160,10 +167,9 @@ bool Frm_Card::RequestKey(const std::string& Kind, JournalEntry& key) {
         key.kind = card ? "1100" : "7100";
         key.amount = std::to_string(amount);
         if (card) {
-            const std::string months = vb::Trim(TxtCardMonth.Text());
             key.txType = "20";
             key.cardText = WithoutSentinels(vb::Trim(TxtCardNo.Text()));
-            key.insMon = months.empty() || vb::Val(months) == 1 ? "00" : vb::Format(vb::Val(months), "00");
+            key.insMon = InstalmentField(TxtCardMonth.Text());
             key.taxAmt = std::to_string(VatOf(amount, chkVat.Value() == forms::vbChecked));
         } else {
             VanSendData r = VanSendData::Blank(VanRecordKind::Cash);
@@ -199,8 +205,7 @@ std::string Frm_Card::VanApprovalDataMake(const std::string& Kind) {
             VanSendData& r = CardSendData;
             if (!RequestHead(r, "1100", card_text::kNoTermIdApproval)) return "";
             CardIdentity(r, vb::Trim(TxtCardNo.Text()));
-            const std::string months = vb::Trim(TxtCardMonth.Text());
-            r.Put(&F::InsMon, months.empty() || vb::Val(months) == 1 ? "00" : vb::Format(vb::Val(months), "00"));
+            r.Put(&F::InsMon, InstalmentField(TxtCardMonth.Text()));
             if (!BoxAmount(TxtCardAmt, amount)) return "";
             VanTaxAmt = VatOf(VanAmt, chkVat.Value() == forms::vbChecked);
             VanSupAmt = VanAmt - VanTaxAmt;
@@ -272,8 +277,8 @@ std::string Frm_Card::VanCancelDataMake(std::int16_t Row) {
             if (!EightDigits(cell(10), tax, storedTax)) return "";
             AmountBlock(r, amount, tax, cell(11), cell(6));
             CancelSecondBlock(r, "7109",
-                              {cell(4), cell(5), vb::Trim(vb::Replace(TxtCardKeyin.Text(), "-", "")), "", amount,
-                               tax, cell(11), cell(6)});
+                              {cell(4), cell(5), vb::Trim(vb::Replace(TxtCardKeyin.Text(), "-", "")), "", amount, tax,
+                               cell(11), cell(6)});
             return VanJoin(r, true);
         }
         return "";

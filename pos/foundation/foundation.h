@@ -1,5 +1,6 @@
 #pragma once
 // The foundation of the program in one include.
+#include "platform/forms/splitter_bars.h"
 #include "pos/foundation/cash_bank.h"
 #include "pos/foundation/check_digit.h"
 #include "pos/foundation/code_find.h"
@@ -12,4 +13,3 @@
 #include "pos/foundation/mac_address.h"
 #include "pos/foundation/save_file_dialog.h"
 #include "pos/foundation/screen_modes.h"
-#include "platform/forms/splitter_bars.h"

@@ -31,7 +31,8 @@ int ModeIndex(const std::string& mode) {
 }
 
 bool ModeChangeFailed() {
-    forms::MsgBox(foundation_text::kScreenModeFailed, forms::vbCritical + forms::vbOKOnly, foundation_text::kErrorTitle);
+    forms::MsgBox(foundation_text::kScreenModeFailed, forms::vbCritical + forms::vbOKOnly,
+                  foundation_text::kErrorTitle);
     return false;
 }
 

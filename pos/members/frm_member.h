@@ -18,9 +18,9 @@
 
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
+#include "platform/forms/splitter_bars.h"
 #include "platform/forms/spread.h"
 #include "pos/foundation/screen_modes.h"
-#include "platform/forms/splitter_bars.h"
 
 class Frm_Member : public forms::Form, public FormStateScreen {
 public:

@@ -9,6 +9,7 @@
 #include "platform/vb/numbers.h"
 #include "platform/vb/strings.h"
 #include "pos/foundation/database.h"
+#include "pos/foundation/error_path.h"
 #include "pos/foundation/globals.h"
 #include "pos/receipts/receipt_messages.h"
 #include "pos/sale/discount_lines.h"
@@ -181,29 +182,21 @@ std::string ReprintLinesSql(const std::string& SlNo) {
 
 bool ReceptDataLoad(const std::string& Kind, const std::string& SlNo) {
     ClearReprintRecords();
-    bool failed = false;
-    std::string failure;
-    try {
-        G_Sql = ReprintApprovalSql(Kind, SlNo);
-        if (!DbSelect(G_Sql, 100)) throw vb::Error(vb::Err.Number, vb::Err.Description);
-        LoadApproval();
-        G_Sql = ReprintLinesSql(SlNo);
-        if (!DbSelect(G_Sql, 100)) throw vb::Error(vb::Err.Number, vb::Err.Description);
-        LoadLines();
-    } catch (const vb::Error& e) {
-        failed = true;
-        failure = e.description;
-    } catch (const std::exception& e) {
-        failed = true;
-        failure = e.what();
-    }
-    CloseMain();
-    vb::Err.Clear();
-    if (failed) {
-        ClearReprintRecords();
-        forms::MsgBox(failure, forms::vbOKOnly);
-        return false;
-    }
+    foundation::ErrorPathOptions options;
+    options.on_failure = ClearReprintRecords;
+    const bool loaded = foundation::WithErrorPath(
+        [&] {
+            G_Sql = ReprintApprovalSql(Kind, SlNo);
+            if (!DbSelect(G_Sql, 100)) throw vb::Error(vb::Err.Number, vb::Err.Description);
+            LoadApproval();
+            G_Sql = ReprintLinesSql(SlNo);
+            if (!DbSelect(G_Sql, 100)) throw vb::Error(vb::Err.Number, vb::Err.Description);
+            LoadLines();
+            CloseMain();
+            return true;
+        },
+        options);
+    if (!loaded) return false;
     if (G_ReceptLines.empty()) {
         ClearReprintRecords();
         forms::MsgBox(receipts::kNothingToReprint, forms::vbOKOnly);

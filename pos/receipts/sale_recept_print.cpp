@@ -9,6 +9,7 @@
 #include "platform/vb/numbers.h"
 #include "platform/vb/strings.h"
 #include "pos/foundation/database.h"
+#include "pos/foundation/error_path.h"
 #include "pos/foundation/globals.h"
 #include "pos/receipts/receipt_messages.h"
 #include "pos/receipts/recept_data_load.h"
@@ -152,19 +153,14 @@ void SaleReceptPrint(const std::string& Kind, const std::string& SlNo) {
         }
     }
     r.slipNumber = SlNo;
-    std::string failure;
-    try {
+    const bool read = foundation::WithErrorPath([&] {
         StoredKind kind;
         if (ReadPaymentKind(SlNo, first.meachul_amt, kind)) r.kindLine = SaleKindLine(kind.kind, kind.cancel, true);
-    } catch (const vb::Error& e) {
-        failure = e.description;
-    }
-    CloseMain();
-    vb::Err.Clear();
-    if (!failure.empty()) {
-        forms::MsgBox(failure, forms::vbOKOnly);
-        return;
-    }
+        CloseMain();
+        vb::Err.Clear();
+        return true;
+    });
+    if (!read) return;
     PrintGuarded(r, receipts::kReprintNotPrinted);
 }
 

@@ -94,19 +94,21 @@ bool Frm_DayRpt::RptUserSalePlaceSelect() {
     foundation::ErrorPathOptions options;
     options.close_main = false;
     options.close_manage = true;
-    return foundation::WithErrorPath([&] {
-        const std::string sql = "select isnull(Sale_Place_Code,'ALL') as Sale_Place_Code from Cominfo_T " +
-                                std::string(" where ") + " Com_Code = '" + db::SqlText(G_AdminCode) + "' and " +
-                                " user_id = '" + db::SqlText(G_UserID) + "' ";
-        G_AdoManage.Open(G_ConnManage);
-        ManageDbSelect(sql, 100);
-        if (!G_AdoRs.Eof()) {
-            UserSalePlaceCode = G_AdoRs["Sale_Place_Code"].TextOrEmpty();
-            if (UserSalePlaceCode.empty()) UserSalePlaceCode = "ALL";
-        }
-        foundation::CloseQuietly(G_AdoManage);
-        return true;
-    }, options);
+    return foundation::WithErrorPath(
+        [&] {
+            const std::string sql = "select isnull(Sale_Place_Code,'ALL') as Sale_Place_Code from Cominfo_T " +
+                                    std::string(" where ") + " Com_Code = '" + db::SqlText(G_AdminCode) + "' and " +
+                                    " user_id = '" + db::SqlText(G_UserID) + "' ";
+            G_AdoManage.Open(G_ConnManage);
+            ManageDbSelect(sql, 100);
+            if (!G_AdoRs.Eof()) {
+                UserSalePlaceCode = G_AdoRs["Sale_Place_Code"].TextOrEmpty();
+                if (UserSalePlaceCode.empty()) UserSalePlaceCode = "ALL";
+            }
+            foundation::CloseQuietly(G_AdoManage);
+            return true;
+        },
+        options);
 }
 
 bool Frm_DayRpt::RptSalePlaceComboLoad() {

@@ -15,9 +15,9 @@
 
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
+#include "platform/forms/splitter_bars.h"
 #include "platform/forms/spread.h"
 #include "pos/foundation/screen_modes.h"
-#include "platform/forms/splitter_bars.h"
 #include "pos/reports/ar_jego_state.h"
 #include "pos/reports/frm_rptprint.h"
 #include "pos/reports/jego_sql.h"

@@ -121,17 +121,19 @@ bool Frm_MeaChul_Report_Brand_Sum::RptUserSalePlaceSelect() {
     foundation::ErrorPathOptions options;
     options.close_main = false;
     options.close_manage = true;
-    return foundation::WithErrorPath([&] {
-        G_AdoManage.Open(G_ConnManage);
-        G_AdoCmd.ActiveConnection = &G_AdoManage;
-        G_AdoCmd.CommandText = BrandSumUserStoreSql(G_AdminCode, G_LoginID);
-        G_AdoCmd.CommandTimeout = 100;
-        G_AdoCmd.CommandType = db::adCmdText;
-        G_AdoRs = G_AdoCmd.Execute();
-        if (!G_AdoRs.Eof()) UserSalePlaceCode = G_AdoRs["Sale_Place_Code"].Text();
-        G_AdoManage.Close();
-        return true;
-    }, options);
+    return foundation::WithErrorPath(
+        [&] {
+            G_AdoManage.Open(G_ConnManage);
+            G_AdoCmd.ActiveConnection = &G_AdoManage;
+            G_AdoCmd.CommandText = BrandSumUserStoreSql(G_AdminCode, G_LoginID);
+            G_AdoCmd.CommandTimeout = 100;
+            G_AdoCmd.CommandType = db::adCmdText;
+            G_AdoRs = G_AdoCmd.Execute();
+            if (!G_AdoRs.Eof()) UserSalePlaceCode = G_AdoRs["Sale_Place_Code"].Text();
+            G_AdoManage.Close();
+            return true;
+        },
+        options);
 }
 
 bool Frm_MeaChul_Report_Brand_Sum::RptSalePlaceComboLoad() {

@@ -14,9 +14,9 @@
 
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
+#include "platform/forms/splitter_bars.h"
 #include "platform/forms/spread.h"
 #include "pos/foundation/screen_modes.h"
-#include "platform/forms/splitter_bars.h"
 #include "pos/reports/brand_sum_sql.h"
 
 class Frm_MeaChul_Report_Brand_Sum : public forms::Form, public FormStateScreen {

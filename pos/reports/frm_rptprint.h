@@ -18,9 +18,9 @@
 #include <utility>
 
 #include "platform/forms/forms.h"
+#include "platform/forms/splitter_bars.h"
 #include "platform/report/layout.h"
 #include "platform/report/print.h"
-#include "platform/forms/splitter_bars.h"
 
 class Frm_RptPrint : public forms::Form {
 public:

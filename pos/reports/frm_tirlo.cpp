@@ -47,9 +47,8 @@ bool Frm_Tirlo::TirloFileSave() {
             throw vb::Error(32755, "Cancel was selected.");
         path_ = fileName.substr(0, fileName.find('\0'));
         if (std::filesystem::exists(path_)) {
-            const int answer =
-                forms::MsgBox(report_text::kFileExistsHead + path_ + report_text::kFileExistsTail,
-                              forms::vbCritical | forms::vbYesNo, report_text::kFileSaveTitle);
+            const int answer = forms::MsgBox(report_text::kFileExistsHead + path_ + report_text::kFileExistsTail,
+                                             forms::vbCritical | forms::vbYesNo, report_text::kFileSaveTitle);
             if (answer == forms::vbNo) return true;
             // The old file stays until the new one is complete.
         }
@@ -65,17 +64,19 @@ bool Frm_Tirlo::TirloFileSave() {
 bool Frm_Tirlo::TirloMeachulExport() {
     foundation::ErrorPathOptions options;
     options.on_failure = [] { forms::Screen.SetMousePointer(forms::vbDefault); };
-    return foundation::WithErrorPath([&] {
-        if (G_AdoMain.IsOpen()) G_AdoMain.Close();
-        forms::Screen.SetMousePointer(forms::vbHourglass);
-        G_Sql = TirloSql(G_AdminCode, forms::Instance<Frm_Sale>().G_ChangGoCode, skinlblSDate.Caption(),
-                         skinlblEDate.Caption());
-        G_AdoMain.Open(G_ConnMain);
-        DbSelect(G_Sql, 100);
-        if (vb::Err) throw vb::Error(vb::Err.Number, vb::Err.Description);
-        TirloWriteFile(path_, G_AdoRs);
-        G_AdoMain.Close();
-        forms::Screen.SetMousePointer(forms::vbDefault);
-        return true;
-    }, options);
+    return foundation::WithErrorPath(
+        [&] {
+            if (G_AdoMain.IsOpen()) G_AdoMain.Close();
+            forms::Screen.SetMousePointer(forms::vbHourglass);
+            G_Sql = TirloSql(G_AdminCode, forms::Instance<Frm_Sale>().G_ChangGoCode, skinlblSDate.Caption(),
+                             skinlblEDate.Caption());
+            G_AdoMain.Open(G_ConnMain);
+            DbSelect(G_Sql, 100);
+            if (vb::Err) throw vb::Error(vb::Err.Number, vb::Err.Description);
+            TirloWriteFile(path_, G_AdoRs);
+            G_AdoMain.Close();
+            forms::Screen.SetMousePointer(forms::vbDefault);
+            return true;
+        },
+        options);
 }

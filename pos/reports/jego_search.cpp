@@ -45,75 +45,77 @@ bool Frm_JeGo_State::JeGoStateSelect() {
     foundation::ErrorPathOptions options;
     options.close_manage = true;
     options.on_failure = [] { forms::Screen.SetMousePointer(forms::vbDefault); };
-    return foundation::WithErrorPath([&] {
-        std::string method = "0";
-        G_AdoManage.Open(G_ConnManage);
-        G_AdoCmd.ActiveConnection = &G_AdoManage;
-        G_AdoCmd.CommandText = JeGoWonGaSql(G_AdminCode);
-        G_AdoCmd.CommandTimeout = 100;
-        G_AdoCmd.CommandType = db::adCmdText;
-        G_AdoRs = G_AdoCmd.Execute();
-        if (!G_AdoRs.Eof()) method = G_AdoRs["WonGa_Calc_Method"].Text();
-        G_AdoManage.Close();
+    return foundation::WithErrorPath(
+        [&] {
+            std::string method = "0";
+            G_AdoManage.Open(G_ConnManage);
+            G_AdoCmd.ActiveConnection = &G_AdoManage;
+            G_AdoCmd.CommandText = JeGoWonGaSql(G_AdminCode);
+            G_AdoCmd.CommandTimeout = 100;
+            G_AdoCmd.CommandType = db::adCmdText;
+            G_AdoRs = G_AdoCmd.Execute();
+            if (!G_AdoRs.Eof()) method = G_AdoRs["WonGa_Calc_Method"].Text();
+            G_AdoManage.Close();
 
-        JeGoStateArgs a = Args();
-        a.wonGaMethod = method;
-        G_Sql = JeGoStateSql(a);
-        forms::Screen.SetMousePointer(forms::vbHourglass);
-        G_AdoMain.Open(G_ConnMain);
-        DbSelect(G_Sql, 100);
-        RaisePending();
+            JeGoStateArgs a = Args();
+            a.wonGaMethod = method;
+            G_Sql = JeGoStateSql(a);
+            forms::Screen.SetMousePointer(forms::vbHourglass);
+            G_AdoMain.Open(G_ConnMain);
+            DbSelect(G_Sql, 100);
+            RaisePending();
 
-        double qty = 0, yqty = 0, gyqty = 0, amount = 0;
-        sps.SetMaxRows(0);
-        while (!G_AdoRs.Eof()) {
-            const int r = sps.MaxRows() + 1;
-            sps.SetMaxRows(r);
-            sps.SetRowHeight(r, 14);
-            SetRowState(sps, r, RowState::Stored);
-            sps.SetText(1, r, G_AdoRs["G_Code"].Text());
-            sps.SetText(2, r, G_AdoRs["G_Name"].Text());
-            sps.SetText(3, r, G_AdoRs["G_Stand"].Text());
-            sps.SetText(4, r, G_AdoRs["G_JeaJoChe"].Text());
-            sps.SetText(5, r, G_AdoRs["ChangGo_Code"].Text());
-            sps.SetText(6, r, G_AdoRs["ChangGo_Name"].Text());
-            const double q = vb::Val(G_AdoRs["Qty"].Text());
-            const double y = vb::Val(G_AdoRs["YQty"].Text());
-            const double gy = vb::Val(G_AdoRs["GYQty"].Text());
-            const double amt = vb::Val(G_AdoRs["JeGo_ChongAig"].Text());
-            sps.SetNumber(7, r, q);
-            sps.SetNumber(8, r, y);
-            sps.SetNumber(9, r, vb::Val(G_AdoRs["G_GiJunJeaGo"].Text()));
-            sps.SetNumber(10, r, gy);
-            sps.SetNumber(11, r, HidesUnitCost(G_AdminCode) ? 0 : vb::Val(G_AdoRs["JeGo_DanGa"].Text()));
-            sps.SetNumber(12, r, amt);
-            // The procedure's own summary rows (warehouse "xxx") repeat the
-            // rows above them; the total counts every goods row once.
-            const bool summary = vb::Trim(G_AdoRs["ChangGo_Code"].Text()) == "xxx";
-            JeGoStateFormat(r);
-            if (!summary) {
-                qty += q;
-                yqty += y;
-                gyqty += gy;
-                amount += amt;
+            double qty = 0, yqty = 0, gyqty = 0, amount = 0;
+            sps.SetMaxRows(0);
+            while (!G_AdoRs.Eof()) {
+                const int r = sps.MaxRows() + 1;
+                sps.SetMaxRows(r);
+                sps.SetRowHeight(r, 14);
+                SetRowState(sps, r, RowState::Stored);
+                sps.SetText(1, r, G_AdoRs["G_Code"].Text());
+                sps.SetText(2, r, G_AdoRs["G_Name"].Text());
+                sps.SetText(3, r, G_AdoRs["G_Stand"].Text());
+                sps.SetText(4, r, G_AdoRs["G_JeaJoChe"].Text());
+                sps.SetText(5, r, G_AdoRs["ChangGo_Code"].Text());
+                sps.SetText(6, r, G_AdoRs["ChangGo_Name"].Text());
+                const double q = vb::Val(G_AdoRs["Qty"].Text());
+                const double y = vb::Val(G_AdoRs["YQty"].Text());
+                const double gy = vb::Val(G_AdoRs["GYQty"].Text());
+                const double amt = vb::Val(G_AdoRs["JeGo_ChongAig"].Text());
+                sps.SetNumber(7, r, q);
+                sps.SetNumber(8, r, y);
+                sps.SetNumber(9, r, vb::Val(G_AdoRs["G_GiJunJeaGo"].Text()));
+                sps.SetNumber(10, r, gy);
+                sps.SetNumber(11, r, HidesUnitCost(G_AdminCode) ? 0 : vb::Val(G_AdoRs["JeGo_DanGa"].Text()));
+                sps.SetNumber(12, r, amt);
+                // The procedure's own summary rows (warehouse "xxx") repeat the
+                // rows above them; the total counts every goods row once.
+                const bool summary = vb::Trim(G_AdoRs["ChangGo_Code"].Text()) == "xxx";
+                JeGoStateFormat(r);
+                if (!summary) {
+                    qty += q;
+                    yqty += y;
+                    gyqty += gy;
+                    amount += amt;
+                }
+                G_AdoRs.MoveNext();
             }
-            G_AdoRs.MoveNext();
-        }
-        G_AdoMain.Close();
-        forms::Screen.SetMousePointer(forms::vbDefault);
+            G_AdoMain.Close();
+            forms::Screen.SetMousePointer(forms::vbDefault);
 
-        const int t = sps.MaxRows() + 1;
-        sps.SetMaxRows(t);
-        sps.SetRowHeight(t, 14);
-        sps.SetText(1, t, "");
-        sps.SetText(2, t, "총  계");
-        sps.SetNumber(7, t, qty);
-        sps.SetNumber(8, t, yqty);
-        sps.SetNumber(10, t, gyqty);
-        sps.SetNumber(12, t, amount);
-        for (int c = 1; c <= sps.MaxCols(); ++c) Style(sps, c, t, true, true);
-        return true;
-    }, options);
+            const int t = sps.MaxRows() + 1;
+            sps.SetMaxRows(t);
+            sps.SetRowHeight(t, 14);
+            sps.SetText(1, t, "");
+            sps.SetText(2, t, "총  계");
+            sps.SetNumber(7, t, qty);
+            sps.SetNumber(8, t, yqty);
+            sps.SetNumber(10, t, gyqty);
+            sps.SetNumber(12, t, amount);
+            for (int c = 1; c <= sps.MaxCols(); ++c) Style(sps, c, t, true, true);
+            return true;
+        },
+        options);
 }
 
 void Frm_JeGo_State::JeGoStateFormat(int Row) {

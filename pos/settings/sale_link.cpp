@@ -1,10 +1,6 @@
 // What the settings screen uses of the sale screen.
-#include <exception>
-
 #include "platform/forms/forms.h"
-#include "platform/forms/msgbox.h"
-#include "platform/forms/runtime.h"
-#include "platform/vb/error.h"
+#include "pos/foundation/error_path.h"
 #include "pos/sale/frm_sale.h"
 #include "pos/settings/posinfo_steps.h"
 
@@ -16,13 +12,16 @@ std::string SaleWarehouseLabel() { return forms::Instance<Frm_Sale>().LblChangGo
 
 bool SaleScreenApply(std::string SalePlaceCode) {
     Frm_Sale& sale = forms::Instance<Frm_Sale>();
-    try {
-        if (!sale.PosinfoApply()) return false;
-        return sale.DataSelectPOSinfo(SalePlaceCode);
-    } catch (const std::exception& e) {
-        forms::MsgBox(e.what(), forms::vbOKOnly);
-        return false;
-    }
+    // The sale screen's steps close what they opened; a failure they let out
+    // is told here.
+    foundation::ErrorPathOptions options;
+    options.close_main = false;
+    return foundation::WithErrorPath(
+        [&] {
+            if (!sale.PosinfoApply()) return false;
+            return sale.DataSelectPOSinfo(SalePlaceCode);
+        },
+        options);
 }
 
 }  // namespace posinfo_steps

@@ -28,12 +28,14 @@ TEST(UnexpectedUiReport, ALineOnlyForAnUnknownExceptionAfterASignal) {
         const char* line;
     };
     const Case cases[] = {
-        {TestPartResult::kFatalFailure, "C++ exception with description \"Unknown C++ exception\" thrown in the test body.",
-         "모달 폼 Frm_Card", "forms::UnexpectedUi: 모달 폼 Frm_Card"},
-        {TestPartResult::kFatalFailure, "Expected: f() doesn't throw an exception.\n  Actual: it throws a non-std::exception.",
-         "상자", "forms::UnexpectedUi: 상자"},
-        {TestPartResult::kFatalFailure, "C++ exception with description \"Unknown C++ exception\" thrown in the test body.",
-         nullptr, ""},
+        {TestPartResult::kFatalFailure,
+         "C++ exception with description \"Unknown C++ exception\" thrown in the test body.", "모달 폼 Frm_Card",
+         "forms::UnexpectedUi: 모달 폼 Frm_Card"},
+        {TestPartResult::kFatalFailure,
+         "Expected: f() doesn't throw an exception.\n  Actual: it throws a non-std::exception.", "상자",
+         "forms::UnexpectedUi: 상자"},
+        {TestPartResult::kFatalFailure,
+         "C++ exception with description \"Unknown C++ exception\" thrown in the test body.", nullptr, ""},
         {TestPartResult::kNonFatalFailure, "Expected equality of these values", "상자", ""},
         {TestPartResult::kSuccess, "Unknown C++ exception", "상자", ""},
     };

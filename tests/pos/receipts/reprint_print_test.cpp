@@ -177,6 +177,17 @@ TEST_F(SaleReceptReprintTest, KindFromThePaymentEntriesAndMemberFromTheStoredSal
     EXPECT_TRUE(ui->Boxes().empty());
 }
 
+TEST_F(SaleReceptReprintTest, APaymentKindThatCannotBeReadIsShownAndNothingPrinted) {
+    fake.On("from Acct_IpJi_Info").Fail(-2147217900, "Invalid object name 'Acct_IpJi_Info'.");
+    StoreLines({LineRow("아메리카노", 4500, 2, true, 9000)});
+    Module_Printer::SaleReceptPrint("", "OT202612120001");
+    ASSERT_EQ(ui->Boxes().size(), 1u);
+    EXPECT_EQ(ui->Boxes()[0].prompt, "Invalid object name 'Acct_IpJi_Info'.");
+    EXPECT_TRUE(stp->Documents().empty());
+    EXPECT_FALSE(G_AdoMain.IsOpen());
+    EXPECT_FALSE(vb::Err);
+}
+
 TEST_F(SaleReceptReprintTest, AnEmptySlipNumberChoosesThePrinterAndPrintsNothing) {
     Module_Printer::SaleReceptPrint("", "");
     EXPECT_EQ(printer::Printer().DeviceName(), "SAMSUNG STP-131");
