@@ -13,8 +13,8 @@
 #include "pos/foundation/globals.h"
 #include "pos/foundation/lookups.h"
 #include "pos/reports/frm_jego_state.h"
-#include "pos/sale/sale_line.h"
 #include "pos/reports/frm_sijea_texts.h"
+#include "pos/sale/sale_line.h"
 
 namespace {
 
