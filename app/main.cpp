@@ -25,7 +25,7 @@
 #include "platform/text/personal_numbers.h"
 #include "pos/foundation/login.h"
 #include "pos/card/frm_card.h"
-#include "pos/card/complete/payment_complete.h"
+#include "pos/payment/payment_complete.h"
 #include "pos/members/frm_member_find.h"
 #include "pos/reports/jego_install.h"
 #include "pos/settings/frm_posinfo.h"

@@ -44,7 +44,7 @@
 #include "platform/sys/config.h"
 #include "platform/sys/process.h"
 #include "platform/vb/dates.h"
-#include "pos/card/complete/payment_complete.h"
+#include "pos/payment/payment_complete.h"
 #include "pos/card/frm_card.h"
 #include "pos/card/grant_journal.h"
 #include "pos/card/ztbdll_binding.h"

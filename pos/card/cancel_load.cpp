@@ -13,7 +13,7 @@
 #include "platform/vb/strings.h"
 #include "pos/card/frm_card.h"
 #include "pos/foundation/globals.h"
-#include "pos/sale/discount_lines.h"
+#include "pos/foundation/discount_lines.h"
 #include "pos/sale/frm_sale.h"
 #include "pos/sale/globals.h"
 #include "pos/sale/step_errors.h"

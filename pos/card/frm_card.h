@@ -30,7 +30,7 @@
 #include "pos/card/payment_result.h"
 #include "pos/card/van_records.h"
 #include "pos/sale/screen_hooks.h"
-#include "pos/slips/slip_values.h"
+#include "pos/slip_values/slip_values.h"
 
 namespace card {
 

@@ -16,7 +16,7 @@
 #include "pos/foundation/globals.h"
 #include "pos/foundation/screen_modes.h"
 #include "pos/orders/posting_calls.h"
-#include "pos/sale/discount_lines.h"
+#include "pos/foundation/discount_lines.h"
 #include "pos/sale/frm_sale.h"
 #include "pos/sale/globals.h"
 

@@ -12,7 +12,7 @@
 #include "pos/foundation/error_path.h"
 #include "pos/foundation/globals.h"
 #include "pos/receipts/receipt_messages.h"
-#include "pos/sale/discount_lines.h"
+#include "pos/foundation/discount_lines.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include "platform/vb/format.h"
 #include "platform/vb/strings.h"
 #include "pos/foundation/globals.h"
-#include "pos/slips/byte_width.h"
-#include "pos/slips/page_fit.h"
-#include "pos/slips/printed_values.h"
+#include "pos/slip_values/byte_width.h"
+#include "pos/slip_values/page_fit.h"
+#include "pos/slip_values/printed_values.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "pos/slips/slip_values.h"
+#include "pos/slip_values/slip_values.h"
 
 // Device name of the receipt printer.
 inline constexpr const char* kSaleReceptPrinterName = "SAMSUNG STP-131";

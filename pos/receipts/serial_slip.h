@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "platform/serial/mscomm.h"
-#include "pos/slips/slip_values.h"
+#include "pos/slip_values/slip_values.h"
 
 // One approval family's values as the slip prints them.
 struct SerialApproval {

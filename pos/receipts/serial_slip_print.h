@@ -17,7 +17,7 @@
 
 #include "platform/serial/mscomm.h"
 #include "pos/receipts/serial_slip.h"
-#include "pos/slips/slip_values.h"
+#include "pos/slip_values/slip_values.h"
 
 // One copy at the sale from the dialog's values; nothing when "영수증출력" is
 // not ticked. A failing port ends the copy with serial::Error.

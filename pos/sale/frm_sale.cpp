@@ -10,7 +10,7 @@
 #include "platform/vb/numbers.h"
 #include "platform/vb/strings.h"
 #include "pos/foundation/cash_bank.h"
-#include "pos/slips/slip_values.h"
+#include "pos/slip_values/slip_values.h"
 #include "pos/foundation/globals.h"
 #include "pos/foundation/grid_look.h"
 #include "pos/foundation/layout_file.h"

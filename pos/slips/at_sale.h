@@ -7,7 +7,7 @@
 //
 //   if (!PrintPaymentSlips(values)) { /* told the cashier once; the sale stands */ }
 #include "pos/slips/slip_page.h"
-#include "pos/slips/slip_values.h"
+#include "pos/slip_values/slip_values.h"
 
 void ReceptPrint(const SlipValues& v);              // card, customer copy
 void CardReceptPrint_Pan(const SlipValues& v);      // card, merchant copy

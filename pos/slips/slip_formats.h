@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "pos/slips/printed_values.h"
+#include "pos/slip_values/printed_values.h"
 
 // "##,###,##0" of a number text; a text that is not a number stays as it is.
 std::string SlipAmount(std::string_view text);

@@ -9,8 +9,8 @@
 #include "platform/vb/numbers.h"
 #include "platform/vb/strings.h"
 #include "pos/foundation/globals.h"
-#include "pos/slips/byte_width.h"
-#include "pos/slips/page_fit.h"
+#include "pos/slip_values/byte_width.h"
+#include "pos/slip_values/page_fit.h"
 #include "pos/slips/slip_formats.h"
 
 namespace {

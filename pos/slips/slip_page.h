@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "pos/slips/slip_values.h"
+#include "pos/slip_values/slip_values.h"
 
 // The copies, named as the serial printer names them.
 enum class SlipCopyId { Card, Card_Pan, Card_Recover, Cash, Cash_Pan };

@@ -8,7 +8,7 @@
 #include "platform/db/error.h"
 #include "platform/text/cp949.h"
 #include "pos/card/card_messages.h"
-#include "pos/card/complete/payment_complete.h"
+#include "pos/payment/payment_complete.h"
 #include "pos/posting/posting.h"
 #include "tools/card_host_double/card_host_double.h"
 

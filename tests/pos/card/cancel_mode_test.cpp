@@ -4,7 +4,7 @@
 // one record each and none sent twice.
 #include "card_fixture.h"
 #include "pos/card/card_messages.h"
-#include "pos/card/complete/payment_complete.h"
+#include "pos/payment/payment_complete.h"
 #include "pos/posting/posting.h"
 #include "platform/text/cp949.h"
 #include "tests/support/pty_pair.h"

@@ -12,7 +12,7 @@
 #include "platform/printer/printer.h"
 #include "platform/printer/recording.h"
 #include "pos/card/card_messages.h"
-#include "pos/card/complete/payment_complete.h"
+#include "pos/payment/payment_complete.h"
 #include "pos/posting/posting.h"
 #include "pos/slips/printer_kinds.h"
 #include "tools/card_host_double/card_host_double.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/vb/numbers.h"
-#include "pos/card/complete/payment_complete.h"
+#include "pos/payment/payment_complete.h"
 #include "pos/card/frm_card.h"
 #include "pos/card/grant_journal.h"
 #include "pos/card/ztbdll_binding.h"

@@ -11,7 +11,7 @@
 #include "platform/vb/numbers.h"
 #include "platform/vb/strings.h"
 #include "pos/card/card_messages.h"
-#include "pos/card/complete/payment_complete.h"
+#include "pos/payment/payment_complete.h"
 #include "pos/card/frm_card.h"
 #include "pos/card/grant_journal.h"
 #include "platform/printer/printer.h"

@@ -2,7 +2,7 @@
 #include "pos/orders/frm_discount.h"
 #include "pos/orders/install.h"
 #include "pos/orders/posting_calls.h"
-#include "pos/sale/discount_lines.h"
+#include "pos/foundation/discount_lines.h"
 #include "pos/sale/screen_hooks.h"
 #include "tests/pos/sale/sale_fixture.h"
 

@@ -10,7 +10,7 @@
 #include "platform/sys/clock.h"
 #include "pos/foundation/globals.h"
 #include "pos/receipts/recept_data_load.h"
-#include "pos/slips/slip_values.h"
+#include "pos/slip_values/slip_values.h"
 
 namespace receipts_test {
 

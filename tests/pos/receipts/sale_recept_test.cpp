@@ -13,7 +13,7 @@
 #include "platform/printer/recording.h"
 #include "pos/receipts/receipt_messages.h"
 #include "pos/receipts/sale_recept.h"
-#include "pos/slips/byte_width.h"
+#include "pos/slip_values/byte_width.h"
 #include "tests/platform/printer/tools.h"
 #include "tests/pos/receipts/receipts_fixture.h"
 #include "tests/support/temp_dir.h"

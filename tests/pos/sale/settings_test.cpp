@@ -1,7 +1,7 @@
 // The settings loader: columns into the settings values with their
 // conversions, the card rule, the closing time, the no-row paths.
 #include "pos/sale/settings_loader.h"
-#include "pos/slips/slip_values.h"
+#include "pos/slip_values/slip_values.h"
 #include "sale_fixture.h"
 
 namespace sale_test {

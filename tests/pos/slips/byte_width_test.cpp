@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/vb/error.h"
-#include "pos/slips/byte_width.h"
+#include "pos/slip_values/byte_width.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "platform/printer/recording.h"
 #include "platform/sys/clock.h"
 #include "pos/foundation/globals.h"
-#include "pos/slips/slip_values.h"
+#include "pos/slip_values/slip_values.h"
 
 namespace slips_test {
 

@@ -1,9 +1,9 @@
-#include "pos/slips/page_fit.h"
+#include "pos/slip_values/page_fit.h"
 
 #include <algorithm>
 
 #include "platform/printer/printer.h"
-#include "pos/slips/byte_width.h"
+#include "pos/slip_values/byte_width.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "pos/slips/byte_width.h"
+#include "pos/slip_values/byte_width.h"
 
 #include <vector>
 

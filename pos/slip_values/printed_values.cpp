@@ -1,4 +1,4 @@
-#include "pos/slips/printed_values.h"
+#include "pos/slip_values/printed_values.h"
 
 #include "platform/vb/strings.h"
 

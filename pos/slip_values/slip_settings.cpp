@@ -1,4 +1,4 @@
-#include "pos/slips/slip_values.h"
+#include "pos/slip_values/slip_values.h"
 
 namespace {
 std::function<SlipSettings()>& Source() {

@@ -1,6 +1,6 @@
 // The OK button's chain once its checks passed: settled amounts, drawer,
 // discount lines, host requests, posting with the approval record, slips, "S".
-#include "pos/card/complete/payment_complete.h"
+#include "pos/payment/payment_complete.h"
 
 #include <algorithm>
 #include <cmath>
