@@ -5,7 +5,7 @@ void ResetFoundationGlobals() {
          {&G_AdminCode,       &G_LoginID,     &G_UserID,      &G_UserName,     &G_UserLevel,    &G_SalePlaceCode,
           &G_UserChangGoCode, &G_PosVer,      &G_LoginSpCode, &G_CashBankCode, &G_CashBankName, &G_Server1,
           &G_Server2,         &G_DbUser,      &G_DbPass,      &G_ConnManage,   &G_ConnMain,     &G_Sql,
-          &G_DbErrText,       &G_ReturnValue, &G_CalValue,    &G_NewGoodsCode})
+          &G_DbErrText,       &G_CalValue,    &G_NewGoodsCode})
         s->clear();
     for (std::vector<std::string>* list :
          {&G_SalePlaceCodes, &G_SalePlaceNames, &G_ChangGoCodes, &G_ChangGoNames, &G_PosUserIDs, &G_PosUserNames})

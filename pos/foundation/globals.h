@@ -55,7 +55,6 @@ inline std::vector<std::string> G_PosUserIDs;  // POS users of the company
 inline std::vector<std::string> G_PosUserNames;
 
 // ---- dialog hand-over values ----
-inline std::string G_ReturnValue;  // the code finder's answer (code_find.h)
 inline std::string G_CalValue;     // number pad: mode in, number out
 
 // ---- goods code made by BarCodeCheckDigit ("" when the last body was bad) ----

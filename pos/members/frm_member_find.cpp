@@ -5,7 +5,7 @@
 #include "platform/forms/keys.h"
 #include "platform/forms/runtime.h"
 #include "platform/vb/strings.h"
-#include "pos/members/standins.h"
+#include "pos/members/frm_member.h"
 #include "pos/sale/frm_sale.h"
 #include "pos/sale/screen_hooks.h"
 

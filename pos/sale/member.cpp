@@ -34,12 +34,10 @@ std::string MemberQuery(const std::string& code) {
 
 }  // namespace
 
-bool Frm_Sale::DataSelectMmberInfo(const std::string& Code) {
+bool Frm_Sale::DataSelectMmberInfo(const std::string& code) {
     std::string offId;
     std::string offBalance = "0";
     std::string onBalance = "0";
-    const std::string code = vb::InStr(Code, ";") > 0 ? vb::Left(Code, vb::InStr(Code, ";") - 1) : Code;
-    G_ReturnValue = "";
 
     bool found = false;
     const bool ok = sale_steps::WithErrorPath([&] {

@@ -64,10 +64,8 @@ protected:
     // Shows the finder with a driver; answers what the caller reads.
     Seen Run(std::function<void(Frm_Comm_CodeFind&)> driver) {
         ui->OnModal<Frm_Comm_CodeFind>("Frm_Comm_CodeFind", std::move(driver));
-        G_ReturnValue = "before";
         f.Show(forms::vbModal);
         EXPECT_FALSE(f.IsLoaded());
-        EXPECT_EQ(G_ReturnValue, "before");  // the answer never travels as text
         ui->Verify();
         return SeenOf(f.Answer());
     }

@@ -7,7 +7,7 @@
 #include "members_fixture.h"
 #include "platform/forms/msgbox.h"
 #include "pos/foundation/code_find.h"
-#include "pos/members/standins.h"
+#include "pos/members/frm_member.h"
 #include "pos/sale/frm_sale.h"
 
 namespace members_test {
@@ -179,7 +179,6 @@ TEST_F(MemberFind, TheMemberQueryHandedToTheCodeFinder) {
         EXPECT_LT(q.find("AS Off_ID"), q.find("AS in_date"));
         forms::user::Click(f.btnClose);
     });
-    G_ReturnValue = "before";
     const bool open = Run([](Frm_MemberFind& d) {
         forms::user::Click(d.Opt3);
         forms::user::Type(d.TxtSearch, " 010-9");
@@ -193,15 +192,12 @@ TEST_F(MemberFind, TheMemberQueryHandedToTheCodeFinder) {
     });
     EXPECT_TRUE(open);
     EXPECT_EQ(forms::Instance<Frm_MemberFind>().ChosenMember(), "");
-    EXPECT_EQ(G_ReturnValue, "before");  // answers never travel as text
     ui->Verify();
 }
 
 TEST_F(MemberFind, ClosedBeforeAnySearchNoMemberIsChosen) {
-    G_ReturnValue = "before";
     Run([](Frm_MemberFind& d) { forms::user::Click(d.BtnClose); });
     EXPECT_EQ(forms::Instance<Frm_MemberFind>().ChosenMember(), "");
-    EXPECT_EQ(G_ReturnValue, "before");
     ui->Verify();
 }
 

@@ -271,9 +271,8 @@ TEST_F(Register, APickHandsTheBareKeyToTheSaleAndClosesBothDialogs) {
 }
 
 TEST_F(Register, ClosedWithoutAPickTheAnswerIsEmpty) {
-    G_ReturnValue = "";
     Run([](Frm_Member&) {});
-    EXPECT_EQ(G_ReturnValue, "");
+    EXPECT_EQ(forms::Instance<Frm_MemberFind>().ChosenMember(), "");
 }
 
 }  // namespace
@@ -305,7 +304,6 @@ TEST_F(RegisterWindow, TheReturnFromThePostalLookupPutsTheFocusOnTheSecondLineAn
         forms::user::Click(f.BtnPostFind);
         // The register is active again once the code finder has closed.
         EXPECT_EQ(f.ActiveControl(), &f.TxtAddr2) << f.ActiveControl()->Name();
-        EXPECT_EQ(G_ReturnValue, "");
         EXPECT_EQ(f.Tab1.SelectedIndex(), 1);
         EXPECT_EQ(f.FormState, "I");
         EXPECT_FALSE(f.mHSplit.Visible());

@@ -90,7 +90,6 @@ TEST_F(SaleMemberButton, AMemberPickedInTheRegisterBecomesTheSalesMember) {
     forms::user::Click(f.BtnMemberFind);
     EXPECT_EQ(f.LblOffID.Tag(), "M090");
     EXPECT_EQ(f.LblOffName.Caption(), "이민수");
-    EXPECT_EQ(G_ReturnValue, "");
     ui->Verify();
 }
 

@@ -32,13 +32,11 @@ protected:
     Frm_Sale& f = sale();
 };
 
-TEST_F(SaleMember, ACodeFinderRowLoadsItsFirstValueWithOfflineAndOnlinePoints) {
+TEST_F(SaleMember, AMemberKeyLoadsTheMemberWithOfflineAndOnlinePoints) {
     Member({"김영희", "C100", "on7", "010", 2000, 100, 300, "2026-12-12", 10});
-    G_ReturnValue = "x";
-    EXPECT_TRUE(f.DataSelectMmberInfo("M001;김영희;C100;"));
+    EXPECT_TRUE(f.DataSelectMmberInfo("M001"));
     EXPECT_EQ(Labels(), (std::vector<std::string>{"M001", "C100 (on7)", "김영희", "2,000", "1,500", "3,500", "300", "100"}));
     EXPECT_EQ(G_MemberDisPercent, 10);
-    EXPECT_EQ(G_ReturnValue, "");
     EXPECT_EQ(server.Requests(), 1);
     ASSERT_EQ(fake.Count("M.MID       = 'M001'      AND"), 1);
     EXPECT_FALSE(G_AdoMain.IsOpen());
@@ -109,8 +107,6 @@ TEST_F(SaleMember, ADatabaseErrorIsShownAndAnswersFalse) {
 
 TEST_F(SaleMember, TheMemberButtonTakesOnlyWhatTheSearchChose) {
     Member({"김영희", "C100", "", "010", 2000, 0, 0, "2026-12-12", 10});
-    // A goods row left by an earlier lookup is not taken for a member.
-    G_ReturnValue = "G001;사과;";
     G_MemberDisPercent = 3;
     f.LblOffName.SetCaption("이전 회원");
     ui->OnModal<forms::Form>("Frm_MemberFind", [](forms::Form& d) {
