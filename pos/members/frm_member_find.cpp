@@ -7,7 +7,6 @@
 #include "platform/vb/strings.h"
 #include "pos/members/frm_member.h"
 #include "pos/sale/form_opening.h"
-#include "pos/sale/frm_sale.h"
 #include "pos/sale/screen_hooks.h"
 
 Frm_MemberFind::Frm_MemberFind()

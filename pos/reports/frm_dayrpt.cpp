@@ -16,7 +16,6 @@
 #include "pos/foundation/layout_file.h"
 #include "pos/reports/day_report_print.h"
 #include "pos/sale/form_opening.h"
-#include "pos/sale/frm_sale.h"
 #include "pos/sale/screen_hooks.h"
 #include "pos/sale/step_errors.h"
 

@@ -17,7 +17,6 @@
 #include "pos/foundation/layout_file.h"
 #include "pos/reports/frm_sijea_texts.h"
 #include "pos/sale/form_opening.h"
-#include "pos/sale/frm_sale.h"
 
 namespace {
 const char* const kNoRows = "총수량 : 0   평균매출단가 : 0   총매출액 : 0";

@@ -6,7 +6,6 @@
 #include "platform/vb/error.h"
 #include "pos/foundation/save_file_dialog.h"
 #include "pos/sale/form_opening.h"
-#include "pos/sale/frm_sale.h"
 
 namespace {
 

@@ -18,7 +18,6 @@
 #include "pos/foundation/lookups.h"
 #include "pos/reports/frm_sijea_texts.h"
 #include "pos/sale/form_opening.h"
-#include "pos/sale/frm_sale.h"
 #include "pos/sale/globals.h"
 #include "pos/sale/step_errors.h"
 

@@ -14,7 +14,6 @@
 #include "pos/reports/frm_sijea.h"
 #include "pos/reports/frm_sijea_texts.h"
 #include "pos/sale/form_opening.h"
-#include "pos/sale/frm_sale.h"
 #include "pos/sale/screen_hooks.h"
 #include "pos/sale/step_errors.h"
 
