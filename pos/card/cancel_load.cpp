@@ -3,6 +3,7 @@
 // for the slip fill the cancel grid (one cancel per row), and the payment
 // entries give the amounts, the payment kind and the identity.
 #include <cstdint>
+#include <vector>
 
 #include "platform/db/sql_text.h"
 #include "platform/forms/msgbox.h"
@@ -16,6 +17,7 @@
 #include "pos/foundation/discount_lines.h"
 #include "pos/sale/frm_sale.h"
 #include "pos/sale/globals.h"
+#include "pos/sale/sale_line.h"
 #include "pos/sale/step_errors.h"
 
 namespace card {
@@ -38,6 +40,8 @@ std::string ApprovalsQuery(const std::string& slNo) {
            "' and sl_no='" + slip + "' ";
 }
 
+constexpr int kKindCol = Col(SaleCol::Kind);
+
 // What the conversion into returns changes on the sale screen, to give it
 // back when the load fails.
 struct SaleSnapshot {
@@ -48,22 +52,193 @@ struct SaleSnapshot {
     std::string total;
     void Take(Frm_Sale& s) {
         total = s.TxtAmt.Text();
-        for (int r = 1; r <= s.sps.DataRowCnt(); ++r)
-            kinds.push_back({s.sps.GetText(salegrid::kKind, r), s.sps.GetCellTag(salegrid::kKind, r)});
+        for (const SaleLine& l : SaleLines(s.sps)) kinds.push_back({l.kindName, l.kindCode});
     }
     void Give(Frm_Sale& s) const {
         for (std::size_t i = 0; i < kinds.size(); ++i) {
             const int r = static_cast<int>(i) + 1;
-            s.sps.SetText(salegrid::kKind, r, kinds[i].text);
-            s.sps.SetCellTag(salegrid::kKind, r, kinds[i].tag);
+            s.sps.SetText(kKindCol, r, kinds[i].text);
+            s.sps.SetCellTag(kKindCol, r, kinds[i].tag);
         }
         s.TxtAmt.SetText(total);
     }
 };
 
 void ToReturn(forms::Spread& g, int r) {
-    g.SetCellTag(salegrid::kKind, r, "212");
-    g.SetText(salegrid::kKind, r, "매출반품");
+    g.SetCellTag(kKindCol, r, "212");
+    g.SetText(kKindCol, r, "매출반품");
+}
+
+// The slip the request names (its first 14 characters); cancel mode is on.
+void TakeCancelRequest(Frm_Card& d, const PaymentRequest& request) {
+    if (request.slipNo.empty()) throw vb::Error(5, "취소할 전표번호가 없습니다.");
+    d.CancelSlNo = vb::Left(request.slipNo, 14);
+    d.OptApprovalCancel.SetValue(true);
+}
+
+// Every issued line becomes a return, and so do the discount lines, whose
+// amounts fill the discount and spent-points boxes.
+void TurnLinesIntoReturns(Frm_Card& d, forms::Spread& g, const std::vector<SaleLine>& lines) {
+    double dis = 0, points = 0;
+    for (const SaleLine& l : lines) {
+        if (vb::InStr(l.kindName, "매출출고") > 0) ToReturn(g, l.row);
+        const discount_lines::Kind line = discount_lines::KindOf(l.name);
+        if (line == discount_lines::Kind::SaleDiscount) {
+            ToReturn(g, l.row);
+            dis += -Number(l.listAmount);
+        }
+        if (line == discount_lines::Kind::PointsDiscount) {
+            ToReturn(g, l.row);
+            points += -Number(l.listAmount);
+        }
+    }
+    d.TxtMeachul_Dis.SetText(vb::Format(vb::Round(dis), "#,##0"));
+    d.TxtPointAmt.SetText(vb::Format(vb::Round(points), "#,##0"));
+}
+
+// The points the sale earned, to take back: by the rate of the new total, or
+// the lines' points per unit times their quantities.
+void PointsToTakeBack(Frm_Card& d, Frm_Sale& sale, const std::vector<SaleLine>& lines) {
+    if (G_PointLocation == "0") {
+        const double total = vb::Val(vb::Format(std::string_view(sale.TxtAmt.Text()), "###0"));
+        d.TxtPoint_Deposit.SetText(vb::Format(vb::Round(G_Point_Yul / 100.0 * total), "#,##0"));
+        return;
+    }
+    std::int64_t earned = 0;
+    for (const SaleLine& l : lines) {
+        const double perUnit = Number(l.points);
+        if (perUnit > 0) earned += static_cast<std::int64_t>(Number(l.qty) * vb::Round(perUnit));
+    }
+    d.TxtPoint_Deposit.SetText(std::to_string(-earned));
+}
+
+// What the slip's approval records and payment entries add up to.
+struct StoredPayments {
+    int approvals = 0, cardApprovals = 0, cashApprovals = 0;
+    bool cardSeen = false, cashSeen = false;
+    double cash = 0, card = 0, total = 0;
+};
+
+std::string Field(const char* name) { return G_AdoRs[name].TextOrEmpty(); }
+
+// An approval record (the current row) as the cancel grid's next row: the
+// cancel sent at OK is built from it.
+void AddCancelRow(Frm_Card& d, int row) {
+    forms::Spread& g = d.Sps_Cancel;
+    g.SetMaxRows(row);
+    g.SetRow(row);
+    g.SetText(1, row, d.CancelSlNo);
+    g.SetText(2, row, Field("version"));
+    g.SetText(3, row, Field("auth_gibun"));
+    g.SetText(4, row, Field("term_id"));
+    g.SetText(5, row, Field("tx_type"));
+    g.SetText(6, row, Field("re_authno"));
+    g.SetText(7, row, vb::Trim(Field("ins_mon")));
+    g.SetNumber(8, row, Number(Field("amount")));
+    g.SetNumber(9, row, Number(Field("svcAmt")));
+    g.SetNumber(10, row, Number(Field("taxAmt")));
+    g.SetText(11, row, Field("otx_dt"));
+    g.SetText(12, row, vb::Replace(Field("ms_data"), ";", ""));
+}
+
+// The boxes of the approval's family: a card approval's months and card data,
+// a cash receipt's purpose and identity.
+void ShowApproval(Frm_Card& d, StoredPayments& t) {
+    const std::string kind = vb::Trim(Field("auth_gibun"));
+    const std::string msData = Field("ms_data");
+    const std::string months = vb::Trim(Field("ins_mon"));
+    if (kind == "1100") {
+        d.TxtCardMonth.SetText(vb::Format(std::string_view(months), "00"));
+        d.TxtCardNo.SetText(vb::Trim(vb::Replace(msData, ";", "")));
+        ++t.cardApprovals;
+        t.cardSeen = true;
+    } else if (kind == "7100") {
+        const bool consumer = months == "0";
+        d.optCashCustomer.SetValue(consumer);
+        d.optCashCompany.SetValue(!consumer);
+        if (vb::InStr(msData, "=") > 0)
+            d.TxtCardNo.SetText(vb::Trim(vb::Replace(msData, ";", "")));
+        else
+            d.TxtCardKeyin.SetText(vb::Replace(msData, ";", ""));
+        d.ChkCashReceipt.SetValue(forms::vbChecked);
+        ++t.cashApprovals;
+        t.cashSeen = true;
+    }
+    if (G_CardUseYN == "Y" && d.TxtCardNo.IsUsable()) d.TxtCardNo.SetFocus();
+}
+
+// A payment entry (the current row): card ("723") or cash ("721", "722").
+// Without an approval of its family before it, a card entry names the card
+// company and a cash entry selects cash.
+void AddPaymentEntry(Frm_Card& d, StoredPayments& t) {
+    const std::string subul = vb::Trim(Field("subul_kind"));
+    const double amount = Number(Field("hap_amt"));
+    if (subul == "723") {
+        t.card += amount;
+        t.total += amount;
+        if (t.cardApprovals == 0) {
+            d.CancelCardName = vb::Trim(vb::Replace(vb::Replace(Field("card_name"), "POS ", ""), "(매입사)", ""));
+            d.CancelCardCode = vb::Trim(Field("card_code"));
+        }
+        t.cardSeen = true;
+    } else if (subul == "721" || subul == "722") {
+        t.cash += amount;
+        t.total += amount;
+        if (t.cashApprovals == 0) d.SelectPayKind(d.OptCash);
+        t.cashSeen = true;
+    }
+}
+
+// The slip's approvals into the cancel grid and its payment entries added up,
+// in the order the server gives them.
+StoredPayments LoadStoredPayments(Frm_Card& d) {
+    sale_steps::OpenMain();
+    sale_steps::Select(ApprovalsQuery(d.CancelSlNo));
+    d.Sps_Cancel.SetMaxRows(0);
+    if (d.Sps_Cancel.MaxCols() < 12) d.Sps_Cancel.SetMaxCols(12);
+    StoredPayments t;
+    while (!G_AdoRs.Eof()) {
+        // An approval record is told by its kind (the payment entries' half
+        // of the query has none), never by the terminal version, which a
+        // till may keep empty.
+        if (vb::Trim(Field("auth_gibun")) != "" || vb::Trim(Field("version")) != "") {
+            AddCancelRow(d, ++t.approvals);
+            ShowApproval(d, t);
+        } else {
+            AddPaymentEntry(d, t);
+        }
+        G_AdoRs.MoveNext();
+    }
+    sale_steps::CloseMain();
+    return t;
+}
+
+// The payment kind, the cash receipt and the negated amounts of what the
+// slip was paid with.
+void ShowPayments(Frm_Card& d, Frm_Sale& sale, const StoredPayments& t) {
+    // Without the host only when the slip holds no approval at all.
+    if (t.card > 0 && t.approvals == 0) {
+        d.chkNotCard.SetValue(forms::vbChecked);
+        d.chkNotCard.SetEnabled(false);
+    }
+    if (t.cashSeen && t.cardSeen)
+        d.SelectPayKind(d.Optetc);
+    else if (t.cashSeen)
+        d.SelectPayKind(d.OptCash);
+    else if (t.cardSeen)
+        d.SelectPayKind(d.OptCredit);
+    if (t.cashApprovals > 0) {
+        d.TxtCardKeyin.SetEnabled(true);
+        if (vb::Trim(d.TxtCardKeyin.Text()).empty())
+            d.TxtCardKeyin.SetText(d.MemberJuminHpSelect(sale.LblOffID.Caption()));
+        d.ChkCashReceipt.SetValue(forms::vbChecked);
+    } else if (t.cardApprovals > 0) {
+        d.ChkCashReceipt.SetValue(forms::vbUnchecked);
+    }
+    d.TxtCashAmt.SetText(vb::Format(-t.cash, "#,##0"));
+    d.TxtCardAmt.SetText(vb::Format(-t.card, "#,##0"));
+    d.TxtChengGuAmt.SetText(vb::Format(-t.total, "#,##0"));
+    d.TxtKelJaeAmt.SetText(vb::Format(-t.total, "#,##0"));
 }
 
 }  // namespace
@@ -76,145 +251,16 @@ bool Frm_Card::CancelDataLoad() {
     SaleSnapshot before;
     before.Take(sale);
     try {
-        if (request.slipNo.empty()) throw vb::Error(5, "취소할 전표번호가 없습니다.");
-        CancelSlNo = vb::Left(request.slipNo, 14);
-        OptApprovalCancel.SetValue(true);
-
-        // Every line becomes a return; the discount lines fill their boxes.
-        forms::Spread& g = sale.sps;
-        double dis = 0, points = 0;
-        for (int r = 1; r <= g.DataRowCnt(); ++r) {
-            if (vb::InStr(g.GetText(salegrid::kKind, r), "매출출고") > 0) ToReturn(g, r);
-            const discount_lines::Kind line = discount_lines::KindOf(g.GetText(salegrid::kName, r));
-            if (line == discount_lines::Kind::SaleDiscount) {
-                ToReturn(g, r);
-                dis += -Number(g.GetText(salegrid::kListAmount, r));
-            }
-            if (line == discount_lines::Kind::PointsDiscount) {
-                ToReturn(g, r);
-                points += -Number(g.GetText(salegrid::kListAmount, r));
-            }
-        }
-        TxtMeachul_Dis.SetText(vb::Format(vb::Round(dis), "#,##0"));
-        TxtPointAmt.SetText(vb::Format(vb::Round(points), "#,##0"));
+        TakeCancelRequest(*this, request);
+        const std::vector<SaleLine> lines = SaleLines(sale.sps);
+        TurnLinesIntoReturns(*this, sale.sps, lines);
         if (AmtSum)
             AmtSum();
         else
             sale.AmtSum();
-
-        if (G_PointLocation == "0") {
-            const double total = vb::Val(vb::Format(std::string_view(sale.TxtAmt.Text()), "###0"));
-            TxtPoint_Deposit.SetText(vb::Format(vb::Round(G_Point_Yul / 100.0 * total), "#,##0"));
-        } else {
-            std::int64_t earned = 0;
-            for (int r = 1; r <= g.DataRowCnt(); ++r) {
-                const double perUnit = Number(g.GetText(salegrid::kPoints, r));
-                if (perUnit > 0)
-                    earned += static_cast<std::int64_t>(Number(g.GetText(salegrid::kQty, r)) * vb::Round(perUnit));
-            }
-            TxtPoint_Deposit.SetText(std::to_string(-earned));
-        }
-
+        PointsToTakeBack(*this, sale, lines);
         CancelSlNo = vb::Replace(vb::Replace(CancelSlNo, "(과)", ""), "(비)", "");
-        sale_steps::OpenMain();
-        sale_steps::Select(ApprovalsQuery(CancelSlNo));
-        Sps_Cancel.SetMaxRows(0);
-        if (Sps_Cancel.MaxCols() < 12) Sps_Cancel.SetMaxCols(12);
-        int row = 1, approvals = 0, cardApprovals = 0, cashApprovals = 0;
-        bool cardSeen = false, cashSeen = false;
-        double cash = 0, card = 0, billed = 0, settled = 0;
-        while (!G_AdoRs.Eof()) {
-            auto f = [](const char* name) { return G_AdoRs[name].TextOrEmpty(); };
-            // An approval record is told by its kind (the payment entries' half
-            // of the query has none), never by the terminal version, which a
-            // till may keep empty.
-            if (vb::Trim(f("auth_gibun")) != "" || vb::Trim(f("version")) != "") {
-                ++approvals;
-                Sps_Cancel.SetMaxRows(row);
-                Sps_Cancel.SetRow(row);
-                const std::string kind = vb::Trim(f("auth_gibun"));
-                const std::string msData = f("ms_data");
-                Sps_Cancel.SetText(1, row, CancelSlNo);
-                Sps_Cancel.SetText(2, row, f("version"));
-                Sps_Cancel.SetText(3, row, f("auth_gibun"));
-                Sps_Cancel.SetText(4, row, f("term_id"));
-                Sps_Cancel.SetText(5, row, f("tx_type"));
-                Sps_Cancel.SetText(6, row, f("re_authno"));
-                Sps_Cancel.SetText(7, row, vb::Trim(f("ins_mon")));
-                if (kind == "1100") {
-                    TxtCardMonth.SetText(vb::Format(std::string_view(vb::Trim(f("ins_mon"))), "00"));
-                } else if (kind == "7100") {
-                    const bool consumer = vb::Trim(f("ins_mon")) == "0";
-                    optCashCustomer.SetValue(consumer);
-                    optCashCompany.SetValue(!consumer);
-                }
-                Sps_Cancel.SetNumber(8, row, Number(f("amount")));
-                if (kind == "1100") {
-                    TxtCardNo.SetText(vb::Trim(vb::Replace(msData, ";", "")));
-                    ++cardApprovals;
-                    cardSeen = true;
-                } else if (kind == "7100") {
-                    if (vb::InStr(msData, "=") > 0)
-                        TxtCardNo.SetText(vb::Trim(vb::Replace(msData, ";", "")));
-                    else
-                        TxtCardKeyin.SetText(vb::Replace(msData, ";", ""));
-                    ChkCashReceipt.SetValue(forms::vbChecked);
-                    ++cashApprovals;
-                    cashSeen = true;
-                }
-                Sps_Cancel.SetNumber(9, row, Number(f("svcAmt")));
-                Sps_Cancel.SetNumber(10, row, Number(f("taxAmt")));
-                Sps_Cancel.SetText(11, row, f("otx_dt"));
-                Sps_Cancel.SetText(12, row, vb::Replace(msData, ";", ""));
-                if (G_CardUseYN == "Y" && TxtCardNo.IsUsable()) TxtCardNo.SetFocus();
-                ++row;
-            } else {
-                const std::string subul = vb::Trim(f("subul_kind"));
-                const double amount = Number(f("hap_amt"));
-                if (subul == "723") {
-                    card += amount;
-                    billed += amount;
-                    settled += amount;
-                    if (cardApprovals == 0) {
-                        CancelCardName = vb::Trim(vb::Replace(vb::Replace(f("card_name"), "POS ", ""), "(매입사)", ""));
-                        CancelCardCode = vb::Trim(f("card_code"));
-                    }
-                    cardSeen = true;
-                } else if (subul == "721" || subul == "722") {
-                    cash += amount;
-                    billed += amount;
-                    settled += amount;
-                    if (cashApprovals == 0) SelectPayKind(OptCash);
-                    cashSeen = true;
-                }
-            }
-            G_AdoRs.MoveNext();
-        }
-        sale_steps::CloseMain();
-
-        // Without the host only when the slip holds no approval at all.
-        if (card > 0 && approvals == 0) {
-            chkNotCard.SetValue(forms::vbChecked);
-            chkNotCard.SetEnabled(false);
-        }
-        if (cashSeen && cardSeen)
-            SelectPayKind(Optetc);
-        else if (cashSeen)
-            SelectPayKind(OptCash);
-        else if (cardSeen)
-            SelectPayKind(OptCredit);
-        if (cashApprovals > 0) {
-            TxtCardKeyin.SetEnabled(true);
-            if (vb::Trim(TxtCardKeyin.Text()).empty())
-                TxtCardKeyin.SetText(MemberJuminHpSelect(sale.LblOffID.Caption()));
-            ChkCashReceipt.SetValue(forms::vbChecked);
-        } else if (cardApprovals > 0) {
-            ChkCashReceipt.SetValue(forms::vbUnchecked);
-        }
-        TxtCashAmt.SetText(vb::Format(-cash, "#,##0"));
-        TxtCardAmt.SetText(vb::Format(-card, "#,##0"));
-        TxtChengGuAmt.SetText(vb::Format(-billed, "#,##0"));
-        TxtKelJaeAmt.SetText(vb::Format(-settled, "#,##0"));
+        ShowPayments(*this, sale, LoadStoredPayments(*this));
         return true;
     } catch (const std::exception& e) {
         // Nothing half set: the sale screen gets its lines back, OK stays off.

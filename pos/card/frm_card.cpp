@@ -13,6 +13,7 @@
 #include "pos/card/card_messages.h"
 #include "pos/card/grant_recovery.h"
 #include "pos/foundation/globals.h"
+#include "pos/sale/form_opening.h"
 #include "pos/sale/frm_sale.h"
 #include "pos/sale/globals.h"
 #include "pos/sale/screen_hooks.h"
@@ -78,13 +79,11 @@ void Frm_Card::Form_Load() {
     Opening = std::to_string(::getpid()) + "." + std::to_string(++openings);
     Held.clear();
     Released.clear();
-    Sale().Skin_Main.ApplySkin(*this);
     CashSendData.Put(&VanSendData::AuthGibun, "");
 
-    CenterOnScreen();
+    OpenLikeSaleScreen(*this);
     SetHeight(kHeight);
     SetWidth(kWidth);
-    SetKeyPreview(true);
 
     if (Request)
         BtnOK.SetCaption(Request->kind == PaymentKind::CancelCard ? card_text::kOkCancel : card_text::kOkApprove);

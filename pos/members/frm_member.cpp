@@ -17,6 +17,7 @@
 #include "pos/members/member_db.h"
 #include "pos/members/member_rules.h"
 #include "pos/members/member_texts.h"
+#include "pos/sale/form_opening.h"
 #include "pos/sale/frm_sale.h"
 #include "pos/sale/globals.h"
 
@@ -71,8 +72,7 @@ Frm_Member::Frm_Member()
 }
 
 void Frm_Member::Form_Load() {
-    forms::Instance<Frm_Sale>().Skin_Main.ApplySkin(*this);
-    Move((forms::Screen.Width() - Width()) / 2, (forms::Screen.Height() - Height()) / 2);
+    OpenLikeSaleScreen(*this, KeyPreview::Off);  // on at every activation
     SpreadColorSet(sps);
     SpreadColorSet(Sps_Grade);
     SpreadColorSet(Sps_Member);

@@ -6,7 +6,7 @@
 #include "platform/forms/runtime.h"
 #include "platform/vb/strings.h"
 #include "pos/members/frm_member.h"
-#include "pos/sale/frm_sale.h"
+#include "pos/sale/form_opening.h"
 #include "pos/sale/screen_hooks.h"
 
 Frm_MemberFind::Frm_MemberFind()
@@ -43,9 +43,7 @@ Frm_MemberFind::Frm_MemberFind()
 
 void Frm_MemberFind::Form_Load() {
     chosenMember_.clear();
-    forms::Instance<Frm_Sale>().Skin_Main.ApplySkin(*this);
-    Move((forms::Screen.Width() - Width()) / 2, (forms::Screen.Height() - Height()) / 2);
-    SetKeyPreview(true);
+    OpenLikeSaleScreen(*this);
 }
 
 // At the first showing and whenever the dialog is active again (after the

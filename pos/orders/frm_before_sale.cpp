@@ -16,6 +16,7 @@
 #include "pos/foundation/layout_file.h"
 #include "pos/orders/list_screen.h"
 #include "pos/orders/reprint.h"
+#include "pos/sale/form_opening.h"
 #include "pos/sale/frm_sale.h"
 #include "pos/sale/globals.h"
 #include "pos/sale/step_errors.h"
@@ -76,9 +77,7 @@ Frm_BeforeSale::Frm_BeforeSale()
 }
 
 void Frm_BeforeSale::Form_Load() {
-    forms::Instance<Frm_Sale>().Skin_Main.ApplySkin(*this);
-    Move((forms::Screen.Width() - Width()) / 2, (forms::Screen.Height() - Height()) / 2);
-    SetKeyPreview(true);
+    OpenLikeSaleScreen(*this);
     SearchClear();
     Sps.SetMaxRows(0);
     ListLoaded = MeaChulListSelect();

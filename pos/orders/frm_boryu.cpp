@@ -16,6 +16,7 @@
 #include "pos/foundation/grid_look.h"
 #include "pos/foundation/layout_file.h"
 #include "pos/orders/list_screen.h"
+#include "pos/sale/form_opening.h"
 #include "pos/sale/frm_sale.h"
 #include "pos/sale/globals.h"
 #include "pos/sale/step_errors.h"
@@ -85,9 +86,7 @@ Frm_BoRyu::Frm_BoRyu()
 }
 
 void Frm_BoRyu::Form_Load() {
-    forms::Instance<Frm_Sale>().Skin_Main.ApplySkin(*this);
-    Move((forms::Screen.Width() - Width()) / 2, (forms::Screen.Height() - Height()) / 2);
-    SetKeyPreview(true);
+    OpenLikeSaleScreen(*this);
     SearchClear();
     BoRyuListSelect();
     GridColWidthLoad(Name(), sps);

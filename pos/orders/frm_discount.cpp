@@ -17,6 +17,7 @@
 #include "pos/foundation/screen_modes.h"
 #include "pos/orders/posting_calls.h"
 #include "pos/foundation/discount_lines.h"
+#include "pos/sale/form_opening.h"
 #include "pos/sale/frm_sale.h"
 #include "pos/sale/globals.h"
 
@@ -142,8 +143,7 @@ Frm_DisCount::Frm_DisCount()
 void Frm_DisCount::Form_Load() {
     FormTopMost(*this, 1);
     Frm_Sale& s = forms::Instance<Frm_Sale>();
-    s.Skin_Main.ApplySkin(*this);
-    Move((forms::Screen.Width() - Width()) / 2, (forms::Screen.Height() - Height()) / 2);
+    OpenLikeSaleScreen(*this, KeyPreview::Off);  // on at every activation
     ChangGoCode = "";
     if (Request) {
         TxtPoint.SetText(vb::Format(vb::Val(Request->pointBalance), "#,##0"));

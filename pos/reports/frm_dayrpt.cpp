@@ -15,7 +15,7 @@
 #include "pos/foundation/grid_look.h"
 #include "pos/foundation/layout_file.h"
 #include "pos/reports/day_report_print.h"
-#include "pos/sale/frm_sale.h"
+#include "pos/sale/form_opening.h"
 #include "pos/sale/screen_hooks.h"
 #include "pos/sale/step_errors.h"
 
@@ -46,9 +46,7 @@ DayReportVersion Frm_DayRpt::Version() const { return DayReportVersionOf(G_PosVe
 void Frm_DayRpt::Form_Load() {
     UserSalePlaceCode.clear();
     activated_ = false;
-    forms::Instance<Frm_Sale>().Skin_Main.ApplySkin(*this);
-    Move((forms::Screen.Width() - Width()) / 2, (forms::Screen.Height() - Height()) / 2);
-    SetKeyPreview(true);
+    OpenLikeSaleScreen(*this);
     Btn_Print.SetTag("P");
     RptUserSalePlaceSelect();
     RptSalePlaceComboLoad();

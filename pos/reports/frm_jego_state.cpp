@@ -17,6 +17,7 @@
 #include "pos/foundation/lookups.h"
 #include "pos/foundation/screen_modes.h"
 #include "pos/reports/frm_sijea_texts.h"
+#include "pos/sale/form_opening.h"
 #include "pos/sale/frm_sale.h"
 
 Frm_JeGo_State::Frm_JeGo_State() : Form("Frm_JeGo_State", D().Caption("재고현황 조회").Size(14880, 9600)) {
@@ -36,9 +37,7 @@ Frm_JeGo_State::~Frm_JeGo_State() = default;
 void Frm_JeGo_State::Form_Load() {
     goodsName_.clear();
     splitSet_ = false;
-    forms::Instance<Frm_Sale>().Skin_Main.ApplySkin(*this);
-    CenterOnScreen();
-    SetKeyPreview(true);
+    OpenLikeSaleScreen(*this);
     SetTag("SDP");
     Btn_Print.SetTag("P");
 

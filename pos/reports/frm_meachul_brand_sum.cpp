@@ -16,7 +16,7 @@
 #include "pos/foundation/grid_look.h"
 #include "pos/foundation/layout_file.h"
 #include "pos/reports/frm_sijea_texts.h"
-#include "pos/sale/frm_sale.h"
+#include "pos/sale/form_opening.h"
 
 namespace {
 const char* const kNoRows = "총수량 : 0   평균매출단가 : 0   총매출액 : 0";
@@ -42,9 +42,7 @@ void Frm_MeaChul_Report_Brand_Sum::Form_Load() {
     LastMfName.clear();
     LastBrandName.clear();
     Activated = false;
-    forms::Instance<Frm_Sale>().Skin_Main.ApplySkin(*this);
-    CenterOnScreen();
-    SetKeyPreview(true);
+    OpenLikeSaleScreen(*this);
     txtMf_Name.Move(txtBrand_Code.Left(), txtBrand_Code.Top(), txtMf_Name.Width(), txtMf_Name.Height());
     for (forms::DTPicker* p : {&DT_From, &DT_To}) {
         p->SetFormat(forms::dtpCustom);

@@ -5,7 +5,7 @@
 #include "platform/report/exports.h"
 #include "platform/vb/error.h"
 #include "pos/foundation/save_file_dialog.h"
-#include "pos/sale/frm_sale.h"
+#include "pos/sale/form_opening.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ Frm_RptPrint::~Frm_RptPrint() {
 }
 
 void Frm_RptPrint::Form_Load() {
-    forms::Instance<Frm_Sale>().Skin_Main.ApplySkin(*this);
+    SkinLikeSaleScreen(*this);
     Move(0, 0, 14900, 9600);
     if (!split_) split_ = std::make_unique<CSplitVertical>();
     split_->Initialize(this, &mVSplit, &Pic, &ARV, -1, forms::vbButtonFace, forms::vbApplicationWorkspace);

@@ -17,7 +17,7 @@
 #include "pos/foundation/globals.h"
 #include "pos/foundation/lookups.h"
 #include "pos/reports/frm_sijea_texts.h"
-#include "pos/sale/frm_sale.h"
+#include "pos/sale/form_opening.h"
 #include "pos/sale/globals.h"
 #include "pos/sale/step_errors.h"
 
@@ -93,9 +93,7 @@ Frm_SiJea::Frm_SiJea()
 }
 
 void Frm_SiJea::Form_Load() {
-    forms::Instance<Frm_Sale>().Skin_Main.ApplySkin(*this);
-    Move((forms::Screen.Width() - Width()) / 2, (forms::Screen.Height() - Height()) / 2);
-    SetKeyPreview(true);
+    OpenLikeSaleScreen(*this);
     if (!Request) {
         forms::MsgBox(till::kHandOffMissing, forms::vbInformation, till::kHandOffTitle);
         Unload();

@@ -13,7 +13,7 @@
 #include "pos/foundation/lookups.h"
 #include "pos/reports/frm_sijea.h"
 #include "pos/reports/frm_sijea_texts.h"
-#include "pos/sale/frm_sale.h"
+#include "pos/sale/form_opening.h"
 #include "pos/sale/screen_hooks.h"
 #include "pos/sale/step_errors.h"
 
@@ -41,9 +41,7 @@ Frm_SiJea_Old::Frm_SiJea_Old()
 }
 
 void Frm_SiJea_Old::Form_Load() {
-    forms::Instance<Frm_Sale>().Skin_Main.ApplySkin(*this);
-    Move((forms::Screen.Width() - Width()) / 2, (forms::Screen.Height() - Height()) / 2);
-    SetKeyPreview(true);
+    OpenLikeSaleScreen(*this);
     if (!Request) {
         forms::MsgBox(till::kHandOffMissing, forms::vbInformation, till::kHandOffTitle);
         Unload();

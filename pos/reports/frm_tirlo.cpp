@@ -13,6 +13,7 @@
 #include "pos/foundation/save_file_dialog.h"
 #include "pos/reports/frm_sijea_texts.h"
 #include "pos/reports/tirlo_export.h"
+#include "pos/sale/form_opening.h"
 #include "pos/sale/frm_sale.h"
 
 Frm_Tirlo::Frm_Tirlo() : Form("Frm_Tirlo", D().Caption("티를로매출 전송").Size(15360, 11520)) {
@@ -22,8 +23,7 @@ Frm_Tirlo::Frm_Tirlo() : Form("Frm_Tirlo", D().Caption("티를로매출 전송")
 }
 
 void Frm_Tirlo::Form_Load() {
-    forms::Instance<Frm_Sale>().Skin_Main.ApplySkin(*this);
-    CenterOnScreen();
+    OpenLikeSaleScreen(*this, KeyPreview::Off);
     dtSetExcelMake.SetFormat(forms::dtpCustom);
     dtSetExcelMake.SetCustomFormat("yyyy-MM-dd");
     // The date stored with the screen; not moved to today.

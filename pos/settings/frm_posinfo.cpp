@@ -2,6 +2,7 @@
 // handlers and the close.
 #include "pos/settings/frm_posinfo.h"
 
+#include "pos/sale/form_opening.h"
 #include "pos/sale/screen_hooks.h"
 
 #include "platform/db/sql_text.h"
@@ -56,9 +57,7 @@ std::vector<forms::CheckBox*> Frm_Posinfo::ButtonBoxes() {
 void Frm_Posinfo::Form_Load() {
     restored_ = false;
     // A first opening: the window is skinned, centred and sees every key first.
-    SkinLikeSaleScreen(*this);
-    CenterOnScreen();
-    SetKeyPreview(true);
+    OpenLikeSaleScreen(*this);
     LoadScreen({});
 }
 

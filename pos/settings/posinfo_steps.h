@@ -6,10 +6,6 @@
 #include <functional>
 #include <string>
 
-namespace forms {
-class Form;
-}
-
 namespace posinfo_steps {
 
 // Closes the company / management connection when it is open; never throws.
@@ -26,8 +22,6 @@ void Execute(const std::string& sql);
 bool WithErrorPath(const std::function<bool()>& body);
 
 // ---- the sale screen (sale_link.cpp) ----
-// Skins a window with the sale screen's skin.
-void SkinLikeSaleScreen(forms::Form& form);
 // The caption of the sale screen's warehouse label.
 std::string SaleWarehouseLabel();
 // Lays the sale screen out by the saved flags, then reloads its settings

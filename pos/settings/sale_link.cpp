@@ -6,8 +6,6 @@
 
 namespace posinfo_steps {
 
-void SkinLikeSaleScreen(forms::Form& form) { forms::Instance<Frm_Sale>().Skin_Main.ApplySkin(form); }
-
 std::string SaleWarehouseLabel() { return forms::Instance<Frm_Sale>().LblChangGoMain.Caption(); }
 
 bool SaleScreenApply(std::string SalePlaceCode) {

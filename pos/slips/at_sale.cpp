@@ -14,32 +14,32 @@
 
 namespace {
 
+// The approval of the copy's family as the payment dialog holds it: its
+// request record and its last reply.
 SlipApproval CardApproval(const SlipValues& v) {
-    SlipApproval a;
-    a.code = v.CardMsgCd;
-    a.amount = v.CardMsgCd == "1102" ? v.CardCoAmount : v.CardAmount;
-    a.txDate = v.CardTxDate;
-    a.authNo = v.CardAuthNo;
-    a.cardName = v.CardName;
-    a.cardData = v.TxtCardNo;
-    a.merchantNo = v.CardMerchantNo;
-    a.acquirer = v.CardAcquirer;
-    a.instalment = v.CardInsMon;
-    return a;
+    return {.code = v.CardMsgCd,
+            .amount = v.CardAmount,
+            .cancelAmount = v.CardCoAmount,
+            .txDate = v.CardTxDate,
+            .authNo = v.CardAuthNo,
+            .cardName = v.CardName,
+            .cardData = v.TxtCardNo,
+            .merchantNo = v.CardMerchantNo,
+            .acquirer = v.CardAcquirer,
+            .instalment = v.CardInsMon};
 }
 
 SlipApproval CashApproval(const SlipValues& v) {
-    SlipApproval a;
-    a.code = v.CashMsgCd;
-    a.amount = v.CashMsgCd == "7102" ? v.CashCoAmount : v.CashAmount;
-    a.txDate = v.CashTxDate;
-    a.authNo = v.CashAuthNo;
-    a.receiptKind = v.CashReceiptKind;
-    a.txCode = v.CashTxCode;
-    a.msg1 = v.CashMsg1;
-    a.msg2 = v.CashMsg2;
-    a.msg3 = v.CashMsg3;
-    return a;
+    return {.code = v.CashMsgCd,
+            .amount = v.CashAmount,
+            .cancelAmount = v.CashCoAmount,
+            .txDate = v.CashTxDate,
+            .authNo = v.CashAuthNo,
+            .receiptKind = v.CashReceiptKind,
+            .txCode = v.CashTxCode,
+            .msg1 = v.CashMsg1,
+            .msg2 = v.CashMsg2,
+            .msg3 = v.CashMsg3};
 }
 
 void PrintCopy(SlipCopyId id, const SlipValues& v) {

@@ -19,36 +19,39 @@ bool HasAmount(const std::string& amount) {
     return !a.empty() && vb::IsNumeric(a);
 }
 
+// The approval of the copy's family as the slip's stored approval record
+// holds it.
 SlipApproval CardApproval() {
     const CardAuthRecord& r = G_CardAuth;
-    SlipApproval a;
-    a.code = r.msg_cd;
-    a.amount = r.msg_cd == "1102" ? r.co_amount : r.amount;
-    a.txDate = r.tx_Date;
-    a.authNo = r.Re_AuthNo;
-    a.cardName = r.CardCompName;
-    a.cardData = r.Ms_Data;
-    // The merchant number, as the slip at the sale prints it (not the terminal id).
-    a.merchantNo = r.gCompCode;
-    a.acquirer = r.maeipCompName;
-    a.instalment = r.ins_mon;
-    return a;
+    return {.code = r.msg_cd,
+            .amount = r.amount,
+            .cancelAmount = r.co_amount,
+            .txDate = r.tx_Date,
+            .authNo = r.Re_AuthNo,
+            .cardName = r.CardCompName,
+            .cardData = r.Ms_Data,
+            // The merchant number, as the slip at the sale prints it (not the terminal id).
+            .merchantNo = r.gCompCode,
+            .acquirer = r.maeipCompName,
+            .instalment = r.ins_mon};
 }
 
 SlipApproval CashApproval() {
     const CashAuthRecord& r = G_CashAuth;
-    SlipApproval a;
-    a.code = r.msg_cd;
-    a.amount = r.msg_cd == "7102" ? r.co_amount : r.amount;
-    a.txDate = r.tx_Date;
-    a.authNo = r.Re_AuthNo;
-    a.receiptKind = r.ReceiptKind;
-    a.txCode = r.tx_Code;
-    a.cashMerchantNo = r.term_id;
-    a.msg1 = r.RespMsg_Print1;
-    a.msg2 = r.RespMsg_Print2;
-    a.msg3 = r.RespMsg_Print3;
-    return a;
+    return {.code = r.msg_cd,
+            .amount = r.amount,
+            .cancelAmount = r.co_amount,
+            .txDate = r.tx_Date,
+            .authNo = r.Re_AuthNo,
+            .receiptKind = r.ReceiptKind,
+            .txCode = r.tx_Code,
+            // The one field the two sources do not share: a reprint's cash
+            // block prints a "가맹점No" line with the terminal id the approval
+            // record keeps; the cash block printed at the sale has no such line.
+            .cashMerchantNo = r.term_id,
+            .msg1 = r.RespMsg_Print1,
+            .msg2 = r.RespMsg_Print2,
+            .msg3 = r.RespMsg_Print3};
 }
 
 void Reprint(SlipCopyId id, const std::string& kind, const std::string& slNo) {

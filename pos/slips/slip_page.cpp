@@ -97,6 +97,14 @@ void AmountLine(const std::string& label, const std::string& amount) {
     PrintInColumn(2900, y, SlipAmount(amount), 10);
 }
 
+// A cancel prints the cancelled amount, an approval the approved one.
+void ApprovalAmountLine(bool cancel, const SlipApproval& a) {
+    if (cancel)
+        AmountLine("승인취소금액", a.cancelAmount);
+    else
+        AmountLine("승인금액", a.amount);
+}
+
 void CardBlock(const SlipCopy& copy, const SlipApproval& a) {
     bool cancel = a.code == "1102";
     if (a.code != "1100" && !cancel) return;
@@ -109,7 +117,7 @@ void CardBlock(const SlipCopy& copy, const SlipApproval& a) {
     Line("승  인No : " + a.authNo);
     Line("매 입 사 : " + a.acquirer);
     Line("일    시 : 20" + SlipTxDate(a.txDate) + "  [할부] : " + a.instalment);
-    AmountLine(cancel ? "승인취소금액" : "승인금액", a.amount);
+    ApprovalAmountLine(cancel, a);
 }
 
 void CashBlock(const SlipCopy& copy, const SlipApproval& a) {
@@ -123,7 +131,7 @@ void CashBlock(const SlipCopy& copy, const SlipApproval& a) {
     if (a.cashMerchantNo) Line("가맹점No : " + *a.cashMerchantNo);
     Line("승  인No : " + a.authNo);
     Line("일    시 : 20" + SlipTxDate(a.txDate));
-    AmountLine(cancel ? "승인취소금액" : "승인금액", a.amount);
+    ApprovalAmountLine(cancel, a);
     Line(std::string());
     SetFont(9, "FontControl");
     Line(a.msg1 + " " + a.msg2);

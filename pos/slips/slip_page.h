@@ -28,18 +28,21 @@ struct SlipCopy {
 };
 const SlipCopy& SlipCopyOf(SlipCopyId id);
 
-// The approval block's values, whichever family the copy prints.
+// The approval block's values, whichever family the copy prints. Each source
+// (the payment dialog at the sale, the stored approval record at a reprint)
+// names the fields it has; the others stay empty.
 struct SlipApproval {
-    std::string code;        // card "1100" / "1102", cash "7100" / "7102"; else no block
-    std::string amount;      // of the "승인금액" or "승인취소금액" line
-    std::string txDate;      // digits
-    std::string authNo;
+    std::string code{};          // card "1100" / "1102", cash "7100" / "7102"; else no block
+    std::string amount{};        // approved: of the "승인금액" line
+    std::string cancelAmount{};  // cancelled: of the "승인취소금액" line ("1102", "7102")
+    std::string txDate{};        // digits
+    std::string authNo{};
     // card
-    std::string cardName, cardData, merchantNo, acquirer, instalment;
+    std::string cardName{}, cardData{}, merchantNo{}, acquirer{}, instalment{};
     // cash receipt
-    std::string receiptKind, txCode;
-    std::optional<std::string> cashMerchantNo;  // the "가맹점No" line of the reprints
-    std::string msg1, msg2, msg3;
+    std::string receiptKind{}, txCode{};
+    std::optional<std::string> cashMerchantNo{};  // the "가맹점No" line of the reprints
+    std::string msg1{}, msg2{}, msg3{};
 };
 
 struct SlipMember {

@@ -129,6 +129,37 @@ TEST_F(CancelMode, GoodsNamedLikeTheDiscountsAreReturnedAsGoods) {
     EXPECT_EQ(sale().TxtAmt.Text(), "-16,300");
 }
 
+// The points a member's sale earned are taken back: by the rate of the
+// returned total, or by the lines' points per unit; a walk-in's sale earned none.
+TEST_F(CancelMode, ThePointsTheSaleEarnedAreTakenBack) {
+    struct Case {
+        const char* name;
+        const char* location;
+        bool member;
+        const char* deposit;
+    };
+    const Case cases[] = {{"member, by the rate", "0", true, "-450"},
+                          {"member, by the lines", "1", true, "-300"},
+                          {"walk-in", "1", false, "0"}};
+    G_Point_Yul = 3;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        G_PointLocation = c.location;
+        if (c.member)
+            MemberOn();
+        else
+            MemberOff();
+        FinishedSale(16000, 1000);
+        sale().sps.SetNumber(salegrid::kQty, 1, 2);
+        sale().sps.SetNumber(salegrid::kPoints, 1, 150);
+        fake.On("From card_infoM Where").Rows(kColumns, {Entry("721", 15000)});
+        Frm_Card& d = OpenCancel();
+        EXPECT_EQ(sale().TxtAmt.Text(), "-15,000");
+        EXPECT_EQ(d.TxtPoint_Deposit.Text(), c.deposit);
+        d.Unload();
+    }
+}
+
 TEST_F(CancelMode, ACardPaidWithoutApprovalIsCancelledTheSameWay) {
     FinishedSale(15000, 0);
     fake.On("From card_infoM Where").Rows(kColumns, {Entry("723", 15000, " 201 ", "POS 신한카드(매입사)")});
