@@ -169,6 +169,10 @@ int main() {
     };
 
     const double startMb = ResidentMb();
+    // Also after the first window: what the first sales bring in once (the
+    // kept database handles' page caches, fonts, the payment library) is
+    // told apart from growth that goes on sale after sale.
+    double warmMb = 0;
     double first = 0, last = 0;
     // Every window's mean, to tell a trend from the machine's noise.
     std::vector<double> windows(static_cast<size_t>((kSales + kWindow - 1) / kWindow), 0.0);
@@ -177,6 +181,7 @@ int main() {
         oneSale(i);
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         if (i < kWindow) first += ms;
+        if (i == kWindow - 1) warmMb = ResidentMb();
         windows[static_cast<size_t>(i / kWindow)] += ms;
         if (i >= kSales - kWindow) last += ms;
     }
@@ -201,6 +206,8 @@ int main() {
     }
     std::printf("  resident memory: start %.1f MB, end %.1f MB, growth %.1f MB (target < 5)\n", startMb, endMb,
                 endMb - startMb);
+    std::printf("  resident memory after the first %d sales %.1f MB, growth from there to the end %.1f MB\n", kWindow,
+                warmMb, endMb - warmMb);
     std::printf("  sales not completed: %d\n", failed);
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);

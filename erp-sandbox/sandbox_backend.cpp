@@ -10,6 +10,7 @@
 #include <mutex>
 
 #include "erp-sandbox/errors.h"
+#include "erp-sandbox/goods_search.h"
 #include "erp-sandbox/procedures.h"
 #include "erp-sandbox/sandbox.h"
 #include "erp-sandbox/sqlite.h"
@@ -211,7 +212,7 @@ private:
             ProcContext ctx{db_, database_};
             return (*procedure)(ctx, call->args);
         }
-        return db_.Query(RewriteTsql(sql));
+        return db_.Query(RewriteTsql(WithGoodsCandidates(sql)));
     }
 
     // Runs `run`; a failure names `statement`, so that the message says what
