@@ -3,9 +3,9 @@
 // failed load that gives everything back, and the cancels sent at OK with
 // one record each and none sent twice.
 #include "completion_fixture.h"
+#include "platform/text/cp949.h"
 #include "pos/card/card_messages.h"
 #include "pos/posting/posting.h"
-#include "platform/text/cp949.h"
 #include "tests/support/pty_pair.h"
 
 namespace card_test {

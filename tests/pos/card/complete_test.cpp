@@ -8,10 +8,10 @@
 #include <iterator>
 
 #include "completion_fixture.h"
-#include "pos/card/grant_journal.h"
 #include "platform/printer/printer.h"
 #include "platform/printer/recording.h"
 #include "pos/card/card_messages.h"
+#include "pos/card/grant_journal.h"
 #include "pos/posting/posting.h"
 #include "pos/slips/printer_kinds.h"
 

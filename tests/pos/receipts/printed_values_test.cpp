@@ -37,7 +37,8 @@ TEST_F(PrintedValuesTest, TheSerialSlipMasksTheCardNumberOfTrackDataWithSentinel
     SerialSlip reprint;
     reprint.card.code = "1100";
     reprint.card.cardData = ";9410123456781234=2512?";
-    EXPECT_TRUE(Has(SerialLines(SerialSlipWrites("ReCard", reprint, settings)), "카드번호 : 9410-****-****-1234(**/**)"));
+    EXPECT_TRUE(
+        Has(SerialLines(SerialSlipWrites("ReCard", reprint, settings)), "카드번호 : 9410-****-****-1234(**/**)"));
 }
 
 TEST_F(PrintedValuesTest, RemarkMarkersArePrintedOnNoDocumentAndTheSettingsKeepThem) {
