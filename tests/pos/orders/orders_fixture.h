@@ -1,0 +1,31 @@
+#pragma once
+// The sale screen shown on the scripted company database with the order
+// screens installed behind its buttons, as the program installs them at its
+// start; the hooks are taken away again after each test.
+#include "pos/orders/install.h"
+#include "pos/sale/screen_hooks.h"
+#include "tests/pos/sale/sale_fixture.h"
+
+namespace orders_test {
+
+class OrdersTest : public sale_test::SaleTest {
+protected:
+    void SetUp() override {
+        SaleTest::SetUp();
+        ScriptCompany();
+        f.Show();
+        ui->Verify();
+        InstallOrders();
+    }
+    void TearDown() override {
+        G_HeldOrderSave = nullptr;
+        G_ShowBoRyu = nullptr;
+        G_ShowBeforeSale = nullptr;
+        G_ShowDisCount = nullptr;
+        SaleTest::TearDown();
+    }
+
+    Frm_Sale& f = sale();
+};
+
+}  // namespace orders_test
