@@ -2,8 +2,7 @@
 // The sale screen shown on the scripted company database with the order
 // screens installed behind its buttons, as the program installs them at its
 // start; the hooks are taken away again after each test.
-#include "pos/orders/install.h"
-#include "pos/sale/screen_hooks.h"
+#include "tests/pos/orders/order_hooks.h"
 #include "tests/pos/sale/sale_fixture.h"
 
 namespace orders_test {
@@ -18,10 +17,7 @@ protected:
         InstallOrders();
     }
     void TearDown() override {
-        G_HeldOrderSave = nullptr;
-        G_ShowBoRyu = nullptr;
-        G_ShowBeforeSale = nullptr;
-        G_ShowDisCount = nullptr;
+        RemoveOrders();
         SaleTest::TearDown();
     }
 
