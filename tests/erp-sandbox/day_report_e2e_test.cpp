@@ -34,6 +34,12 @@ struct Line {
 struct Report {
     std::vector<Line> lines;
     std::string summary;
+    // The remark of each row, top to bottom.
+    std::vector<std::string> Remarks() const {
+        std::vector<std::string> out;
+        for (const Line& l : lines) out.push_back(l.remk);
+        return out;
+    }
     const Line* Find(const std::string& remk) const {
         for (const Line& l : lines)
             if (l.remk == remk) return &l;
@@ -234,10 +240,8 @@ TEST_F(TillAndDayReport, ASaleAndTheTillsCashInAndOutShowInBothVersionsWithTheRu
     // (into the store's cash account), the withdrawal shown negative, the
     // day's and month's totals.
     Report v3 = DailyReport();
-    std::vector<std::string> kinds;
-    for (const Line& l : v3.lines) kinds.push_back(l.remk);
-    EXPECT_EQ(kinds, (std::vector<std::string>{"전일이월잔액", "당일 시제입금", "생수 1", "라면 2", "우유 3",
-                                               "통장입금", "당일 시제출금", "일계", "월계"}));
+    EXPECT_EQ(v3.Remarks(), (std::vector<std::string>{"전일이월잔액", "당일 시제입금", "생수 1", "라면 2", "우유 3",
+                                                      "통장입금", "당일 시제출금", "일계", "월계"}));
     ASSERT_EQ(v3.lines.size(), 9u);
     EXPECT_EQ(v3.lines[1].receivedN, 100000);
     EXPECT_EQ(v3.lines[1].stand, "POS 당일 시재 입금");
@@ -310,10 +314,8 @@ TEST_F(TillAndDayReport, TheOlderFloatStartsTheVersionTwoBalanceAndACardSaleCoun
     ASSERT_EQ(sale().sps.DataRowCnt(), 0);
 
     Report r = DailyReport();
-    std::vector<std::string> kinds;
-    for (const Line& l : r.lines) kinds.push_back(l.remk);
-    EXPECT_EQ(kinds, (std::vector<std::string>{"전일이월잔액", "기본시제", "생수 1", "라면 2", "우유 3", "카드입금",
-                                               "일계", "월계", "총계"}));
+    EXPECT_EQ(r.Remarks(), (std::vector<std::string>{"전일이월잔액", "기본시제", "생수 1", "라면 2", "우유 3",
+                                                     "카드입금", "일계", "월계", "총계"}));
     ASSERT_EQ(r.lines.size(), 9u);
     EXPECT_EQ(r.lines[1].receivedN, 50000);
     EXPECT_EQ(r.lines[1].balanceN, 50000);  // the float starts the balance
@@ -327,29 +329,21 @@ TEST_F(TillAndDayReport, TheOlderFloatStartsTheVersionTwoBalanceAndACardSaleCoun
 
 TEST_F(TillAndDayReport, ThePrintedLedgerReadsTheSameDayAndCountsNoServerTotalIntoItsFooter) {
     SellBetweenTheTillsCashInAndOut();
-    std::vector<DayReportPrintJob> jobs;
-    reports::G_ShowDayReportPrint = [&](const DayReportPrintJob& job) { jobs.push_back(job); };
-    ui->OnModal<Frm_DayRpt>("Frm_DayRpt", [](Frm_DayRpt& d) {
-        forms::user::Click(d.Btn_Print);
-        forms::user::Click(d.btnClose);
-    });
-    forms::user::Click(sale().BtnDay);
-    reports::G_ShowDayReportPrint = nullptr;
-    ASSERT_EQ(jobs.size(), 1u);
-    EXPECT_EQ(jobs[0].source,
+    const DayReportPrintJob job = PrintJob();
+    ASSERT_EQ(job.source,
               "Moriq_SP_MeaChul_DAYREPOSRT_POS_SELECT_Ver3 'pelmardoxi','2026-12-12','Y', '001', '1010001' ");
 
     // The layout's rows as its data control reads them from the sandbox.
     db::Connection c;
-    c.Open(jobs[0].connection);
+    c.Open(job.connection);
     std::vector<DayReportPrintRow> rows;
-    for (db::Recordset rs = c.Query(jobs[0].source, 0); !rs.Eof(); rs.MoveNext()) {
+    for (db::Recordset rs = c.Query(job.source, 0); !rs.Eof(); rs.MoveNext()) {
         auto t = [&](const char* column) { return rs[column].Value().TextOrEmpty(); };
         rows.push_back({t("ij_Date"), t("User_Name"), t("Remk"), t("G_Stand"), t("G_Qty"), t("G_Price"),
                         t("MeaChul_Amt"), t("IpKum_Amt"), t("JNO")});
     }
     ASSERT_EQ(rows.size(), 9u);
-    const std::vector<std::string> dump = reports::DayReportLedgerDump(DayReportVersion::V3, jobs[0].ymd, "now", rows);
+    const std::vector<std::string> dump = reports::DayReportLedgerDump(DayReportVersion::V3, job.ymd, "now", rows);
     // Received: the deposit and the payment, less the withdrawal; the day's
     // and month's totals and the carried-over row are printed, not counted.
     EXPECT_EQ(dump.back(), "총계 |  | " + N(100000 + kSale - 5000));

@@ -5,12 +5,11 @@
 #include "pos/foundation/database.h"
 #include "pos/orders/frm_before_sale.h"
 #include "pos/orders/frm_boryu.h"
-#include "pos/orders/install.h"
 #include "pos/orders/reprint.h"
 #include "pos/receipts/recept_data_load.h"
 #include "pos/receipts/sale_recept.h"
-#include "pos/sale/screen_hooks.h"
 #include "tests/erp-sandbox/sale_e2e_fixture.h"
+#include "tests/pos/orders/order_hooks.h"
 
 namespace sandbox_test {
 namespace {
@@ -25,10 +24,7 @@ protected:
         InstallOrders();
     }
     void TearDown() override {
-        G_HeldOrderSave = nullptr;
-        G_ShowBoRyu = nullptr;
-        G_ShowBeforeSale = nullptr;
-        G_ShowDisCount = nullptr;
+        orders_test::RemoveOrders();
         SaleSandboxTest::TearDown();
     }
     void Hold() {

@@ -18,6 +18,7 @@
 #include "pos/sale/globals.h"
 #include "tests/erp-sandbox/fixture.h"
 #include "tests/support/pty_pair.h"
+#include "tests/support/till_network.h"
 
 namespace sandbox_test {
 
@@ -53,12 +54,7 @@ protected:
         sys::SetCommand(kTestModeWord);
         clockNow = 0;
         sys::SetElapsedSecondsSource([this] { return clockNow += 0.25; });
-        sys::NetworkAdapter eth;
-        eth.name = "eth0";
-        eth.index = 2;
-        eth.mac = sys::MacAddress{0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E};
-        eth.ipEnabled = true;
-        sys::SetFakeNetworkAdapters({eth});
+        test_support::UseTheTillsNetworkAdapter();
         sale().Skin_Main.Forget();
     }
     void TearDown() override {

@@ -4,13 +4,11 @@
 // fields and in its block of the original. And a cancellation whose posting
 // fails after the host cancelled: the books keep nothing of it, and the
 // cashier's retry posts it without a second cancel at the host.
-#include "card_fixture.h"
+#include "completion_fixture.h"
 #include "platform/db/error.h"
 #include "platform/text/cp949.h"
 #include "pos/card/card_messages.h"
-#include "pos/payment/payment_complete.h"
 #include "pos/posting/posting.h"
-#include "tools/card_host_double/card_host_double.h"
 
 namespace card_test {
 namespace {
@@ -27,18 +25,8 @@ Fields Split(const std::string& raw) {
     const std::size_t stx = raw.find('\x02'), etx = raw.find('\x03');
     const std::string body = raw.substr(stx + 1, etx - stx - 1);
     const std::size_t si = body.find('\x0f');
-    auto split = [](const std::string& s, char sep) {
-        std::vector<std::string> out(1);
-        for (char c : s) {
-            if (c == sep)
-                out.emplace_back();
-            else
-                out.back() += c;
-        }
-        return out;
-    };
-    f.main = split(body.substr(0, si), '\x1c');
-    if (si != std::string::npos) f.original = split(body.substr(si + 1), '\x0f');
+    f.main = vb::Split(body.substr(0, si), "\x1c");
+    if (si != std::string::npos) f.original = vb::Split(body.substr(si + 1), "\x0f");
     return f;
 }
 
@@ -64,24 +52,12 @@ std::vector<std::string> Arguments(const std::string& sql) {
     return out;
 }
 
-class CancelContents : public CardTest {
+class CancelContents : public CompletionTest {
 protected:
     void SetUp() override {
-        CardTest::SetUp();
-        InstallPaymentCompletion();
-        G_CardIP = "127.0.0.1";
-        G_CardPort = std::to_string(host.Port());
-        G_UserID = "cashier1";
-        G_PrinterKind = "";
-        ui->AutoAnswerOk(true);
-        PutLibraryBeside();
+        CompletionTest::SetUp();
         host.SetMode(cardhost::Mode::Approve);
         host.KeepRawRequests(true);
-    }
-    void TearDown() override {
-        Frm_Card::Completion = nullptr;
-        Frm_Card::ReleaseGrants = nullptr;
-        CardTest::TearDown();
     }
     void Goods(double amount) {
         PutLines({{"사과", 1, amount}});
@@ -104,7 +80,6 @@ protected:
         std::string s = text::ToCp949Lossy(text::FromCp949Lossy(std::string(out, 40)));
         return s.substr(0, s.find_last_not_of(' ') + 1);
     }
-    cardhost::CardHostDouble host;
 };
 
 TEST_F(CancelContents, ACancelAfterAFailedPostingNamesTheGrantItUndoes) {

@@ -2,13 +2,11 @@
 // loaded into the cancel grid and the boxes, the lines turned into returns, a
 // failed load that gives everything back, and the cancels sent at OK with
 // one record each and none sent twice.
-#include "card_fixture.h"
-#include "pos/card/card_messages.h"
-#include "pos/payment/payment_complete.h"
-#include "pos/posting/posting.h"
+#include "completion_fixture.h"
 #include "platform/text/cp949.h"
+#include "pos/card/card_messages.h"
+#include "pos/posting/posting.h"
 #include "tests/support/pty_pair.h"
-#include "tools/card_host_double/card_host_double.h"
 
 namespace card_test {
 namespace {
@@ -29,25 +27,11 @@ std::vector<db::Value> Entry(const std::string& subul, double amount, const std:
     return {"", "", "", "", "", "", 0, 0, 0, "", "", subul, amount, code, name};
 }
 
-class CancelMode : public CardTest {
+class CancelMode : public CompletionTest {
 protected:
     void SetUp() override {
-        CardTest::SetUp();
-        InstallPaymentCompletion();
-        G_CardIP = "127.0.0.1";
-        G_CardPort = std::to_string(host.Port());
-        G_UserID = "cashier1";
-        G_PrinterKind = "";
+        CompletionTest::SetUp();
         G_PointLocation = "0";
-        ui->AutoAnswerOk(true);
-        PutLibraryBeside();
-    }
-    void TearDown() override {
-        Frm_Card::Completion = nullptr;
-        Frm_Card::ReleaseGrants = nullptr;
-        Frm_Card::AmtSum = nullptr;
-        dlg().Replies.clear();
-        CardTest::TearDown();
     }
     // A finished sale on screen: one goods line and a slip-discount line.
     void FinishedSale(double goods, double discount) {
@@ -71,7 +55,6 @@ protected:
         for (const auto& r : host.Requests()) out.push_back(r.kind);
         return out;
     }
-    cardhost::CardHostDouble host;
 };
 
 TEST_F(CancelMode, ACardAndCashSlipLoadsItsApprovalsAndNegatedAmounts) {

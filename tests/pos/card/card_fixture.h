@@ -60,7 +60,9 @@ protected:
         sale().sps.SetMaxRows(0);
         MemberOff();
         sale().LblSlNo.SetCaption("");
+        sale().LblSlNo.SetTag("");
         sale().TxtAmt.SetText("0");
+        ForgetEarlierSales();
         ztb::ResetBindings();
     }
     void TearDown() override {
@@ -72,6 +74,19 @@ protected:
         sys::ClearFixedNow();
         sys::ClearProgramFolder();
         ztb::ResetBindings();
+    }
+
+    // The dialog exists once, as in the program, and unloading it keeps what
+    // it knows of the sale on screen (requests whose outcome stayed unknown,
+    // the replies of cancels not yet posted). Each test starts a new sale.
+    static void ForgetEarlierSales() {
+        Frm_Card& d = dlg();
+        d.UnknownInSale.clear();
+        d.Replies.clear();
+        d.Held.clear();
+        d.Released.clear();
+        d.LastGrant = 0;
+        d.JournalSlip.clear();
     }
 
     static Frm_Sale& sale() { return forms::Instance<Frm_Sale>(); }

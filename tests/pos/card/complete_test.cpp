@@ -7,39 +7,24 @@
 #include <fstream>
 #include <iterator>
 
-#include "card_fixture.h"
-#include "pos/card/grant_journal.h"
+#include "completion_fixture.h"
 #include "platform/printer/printer.h"
 #include "platform/printer/recording.h"
 #include "pos/card/card_messages.h"
-#include "pos/payment/payment_complete.h"
+#include "pos/card/grant_journal.h"
 #include "pos/posting/posting.h"
 #include "pos/slips/printer_kinds.h"
-#include "tools/card_host_double/card_host_double.h"
 
 namespace card_test {
 namespace {
 
 const char* const kTrack = ";9410123412341234=25121010000000000000?";
 
-class Complete : public CardTest {
+class Complete : public CompletionTest {
 protected:
     void SetUp() override {
-        CardTest::SetUp();
-        InstallPaymentCompletion();
-        G_CardIP = "127.0.0.1";
-        G_CardPort = std::to_string(host.Port());
-        G_UserID = "cashier1";
+        CompletionTest::SetUp();
         G_UserName = "홍길동";
-        G_PrinterKind = "";
-        ui->AutoAnswerOk(true);
-        PutLibraryBeside();
-    }
-    void TearDown() override {
-        Frm_Card::Completion = nullptr;
-        Frm_Card::ReleaseGrants = nullptr;
-        dlg().Replies.clear();
-        CardTest::TearDown();
     }
     // One line of `amount` ready for the posting.
     void Goods(double amount) {
@@ -74,7 +59,6 @@ protected:
             if (b.prompt.find(text) != std::string::npos) return true;
         return false;
     }
-    cardhost::CardHostDouble host;
 };
 
 TEST_F(Complete, CashWithoutTheHostPostsAndAnswersS) {

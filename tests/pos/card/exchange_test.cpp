@@ -3,9 +3,8 @@
 // count, silence, and a library that is not there.
 #include <dlfcn.h>
 
-#include "card_fixture.h"
+#include "card_host_fixture.h"
 #include "pos/card/card_messages.h"
-#include "tools/card_host_double/card_host_double.h"
 
 namespace card_test {
 namespace {
@@ -13,13 +12,8 @@ namespace {
 const char* const kTrack = ";9410123412341234=25121010000000000000?";
 const char* const kCardDigits = "9410123412341234";
 
-class Exchange : public CardTest {
+class Exchange : public CardHostTest {
 protected:
-    void SetUp() override {
-        CardTest::SetUp();
-        G_CardIP = "127.0.0.1";
-        G_CardPort = std::to_string(host.Port());
-    }
     Frm_Card& Card(const std::string& amount) {
         PutLines({{"사과", 1, vb::Val(amount)}});
         Frm_Card& d = Open("CARD;" + amount);
@@ -48,7 +42,6 @@ protected:
         card::Journal().Load();
         EXPECT_EQ(card::Journal().Unknowns().size(), 1u);
     }
-    cardhost::CardHostDouble host;
 };
 
 // Runs first: nothing has loaded the library in this process yet. A missing

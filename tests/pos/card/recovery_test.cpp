@@ -2,29 +2,26 @@
 // open approval that no record holds is cancelled at the host and told, one
 // in the books is settled, one the host will not cancel waits for the next
 // start and is shown, and a cancel never posted is shown as a refund made.
-#include "card_fixture.h"
+#include "card_host_fixture.h"
 #include "pos/card/card_messages.h"
 #include "pos/card/grant_journal.h"
 #include "pos/card/grant_recovery.h"
-#include "tools/card_host_double/card_host_double.h"
 
 namespace card_test {
 namespace {
 
 const char* const kTrack = ";9410123412341234=25121010000000000000?";
 
-class Recovery : public CardTest {
+class Recovery : public CardHostTest {
 protected:
     void SetUp() override {
-        CardTest::SetUp();
-        G_CardIP = "127.0.0.1";
-        G_CardPort = std::to_string(host.Port());
+        CardHostTest::SetUp();
         ui->AutoAnswerOk(true);
         PutLibraryBeside();
     }
     void TearDown() override {
         dlg().Replies.clear();
-        CardTest::TearDown();
+        CardHostTest::TearDown();
     }
     // A card approval granted in an earlier run, never settled.
     std::string LeftOpen(const std::string& amount = "15000") {
@@ -50,7 +47,6 @@ protected:
         return out;
     }
     std::size_t seen = 0;  // boxes shown before the start-up's pass
-    cardhost::CardHostDouble host;
 };
 
 TEST_F(Recovery, AnOpenApprovalNoRecordHoldsIsCancelledAndTold) {

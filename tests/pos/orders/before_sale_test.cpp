@@ -3,11 +3,9 @@
 #include "platform/printer/recording.h"
 #include "platform/text/cp949.h"
 #include "pos/orders/frm_before_sale.h"
-#include "pos/orders/install.h"
 #include "pos/orders/reprint.h"
-#include "pos/sale/screen_hooks.h"
+#include "tests/pos/orders/orders_fixture.h"
 #include "tests/pos/receipts/reprint_fixture.h"
-#include "tests/pos/sale/sale_fixture.h"
 
 namespace orders_test {
 namespace {
@@ -74,25 +72,14 @@ const std::vector<std::string> kListColumns = {
     "Subul_Kind_Name", "Subul_Kind", "AC_No",   "Card_Cnt",     "Cash_Cnt",   "Point_Cnt", "i_cancel"};
 const char* const kSlip = "OT202612120001";
 
-class BeforeSale : public sale_test::SaleTest {
+class BeforeSale : public OrdersTest {
 protected:
     void SetUp() override {
-        SaleTest::SetUp();
-        ScriptCompany();
-        f.Show();
-        ui->Verify();
-        InstallOrders();
+        OrdersTest::SetUp();
         fake.On("EXEC Sp_POS_Select      @mode = '매출조회'")
             .Rows(kListColumns, {{kSlip, "김", "M001", "2026-12-12", "10:00", db::Null, 15000.0, "매출", "221", " AC1 ",
                                   1.0, 1.0, 0.0, "C"}});
         fake.ClearLog();
-    }
-    void TearDown() override {
-        G_HeldOrderSave = nullptr;
-        G_ShowBoRyu = nullptr;
-        G_ShowBeforeSale = nullptr;
-        G_ShowDisCount = nullptr;
-        SaleTest::TearDown();
     }
     // Everything one serial copy wrote, up to the ESC @ that ends it.
     std::string Copy() {
@@ -105,7 +92,6 @@ protected:
         }
         return text::FromCp949Lossy(got);
     }
-    Frm_Sale& f = sale();
     orders::Frm_BeforeSale& list = forms::Instance<orders::Frm_BeforeSale>();
 };
 

@@ -1,10 +1,8 @@
 // The discount dialog: its checks and pad as tables, and OK on the sale.
-#include "pos/orders/frm_discount.h"
-#include "pos/orders/install.h"
-#include "pos/orders/posting_calls.h"
 #include "pos/foundation/discount_lines.h"
-#include "pos/sale/screen_hooks.h"
-#include "tests/pos/sale/sale_fixture.h"
+#include "pos/orders/frm_discount.h"
+#include "pos/orders/posting_calls.h"
+#include "tests/pos/orders/orders_fixture.h"
 
 namespace orders_test {
 namespace {
@@ -99,14 +97,10 @@ TEST(DiscountPad, DigitsAndBackspace) {
     }
 }
 
-class Discount : public sale_test::SaleTest {
+class Discount : public OrdersTest {
 protected:
     void SetUp() override {
-        SaleTest::SetUp();
-        ScriptCompany();
-        f.Show();
-        ui->Verify();
-        InstallOrders();
+        OrdersTest::SetUp();
         // The posting draws the pseudo-goods' code from the goods table and
         // registers it; the procedure answers each pseudo-goods' own code.
         G_SysSpCode = "9801234";
@@ -116,13 +110,6 @@ protected:
         G_PointUse = 1000;
         PutLines({{"사과", "221", 2, 5000, 5000}});
         f.AmtSum();
-    }
-    void TearDown() override {
-        G_HeldOrderSave = nullptr;
-        G_ShowBoRyu = nullptr;
-        G_ShowBeforeSale = nullptr;
-        G_ShowDisCount = nullptr;
-        SaleTest::TearDown();
     }
     void Member(const std::string& balance) {
         f.LblOffID.SetCaption("CARD01");
@@ -139,7 +126,6 @@ protected:
         for (int r = 1; r <= f.sps.MaxRows(); ++r) n += f.sps.GetText(kName, r) == name;
         return n;
     }
-    Frm_Sale& f = sale();
     orders::Frm_DisCount& d = forms::Instance<orders::Frm_DisCount>();
 };
 

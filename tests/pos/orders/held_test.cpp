@@ -1,9 +1,7 @@
 // Holding the open order and bringing it back, on the scripted database.
 #include "pos/orders/frm_boryu.h"
 #include "pos/orders/held_save.h"
-#include "pos/orders/install.h"
-#include "pos/sale/screen_hooks.h"
-#include "tests/pos/sale/sale_fixture.h"
+#include "tests/pos/orders/orders_fixture.h"
 
 namespace orders_test {
 namespace {
@@ -41,20 +39,11 @@ std::vector<db::Value> HeldLine(double seq, const std::string& name, double qty,
             offset};
 }
 
-class Held : public sale_test::SaleTest {
+class Held : public OrdersTest {
 protected:
     void SetUp() override {
-        SaleTest::SetUp();
-        ScriptCompany();
-        f.Show();
-        ui->Verify();
-        InstallOrders();
+        OrdersTest::SetUp();
         fake.ClearLog();
-    }
-    void TearDown() override {
-        G_HeldOrderSave = nullptr;
-        G_ShowBoRyu = nullptr;
-        SaleTest::TearDown();
     }
     std::vector<std::string> Sql() const {
         std::vector<std::string> out;
@@ -64,7 +53,6 @@ protected:
     void RecallRows(std::vector<std::vector<db::Value>> rows) {
         fake.On("From  Sale_MeaChulM_POS_BoRyu M inner join").Rows(kRecallColumns, rows);
     }
-    Frm_Sale& f = sale();
     orders::Frm_BoRyu& list = forms::Instance<orders::Frm_BoRyu>();
 };
 

@@ -1,5 +1,5 @@
 // A finished sale loaded back onto the sale screen, as a table of slips.
-#include "tests/pos/sale/sale_fixture.h"
+#include "tests/pos/orders/orders_fixture.h"
 
 namespace orders_test {
 namespace {
@@ -19,16 +19,12 @@ std::vector<db::Value> SlipLine(const std::string& seq, db::Value kind, db::Valu
             "G" + seq, "88" + seq, db::Null, "배", "2kg", "과수원", qty,        price, list};
 }
 
-class Reload : public sale_test::SaleTest {
+class Reload : public OrdersTest {
 protected:
     void SetUp() override {
-        SaleTest::SetUp();
-        ScriptCompany();
-        f.Show();
-        ui->Verify();
+        OrdersTest::SetUp();
         fake.ClearLog();
     }
-    Frm_Sale& f = sale();
 };
 
 TEST_F(Reload, TheSlipComesBackLineByLine) {

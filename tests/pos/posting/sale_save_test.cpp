@@ -63,6 +63,16 @@ TEST_F(SaleSave, ACashSaleWritesHeaderLineAndEntryInOneTransaction) {
     EXPECT_TRUE(ui->Boxes().empty());
 }
 
+// A card sale of 3,000 not taxable in version three, the host's merchant
+// "M'123" of 국민카드: the slip is untaxed and the voucher carries the merchant.
+void UntaxedCardSaleWithTheHostsMerchantPosted(const std::vector<std::string>& t) {
+    EXPECT_NE(t[1].find("'3000', '', '2026-12-12', '001', 'C', "), std::string::npos) << t[1];
+    EXPECT_NE(t[1].find("'001', 'N', '2026-12-12'"), std::string::npos) << t[1];
+    EXPECT_EQ(t[4],
+              "Moriq_SP_ACCT_IPJI_INFO_POS_INSERT 'MQ01','AC202612120008','2026-12-12','OT202612120001','C0001',"
+              "'723','POS 고객매출','','','','M''123','국민카드','',0,3000,3000,'cashier1',0");
+}
+
 TEST_F(SaleSave, ACardSaleNotTaxableInVersionThreeCarriesTheHostsMerchant) {
     G_PosVer = "3";
     dlg().chkVat.SetValue(0);
@@ -70,12 +80,7 @@ TEST_F(SaleSave, ACardSaleNotTaxableInVersionThreeCarriesTheHostsMerchant) {
     dlg().CardRecvData.MerchantNo = "M'123";
     dlg().CardRecvData.AcquirerName = "국민카드";
     ASSERT_TRUE(posting::SaleSave(OnScreens()));
-    const auto t = Texts();
-    EXPECT_NE(t[1].find("'3000', '', '2026-12-12', '001', 'C', "), std::string::npos) << t[1];
-    EXPECT_NE(t[1].find("'001', 'N', '2026-12-12'"), std::string::npos) << t[1];
-    EXPECT_EQ(t[4],
-              "Moriq_SP_ACCT_IPJI_INFO_POS_INSERT 'MQ01','AC202612120008','2026-12-12','OT202612120001','C0001',"
-              "'723','POS 고객매출','','','','M''123','국민카드','',0,3000,3000,'cashier1',0");
+    UntaxedCardSaleWithTheHostsMerchantPosted(Texts());
 }
 
 // The posting reads the payment it is handed, not the dialog: the same card
@@ -93,12 +98,7 @@ TEST_F(SaleSave, APaymentHandedAsAValuePostsWithoutTheDialog) {
     card::PaymentCaptions captions{[&](const std::string& s) { shown.push_back("slip " + s); },
                                    [&](const std::string& s) { shown.push_back("voucher " + s); }};
     ASSERT_TRUE(posting::SaleSave(posting::SaleOnScreen(paid, captions)));
-    const auto t = Texts();
-    EXPECT_NE(t[1].find("'3000', '', '2026-12-12', '001', 'C', "), std::string::npos) << t[1];
-    EXPECT_NE(t[1].find("'001', 'N', '2026-12-12'"), std::string::npos) << t[1];
-    EXPECT_EQ(t[4],
-              "Moriq_SP_ACCT_IPJI_INFO_POS_INSERT 'MQ01','AC202612120008','2026-12-12','OT202612120001','C0001',"
-              "'723','POS 고객매출','','','','M''123','국민카드','',0,3000,3000,'cashier1',0");
+    UntaxedCardSaleWithTheHostsMerchantPosted(Texts());
     EXPECT_EQ(shown, (std::vector<std::string>{"slip OT202612120001", "voucher AC202612120008"}));
     EXPECT_EQ(dlg().LblSlNo.Caption(), "");
     EXPECT_EQ(dlg().LblAcno.Caption(), "");

@@ -18,18 +18,8 @@ namespace {
 
 using PrintedValuesTest = receipts_test::ReceiptsTest;
 
-std::vector<std::string> SerialLines(const std::string& kind, const SlipValues& v, const SlipSettings& s) {
-    std::vector<std::string> out;
-    for (const SerialWrite& w : SerialSlipWrites(kind, SerialSlipAtSale(v), s))
-        if (!w.bytes) out.push_back(w.data.substr(2));
-    return out;
-}
-
-bool Has(const std::vector<std::string>& lines, const std::string& text) {
-    for (const auto& l : lines)
-        if (l == text) return true;
-    return false;
-}
+using receipts_test::Has;
+using receipts_test::SerialLines;
 
 bool AnyHolds(const std::vector<std::string>& lines, const std::string& part) {
     for (const auto& l : lines)
@@ -47,10 +37,8 @@ TEST_F(PrintedValuesTest, TheSerialSlipMasksTheCardNumberOfTrackDataWithSentinel
     SerialSlip reprint;
     reprint.card.code = "1100";
     reprint.card.cardData = ";9410123456781234=2512?";
-    std::vector<std::string> lines;
-    for (const SerialWrite& w : SerialSlipWrites("ReCard", reprint, settings))
-        if (!w.bytes) lines.push_back(w.data.substr(2));
-    EXPECT_TRUE(Has(lines, "카드번호 : 9410-****-****-1234(**/**)"));
+    EXPECT_TRUE(
+        Has(SerialLines(SerialSlipWrites("ReCard", reprint, settings)), "카드번호 : 9410-****-****-1234(**/**)"));
 }
 
 TEST_F(PrintedValuesTest, RemarkMarkersArePrintedOnNoDocumentAndTheSettingsKeepThem) {

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/forms/headless.h"
 #include "platform/sys/clock.h"
 #include "pos/foundation/globals.h"
 #include "pos/receipts/recept_data_load.h"
+#include "pos/receipts/serial_slip_print.h"
 #include "pos/slip_values/slip_values.h"
 
 namespace receipts_test {
@@ -59,6 +61,26 @@ inline SlipValues CardAndCashSale() {
     v.LblOffPointSum = "1,150";
     v.Rows = {{"아메리카노", "2", "4,500", "9,000"}, {"카페라떼", "1", "6,000", "6,000"}};
     return v;
+}
+
+// The text lines of a serial slip's writes (CR LF taken off), device bytes
+// left out.
+inline std::vector<std::string> SerialLines(const std::vector<SerialWrite>& writes) {
+    std::vector<std::string> out;
+    for (const SerialWrite& w : writes)
+        if (!w.bytes) out.push_back(w.data.substr(2));
+    return out;
+}
+
+// The text lines of a copy of `kind` printed at the sale.
+inline std::vector<std::string> SerialLines(const std::string& kind, const SlipValues& v, const SlipSettings& s) {
+    return SerialLines(SerialSlipWrites(kind, SerialSlipAtSale(v), s));
+}
+
+inline bool Has(const std::vector<std::string>& lines, const std::string& text) {
+    for (const auto& l : lines)
+        if (l == text) return true;
+    return false;
 }
 
 class ReceiptsTest : public ::testing::Test {

@@ -12,19 +12,8 @@
 
 namespace {
 
-// The text lines of a copy (CR LF taken off), device bytes left out.
-std::vector<std::string> TextLines(const std::string& kind, const SlipValues& v, const SlipSettings& s) {
-    std::vector<std::string> out;
-    for (const SerialWrite& w : SerialSlipWrites(kind, SerialSlipAtSale(v), s))
-        if (!w.bytes) out.push_back(w.data.substr(2));
-    return out;
-}
-
-bool Has(const std::vector<std::string>& lines, const std::string& text) {
-    for (const auto& l : lines)
-        if (l == text) return true;
-    return false;
-}
+using receipts_test::Has;
+using receipts_test::SerialLines;
 
 // The line after the first one that reads `text` ("" at the end).
 std::string After(const std::vector<std::string>& lines, const std::string& text) {
@@ -51,7 +40,7 @@ TEST_F(SerialSlipLayoutTest, TitleFormsFollowTheLengthOfTheCardCompanysName) {
         SlipValues v = receipts_test::CardAndCashSale();
         v.CardName = c.name;
         v.CardMsgCd = c.code;
-        auto lines = TextLines("Card", v, settings);
+        auto lines = SerialLines("Card", v, settings);
         EXPECT_TRUE(Has(lines, c.title)) << c.title;
         EXPECT_TRUE(Has(lines, c.amountLine)) << c.amountLine;
     }
@@ -60,7 +49,7 @@ TEST_F(SerialSlipLayoutTest, TitleFormsFollowTheLengthOfTheCardCompanysName) {
 TEST_F(SerialSlipLayoutTest, AKeyedInCardNumberPrintsTheLabelAlone) {
     SlipValues v = receipts_test::CardAndCashSale();
     v.TxtCardNo = "9410123456781234";
-    EXPECT_TRUE(Has(TextLines("Card", v, settings), "카드번호 : "));
+    EXPECT_TRUE(Has(SerialLines("Card", v, settings), "카드번호 : "));
 }
 
 TEST_F(SerialSlipLayoutTest, RemarkLinesAndTheirBlankLines) {
@@ -69,7 +58,7 @@ TEST_F(SerialSlipLayoutTest, RemarkLinesAndTheirBlankLines) {
     settings.Remk2 = "";
     settings.Remk3 = " ";
     settings.Remk4 = "";
-    auto lines = TextLines("Card", v, settings);
+    auto lines = SerialLines("Card", v, settings);
     auto seller = std::find(lines.begin(), lines.end(), "판매자 : 김점원");
     ASSERT_LT(seller + 4, lines.end());
     EXPECT_EQ(std::vector<std::string>(seller + 1, seller + 5),
@@ -84,7 +73,7 @@ TEST_F(SerialSlipLayoutTest, ACashSaleWithoutCashReceiptPrintsNoApprovalBlock) {
     v.PayKind = SlipPayKind::Cash;
     v.CardMsgCd = "    ";
     v.CashMsgCd = "    ";
-    auto lines = TextLines("Cash", v, settings);
+    auto lines = SerialLines("Cash", v, settings);
     EXPECT_FALSE(Has(lines, "************ 현금영수증 ************"));
     EXPECT_EQ(After(lines, "2026년 12월 12일 14시30분 강남점"), std::string(42, '-'));
     EXPECT_TRUE(Has(lines, "총합계" + std::string(30, ' ') + "15,000"));

@@ -13,6 +13,7 @@
 #include "pos/reports/brand_sum_sql.h"
 #include "pos/reports/frm_meachul_brand_sum.h"
 #include "pos/sale/globals.h"
+#include "tests/pos/reports/reports_fixture.h"
 
 namespace {
 
@@ -64,18 +65,11 @@ TEST(BrandSumSql, EachLevelStoreConditionAndFilter) {
     }
 }
 
-class BrandSumScreen : public ::testing::Test {
+class BrandSumScreen : public reports_test::ScreenTest<Frm_MeaChul_Report_Brand_Sum> {
 protected:
     void SetUp() override {
-        ResetFoundationGlobals();
-        ResetSaleGlobals();
-        vb::Err.Clear();
-        sys::SetFixedNow(vb::Date{2026, 12, 12, 10, 30, 0});
-        fake.Install();
-        ui = &forms::headless::Install();
-        G_AdminCode = "MQ";
+        ScreenTest::SetUp();
         G_LoginID = "u01";
-        G_ConnMain = "DSN=COMPANY";
         G_ConnManage = "DSN=MANAGE";
         fake.On("from Cominfo_T").Rows({"Sale_Place_Code"}, {{"S02"}});
         fake.On("from Comm_Sale_Place_M")
@@ -84,16 +78,6 @@ protected:
             .Rows({"Mf_Name", "Brand_Name", "G_Qty", "TOT_Price"},
                   {{"", "", 3, 3000}, {"농장", "사과", 4, 10000}, {"농장", "배", 0, 500}});
     }
-    void TearDown() override {
-        if (f.IsLoaded()) f.Unload();
-        forms::headless::Install();
-        ResetFoundationGlobals();
-        ResetSaleGlobals();
-        sys::ClearFixedNow();
-    }
-    db::FakeDatabase fake;
-    forms::headless::Headless* ui = nullptr;
-    Frm_MeaChul_Report_Brand_Sum f;
 };
 
 TEST_F(BrandSumScreen, StoreNamesWithACaretStayWholeAndTheUsersStoreIsChosen) {

@@ -18,6 +18,7 @@
 #include "pos/reports/jego_sql.h"
 #include "pos/sale/frm_sale.h"
 #include "pos/sale/globals.h"
+#include "tests/pos/reports/reports_fixture.h"
 
 namespace {
 
@@ -69,17 +70,10 @@ TEST(JeGoSql, StockStatementsForEachFilterCombination) {
               std::string::npos);
 }
 
-class JeGoScreen : public ::testing::Test {
+class JeGoScreen : public reports_test::ScreenTest<Frm_JeGo_State> {
 protected:
     void SetUp() override {
-        ResetFoundationGlobals();
-        ResetSaleGlobals();
-        vb::Err.Clear();
-        sys::SetFixedNow(vb::Date{2026, 12, 12, 10, 30, 0});
-        fake.Install();
-        ui = &forms::headless::Install();
-        G_AdminCode = "MQ";
-        G_ConnMain = "DSN=COMPANY";
+        ScreenTest::SetUp();
         G_ConnManage = "DSN=MANAGE";
         G_SalePlaceCodes = {"", "S01", "S02"};
         G_SalePlaceNames = {"", "본점", "강남점"};
@@ -100,17 +94,7 @@ protected:
                   {{"2026-12-01", "입고", "J1", "농장", "W0012", "매장창고", "12", "0", "0"},
                    {"2026-12-05", "판매", "J2", "", "W0012", "매장창고", "0", "2", "0"}});
     }
-    void TearDown() override {
-        if (f.IsLoaded()) f.Unload();
-        forms::headless::Install();
-        ResetFoundationGlobals();
-        ResetSaleGlobals();
-        sys::ClearFixedNow();
-    }
     int Count(const std::string& fragment) { return fake.Count(fragment); }
-    db::FakeDatabase fake;
-    forms::headless::Headless* ui = nullptr;
-    Frm_JeGo_State f;
 };
 
 TEST_F(JeGoScreen, LoadListsTheStoreAndPicksTheUsersWarehouseByItsWholeCode) {

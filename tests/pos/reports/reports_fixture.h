@@ -64,4 +64,33 @@ protected:
     forms::headless::Headless* ui = nullptr;
 };
 
+// One report screen on the scripted company database of the company "MQ",
+// with fresh process-wide values, the headless form runtime and the clock at
+// 10:30; the screen is unloaded after the test.
+template <class Screen>
+class ScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetFoundationGlobals();
+        ResetSaleGlobals();
+        vb::Err.Clear();
+        sys::SetFixedNow(vb::Date{2026, 12, 12, 10, 30, 0});
+        fake.Install();
+        ui = &forms::headless::Install();
+        G_AdminCode = "MQ";
+        G_ConnMain = "DSN=COMPANY";
+    }
+    void TearDown() override {
+        if (f.IsLoaded()) f.Unload();
+        forms::headless::Install();
+        ResetFoundationGlobals();
+        ResetSaleGlobals();
+        sys::ClearFixedNow();
+    }
+
+    db::FakeDatabase fake;
+    forms::headless::Headless* ui = nullptr;
+    Screen f;
+};
+
 }  // namespace reports_test

@@ -18,6 +18,7 @@
 #include "pos/reports/tirlo_export.h"
 #include "pos/sale/frm_sale.h"
 #include "pos/sale/globals.h"
+#include "tests/pos/reports/reports_fixture.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -60,36 +61,19 @@ TEST(TirloExport, CallQuotesEveryArgumentAndLinesArePlainNumbers) {
     EXPECT_EQ(TirloLine("", -3, 1.5, 0), "604918,,-3,1.5,0\r\n");
 }
 
-class TirloScreen : public ::testing::Test {
+class TirloScreen : public reports_test::ScreenTest<Frm_Tirlo> {
 protected:
     void SetUp() override {
-        ResetFoundationGlobals();
-        ResetSaleGlobals();
-        vb::Err.Clear();
-        sys::SetFixedNow(vb::Date{2026, 12, 12, 10, 30, 0});
-        fake.Install();
-        ui = &forms::headless::Install();
-        G_AdminCode = "MQ";
-        G_ConnMain = "DSN=COMPANY";
+        ScreenTest::SetUp();
         forms::Instance<Frm_Sale>().G_ChangGoCode = "001";
         dir = tmp.path();
         target = dir / "Tirlo20261212.csv";
-    }
-    void TearDown() override {
-        if (f.IsLoaded()) f.Unload();
-        forms::headless::Install();
-        ResetFoundationGlobals();
-        ResetSaleGlobals();
-        sys::ClearFixedNow();
     }
     int Files() const {
         int n = 0;
         for (auto& e : std::filesystem::directory_iterator(dir)) (void)e, ++n;
         return n;
     }
-    db::FakeDatabase fake;
-    forms::headless::Headless* ui = nullptr;
-    Frm_Tirlo f;
     test_support::TempDir tmp;  // a fresh folder, whatever else runs at the same time
     std::filesystem::path dir, target;
 };

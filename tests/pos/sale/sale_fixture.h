@@ -30,6 +30,7 @@
 #include "tests/pos/sale/fake_screens.h"
 #include "tests/support/pty_pair.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/till_network.h"
 
 namespace sale_test {
 
@@ -80,12 +81,7 @@ protected:
         sys::SetFixedNow(vb::Date{2026, 12, 12, 10, 30, 0});
         clockNow = 0;
         sys::SetElapsedSecondsSource([this] { return clockNow += 0.25; });
-        sys::NetworkAdapter eth;
-        eth.name = "eth0";
-        eth.index = 2;
-        eth.mac = sys::MacAddress{0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E};
-        eth.ipEnabled = true;
-        sys::SetFakeNetworkAdapters({eth});
+        test_support::UseTheTillsNetworkAdapter();
         previousHook = sys::SetEndProgramHook(sys::ThrowProgramEnd);
         fake.Install();
         ui = &forms::headless::Install();
