@@ -9,6 +9,7 @@
 #include "platform/vb/numbers.h"
 #include "platform/vb/strings.h"
 #include "pos/foundation/database.h"
+#include "pos/foundation/error_path.h"
 #include "pos/foundation/globals.h"
 
 using vb::InStr;
@@ -86,25 +87,24 @@ void Frm_Comm_CodeFind::QueryMake() {
 void Frm_Comm_CodeFind::DataSelect() {
     const bool manage = InStr(arrOption, "우편번호") > 0;
     db::Connection& conn = manage ? G_AdoManage : G_AdoMain;
-    try {
-        if (manage) {
-            if (!G_AdoManage.IsOpen()) G_AdoManage.Open(G_ConnManage);
-            ManageDbSelect(sQryText, 100);
-        } else {
-            if (!G_AdoMain.IsOpen()) G_AdoMain.Open(G_ConnMain);
-            if (!DbSelect(sQryText, 100)) throw vb::Error(vb::Err.Number, vb::Err.Description);
-        }
-        iColCnt = FillCodeFindGrid(sps, G_AdoRs, iHeaderCnt);
-        if (conn.IsOpen()) conn.Close();
-        GridSize();
-    } catch (const vb::Error& e) {
-        try {
+    foundation::ErrorPathOptions options;
+    options.close_main = !manage;
+    options.close_manage = manage;
+    foundation::WithErrorPath(
+        [&] {
+            if (manage) {
+                if (!G_AdoManage.IsOpen()) G_AdoManage.Open(G_ConnManage);
+                ManageDbSelect(sQryText, 100);
+            } else {
+                if (!G_AdoMain.IsOpen()) G_AdoMain.Open(G_ConnMain);
+                if (!DbSelect(sQryText, 100)) throw vb::Error(vb::Err.Number, vb::Err.Description);
+            }
+            iColCnt = FillCodeFindGrid(sps, G_AdoRs, iHeaderCnt);
             if (conn.IsOpen()) conn.Close();
-        } catch (const vb::Error&) {
-        }
-        vb::Err.Clear();
-        forms::MsgBox(e.description, forms::vbOKOnly);
-    }
+            GridSize();
+            return true;
+        },
+        options);
 }
 
 void Frm_Comm_CodeFind::GridSize() {

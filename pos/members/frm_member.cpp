@@ -10,6 +10,7 @@
 #include "platform/vb/error.h"
 #include "platform/vb/strings.h"
 #include "pos/foundation/database.h"
+#include "pos/foundation/error_path.h"
 #include "pos/foundation/globals.h"
 #include "pos/foundation/grid_look.h"
 #include "pos/foundation/layout_file.h"
@@ -259,30 +260,32 @@ bool Frm_Member::MemberListSelect() {
         return false;
     G_Sql = MemberListSql(G_AdminCode, vb::Trim(TxtSName.Text()), vb::Trim(TxtSHp.Text()));
     SetMousePointer(forms::vbHourglass);
-    try {
-        MainOpen();
-        DbSelect(G_Sql, 100);
-        RaisePending();
-        sps.SetMaxRows(0);
-        db::Recordset rs = G_AdoRs;
-        while (!rs.Eof()) {
-            const int row = sps.MaxRows() + 1;
-            sps.SetMaxRows(row);
-            sps.SetRowHeight(row, 14);
-            const char* cols[] = {"MID", "MName", "MTEL", "Mhp", "OffID", "Sale_Place_Name", "in_Date"};
-            for (int c = 0; c < 7; ++c) {
-                sps.SetText(c + 1, row, rs[cols[c]].TextOrEmpty());
-                sps.SetCellLock(c + 1, row, true);
+    foundation::ErrorPathOptions options;
+    options.on_failure = [&] { SetMousePointer(forms::vbDefault); };
+    const bool ok = foundation::WithErrorPath(
+        [&] {
+            MainOpen();
+            DbSelect(G_Sql, 100);
+            RaisePending();
+            sps.SetMaxRows(0);
+            db::Recordset rs = G_AdoRs;
+            while (!rs.Eof()) {
+                const int row = sps.MaxRows() + 1;
+                sps.SetMaxRows(row);
+                sps.SetRowHeight(row, 14);
+                const char* cols[] = {"MID", "MName", "MTEL", "Mhp", "OffID", "Sale_Place_Name", "in_Date"};
+                for (int c = 0; c < 7; ++c) {
+                    sps.SetText(c + 1, row, rs[cols[c]].TextOrEmpty());
+                    sps.SetCellLock(c + 1, row, true);
+                }
+                sps.SetCellTag(6, row, rs["MSALEPLACE"].TextOrEmpty());
+                rs.MoveNext();
             }
-            sps.SetCellTag(6, row, rs["MSALEPLACE"].TextOrEmpty());
-            rs.MoveNext();
-        }
-        G_AdoMain.Close();
-    } catch (const vb::Error& e) {
-        SetMousePointer(forms::vbDefault);
-        ShowDbFailure(e.description);
-        return false;
-    }
+            G_AdoMain.Close();
+            return true;
+        },
+        options);
+    if (!ok) return false;
     SetMousePointer(forms::vbDefault);
     if (sps.DataRowCnt() > 0) {
         sps.SetActiveCell(1, 1);

@@ -12,6 +12,7 @@
 #include "platform/vb/strings.h"
 #include "pos/foundation/code_find.h"
 #include "pos/foundation/database.h"
+#include "pos/foundation/error_path.h"
 #include "pos/members/frm_member.h"
 #include "pos/members/member_db.h"
 #include "pos/members/member_rules.h"
@@ -41,7 +42,7 @@ bool Frm_Member::DetailLoad(const std::string& key, bool changeMode) {
 
 bool Frm_Member::DetailQuery(const std::string& key) {
     G_Sql = MemberDetailSql(G_AdminCode, key);
-    try {
+    const bool ok = foundation::WithErrorPath([&] {
         MainOpen();
         DbSelect(G_Sql, 100);
         RaisePending();
@@ -87,10 +88,9 @@ bool Frm_Member::DetailQuery(const std::string& key) {
             }
         }
         G_AdoMain.Close();
-    } catch (const vb::Error& e) {
-        ShowDbFailure(e.description);
-        return false;
-    }
+        return true;
+    });
+    if (!ok) return false;
     return true;
 }
 
@@ -149,7 +149,7 @@ bool Frm_Member::MemberSave() {
         grade = GradeCodeList[idx];
     else if (!unlistedGrade_.empty())
         grade = unlistedGrade_;
-    try {
+    const bool ok = foundation::WithErrorPath([&] {
         // Points earned at a till while the pane was open must not be
         // overwritten: an existing member's balance is read again now,
         // unless the cashier changed it in the box.
@@ -192,10 +192,9 @@ bool Frm_Member::MemberSave() {
         TxtDeposit.SetText(deposit);
         loadedDeposit_ = deposit;
         G_AdoMain.Close();
-    } catch (const vb::Error& e) {
-        ShowDbFailure(e.description);
-        return false;
-    }
+        return true;
+    });
+    if (!ok) return false;
     return true;
 }
 
@@ -251,7 +250,7 @@ void Frm_Member::TxtOffID_Click() {
 
 bool Frm_Member::OffIdFree(const std::string& offId) {
     G_Sql = MemberOffIdHolderSql(G_AdminCode, offId, vb::Trim(TxtMid.Text()));
-    try {
+    const bool ok = foundation::WithErrorPath([&] {
         MainOpen();
         DbSelect(G_Sql, 100);
         RaisePending();
@@ -263,10 +262,9 @@ bool Frm_Member::OffIdFree(const std::string& offId) {
             forms::MsgBox(members_text::OffIdTaken(offId, holder));
             return false;
         }
-    } catch (const vb::Error& e) {
-        ShowDbFailure(e.description);
-        return false;
-    }
+        return true;
+    });
+    if (!ok) return false;
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/vb/numbers.h"
 #include "platform/vb/strings.h"
 #include "pos/foundation/database.h"
+#include "pos/foundation/error_path.h"
 #include "pos/members/frm_member.h"
 #include "pos/members/member_db.h"
 #include "pos/members/member_texts.h"
@@ -27,8 +28,7 @@ bool Frm_Member::GradeComboLoad() {
     GradeCodeList = {" "};
     G_Sql = "Select * from Comm_MemberGrade where Admin_code = '" + db::SqlText(G_AdminCode) +
             "' and stts <> '9' order by Member_Grade ";
-    bool ok = true;
-    try {
+    const bool ok = foundation::WithErrorPath([&] {
         MainOpen();
         DbSelect(G_Sql, 100);
         RaisePending();
@@ -39,12 +39,12 @@ bool Frm_Member::GradeComboLoad() {
             rs.MoveNext();
         }
         G_AdoMain.Close();
-    } catch (const vb::Error& e) {
-        ShowDbFailure(e.description);
+        return true;
+    });
+    if (!ok) {
         CboGrade.Clear();
         CboGrade.AddItem("[등급선택]");
         GradeCodeList = {" "};
-        ok = false;
     }
     CboGrade.SetListIndex(0);
     return ok;
@@ -53,7 +53,7 @@ bool Frm_Member::GradeComboLoad() {
 bool Frm_Member::GradeListSelect() {
     G_Sql = std::string("Select * from Comm_MemberGrade ") + " where Admin_code = '" + db::SqlText(G_AdminCode) +
             "' and stts <> '9' order by Member_Grade ";
-    try {
+    const bool ok = foundation::WithErrorPath([&] {
         MainOpen();
         DbSelect(G_Sql, 100);
         RaisePending();
@@ -71,10 +71,9 @@ bool Frm_Member::GradeListSelect() {
             rs.MoveNext();
         }
         G_AdoMain.Close();
-    } catch (const vb::Error& e) {
-        ShowDbFailure(e.description);
-        return false;
-    }
+        return true;
+    });
+    if (!ok) return false;
     return true;
 }
 

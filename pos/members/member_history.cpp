@@ -7,6 +7,7 @@
 #include "platform/vb/numbers.h"
 #include "platform/vb/strings.h"
 #include "pos/foundation/database.h"
+#include "pos/foundation/error_path.h"
 #include "pos/members/frm_member.h"
 #include "pos/members/member_db.h"
 #include "pos/sale/sale_line.h"
@@ -26,7 +27,7 @@ void Frm_Member::Btn_MemberMeaChul_Click() {
 bool Frm_Member::MemberMeaChulSelect(const std::string& Mid) {
     G_Sql = "Moriq_SP_MeaChul_Member_POS_SELECT '" + db::SqlText(G_AdminCode) + "','" + db::SqlText(Mid) + "'";
     double sales = 0, payments = 0, balance = 0;
-    try {
+    const bool ok = foundation::WithErrorPath([&] {
         MainOpen();
         DbSelect(G_Sql, 100);
         RaisePending();
@@ -67,10 +68,9 @@ bool Frm_Member::MemberMeaChulSelect(const std::string& Mid) {
             rs.MoveNext();
         }
         G_AdoMain.Close();
-    } catch (const vb::Error& e) {
-        ShowDbFailure(e.description);
-        return false;
-    }
+        return true;
+    });
+    if (!ok) return false;
     const int row = Sps_Member.MaxRows() + 1;
     Sps_Member.SetMaxRows(row);
     Sps_Member.SetRowHeight(row, 14);
