@@ -21,8 +21,6 @@
 #include "pos/sale/globals.h"
 #include "pos/sale/step_errors.h"
 
-using namespace salegrid;
-
 namespace orders {
 namespace {
 
@@ -232,19 +230,21 @@ bool Frm_BoRyu::DataSelect_MeaChul_BoRyu_info(const std::string& BrNo) {
         s.sps.SetRowHeight(row, 25);
         SetRowState(s.sps, row, RowState::New);
         const std::pair<int, const std::string*> texts[] = {
-            {kBarcode, &l.barcode}, {kGoodsCode, &l.goodsCode},   {kName, &l.name},    {kStandard, &l.standard},
-            {kMaker, &l.maker},     {kWarehouse, &l.changGoName}, {kKind, &l.kindName}};
+            {Col(SaleCol::Barcode), &l.barcode}, {Col(SaleCol::GoodsCode), &l.goodsCode},
+            {Col(SaleCol::Name), &l.name},       {Col(SaleCol::Standard), &l.standard},
+            {Col(SaleCol::Maker), &l.maker},     {Col(SaleCol::Warehouse), &l.changGoName},
+            {Col(SaleCol::Kind), &l.kindName}};
         for (const auto& [col, text] : texts) s.sps.SetText(col, row, *text);
-        s.sps.SetCellTag(kBarcode, row, l.seq);
-        s.sps.SetCellTag(kWarehouse, row, l.changGoCode);
-        s.sps.SetCellTag(kKind, row, l.kindCode);
-        s.sps.SetNumber(kPrice, row, l.price);
-        s.sps.SetNumber(kListPrice, row, l.listPrice);
-        s.sps.SetNumber(kQty, row, l.qty);
-        s.sps.SetNumber(kAmount, row, l.price * l.qty);
-        s.sps.SetNumber(kListAmount, row, l.listPrice * l.qty);
-        for (int col = kGoodsCode; col <= kAmount; ++col)
-            if (col != kOwnCode) s.sps.SetCellLock(col, row, true);
+        s.sps.SetCellTag(Col(SaleCol::Barcode), row, l.seq);
+        s.sps.SetCellTag(Col(SaleCol::Warehouse), row, l.changGoCode);
+        s.sps.SetCellTag(Col(SaleCol::Kind), row, l.kindCode);
+        s.sps.SetNumber(Col(SaleCol::Price), row, l.price);
+        s.sps.SetNumber(Col(SaleCol::ListPrice), row, l.listPrice);
+        s.sps.SetNumber(Col(SaleCol::Qty), row, l.qty);
+        s.sps.SetNumber(Col(SaleCol::Amount), row, l.price * l.qty);
+        s.sps.SetNumber(Col(SaleCol::ListAmount), row, l.listPrice * l.qty);
+        for (int col = Col(SaleCol::GoodsCode); col <= Col(SaleCol::Amount); ++col)
+            if (col != Col(SaleCol::OwnCode)) s.sps.SetCellLock(col, row, true);
     }
     s.LblSlNo.SetTag("");
     s.LblSlNo.SetCaption("");

@@ -21,8 +21,6 @@
 #include "pos/sale/frm_sale.h"
 #include "pos/sale/globals.h"
 
-using namespace salegrid;
-
 namespace orders {
 namespace {
 
@@ -64,9 +62,9 @@ std::int64_t GoodsTotal() {
     const forms::Spread& g = forms::Instance<Frm_Sale>().sps;
     std::int64_t total = 0;
     for (int row = 1; row <= g.MaxRows(); ++row) {
-        if (discount_lines::IsDiscountLine(g.GetText(kName, row))) continue;
-        const std::int64_t amount = CellWon(g.GetText(kAmount, row));
-        total += vb::Left(g.GetCellTag(kKind, row), 2) == "22" ? amount : -amount;
+        if (discount_lines::IsDiscountLine(g.GetText(Col(SaleCol::Name), row))) continue;
+        const std::int64_t amount = CellWon(g.GetText(Col(SaleCol::Amount), row));
+        total += vb::Left(g.GetCellTag(Col(SaleCol::Kind), row), 2) == "22" ? amount : -amount;
     }
     return total;
 }

@@ -13,8 +13,6 @@
 #include "pos/sale/frm_sale.h"
 #include "pos/sale/globals.h"
 
-using namespace salegrid;
-
 namespace orders {
 namespace {
 
@@ -58,18 +56,18 @@ std::string HeldLineCall(const std::string& brNo, int row) {
                                 G_SalePlaceCode,
                                 G_UserID,
                                 vb::Format(sys::Now(), "yyyy-mm-dd"),
-                                code(kWarehouse),
-                                text(kWarehouse),
-                                code(kKind),
-                                text(kKind),
-                                text(kBarcode),
-                                text(kGoodsCode),
-                                text(kName),
-                                text(kStandard),
-                                text(kMaker),
-                                vb::Trim(Whole(g.GetText(kPrice, row))),
-                                vb::Trim(Whole(g.GetText(kListPrice, row))),
-                                vb::Trim(Whole(g.GetText(kQty, row))),
+                                code(Col(SaleCol::Warehouse)),
+                                text(Col(SaleCol::Warehouse)),
+                                code(Col(SaleCol::Kind)),
+                                text(Col(SaleCol::Kind)),
+                                text(Col(SaleCol::Barcode)),
+                                text(Col(SaleCol::GoodsCode)),
+                                text(Col(SaleCol::Name)),
+                                text(Col(SaleCol::Standard)),
+                                text(Col(SaleCol::Maker)),
+                                vb::Trim(Whole(g.GetText(Col(SaleCol::Price), row))),
+                                vb::Trim(Whole(g.GetText(Col(SaleCol::ListPrice), row))),
+                                vb::Trim(Whole(g.GetText(Col(SaleCol::Qty), row))),
                                 "0"};
     std::string sql = "Moriq_Sp_SALE_MEACHULT_POS_BORYU_SAVE ";
     for (size_t i = 0; i < std::size(args); ++i) sql += (i ? "," : "") + Q(args[i]);

@@ -121,10 +121,10 @@ bool Frm_Sale::StartUp() {
 
     // Grid set-up: points hidden; after the machine check every cell of the
     // data columns in 11 point bold.
-    sps.SetColHidden(salegrid::kPoints, true);
+    sps.SetColHidden(Col(SaleCol::Points), true);
     MacAddressCheck();
     sps.SetRow(-1);
-    for (int col = 1; col <= salegrid::kColumns; ++col) {
+    for (int col = 1; col <= kSaleColumns; ++col) {
         sps.SetCol(col);
         sps.SetFontSize(11);
         sps.SetFontBold(true);

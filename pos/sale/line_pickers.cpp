@@ -9,8 +9,6 @@
 #include "pos/foundation/globals.h"
 #include "pos/sale/frm_sale.h"
 
-using namespace salegrid;
-
 namespace {
 
 struct Picker {
@@ -64,11 +62,11 @@ void Frm_Sale::BtnSuBul_Click() {
     f.sWhere = "Admin_Code='" + db::SqlText(G_AdminCode) + "' and Kind='002' and code like '2%'";
     f.arrOption = "코드;code;S|수불명;name;S";
     f.arrHeader = "코드,수불명";
-    f.OptionPos = static_cast<std::int16_t>(vb::IsNumeric(sps.GetText(kKind, row)) ? 0 : 1);
+    f.OptionPos = static_cast<std::int16_t>(vb::IsNumeric(sps.GetText(Col(SaleCol::Kind), row)) ? 0 : 1);
     f.OptionStr = "";
     f.SetCaption("수불코드조회");
     f.Show(forms::vbModal);
-    if (TakeAnswer(f.Answer(), sps, kKind, row)) EditRule(sps, row);
+    if (TakeAnswer(f.Answer(), sps, Col(SaleCol::Kind), row)) EditRule(sps, row);
     // The kind decides the line's sign in the total.
     AmtSum();
 }
@@ -92,6 +90,6 @@ void Frm_Sale::BtnChangGo_Click() {
     f.OptionStr = "";
     f.SetCaption("창고코드조회");
     f.Show(forms::vbModal);
-    TakeAnswer(f.Answer(), sps, kWarehouse, row);
+    TakeAnswer(f.Answer(), sps, Col(SaleCol::Warehouse), row);
     EditRule(sps, row);
 }

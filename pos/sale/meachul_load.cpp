@@ -14,8 +14,6 @@
 #include "pos/sale/globals.h"
 #include "pos/sale/step_errors.h"
 
-using namespace salegrid;
-
 namespace {
 
 const char* const kSlipNotFound = "조회하신 전표가 존재하지 않습니다. 한번 더 확인하세요.";
@@ -111,20 +109,22 @@ bool Frm_Sale::DataSelect_MeaChul_info(const std::string& SlNo) {
         sps.SetRowHeight(row, 25);
         SetRowState(sps, row, RowState::Stored);
         const std::pair<int, const std::string*> texts[] = {
-            {kGoodsCode, &l.goodsCode}, {kBarcode, &l.barcode}, {kOwnCode, &l.ownCode}, {kName, &l.name},
-            {kStandard, &l.standard},   {kMaker, &l.maker},     {kKind, &l.kindName},   {kWarehouse, &l.changGoName}};
+            {Col(SaleCol::GoodsCode), &l.goodsCode}, {Col(SaleCol::Barcode), &l.barcode},
+            {Col(SaleCol::OwnCode), &l.ownCode},     {Col(SaleCol::Name), &l.name},
+            {Col(SaleCol::Standard), &l.standard},   {Col(SaleCol::Maker), &l.maker},
+            {Col(SaleCol::Kind), &l.kindName},       {Col(SaleCol::Warehouse), &l.changGoName}};
         for (const auto& [col, text] : texts) sps.SetText(col, row, *text);
-        sps.SetCellTag(kBarcode, row, l.seq);
-        sps.SetCellTag(kKind, row, l.kindCode);
-        sps.SetCellTag(kWarehouse, row, l.changGoCode);
+        sps.SetCellTag(Col(SaleCol::Barcode), row, l.seq);
+        sps.SetCellTag(Col(SaleCol::Kind), row, l.kindCode);
+        sps.SetCellTag(Col(SaleCol::Warehouse), row, l.changGoCode);
         // Returns carry their amounts negated.
         const double sign = vb::Left(l.kindCode, 2) == "21" ? -1 : 1;
-        sps.SetNumber(kQty, row, l.qty);
-        sps.SetNumber(kPrice, row, sign * l.price);
-        sps.SetNumber(kListPrice, row, sign * l.listPrice);
-        sps.SetNumber(kAmount, row, sign * l.price * l.qty);
-        sps.SetNumber(kListAmount, row, sign * l.listPrice * l.qty);
-        for (int col = kGoodsCode; col <= kAmount; ++col) sps.SetCellLock(col, row, true);
+        sps.SetNumber(Col(SaleCol::Qty), row, l.qty);
+        sps.SetNumber(Col(SaleCol::Price), row, sign * l.price);
+        sps.SetNumber(Col(SaleCol::ListPrice), row, sign * l.listPrice);
+        sps.SetNumber(Col(SaleCol::Amount), row, sign * l.price * l.qty);
+        sps.SetNumber(Col(SaleCol::ListAmount), row, sign * l.listPrice * l.qty);
+        for (int col = Col(SaleCol::GoodsCode); col <= Col(SaleCol::Amount); ++col) sps.SetCellLock(col, row, true);
     }
     const bool untaxed = slip.vatYN == "N";
     LblSlNo.SetTag(slip.number);

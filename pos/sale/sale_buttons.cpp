@@ -7,8 +7,6 @@
 #include "pos/sale/globals.h"
 #include "pos/sale/frm_cal.h"
 
-using namespace salegrid;
-
 namespace {
 const char* const kNoOrder = "처리할 주문건이 존재하지 않습니다.";
 }  // namespace
@@ -60,7 +58,7 @@ void Frm_Sale::BtnDelete_Click() {
         forms::MsgBox(kNoOrder, forms::vbInformation, "삭제");
         return;
     }
-    const std::string name = sps.GetText(kName, active);
+    const std::string name = sps.GetText(Col(SaleCol::Name), active);
     const std::vector<std::string> before = MarkSelectedLines();
     int count = 0;
     for (int row = 1; row <= sps.MaxRows(); ++row)

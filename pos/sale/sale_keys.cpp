@@ -9,8 +9,6 @@
 #include "platform/vb/strings.h"
 #include "pos/sale/frm_sale.h"
 
-using namespace salegrid;
-
 namespace {
 
 void AppendUtf8(std::string& out, char32_t c) {
@@ -146,7 +144,7 @@ void Frm_Sale::GridDeleteKey() {
         forms::MsgBox("처리할 주문건이 존재하지 않습니다.", forms::vbInformation, "삭제");
         return;
     }
-    const std::string name = vb::Trim(sps.GetText(kName, active));
+    const std::string name = vb::Trim(sps.GetText(Col(SaleCol::Name), active));
     const std::vector<std::string> before = MarkSelectedLines();
     int count = 0;
     for (int r = 1; r <= sps.MaxRows(); ++r)
@@ -164,13 +162,13 @@ void Frm_Sale::GridDeleteKey() {
 void Frm_Sale::ExclusionMark() {
     const int row = sps.ActiveRow();
     if (row < 1 || row > sps.MaxRows()) return;
-    if (sps.GetText(kState, row) != "*") {
+    if (sps.GetText(Col(SaleCol::State), row) != "*") {
         if (forms::MsgBox("매출할인시 현재상품을 매출할인에서 제외 하시겠습니까?", forms::vbYesNo + forms::vbInformation,
                           "매출할인제외") == forms::vbYes)
-            sps.SetText(kState, row, "*");
+            sps.SetText(Col(SaleCol::State), row, "*");
     } else {
         if (forms::MsgBox("현재상품이 매출할인상품으로 지정되어 있습니다. 복원하시겠습니까?",
                           forms::vbYesNo + forms::vbInformation, "매출할인복원") == forms::vbYes)
-            sps.SetText(kState, row, std::to_string(row));
+            sps.SetText(Col(SaleCol::State), row, std::to_string(row));
     }
 }
