@@ -54,13 +54,16 @@ bool Frm_Sale::CashDrawerOpen() {
     try {
         if (SerialPrinterKind(kind)) {
             if (!MSComm2.PortOpen()) PrinterPortOpen("start");
+            if (!MSComm2.PortOpen()) return false;  // the port routine told the cashier
             MSComm2.OutputBytes(kDrawerPulse);
         } else if (kind == "WTP-150") {
             // No drawer command: the slip printer becomes the current printer.
             printer::SelectPrinter({"SEWOO WTP-150", "VENDOR THERMAL PRINTER"});
         }
         return true;
-    } catch (const vb::Error&) {
+    } catch (const vb::Error& e) {
+        // The pulse did not go out: the cashier opens the drawer by hand.
+        forms::MsgBox(e.description);
         return false;
     }
 }

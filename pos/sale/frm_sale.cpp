@@ -5,6 +5,7 @@
 
 #include "platform/forms/msgbox.h"
 #include "platform/forms/runtime.h"
+#include "platform/sys/debug_output.h"
 #include "platform/sys/process.h"
 #include "platform/vb/error.h"
 #include "platform/vb/numbers.h"
@@ -18,6 +19,7 @@
 #include "pos/foundation/lookups.h"
 #include "pos/receipts/sale_screen_ports.h"
 #include "pos/sale/globals.h"
+#include "pos/sale/program_end.h"
 #include "pos/sale/screen_hooks.h"
 
 namespace {
@@ -89,12 +91,7 @@ void Frm_Sale::Form_Load() {
         cause = e.what();
     }
     // A connection the failed step had opened does not stay open.
-    for (db::Connection* c : {&G_AdoMain, &G_AdoManage}) {
-        try {
-            if (c->IsOpen()) c->Close();
-        } catch (const std::exception&) {
-        }
-    }
+    CloseTillConnections();
     StartUpStopped(cause);
 }
 
@@ -168,8 +165,9 @@ void Frm_Sale::Form_Activate() {
         for (forms::Control* c : Controls())
             if (c->Kind() == forms::ControlKind::PictureBox) c->SetTabStop(false);
         TxtBarcode.SetFocus();
-    } catch (const vb::Error&) {
+    } catch (const vb::Error& e) {
         // The screen works without: nothing to tell the cashier.
+        sys::DebugOutput("Frm_Sale activate: " + e.description);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "platform/net/http.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/config.h"
+#include "platform/sys/debug_output.h"
 #include "platform/sys/process.h"
 #include "platform/vb/error.h"
 #include "platform/vb/format.h"
@@ -47,7 +48,8 @@ std::string DownloadServerList() {
     if (host.empty()) return "";
     try {
         return net::OpenURL("http://" + host + kServerListPage, kServerListTimeLimit);
-    } catch (const vb::Error&) {
+    } catch (const vb::Error& e) {
+        sys::DebugOutput("server list not read from " + host + ": " + e.description);
         return "";
     }
 }

@@ -1,4 +1,5 @@
 // Holding the open order and bringing it back, on the scripted database.
+#include "platform/sys/debug_output.h"
 #include "pos/orders/frm_boryu.h"
 #include "pos/orders/held_save.h"
 #include "tests/pos/orders/orders_fixture.h"
@@ -106,6 +107,24 @@ TEST_F(Held, AHoldThatFailsKeepsNothingAndLeavesTheOrder) {
         EXPECT_LE(fake.Count("Moriq_Sp_SALE_MEACHULT_POS_BORYU_SAVE"), 1);
         EXPECT_FALSE(G_AdoMain.IsOpen());
     }
+}
+
+TEST_F(Held, ARollbackThatFailsTooIsTracedAndTheConnectionStillCloses) {
+    std::vector<std::string> traced;
+    const sys::DebugOutputSink previous =
+        sys::SetDebugOutputSink([&traced](std::string_view text) { traced.emplace_back(text); });
+    PutLines({{"사과", "221", 1, 100, 100}});
+    fake.On("Moriq_Sp_SALE_MEACHULM_POS_BORYU_SAVE").Rows({"Br_No"}, {{"BR0001"}});
+    fake.On("Moriq_Sp_SALE_MEACHULT_POS_BORYU_SAVE").Fail(db::kErrGeneralFailure, "link lost");
+    fake.On("ROLLBACK").Fail(db::kErrGeneralFailure, "rollback refused");
+    ui->Answer(forms::vbOK, "link lost");
+    EXPECT_FALSE(orders::HeldOrderSave());
+    sys::SetDebugOutputSink(previous);
+    ui->Verify();
+    ASSERT_EQ(traced.size(), 1u);
+    EXPECT_NE(traced[0].find("rollback failed: "), std::string::npos) << traced[0];
+    EXPECT_NE(traced[0].find("rollback refused"), std::string::npos) << traced[0];
+    EXPECT_FALSE(G_AdoMain.IsOpen());
 }
 
 TEST_F(Held, ARecallRebuildsTheLinesTheTotalAndTheMemberAndTagsTheHeldOrder) {
