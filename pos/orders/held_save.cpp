@@ -9,14 +9,13 @@
 #include "platform/vb/numbers.h"
 #include "platform/vb/strings.h"
 #include "pos/foundation/globals.h"
+#include "pos/orders/orders_messages.h"
 #include "pos/orders/transaction.h"
 #include "pos/sale/frm_sale.h"
 #include "pos/sale/globals.h"
 
 namespace orders {
 namespace {
-
-const char* const kNoHeldNumber = "보류번호를 받지 못해 보류로 전환하지 못했습니다. 한번더 확인하세요.";
 
 std::string Q(const std::string& text) { return "'" + db::SqlText(text) + "'"; }
 
@@ -82,7 +81,7 @@ bool HeldOrderSave() {
         if (!rs.Eof()) brNo = vb::Trim(rs.Fields(0).TextOrEmpty());
         if (brNo.empty()) {
             // Lines under an empty number would be lost: nothing is kept.
-            forms::MsgBox(kNoHeldNumber, forms::vbInformation, "보류전환 실패");
+            forms::MsgBox(orders_text::kNoHeldNumber, forms::vbInformation, orders_text::kHoldFailedTitle);
             return false;
         }
         TxExecute("Delete from Sale_MeachulT_Pos_Boryu where admin_code = " + Q(G_AdminCode) +

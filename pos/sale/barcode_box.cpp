@@ -16,6 +16,7 @@
 #include "pos/sale/barcode_rules.h"
 #include "pos/sale/frm_sale.h"
 #include "pos/sale/globals.h"
+#include "pos/sale/sale_messages.h"
 
 namespace {
 
@@ -108,7 +109,7 @@ void Frm_Sale::BarcodeEnter() {
     if (vb::Trim(TxtBarcode.Text()).empty()) return;
     const std::string place = vb::Trim(G_SalePlaceCode);
     if (place.empty() || place == "ALL") {
-        forms::MsgBox("매장을 먼저 선택해주세요.");
+        forms::MsgBox(sale_text::kChooseStoreFirst);
         return;
     }
     const BoxDecision d = Decide(TxtBarcode.Text(), {G_AdminCode, G_Member_Find_Len, G_LoginSpCode});

@@ -11,7 +11,6 @@
 #include "platform/vb/numbers.h"
 #include "platform/vb/strings.h"
 #include "pos/foundation/cash_bank.h"
-#include "pos/slip_values/slip_values.h"
 #include "pos/foundation/globals.h"
 #include "pos/foundation/grid_look.h"
 #include "pos/foundation/layout_file.h"
@@ -20,13 +19,13 @@
 #include "pos/receipts/sale_screen_ports.h"
 #include "pos/sale/globals.h"
 #include "pos/sale/program_end.h"
+#include "pos/sale/sale_messages.h"
 #include "pos/sale/screen_hooks.h"
+#include "pos/slip_values/slip_values.h"
 
 namespace {
 
 const char* const kFormName = "Frm_Sale";
-const char* const kStartUpStopped = "판매 화면을 시작하지 못하여 프로그램을 종료합니다. 관리자에게 확인하세요.";
-const char* const kStartUpStoppedTitle = "프로그램종료";
 // The customer display's clear command.
 const char* const kDisplayClear = "\x1b{2J";
 
@@ -96,8 +95,8 @@ void Frm_Sale::Form_Load() {
 }
 
 void Frm_Sale::StartUpStopped(const std::string& cause) {
-    const std::string text = cause.empty() ? kStartUpStopped : cause + "\r\n" + kStartUpStopped;
-    forms::MsgBox(text, forms::vbCritical + forms::vbOKOnly, kStartUpStoppedTitle);
+    const std::string text = cause.empty() ? sale_text::kStartUpStopped : cause + "\r\n" + sale_text::kStartUpStopped;
+    forms::MsgBox(text, forms::vbCritical + forms::vbOKOnly, sale_text::kStartUpStoppedTitle);
     sys::EndProgram(kStartUpFailedExit);
 }
 
@@ -172,7 +171,8 @@ void Frm_Sale::Form_Activate() {
 }
 
 void Frm_Sale::Form_Unload(int& Cancel) {
-    if (forms::MsgBox("종료하시겠습니까?", forms::vbYesNo + forms::vbQuestion, "닫기") == forms::vbNo) {
+    if (forms::MsgBox(sale_text::kCloseAsk, forms::vbYesNo + forms::vbQuestion, sale_text::kCloseTitle) ==
+        forms::vbNo) {
         Cancel = 1;
         return;
     }

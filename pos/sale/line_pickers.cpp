@@ -8,6 +8,7 @@
 #include "pos/foundation/code_find.h"
 #include "pos/foundation/globals.h"
 #include "pos/sale/frm_sale.h"
+#include "pos/sale/sale_messages.h"
 
 namespace {
 
@@ -27,16 +28,16 @@ void EditRule(forms::Spread& sps, int row) {
 // The checks both pickers run first; answers the active line or 0.
 int PickerLine(Frm_Sale& f, const Picker& p) {
     if (f.sps.MaxRows() == 0) {
-        forms::MsgBox("처리할 주문건이 존재하지 않습니다.", forms::vbInformation, p.title);
+        forms::MsgBox(sale_text::kNoOrder, forms::vbInformation, p.title);
         return 0;
     }
     if (!vb::Trim(f.LblSlNo.Tag()).empty()) {
-        forms::MsgBox("취소화면에서는 변경이 불가능합니다");
+        forms::MsgBox(sale_text::kNotOnFinishedSlip);
         return 0;
     }
     const int row = f.sps.ActiveRow();
     if (row < 1 || row > f.sps.MaxRows()) {
-        forms::MsgBox("매출 ROW을 선택해 주세요.", forms::vbInformation, p.selectTitle);
+        forms::MsgBox(sale_text::kChooseLine, forms::vbInformation, p.selectTitle);
         return 0;
     }
     return row;
@@ -54,7 +55,7 @@ bool TakeAnswer(const CodeFindAnswer& answer, forms::Spread& sps, int col, int r
 }  // namespace
 
 void Frm_Sale::BtnSuBul_Click() {
-    const int row = PickerLine(*this, {"수불구분", "수불선택"});
+    const int row = PickerLine(*this, {sale_text::kKindTitle, sale_text::kKindSelectTitle});
     if (row == 0) return;
     forms::DoEvents();
     Frm_Comm_CodeFind& f = forms::Instance<Frm_Comm_CodeFind>();
@@ -72,7 +73,7 @@ void Frm_Sale::BtnSuBul_Click() {
 }
 
 void Frm_Sale::BtnChangGo_Click() {
-    const int row = PickerLine(*this, {"창고구분", "창고선택"});
+    const int row = PickerLine(*this, {sale_text::kWarehouseTitle, sale_text::kWarehouseSelectTitle});
     if (row == 0) return;
     forms::DoEvents();
     Frm_Comm_CodeFind& f = forms::Instance<Frm_Comm_CodeFind>();

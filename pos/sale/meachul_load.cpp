@@ -12,11 +12,10 @@
 #include "pos/foundation/globals.h"
 #include "pos/sale/frm_sale.h"
 #include "pos/sale/globals.h"
+#include "pos/sale/sale_messages.h"
 #include "pos/sale/step_errors.h"
 
 namespace {
-
-const char* const kSlipNotFound = "조회하신 전표가 존재하지 않습니다. 한번 더 확인하세요.";
 
 std::string SlipQuery(const std::string& slip) {
     const std::string admin = db::SqlText(vb::Trim(G_AdminCode));
@@ -94,7 +93,7 @@ bool Frm_Sale::DataSelect_MeaChul_info(const std::string& SlNo) {
     if (slip.lines.empty()) {
         // Nothing to cancel; the open sale stays on screen.
         BtnCardCancel.SetVisible(false);
-        forms::MsgBox(kSlipNotFound);
+        forms::MsgBox(sale_text::kSlipNotFound);
         return false;
     }
     // Lines of an open sale not yet paid are lost only when the cashier says so.
@@ -142,9 +141,8 @@ bool Frm_Sale::DataSelect_MeaChul_info(const std::string& SlNo) {
         BtnCardCancel.SetVisible(true);
     } else {
         BtnCardCancel.SetVisible(false);
-        forms::MsgBox("조회전표 : " + LblSlNo.Tag() + " 는 취소전표가 존재합니다." + "\r\n" + "취소전표 : " + slip.offset +
-                          " 는 현재 전표의 취소전표입니다. 한번더 확인하세요.",
-                      forms::vbInformation, "취소전표존재");
+        forms::MsgBox(sale_text::CancelSlipExists(LblSlNo.Tag(), slip.offset), forms::vbInformation,
+                      sale_text::kCancelSlipExistsTitle);
     }
     return true;
 }
@@ -152,7 +150,6 @@ bool Frm_Sale::DataSelect_MeaChul_info(const std::string& SlNo) {
 bool Frm_Sale::ConfirmReplaceOpenSale() {
     // A finished sale on screen is stored already; an empty grid has nothing.
     if (sps.MaxRows() == 0 || !vb::Trim(LblSlNo.Tag()).empty()) return true;
-    return forms::MsgBox(std::string("화면에 저장되지 않은 주문정보가 있습니다.") + "\r\n" +
-                             "불러온 자료로 바꾸시겠습니까? (현재 주문정보는 지워집니다)",
-                         forms::vbYesNo + forms::vbQuestion, "주문정보 변경") == forms::vbYes;
+    return forms::MsgBox(sale_text::kReplaceUnsavedAsk, forms::vbYesNo + forms::vbQuestion,
+                         sale_text::kReplaceUnsavedTitle) == forms::vbYes;
 }
