@@ -201,7 +201,7 @@ int main() {
         const std::string& code = barcodes[oursNext++ % barcodes.size()];
         forms::user::SetText(sale.TxtBarcode, code);
         forms::user::Press(sale.TxtBarcode, forms::vbKeyReturn);
-        if (sale.sps.MaxRows() != 1 || sale.sps.GetText(salegrid::kBarcode, 1) != code || sale.TxtAmt.Text() == "0")
+        if (sale.sps.MaxRows() != 1 || sale.sps.GetText(Col(SaleCol::Barcode), 1) != code || sale.TxtAmt.Text() == "0")
             wrong = true;
     };
     scan();

@@ -11,6 +11,7 @@
 #include "platform/vb/format.h"
 #include "platform/vb/numbers.h"
 #include "platform/vb/strings.h"
+#include "pos/card/card_messages.h"
 #include "pos/card/frm_card.h"
 #include "pos/foundation/database.h"
 #include "pos/foundation/globals.h"
@@ -136,7 +137,7 @@ std::vector<std::string> Frm_Card::CardInfoStatements() const {
 
 bool Frm_Card::CardInfoWrite() {
     if (Trim(LblSlNo.Caption()).empty()) {
-        vb::Err.Set(vb::kErrGeneralFailure, "전표번호가 없어 승인정보를 저장할 수 없습니다.");
+        vb::Err.Set(vb::kErrGeneralFailure, card_text::kNoSlipForApproval);
         return false;
     }
     for (const std::string& sql : CardInfoStatements()) {

@@ -12,6 +12,7 @@
 #include "platform/vb/format.h"
 #include "platform/vb/numbers.h"
 #include "platform/vb/strings.h"
+#include "pos/card/card_messages.h"
 #include "pos/card/frm_card.h"
 #include "pos/foundation/globals.h"
 #include "pos/foundation/discount_lines.h"
@@ -71,7 +72,7 @@ void ToReturn(forms::Spread& g, int r) {
 
 // The slip the request names (its first 14 characters); cancel mode is on.
 void TakeCancelRequest(Frm_Card& d, const PaymentRequest& request) {
-    if (request.slipNo.empty()) throw vb::Error(5, "취소할 전표번호가 없습니다.");
+    if (request.slipNo.empty()) throw vb::Error(5, card_text::kNoSlipToCancel);
     d.CancelSlNo = vb::Left(request.slipNo, 14);
     d.OptApprovalCancel.SetValue(true);
 }

@@ -101,4 +101,8 @@ inline constexpr const char* kRefundsMade =
 inline constexpr const char* kAmountLabel = "금액: ";
 inline constexpr const char* kSlipLabel = "전표번호: ";
 
+// ---- the cancel load and the approval record ----
+inline constexpr const char* kNoSlipToCancel = "취소할 전표번호가 없습니다.";
+inline constexpr const char* kNoSlipForApproval = "전표번호가 없어 승인정보를 저장할 수 없습니다.";
+
 }  // namespace card_text

@@ -2,7 +2,7 @@
 // Which sale lines are the discount pseudo-goods, told one way wherever a
 // line is read (the sale total, the discount dialog, payment, cancel mode):
 //
-//   if (discount_lines::KindOf(sps.GetText(salegrid::kName, row)) == discount_lines::Kind::PointsDiscount) ...
+//   if (discount_lines::KindOf(sps.GetText(Col(SaleCol::Name), row)) == discount_lines::Kind::PointsDiscount) ...
 //
 // A slip discount and spent points are sale lines of two pseudo-goods named
 // exactly "매출할인" and "적립금할인" (blanks around the name aside). A goods

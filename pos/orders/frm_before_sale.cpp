@@ -15,6 +15,7 @@
 #include "pos/foundation/grid_look.h"
 #include "pos/foundation/layout_file.h"
 #include "pos/orders/list_screen.h"
+#include "pos/orders/orders_messages.h"
 #include "pos/orders/reprint.h"
 #include "pos/sale/form_opening.h"
 #include "pos/sale/frm_sale.h"
@@ -227,8 +228,8 @@ void Frm_BeforeSale::ReprintRow(int row) {
         return;
     }
     G_ReceptCopyGubun = "A";
-    G_ReceptCopyGubun = forms::MsgBox("고객용 영수증만 출력을 원하시면 예를 클릭하세요.",
-                                      forms::vbYesNo + forms::vbInformation, "영수증출력구분") == forms::vbYes
+    G_ReceptCopyGubun = forms::MsgBox(orders_text::kCustomerCopyOnlyAsk, forms::vbYesNo + forms::vbInformation,
+                                      orders_text::kCustomerCopyOnlyTitle) == forms::vbYes
                             ? "C"
                             : "A";
     const std::string slip = vb::Trim(Sps.GetText(1, row));

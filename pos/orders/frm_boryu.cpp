@@ -16,17 +16,15 @@
 #include "pos/foundation/grid_look.h"
 #include "pos/foundation/layout_file.h"
 #include "pos/orders/list_screen.h"
+#include "pos/orders/orders_messages.h"
 #include "pos/sale/form_opening.h"
 #include "pos/sale/frm_sale.h"
 #include "pos/sale/globals.h"
 #include "pos/sale/step_errors.h"
 
-using namespace salegrid;
-
 namespace orders {
 namespace {
 
-const char* const kHeldNotFound = "보류 주문정보가 존재하지 않습니다. 한번더 확인하세요.";
 constexpr forms::Color kNavy = 0x800000;
 
 std::string Q(const std::string& text) { return "'" + db::SqlText(text) + "'"; }
@@ -166,8 +164,8 @@ void Frm_BoRyu::sps_DblClick(int Col, int Row) {
     if (sps.MaxRows() == 0 || Row < 1 || Row > sps.MaxRows() || Col != 2) return;
     bool loaded = false;
     if (sps.GetText(1, Row) == "1") {
-        if (forms::MsgBox("완료처리된 자료를 조회하시겠습니까?", forms::vbYesNo + forms::vbInformation,
-                          "완료전표 조회") != forms::vbYes)
+        if (forms::MsgBox(orders_text::kFinishedAsk, forms::vbYesNo + forms::vbInformation,
+                          orders_text::kFinishedTitle) != forms::vbYes)
             return;
         loaded = forms::Instance<Frm_Sale>().DataSelect_MeaChul_info(vb::Trim(sps.GetCellTag(2, Row)));
     } else {
@@ -211,14 +209,14 @@ bool Frm_BoRyu::DataSelect_MeaChul_BoRyu_info(const std::string& BrNo) {
     if (!ok) return false;
     Frm_Sale& s = forms::Instance<Frm_Sale>();
     if (held.lines.empty()) {
-        forms::MsgBox(kHeldNotFound, forms::vbInformation, "보류 조회");
+        forms::MsgBox(orders_text::kHeldNotFound, forms::vbInformation, orders_text::kHeldFindTitle);
         return false;
     }
     // Another till may have completed the order: its finished sale is what
     // there is to see, never a second sale of the same goods.
     if (!held.offset.empty()) {
-        if (forms::MsgBox("완료처리된 자료를 조회하시겠습니까?", forms::vbYesNo + forms::vbInformation,
-                          "완료전표 조회") != forms::vbYes)
+        if (forms::MsgBox(orders_text::kFinishedAsk, forms::vbYesNo + forms::vbInformation,
+                          orders_text::kFinishedTitle) != forms::vbYes)
             return false;
         return s.DataSelect_MeaChul_info(held.offset);
     }
@@ -232,19 +230,21 @@ bool Frm_BoRyu::DataSelect_MeaChul_BoRyu_info(const std::string& BrNo) {
         s.sps.SetRowHeight(row, 25);
         SetRowState(s.sps, row, RowState::New);
         const std::pair<int, const std::string*> texts[] = {
-            {kBarcode, &l.barcode}, {kGoodsCode, &l.goodsCode},   {kName, &l.name},    {kStandard, &l.standard},
-            {kMaker, &l.maker},     {kWarehouse, &l.changGoName}, {kKind, &l.kindName}};
+            {Col(SaleCol::Barcode), &l.barcode}, {Col(SaleCol::GoodsCode), &l.goodsCode},
+            {Col(SaleCol::Name), &l.name},       {Col(SaleCol::Standard), &l.standard},
+            {Col(SaleCol::Maker), &l.maker},     {Col(SaleCol::Warehouse), &l.changGoName},
+            {Col(SaleCol::Kind), &l.kindName}};
         for (const auto& [col, text] : texts) s.sps.SetText(col, row, *text);
-        s.sps.SetCellTag(kBarcode, row, l.seq);
-        s.sps.SetCellTag(kWarehouse, row, l.changGoCode);
-        s.sps.SetCellTag(kKind, row, l.kindCode);
-        s.sps.SetNumber(kPrice, row, l.price);
-        s.sps.SetNumber(kListPrice, row, l.listPrice);
-        s.sps.SetNumber(kQty, row, l.qty);
-        s.sps.SetNumber(kAmount, row, l.price * l.qty);
-        s.sps.SetNumber(kListAmount, row, l.listPrice * l.qty);
-        for (int col = kGoodsCode; col <= kAmount; ++col)
-            if (col != kOwnCode) s.sps.SetCellLock(col, row, true);
+        s.sps.SetCellTag(Col(SaleCol::Barcode), row, l.seq);
+        s.sps.SetCellTag(Col(SaleCol::Warehouse), row, l.changGoCode);
+        s.sps.SetCellTag(Col(SaleCol::Kind), row, l.kindCode);
+        s.sps.SetNumber(Col(SaleCol::Price), row, l.price);
+        s.sps.SetNumber(Col(SaleCol::ListPrice), row, l.listPrice);
+        s.sps.SetNumber(Col(SaleCol::Qty), row, l.qty);
+        s.sps.SetNumber(Col(SaleCol::Amount), row, l.price * l.qty);
+        s.sps.SetNumber(Col(SaleCol::ListAmount), row, l.listPrice * l.qty);
+        for (int col = Col(SaleCol::GoodsCode); col <= Col(SaleCol::Amount); ++col)
+            if (col != Col(SaleCol::OwnCode)) s.sps.SetCellLock(col, row, true);
     }
     s.LblSlNo.SetTag("");
     s.LblSlNo.SetCaption("");

@@ -13,15 +13,14 @@
 #include "platform/vb/format.h"
 #include "platform/vb/numbers.h"
 #include "platform/vb/strings.h"
+#include "pos/foundation/discount_lines.h"
 #include "pos/foundation/globals.h"
 #include "pos/foundation/screen_modes.h"
+#include "pos/orders/orders_messages.h"
 #include "pos/orders/posting_calls.h"
-#include "pos/foundation/discount_lines.h"
 #include "pos/sale/form_opening.h"
 #include "pos/sale/frm_sale.h"
 #include "pos/sale/globals.h"
-
-using namespace salegrid;
 
 namespace orders {
 namespace {
@@ -64,9 +63,9 @@ std::int64_t GoodsTotal() {
     const forms::Spread& g = forms::Instance<Frm_Sale>().sps;
     std::int64_t total = 0;
     for (int row = 1; row <= g.MaxRows(); ++row) {
-        if (discount_lines::IsDiscountLine(g.GetText(kName, row))) continue;
-        const std::int64_t amount = CellWon(g.GetText(kAmount, row));
-        total += vb::Left(g.GetCellTag(kKind, row), 2) == "22" ? amount : -amount;
+        if (discount_lines::IsDiscountLine(g.GetText(Col(SaleCol::Name), row))) continue;
+        const std::int64_t amount = CellWon(g.GetText(Col(SaleCol::Amount), row));
+        total += vb::Left(g.GetCellTag(Col(SaleCol::Kind), row), 2) == "22" ? amount : -amount;
     }
     return total;
 }
@@ -74,13 +73,10 @@ std::int64_t GoodsTotal() {
 std::string DiscountRefusal(std::int64_t goodsTotal, std::int64_t discount, std::int64_t points, std::int64_t balance,
                             bool pointsOffered) {
     const std::int64_t total = std::max<std::int64_t>(goodsTotal, 0);
-    if (discount < 0 || discount > total)
-        return "매출할인은 0원 이상, 상품금액 합계 " + Won(total) + "원 이하로 입력하세요.";
-    if (points < 0 || (points > 0 && !pointsOffered)) return "적립금할인을 사용할 수 없습니다.";
+    if (discount < 0 || discount > total) return orders_text::DiscountOutOfRange(Won(total));
+    if (points < 0 || (points > 0 && !pointsOffered)) return orders_text::kPointsNotOffered;
     const std::int64_t room = std::min(balance, total - discount);
-    if (points > room)
-        return "적립금할인은 사용가능 적립금과 할인 후 금액 중 적은 금액(" + Won(std::max<std::int64_t>(room, 0)) +
-               "원) 이하로 입력하세요.";
+    if (points > room) return orders_text::PointsOverRoom(Won(std::max<std::int64_t>(room, 0)));
     return "";
 }
 
@@ -91,13 +87,12 @@ DiscountEntry DiscountCheck(std::int64_t goodsTotal, const std::string& discount
     DiscountEntry e;
     const std::optional<std::int64_t> discount = WholeWon(discountText);
     if (!discount) {
-        e.refusal = "매출할인은 " + Won(static_cast<std::int64_t>(kMaxAmount)) + "원 이하의 원 단위 금액으로 입력하세요.";
+        e.refusal = orders_text::DiscountNotWholeWon(Won(static_cast<std::int64_t>(kMaxAmount)));
         return e;
     }
     const std::optional<std::int64_t> points = WholeWon(pointsText);
     if (!points) {
-        e.refusal =
-            "적립금할인은 " + Won(static_cast<std::int64_t>(kMaxAmount)) + "원 이하의 원 단위 금액으로 입력하세요.";
+        e.refusal = orders_text::PointsNotWholeWon(Won(static_cast<std::int64_t>(kMaxAmount)));
         return e;
     }
     e.refusal = DiscountRefusal(goodsTotal, *discount, *points, balance, pointsOffered);
@@ -215,7 +210,7 @@ void Frm_DisCount::BtnSave_Click() {
     const DiscountEntry entry =
         DiscountCheck(GoodsTotal(), TxtDisAmt.Text(), TxtUsePoint.Text(), balance_, pointsOffered_);
     if (!entry.refusal.empty()) {
-        forms::MsgBox(entry.refusal, forms::vbInformation, "할인 입력 확인");
+        forms::MsgBox(entry.refusal, forms::vbInformation, orders_text::kDiscountCheckTitle);
         return;
     }
     // The lines carry the amounts checked. A failed registration has been

@@ -9,16 +9,13 @@
 #include "platform/vb/numbers.h"
 #include "platform/vb/strings.h"
 #include "pos/foundation/globals.h"
+#include "pos/orders/orders_messages.h"
 #include "pos/orders/transaction.h"
 #include "pos/sale/frm_sale.h"
 #include "pos/sale/globals.h"
 
-using namespace salegrid;
-
 namespace orders {
 namespace {
-
-const char* const kNoHeldNumber = "보류번호를 받지 못해 보류로 전환하지 못했습니다. 한번더 확인하세요.";
 
 std::string Q(const std::string& text) { return "'" + db::SqlText(text) + "'"; }
 
@@ -58,18 +55,18 @@ std::string HeldLineCall(const std::string& brNo, int row) {
                                 G_SalePlaceCode,
                                 G_UserID,
                                 vb::Format(sys::Now(), "yyyy-mm-dd"),
-                                code(kWarehouse),
-                                text(kWarehouse),
-                                code(kKind),
-                                text(kKind),
-                                text(kBarcode),
-                                text(kGoodsCode),
-                                text(kName),
-                                text(kStandard),
-                                text(kMaker),
-                                vb::Trim(Whole(g.GetText(kPrice, row))),
-                                vb::Trim(Whole(g.GetText(kListPrice, row))),
-                                vb::Trim(Whole(g.GetText(kQty, row))),
+                                code(Col(SaleCol::Warehouse)),
+                                text(Col(SaleCol::Warehouse)),
+                                code(Col(SaleCol::Kind)),
+                                text(Col(SaleCol::Kind)),
+                                text(Col(SaleCol::Barcode)),
+                                text(Col(SaleCol::GoodsCode)),
+                                text(Col(SaleCol::Name)),
+                                text(Col(SaleCol::Standard)),
+                                text(Col(SaleCol::Maker)),
+                                vb::Trim(Whole(g.GetText(Col(SaleCol::Price), row))),
+                                vb::Trim(Whole(g.GetText(Col(SaleCol::ListPrice), row))),
+                                vb::Trim(Whole(g.GetText(Col(SaleCol::Qty), row))),
                                 "0"};
     std::string sql = "Moriq_Sp_SALE_MEACHULT_POS_BORYU_SAVE ";
     for (size_t i = 0; i < std::size(args); ++i) sql += (i ? "," : "") + Q(args[i]);
@@ -84,7 +81,7 @@ bool HeldOrderSave() {
         if (!rs.Eof()) brNo = vb::Trim(rs.Fields(0).TextOrEmpty());
         if (brNo.empty()) {
             // Lines under an empty number would be lost: nothing is kept.
-            forms::MsgBox(kNoHeldNumber, forms::vbInformation, "보류전환 실패");
+            forms::MsgBox(orders_text::kNoHeldNumber, forms::vbInformation, orders_text::kHoldFailedTitle);
             return false;
         }
         TxExecute("Delete from Sale_MeachulT_Pos_Boryu where admin_code = " + Q(G_AdminCode) +

@@ -1,6 +1,9 @@
 // One unit of work on the company connection (see transaction.h).
 #include "pos/orders/transaction.h"
 
+#include <string>
+
+#include "platform/sys/debug_output.h"
 #include "platform/vb/error.h"
 #include "pos/foundation/error_path.h"
 #include "pos/foundation/globals.h"
@@ -13,8 +16,9 @@ constexpr int kTimeout = 100;
 void Rollback() {
     try {
         if (G_AdoMain.IsOpen()) G_AdoMain.Execute("IF @@TRANCOUNT > 0 ROLLBACK TRANSACTION", kTimeout);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         // The connection is closed next, which ends the transaction too.
+        sys::DebugOutput(std::string("rollback failed: ") + e.what());
     }
 }
 }  // namespace

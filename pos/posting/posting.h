@@ -29,6 +29,7 @@
 
 #include "platform/vb/date.h"
 #include "pos/card/payment_result.h"
+#include "pos/posting/posting_messages.h"
 #include "pos/sale/sale_line.h"
 
 namespace posting {
@@ -102,35 +103,5 @@ bool NewGoodsCode(std::string& code);
 bool DisCountGoodsInsert(const std::string& PCode, const std::string& PName, const std::string& PBarcode,
                          const std::string& PAmt, const std::string& ChangGoCode);
 void SaleAmtSum();
-
-// Messages and titles of the posting.
-namespace msg {
-inline const char* const kSlipNotChosen = "수정할 전표가 선택되어 있지 않습니다. 확인해 주세요.";
-inline const char* const kSlipNotChosenTitle = "수정오류";
-inline const char* const kSlipBad = "전표번호가 공백이거나 규칙에 어긋납니다. 확인해주세요.";
-inline const char* const kAmtBad = "매출액이 부정확합니다. 확인해주세요.";
-inline const char* const kNoGoods = "하나 이상의 상품이 등록되어야 합니다.. 확인해주세요.";
-inline const char* const kCheckTitle = "저장오류";
-inline const char* const kNoGoodsCode = "상품코드가 입력되지 않았습니다.";
-inline const char* const kNoWarehouse = "창고선택은 필수사항입니다.";
-inline const char* const kNoSubul = "수불선택은 필수사항입니다.";
-inline const char* const kHeaderFailed = "매출정보 저장에 실패하였습니다. 다시한번 시도해주세요.";
-inline const char* const kLinesFailed = "매출상품정보 저장에 실패하였습니다. 다시한번 시도해주세요.";
-inline const char* const kEntriesFailed = "입금정보 저장에 실패하였습니다. 다시한번 시도해주세요.";
-inline const char* const kPointsFailed = "고객 적립금정보 저장에 실패하였습니다. 다시한번 시도해주세요.";
-inline const char* const kSaveTitle = "저장실패";
-inline const char* const kBoRyuFailed = "보류정보 갱신에 실패하였습니다. 다시한번 시도해주세요.";
-inline const char* const kUpdateTitle = "갱신실패";
-inline const char* const kCancelImpossible =
-    "매출승인취소가 불가능합니다. 기존자료가 존재할 경우에만 매출승인취소가 가능합니다.";
-inline const char* const kCancelTitle = "승인취소실패";
-// Our own: the caller's records before the commit, the commit itself and the
-// online deduction after it.
-inline const char* const kCallerFailed = "승인정보 저장에 실패하였습니다. 다시한번 시도해주세요.";
-inline const char* const kCommitFailed = "매출 저장을 완료하지 못하였습니다. 다시한번 시도해주세요.";
-inline const char* const kOnlineFailed =
-    "온라인 적립금 차감에 실패하였습니다. 매출은 저장되었습니다. 온라인몰에서 적립금을 확인해주세요.";
-inline const char* const kOnlineTitle = "적립금차감실패";
-}  // namespace msg
 
 }  // namespace posting

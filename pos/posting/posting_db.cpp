@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/forms/form.h"
+#include "platform/sys/debug_output.h"
 #include "platform/vb/numbers.h"
 #include "platform/vb/strings.h"
 #include "pos/foundation/database.h"
@@ -30,7 +31,10 @@ void Exec(const std::string& sql) {
 void CloseMain() noexcept {
     try {
         if (G_AdoMain.IsOpen() && !G_AdoMain.InTransaction()) G_AdoMain.Close();
+    } catch (const std::exception& e) {
+        sys::DebugOutput(std::string("company connection not closed: ") + e.what());
     } catch (...) {
+        sys::DebugOutput("company connection not closed");
     }
 }
 

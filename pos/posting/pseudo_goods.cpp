@@ -74,7 +74,7 @@ bool NewGoodsCode(std::string& code) {
         const long pad = 5 - vb::Len(answer);
         const std::string base = vb::Trim(G_SysSpCode) + (pad > 0 ? std::string(pad, '0') : "") + answer;
         // A base that is not 12 digits gives no code: never reuse an older one.
-        if (!BarCodeCheckDigit(base)) throw vb::Error(vb::kErrInvalidCall, "상품코드를 만들 수 없습니다: " + base);
+        if (!BarCodeCheckDigit(base)) throw vb::Error(vb::kErrInvalidCall, msg::GoodsCodeNotMadeFrom(base));
         code = vb::Trim(G_NewGoodsCode);
         detail::CloseMain();
     });
@@ -100,7 +100,7 @@ bool DisCountGoodsInsert(const std::string& PCode, const std::string& PName, con
         return false;
     }
     if (code.empty()) {
-        vb::Err.Set(vb::kErrInvalidCall, "상품코드를 만들 수 없습니다.");
+        vb::Err.Set(vb::kErrInvalidCall, msg::kGoodsCodeNotMade);
         ShowPendingError();
         return false;
     }

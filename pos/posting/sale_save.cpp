@@ -189,7 +189,7 @@ bool SaleCancel(const SaleToPost& toPost, const PostingHook& beforeCommit) {
     const bool called = detail::AsStep([&] {
         detail::Query("Moriq_Sp_Sale_MeaChulMT_Cancel '" + db::SqlText(G_AdminCode) + "', '" + db::SqlText(cancelSlNo) +
                       "', 'POS' ");
-        if (G_AdoRs.Eof()) throw vb::Error(vb::kErrGeneralFailure, "취소전표번호를 받지 못하였습니다.");
+        if (G_AdoRs.Eof()) throw vb::Error(vb::kErrGeneralFailure, msg::kNoCancelSlipNumber);
         detail::ShowPaymentSlip(G_AdoRs[0].Value().TextOrEmpty());
     });
     if (!called) {

@@ -16,8 +16,7 @@
 #include "pos/sale/barcode_rules.h"
 #include "pos/sale/frm_sale.h"
 #include "pos/sale/globals.h"
-
-using namespace salegrid;
+#include "pos/sale/sale_messages.h"
 
 namespace {
 
@@ -110,7 +109,7 @@ void Frm_Sale::BarcodeEnter() {
     if (vb::Trim(TxtBarcode.Text()).empty()) return;
     const std::string place = vb::Trim(G_SalePlaceCode);
     if (place.empty() || place == "ALL") {
-        forms::MsgBox("매장을 먼저 선택해주세요.");
+        forms::MsgBox(sale_text::kChooseStoreFirst);
         return;
     }
     const BoxDecision d = Decide(TxtBarcode.Text(), {G_AdminCode, G_Member_Find_Len, G_LoginSpCode});
@@ -153,7 +152,7 @@ void Frm_Sale::BarcodeEnter() {
         forms::DoEvents();
         AmtSum();
     }
-    if (sps.MaxRows() > 0) sps.SetActiveCell(kBarcode, sps.MaxRows());
+    if (sps.MaxRows() > 0) sps.SetActiveCell(Col(SaleCol::Barcode), sps.MaxRows());
     TxtBarcode.SetText("");
     AmtSum();
 }
@@ -162,37 +161,37 @@ void Frm_Sale::GoodsAnswer(const std::vector<std::string>& values) {
     auto value = [&](size_t i) { return i < values.size() ? values[i] : std::string(); };
     const std::string code = value(0);
     for (int row = 1; row <= sps.MaxRows(); ++row) {
-        if (vb::Trim(sps.GetText(kGoodsCode, row)) != code) continue;
+        if (vb::Trim(sps.GetText(Col(SaleCol::GoodsCode), row)) != code) continue;
         // One more unit; the charged price as a whole number, halves to even.
-        const double qty = CellNumber(kQty, row) + 1;
-        sps.SetNumber(kQty, row, qty);
-        sps.SetNumber(kListAmount, row, CellNumber(kListPrice, row) * qty);
-        sps.SetNumber(kAmount, row, vb::Round(sps.GetNumber(kPrice, row)) * qty);
+        const double qty = CellNumber(Col(SaleCol::Qty), row) + 1;
+        sps.SetNumber(Col(SaleCol::Qty), row, qty);
+        sps.SetNumber(Col(SaleCol::ListAmount), row, CellNumber(Col(SaleCol::ListPrice), row) * qty);
+        sps.SetNumber(Col(SaleCol::Amount), row, vb::Round(sps.GetNumber(Col(SaleCol::Price), row)) * qty);
         return;
     }
     const int row = sps.MaxRows() + 1;
     sps.SetMaxRows(row);
     sps.SetRowHeight(row, 25);
     SetRowState(sps, row, RowState::Filling);
-    sps.SetText(kGoodsCode, row, code);
-    sps.SetText(kBarcode, row, value(1));
-    sps.SetText(kOwnCode, row, value(2));
-    sps.SetText(kName, row, value(3));
-    sps.SetText(kStandard, row, value(4));
-    sps.SetText(kMaker, row, value(5));
-    sps.SetText(kKind, row, "매출출고");
-    sps.SetCellTag(kKind, row, "221");
-    sps.SetText(kWarehouse, row, GetChangGoName(G_UserChangGoCode));
-    sps.SetCellTag(kWarehouse, row, G_UserChangGoCode);
-    sps.SetNumber(kQty, row, 1);
+    sps.SetText(Col(SaleCol::GoodsCode), row, code);
+    sps.SetText(Col(SaleCol::Barcode), row, value(1));
+    sps.SetText(Col(SaleCol::OwnCode), row, value(2));
+    sps.SetText(Col(SaleCol::Name), row, value(3));
+    sps.SetText(Col(SaleCol::Standard), row, value(4));
+    sps.SetText(Col(SaleCol::Maker), row, value(5));
+    sps.SetText(Col(SaleCol::Kind), row, "매출출고");
+    sps.SetCellTag(Col(SaleCol::Kind), row, "221");
+    sps.SetText(Col(SaleCol::Warehouse), row, GetChangGoName(G_UserChangGoCode));
+    sps.SetCellTag(Col(SaleCol::Warehouse), row, G_UserChangGoCode);
+    sps.SetNumber(Col(SaleCol::Qty), row, 1);
     const double list = vb::Val(vb::Format(Number(value(6)), "###0"));
     // Whole won, halves to the even won (the grid keeps no fractions).
     const double charged = vb::Round(list * (1 - G_GoodsDisYul / 100.0));
-    sps.SetNumber(kPrice, row, charged);
-    sps.SetNumber(kListPrice, row, list);
-    sps.SetNumber(kAmount, row, charged);
-    sps.SetNumber(kListAmount, row, list);
-    sps.SetNumber(kPoints, row, vb::Val(vb::Format(Number(value(9)), "###0")));
+    sps.SetNumber(Col(SaleCol::Price), row, charged);
+    sps.SetNumber(Col(SaleCol::ListPrice), row, list);
+    sps.SetNumber(Col(SaleCol::Amount), row, charged);
+    sps.SetNumber(Col(SaleCol::ListAmount), row, list);
+    sps.SetNumber(Col(SaleCol::Points), row, vb::Val(vb::Format(Number(value(9)), "###0")));
     // The edit rule: a line being filled becomes a new line.
     SetRowState(sps, row, RowState::New);
 }

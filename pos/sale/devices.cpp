@@ -14,12 +14,11 @@
 #include "pos/foundation/globals.h"
 #include "pos/sale/frm_sale.h"
 #include "pos/sale/globals.h"
+#include "pos/sale/sale_messages.h"
 
 namespace {
 
 const char* const kPortSettings = "9600,n,8,1";
-const char* const kPortInUse = "포트가 이미 열려있습니다";
-const char* const kPortFailed = "COM포트를 확인해주세요(프린터포트를 열지 못했습니다)";
 constexpr std::int16_t kDisplayPort = 4;
 // ESC p 0 1 1: a short pulse on the drawer kick-out connector, pin 2.
 const std::string_view kDrawerPulse{"\x1b\x70\x00\x01\x01", 5};
@@ -44,7 +43,7 @@ void Frm_Sale::PrinterPortOpen(const std::string& Mode) {
             MSComm2.SetPortOpen(false);
         }
     } catch (const vb::Error& e) {
-        forms::MsgBox(e.number == serial::kErrPortAlreadyOpen ? kPortInUse : kPortFailed);
+        forms::MsgBox(e.number == serial::kErrPortAlreadyOpen ? sale_text::kPortInUse : sale_text::kPortFailed);
     }
 }
 
@@ -54,13 +53,16 @@ bool Frm_Sale::CashDrawerOpen() {
     try {
         if (SerialPrinterKind(kind)) {
             if (!MSComm2.PortOpen()) PrinterPortOpen("start");
+            if (!MSComm2.PortOpen()) return false;  // the port routine told the cashier
             MSComm2.OutputBytes(kDrawerPulse);
         } else if (kind == "WTP-150") {
             // No drawer command: the slip printer becomes the current printer.
             printer::SelectPrinter({"SEWOO WTP-150", "VENDOR THERMAL PRINTER"});
         }
         return true;
-    } catch (const vb::Error&) {
+    } catch (const vb::Error& e) {
+        // The pulse did not go out: the cashier opens the drawer by hand.
+        forms::MsgBox(e.description);
         return false;
     }
 }

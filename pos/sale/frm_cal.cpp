@@ -1,8 +1,11 @@
 // The number pad (see frm_cal.h).
 #include "pos/sale/frm_cal.h"
 
+#include <string>
+
 #include "platform/forms/keys.h"
 #include "platform/forms/runtime.h"
+#include "platform/sys/debug_output.h"
 #include "platform/vb/error.h"
 #include "platform/vb/strings.h"
 #include "pos/foundation/globals.h"
@@ -71,6 +74,7 @@ void Frm_Cal::BtnCalClose_Click() {
 // number box neither types the keypad digit nor deletes a character itself
 // (the digit would otherwise come twice, the deletion happen twice).
 void Frm_Cal::Form_KeyDown(int& KeyCode, int /*Shift*/) {
+    const int key = KeyCode;
     handledKeyAscii_ = 0;
     try {
         if (KeyCode == forms::vbKeyEscape) {
@@ -91,8 +95,9 @@ void Frm_Cal::Form_KeyDown(int& KeyCode, int /*Shift*/) {
             KeyCode = 0;
             BtnCalDel_Click();
         }
-    } catch (const vb::Error&) {
-        // The pad's keys ignore failures.
+    } catch (const vb::Error& e) {
+        // The pad's keys go on working; the failure is only traced.
+        sys::DebugOutput("Frm_Cal key " + std::to_string(key) + ": " + e.description);
     }
 }
 

@@ -5,12 +5,12 @@
 
 #include "platform/forms/msgbox.h"
 #include "platform/forms/runtime.h"
+#include "platform/sys/debug_output.h"
 #include "platform/sys/process.h"
 #include "platform/vb/error.h"
 #include "platform/vb/numbers.h"
 #include "platform/vb/strings.h"
 #include "pos/foundation/cash_bank.h"
-#include "pos/slip_values/slip_values.h"
 #include "pos/foundation/globals.h"
 #include "pos/foundation/grid_look.h"
 #include "pos/foundation/layout_file.h"
@@ -18,13 +18,14 @@
 #include "pos/foundation/lookups.h"
 #include "pos/receipts/sale_screen_ports.h"
 #include "pos/sale/globals.h"
+#include "pos/sale/program_end.h"
+#include "pos/sale/sale_messages.h"
 #include "pos/sale/screen_hooks.h"
+#include "pos/slip_values/slip_values.h"
 
 namespace {
 
 const char* const kFormName = "Frm_Sale";
-const char* const kStartUpStopped = "판매 화면을 시작하지 못하여 프로그램을 종료합니다. 관리자에게 확인하세요.";
-const char* const kStartUpStoppedTitle = "프로그램종료";
 // The customer display's clear command.
 const char* const kDisplayClear = "\x1b{2J";
 
@@ -89,18 +90,13 @@ void Frm_Sale::Form_Load() {
         cause = e.what();
     }
     // A connection the failed step had opened does not stay open.
-    for (db::Connection* c : {&G_AdoMain, &G_AdoManage}) {
-        try {
-            if (c->IsOpen()) c->Close();
-        } catch (const std::exception&) {
-        }
-    }
+    CloseTillConnections();
     StartUpStopped(cause);
 }
 
 void Frm_Sale::StartUpStopped(const std::string& cause) {
-    const std::string text = cause.empty() ? kStartUpStopped : cause + "\r\n" + kStartUpStopped;
-    forms::MsgBox(text, forms::vbCritical + forms::vbOKOnly, kStartUpStoppedTitle);
+    const std::string text = cause.empty() ? sale_text::kStartUpStopped : cause + "\r\n" + sale_text::kStartUpStopped;
+    forms::MsgBox(text, forms::vbCritical + forms::vbOKOnly, sale_text::kStartUpStoppedTitle);
     sys::EndProgram(kStartUpFailedExit);
 }
 
@@ -121,10 +117,10 @@ bool Frm_Sale::StartUp() {
 
     // Grid set-up: points hidden; after the machine check every cell of the
     // data columns in 11 point bold.
-    sps.SetColHidden(salegrid::kPoints, true);
+    sps.SetColHidden(Col(SaleCol::Points), true);
     MacAddressCheck();
     sps.SetRow(-1);
-    for (int col = 1; col <= salegrid::kColumns; ++col) {
+    for (int col = 1; col <= kSaleColumns; ++col) {
         sps.SetCol(col);
         sps.SetFontSize(11);
         sps.SetFontBold(true);
@@ -168,13 +164,15 @@ void Frm_Sale::Form_Activate() {
         for (forms::Control* c : Controls())
             if (c->Kind() == forms::ControlKind::PictureBox) c->SetTabStop(false);
         TxtBarcode.SetFocus();
-    } catch (const vb::Error&) {
+    } catch (const vb::Error& e) {
         // The screen works without: nothing to tell the cashier.
+        sys::DebugOutput("Frm_Sale activate: " + e.description);
     }
 }
 
 void Frm_Sale::Form_Unload(int& Cancel) {
-    if (forms::MsgBox("종료하시겠습니까?", forms::vbYesNo + forms::vbQuestion, "닫기") == forms::vbNo) {
+    if (forms::MsgBox(sale_text::kCloseAsk, forms::vbYesNo + forms::vbQuestion, sale_text::kCloseTitle) ==
+        forms::vbNo) {
         Cancel = 1;
         return;
     }

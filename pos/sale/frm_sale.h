@@ -33,27 +33,6 @@
 enum class PaymentKind;
 struct PaymentRequest;
 
-// Columns of the sale grid under their short names (SaleCol in sale_line.h
-// holds the numbers).
-namespace salegrid {
-constexpr int kState = Col(SaleCol::State);
-constexpr int kGoodsCode = Col(SaleCol::GoodsCode);
-constexpr int kBarcode = Col(SaleCol::Barcode);
-constexpr int kOwnCode = Col(SaleCol::OwnCode);
-constexpr int kName = Col(SaleCol::Name);
-constexpr int kStandard = Col(SaleCol::Standard);
-constexpr int kMaker = Col(SaleCol::Maker);
-constexpr int kKind = Col(SaleCol::Kind);
-constexpr int kWarehouse = Col(SaleCol::Warehouse);
-constexpr int kQty = Col(SaleCol::Qty);
-constexpr int kPrice = Col(SaleCol::Price);
-constexpr int kListPrice = Col(SaleCol::ListPrice);
-constexpr int kAmount = Col(SaleCol::Amount);
-constexpr int kListAmount = Col(SaleCol::ListAmount);
-constexpr int kPoints = Col(SaleCol::Points);
-constexpr int kColumns = kSaleColumns;
-}  // namespace salegrid
-
 class Frm_Sale : public forms::Form {
 public:
     Frm_Sale();

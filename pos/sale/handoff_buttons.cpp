@@ -15,19 +15,16 @@
 #include "pos/receipts/frm_commtest.h"
 #include "pos/sale/frm_sale.h"
 #include "pos/sale/globals.h"
+#include "pos/sale/sale_messages.h"
 #include "pos/sale/screen_hooks.h"
-
-namespace {
-const char* const kNotOnFinishedSlip = "취소화면에서는 변경이 불가능합니다";
-}  // namespace
 
 void Frm_Sale::PaymentClick(PaymentKind kind, const std::string& title) {
     if (sps.MaxRows() == 0) {
-        forms::MsgBox("처리할 주문건이 존재하지 않습니다.", forms::vbInformation, title);
+        forms::MsgBox(sale_text::kNoOrder, forms::vbInformation, title);
         return;
     }
     if (!vb::Trim(LblSlNo.Caption()).empty()) {
-        forms::MsgBox("취소를 하시려면 승인취소 버튼을 눌러주세요");
+        forms::MsgBox(sale_text::kCancelThroughCardCancel);
         return;
     }
     // No payment starts from an amount that could not be worked out (the
@@ -47,8 +44,8 @@ void Frm_Sale::PaymentDialog(const PaymentRequest& request) {
     TodaySumSelect();
 }
 
-void Frm_Sale::BtnCard_Click() { PaymentClick(PaymentKind::Card, "카드"); }
-void Frm_Sale::BtnCash_Click() { PaymentClick(PaymentKind::Cash, "현금"); }
+void Frm_Sale::BtnCard_Click() { PaymentClick(PaymentKind::Card, sale_text::kCardTitle); }
+void Frm_Sale::BtnCash_Click() { PaymentClick(PaymentKind::Cash, sale_text::kCashTitle); }
 
 void Frm_Sale::BtnCardCancel_Click() {
     if (sps.MaxRows() == 0 || LblSlNo.Caption().empty()) {
@@ -61,7 +58,7 @@ void Frm_Sale::BtnCardCancel_Click() {
 
 void Frm_Sale::BtnDiscount_Click() {
     if (!vb::Trim(LblSlNo.Tag()).empty()) {
-        forms::MsgBox(kNotOnFinishedSlip);
+        forms::MsgBox(sale_text::kNotOnFinishedSlip);
         return;
     }
     ShowDisCount({vb::Replace(LblOffPointSum.Caption(), ",", ""), G_UserChangGoCode});
@@ -73,7 +70,7 @@ void Frm_Sale::BtnPOSinfo_Click() {
         if (ShowPosinfo({GetSalePlaceCode(name), name, LblAdminCode.Caption(), LblAdminName.Caption()}))
             PosinfoReload();
     } catch (const vb::Error&) {
-        forms::MsgBox("Moriq 에서 사용자 및 매장정보 등록을 먼저 셋팅하세요. 프로그램을 종료합니다.");
+        forms::MsgBox(sale_text::kSetUpInMoriqFirst);
         sys::EndProgram(0);
     }
 }
@@ -95,20 +92,18 @@ void Frm_Sale::btnOpenCommTest_Click() { forms::Instance<Frm_commTest>().Show();
 void Frm_Sale::BtnBefore_Click() { ShowBeforeSale(); }
 
 void Frm_Sale::BtnBoRyu_Click() {
-    const int answer = forms::MsgBox(std::string("현재의 주문정보를 보류로 전환 하시려면  YES을 클릭하시고") + "\r\n" +
-                                         "보류를 조회하시려면 NO클릭하시고 취소하시려면 CANCEL을 크릭하세요.",
-                                     forms::vbYesNoCancel, "보류전환 및 조회");
+    const int answer = forms::MsgBox(sale_text::kHoldAsk, forms::vbYesNoCancel, sale_text::kHoldAskTitle);
     if (answer == forms::vbYes) {
         if (sps.MaxRows() == 0) {
-            forms::MsgBox("보류로 전환할 자료가 없습니다. 한번더 확인하시고 전환하세요.");
+            forms::MsgBox(sale_text::kNothingToHold);
             return;
         }
         if (!vb::Trim(LblSlNo.Tag()).empty()) {
-            forms::MsgBox("현재의 주문정보는 이미 저장되어 있습니다. 보류로 전환하실 수 없습니다.");
+            forms::MsgBox(sale_text::kAlreadySaved);
             return;
         }
         if (!HeldOrderSave()) return;
-        forms::MsgBox("보류주문건 저장이 완료되었습니다.");
+        forms::MsgBox(sale_text::kHoldSaved);
         SaleClear();
     } else if (answer == forms::vbNo) {
         ShowBoRyu();

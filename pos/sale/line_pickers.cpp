@@ -8,8 +8,7 @@
 #include "pos/foundation/code_find.h"
 #include "pos/foundation/globals.h"
 #include "pos/sale/frm_sale.h"
-
-using namespace salegrid;
+#include "pos/sale/sale_messages.h"
 
 namespace {
 
@@ -29,16 +28,16 @@ void EditRule(forms::Spread& sps, int row) {
 // The checks both pickers run first; answers the active line or 0.
 int PickerLine(Frm_Sale& f, const Picker& p) {
     if (f.sps.MaxRows() == 0) {
-        forms::MsgBox("처리할 주문건이 존재하지 않습니다.", forms::vbInformation, p.title);
+        forms::MsgBox(sale_text::kNoOrder, forms::vbInformation, p.title);
         return 0;
     }
     if (!vb::Trim(f.LblSlNo.Tag()).empty()) {
-        forms::MsgBox("취소화면에서는 변경이 불가능합니다");
+        forms::MsgBox(sale_text::kNotOnFinishedSlip);
         return 0;
     }
     const int row = f.sps.ActiveRow();
     if (row < 1 || row > f.sps.MaxRows()) {
-        forms::MsgBox("매출 ROW을 선택해 주세요.", forms::vbInformation, p.selectTitle);
+        forms::MsgBox(sale_text::kChooseLine, forms::vbInformation, p.selectTitle);
         return 0;
     }
     return row;
@@ -56,7 +55,7 @@ bool TakeAnswer(const CodeFindAnswer& answer, forms::Spread& sps, int col, int r
 }  // namespace
 
 void Frm_Sale::BtnSuBul_Click() {
-    const int row = PickerLine(*this, {"수불구분", "수불선택"});
+    const int row = PickerLine(*this, {sale_text::kKindTitle, sale_text::kKindSelectTitle});
     if (row == 0) return;
     forms::DoEvents();
     Frm_Comm_CodeFind& f = forms::Instance<Frm_Comm_CodeFind>();
@@ -64,17 +63,17 @@ void Frm_Sale::BtnSuBul_Click() {
     f.sWhere = "Admin_Code='" + db::SqlText(G_AdminCode) + "' and Kind='002' and code like '2%'";
     f.arrOption = "코드;code;S|수불명;name;S";
     f.arrHeader = "코드,수불명";
-    f.OptionPos = static_cast<std::int16_t>(vb::IsNumeric(sps.GetText(kKind, row)) ? 0 : 1);
+    f.OptionPos = static_cast<std::int16_t>(vb::IsNumeric(sps.GetText(Col(SaleCol::Kind), row)) ? 0 : 1);
     f.OptionStr = "";
     f.SetCaption("수불코드조회");
     f.Show(forms::vbModal);
-    if (TakeAnswer(f.Answer(), sps, kKind, row)) EditRule(sps, row);
+    if (TakeAnswer(f.Answer(), sps, Col(SaleCol::Kind), row)) EditRule(sps, row);
     // The kind decides the line's sign in the total.
     AmtSum();
 }
 
 void Frm_Sale::BtnChangGo_Click() {
-    const int row = PickerLine(*this, {"창고구분", "창고선택"});
+    const int row = PickerLine(*this, {sale_text::kWarehouseTitle, sale_text::kWarehouseSelectTitle});
     if (row == 0) return;
     forms::DoEvents();
     Frm_Comm_CodeFind& f = forms::Instance<Frm_Comm_CodeFind>();
@@ -92,6 +91,6 @@ void Frm_Sale::BtnChangGo_Click() {
     f.OptionStr = "";
     f.SetCaption("창고코드조회");
     f.Show(forms::vbModal);
-    TakeAnswer(f.Answer(), sps, kWarehouse, row);
+    TakeAnswer(f.Answer(), sps, Col(SaleCol::Warehouse), row);
     EditRule(sps, row);
 }

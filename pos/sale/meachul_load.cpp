@@ -12,13 +12,10 @@
 #include "pos/foundation/globals.h"
 #include "pos/sale/frm_sale.h"
 #include "pos/sale/globals.h"
+#include "pos/sale/sale_messages.h"
 #include "pos/sale/step_errors.h"
 
-using namespace salegrid;
-
 namespace {
-
-const char* const kSlipNotFound = "조회하신 전표가 존재하지 않습니다. 한번 더 확인하세요.";
 
 std::string SlipQuery(const std::string& slip) {
     const std::string admin = db::SqlText(vb::Trim(G_AdminCode));
@@ -96,7 +93,7 @@ bool Frm_Sale::DataSelect_MeaChul_info(const std::string& SlNo) {
     if (slip.lines.empty()) {
         // Nothing to cancel; the open sale stays on screen.
         BtnCardCancel.SetVisible(false);
-        forms::MsgBox(kSlipNotFound);
+        forms::MsgBox(sale_text::kSlipNotFound);
         return false;
     }
     // Lines of an open sale not yet paid are lost only when the cashier says so.
@@ -111,20 +108,22 @@ bool Frm_Sale::DataSelect_MeaChul_info(const std::string& SlNo) {
         sps.SetRowHeight(row, 25);
         SetRowState(sps, row, RowState::Stored);
         const std::pair<int, const std::string*> texts[] = {
-            {kGoodsCode, &l.goodsCode}, {kBarcode, &l.barcode}, {kOwnCode, &l.ownCode}, {kName, &l.name},
-            {kStandard, &l.standard},   {kMaker, &l.maker},     {kKind, &l.kindName},   {kWarehouse, &l.changGoName}};
+            {Col(SaleCol::GoodsCode), &l.goodsCode}, {Col(SaleCol::Barcode), &l.barcode},
+            {Col(SaleCol::OwnCode), &l.ownCode},     {Col(SaleCol::Name), &l.name},
+            {Col(SaleCol::Standard), &l.standard},   {Col(SaleCol::Maker), &l.maker},
+            {Col(SaleCol::Kind), &l.kindName},       {Col(SaleCol::Warehouse), &l.changGoName}};
         for (const auto& [col, text] : texts) sps.SetText(col, row, *text);
-        sps.SetCellTag(kBarcode, row, l.seq);
-        sps.SetCellTag(kKind, row, l.kindCode);
-        sps.SetCellTag(kWarehouse, row, l.changGoCode);
+        sps.SetCellTag(Col(SaleCol::Barcode), row, l.seq);
+        sps.SetCellTag(Col(SaleCol::Kind), row, l.kindCode);
+        sps.SetCellTag(Col(SaleCol::Warehouse), row, l.changGoCode);
         // Returns carry their amounts negated.
         const double sign = vb::Left(l.kindCode, 2) == "21" ? -1 : 1;
-        sps.SetNumber(kQty, row, l.qty);
-        sps.SetNumber(kPrice, row, sign * l.price);
-        sps.SetNumber(kListPrice, row, sign * l.listPrice);
-        sps.SetNumber(kAmount, row, sign * l.price * l.qty);
-        sps.SetNumber(kListAmount, row, sign * l.listPrice * l.qty);
-        for (int col = kGoodsCode; col <= kAmount; ++col) sps.SetCellLock(col, row, true);
+        sps.SetNumber(Col(SaleCol::Qty), row, l.qty);
+        sps.SetNumber(Col(SaleCol::Price), row, sign * l.price);
+        sps.SetNumber(Col(SaleCol::ListPrice), row, sign * l.listPrice);
+        sps.SetNumber(Col(SaleCol::Amount), row, sign * l.price * l.qty);
+        sps.SetNumber(Col(SaleCol::ListAmount), row, sign * l.listPrice * l.qty);
+        for (int col = Col(SaleCol::GoodsCode); col <= Col(SaleCol::Amount); ++col) sps.SetCellLock(col, row, true);
     }
     const bool untaxed = slip.vatYN == "N";
     LblSlNo.SetTag(slip.number);
@@ -142,9 +141,8 @@ bool Frm_Sale::DataSelect_MeaChul_info(const std::string& SlNo) {
         BtnCardCancel.SetVisible(true);
     } else {
         BtnCardCancel.SetVisible(false);
-        forms::MsgBox("조회전표 : " + LblSlNo.Tag() + " 는 취소전표가 존재합니다." + "\r\n" + "취소전표 : " + slip.offset +
-                          " 는 현재 전표의 취소전표입니다. 한번더 확인하세요.",
-                      forms::vbInformation, "취소전표존재");
+        forms::MsgBox(sale_text::CancelSlipExists(LblSlNo.Tag(), slip.offset), forms::vbInformation,
+                      sale_text::kCancelSlipExistsTitle);
     }
     return true;
 }
@@ -152,7 +150,6 @@ bool Frm_Sale::DataSelect_MeaChul_info(const std::string& SlNo) {
 bool Frm_Sale::ConfirmReplaceOpenSale() {
     // A finished sale on screen is stored already; an empty grid has nothing.
     if (sps.MaxRows() == 0 || !vb::Trim(LblSlNo.Tag()).empty()) return true;
-    return forms::MsgBox(std::string("화면에 저장되지 않은 주문정보가 있습니다.") + "\r\n" +
-                             "불러온 자료로 바꾸시겠습니까? (현재 주문정보는 지워집니다)",
-                         forms::vbYesNo + forms::vbQuestion, "주문정보 변경") == forms::vbYes;
+    return forms::MsgBox(sale_text::kReplaceUnsavedAsk, forms::vbYesNo + forms::vbQuestion,
+                         sale_text::kReplaceUnsavedTitle) == forms::vbYes;
 }

@@ -11,13 +11,11 @@
 #include "pos/sale/frm_sale.h"
 #include "pos/sale/globals.h"
 #include "pos/sale/online_points.h"
+#include "pos/sale/sale_messages.h"
 #include "pos/sale/screen_hooks.h"
 #include "pos/sale/step_errors.h"
 
 namespace {
-
-const char* const kMemberNotFound = "회원정보가 존재하지 않습니다. 한번 더 확인하세요.";
-const char* const kNotOnFinishedSlip = "취소화면에서는 변경이 불가능합니다";
 
 std::string MemberQuery(const std::string& code) {
     return std::string("SELECT   M.MName AS MNAMe ,") + "   M.Off_ID AS Off_ID," + "   isnull(M.ON_ID, '') AS ON_ID," +
@@ -75,7 +73,7 @@ bool Frm_Sale::DataSelectMmberInfo(const std::string& code) {
     if (!found) {
         // The labels must not go on showing another member.
         MemberLabelsClear();
-        forms::MsgBox(kMemberNotFound);
+        forms::MsgBox(sale_text::kMemberNotFound);
         return false;
     }
     if (offId.empty()) {
@@ -124,7 +122,7 @@ void Frm_Sale::MemberFind() {
 
 void Frm_Sale::BtnMemberFind_Click() {
     if (!vb::Trim(LblSlNo.Tag()).empty()) {
-        forms::MsgBox(kNotOnFinishedSlip);
+        forms::MsgBox(sale_text::kNotOnFinishedSlip);
         return;
     }
     G_SalePlaceCode = GetSalePlaceCode(LblSalePlaceMain.Caption());
@@ -137,6 +135,6 @@ void Frm_Sale::BtnMemberFind_Click() {
 
 bool Frm_Sale::RefuseOnFinishedSlip() {
     if (vb::Trim(LblSlNo.Tag()).empty()) return false;
-    forms::MsgBox(kNotOnFinishedSlip);
+    forms::MsgBox(sale_text::kNotOnFinishedSlip);
     return true;
 }

@@ -3,6 +3,7 @@
 #include <pugixml.hpp>
 
 #include "platform/net/http.h"
+#include "platform/sys/debug_output.h"
 #include "platform/vb/error.h"
 #include "platform/vb/strings.h"
 
@@ -53,7 +54,8 @@ bool FetchOnlinePoints(const std::string& prefix, const std::string& memberNumbe
     std::string text;
     try {
         text = net::OpenURL(OnlinePointUrl(prefix, memberNumber), timeoutSeconds);
-    } catch (const vb::Error&) {
+    } catch (const vb::Error& e) {
+        sys::DebugOutput("online points of member '" + memberNumber + "' not read: " + e.description);
         return false;
     }
     return ReadOnlinePointXml(text, reply);

@@ -12,7 +12,11 @@
 //       return formsqt::Run();
 //   }
 
-// Closes ports and connections (failures ignored), then forms::End(code).
+// Closes ports and connections (a failure goes to the debugger output and
+// does not stop the end), then forms::End(code).
 [[noreturn]] void PosProgramEnd(int code);
+// Closes whichever of G_AdoMain and G_AdoManage is open; a close that fails
+// is written to the debugger output and the other is closed all the same.
+void CloseTillConnections();
 // Makes PosProgramEnd the hook of sys::EndProgram.
 void InstallPosProgramEnd();

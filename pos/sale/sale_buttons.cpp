@@ -3,29 +3,24 @@
 #include "platform/vb/numbers.h"
 #include "platform/vb/strings.h"
 #include "pos/foundation/globals.h"
+#include "pos/sale/frm_cal.h"
 #include "pos/sale/frm_sale.h"
 #include "pos/sale/globals.h"
-#include "pos/sale/frm_cal.h"
-
-using namespace salegrid;
-
-namespace {
-const char* const kNoOrder = "처리할 주문건이 존재하지 않습니다.";
-}  // namespace
+#include "pos/sale/sale_messages.h"
 
 void Frm_Sale::LineChangeClick(const std::string& title, const std::string& noSelection, const std::string& padMode,
                                bool (Frm_Sale::*change)(std::int16_t)) {
     const int row = sps.ActiveRow();
     if (sps.MaxRows() == 0) {
-        forms::MsgBox(kNoOrder, forms::vbInformation, title);
+        forms::MsgBox(sale_text::kNoOrder, forms::vbInformation, title);
         return;
     }
     if (row < 1 || row > sps.MaxRows()) {
-        forms::MsgBox(noSelection, forms::vbInformation, title + " 실패");
+        forms::MsgBox(noSelection, forms::vbInformation, title + sale_text::kFailedSuffix);
         return;
     }
     if (!vb::Trim(LblSlNo.Tag()).empty()) {
-        forms::MsgBox("취소화면에서는 변경이 불가능합니다");
+        forms::MsgBox(sale_text::kNotOnFinishedSlip);
         return;
     }
     if (!vb::IsNumeric(TxtBarcode.Text())) {
@@ -41,33 +36,30 @@ void Frm_Sale::LineChangeClick(const std::string& title, const std::string& noSe
 }
 
 void Frm_Sale::BtnPriceChange_Click() {
-    LineChangeClick("판가변경", "단가를 변경할 상품을 선택하신 후에 단가변경을 처리하세요.", "pricechange",
-                    &Frm_Sale::PriceChange);
+    LineChangeClick(sale_text::kPriceChangeTitle, sale_text::kPriceChangeNoLine, "pricechange", &Frm_Sale::PriceChange);
 }
 
 void Frm_Sale::BtnQtyChange_Click() {
-    LineChangeClick("수량변경", "수량을 변경할 상품을 선택하신 후에 수량변경을 처리하세요.", "QtyChange",
-                    &Frm_Sale::QtyChange);
+    LineChangeClick(sale_text::kQtyChangeTitle, sale_text::kQtyChangeNoLine, "QtyChange", &Frm_Sale::QtyChange);
 }
 
 void Frm_Sale::BtnDelete_Click() {
     if (!vb::Trim(LblSlNo.Tag()).empty()) {
-        forms::MsgBox("취소화면에서는 삭제가 불가능합니다..");
+        forms::MsgBox(sale_text::kNoDeleteOnFinishedSlip);
         return;
     }
     const int active = sps.ActiveRow();
     if (active < 1 || active > sps.MaxRows()) {
-        forms::MsgBox(kNoOrder, forms::vbInformation, "삭제");
+        forms::MsgBox(sale_text::kNoOrder, forms::vbInformation, sale_text::kDeleteTitle);
         return;
     }
-    const std::string name = sps.GetText(kName, active);
+    const std::string name = sps.GetText(Col(SaleCol::Name), active);
     const std::vector<std::string> before = MarkSelectedLines();
     int count = 0;
     for (int row = 1; row <= sps.MaxRows(); ++row)
         if (RowStateOf(sps, row) == RowState::Deleted) ++count;
-    const int answer = forms::MsgBox("현재선택한 " + std::to_string(count) + " 개의 상품이 존재합니다." + "\r\n" +
-                                         name + " 상품을 삭제하시겠습니까?",
-                                     forms::vbYesNo + forms::vbInformation, "선택 삭제");
+    const int answer = forms::MsgBox(sale_text::DeleteAsk(count, name), forms::vbYesNo + forms::vbInformation,
+                                     sale_text::kDeleteAskTitle);
     if (answer == forms::vbYes)
         RemoveMarkedLines();
     else
@@ -77,12 +69,11 @@ void Frm_Sale::BtnDelete_Click() {
 
 void Frm_Sale::BtnCancel_Click() {
     if (sps.MaxRows() == 0) {
-        forms::MsgBox(kNoOrder, forms::vbInformation, "취소");
+        forms::MsgBox(sale_text::kNoOrder, forms::vbInformation, sale_text::kOrderCancelTitleShort);
         return;
     }
-    if (!LblSlNo.Caption().empty() &&
-        forms::MsgBox("현재 진행중인 주문을 취소하시겠습니까?", forms::vbYesNo + forms::vbInformation, "주문취소") !=
-            forms::vbYes)
+    if (!LblSlNo.Caption().empty() && forms::MsgBox(sale_text::kOrderCancelAsk, forms::vbYesNo + forms::vbInformation,
+                                                    sale_text::kOrderCancelTitle) != forms::vbYes)
         return;
     sps.SetMaxRows(0);
     LblSlNo.SetTag("");

@@ -15,8 +15,6 @@
 #include "pos/sale/globals.h"
 #include "pos/sale/step_errors.h"
 
-using namespace salegrid;
-
 namespace {
 
 struct ColumnDesign {
@@ -27,7 +25,7 @@ struct ColumnDesign {
 };
 constexpr double kAmountLimit = 999999999999.0;
 constexpr double kPointsLimit = 99999999.0;
-const ColumnDesign kColumnDesign[kColumns + 1] = {
+const ColumnDesign kColumnDesign[kSaleColumns + 1] = {
     {"", 4, 0, 0},
     {"상품코드", 16.62, 60, 0},
     {"공인바코드", 15.12, 60, 0},
@@ -55,7 +53,7 @@ bool LineRoutine(Body body) {
 }  // namespace
 
 void Frm_Sale::SpsSetUp() {
-    sps.SetMaxCols(kColumns);
+    sps.SetMaxCols(kSaleColumns);
     sps.SetMaxRows(0);
     sps.SetOperationMode(forms::OperationModeExtended);
     sps.SetRowHeight(-1, 23.8);
@@ -63,7 +61,7 @@ void Frm_Sale::SpsSetUp() {
     sps.SetRow(-1);
     sps.SetCol(-1);
     sps.SetLock(true);
-    for (int col = 0; col <= kColumns; ++col) {
+    for (int col = 0; col <= kSaleColumns; ++col) {
         const ColumnDesign& d = kColumnDesign[col];
         sps.SetColWidth(col, d.width);
         if (col == 0) continue;
@@ -116,23 +114,24 @@ void Frm_Sale::SaleClear() {
 
 bool Frm_Sale::PriceChange(std::int16_t Row) {
     return LineRoutine([&] {
-        const bool discount = discount_lines::IsDiscountLine(sps.GetText(kName, Row));
+        const bool discount = discount_lines::IsDiscountLine(sps.GetText(Col(SaleCol::Name), Row));
         const std::string typed = vb::Trim(TxtBarcode.Text());
         const double value = vb::Val(typed);
         double charged;
         if (discount) {
             charged = -value;
-            sps.SetNumber(kPrice, Row, charged);
-            sps.SetNumber(kListPrice, Row, -vb::Val(vb::Format(typed, "###0")));
+            sps.SetNumber(Col(SaleCol::Price), Row, charged);
+            sps.SetNumber(Col(SaleCol::ListPrice), Row, -vb::Val(vb::Format(typed, "###0")));
         } else {
             charged = value;
-            sps.SetText(kPrice, Row, typed);
-            sps.SetNumber(kListPrice, Row, vb::Val(vb::Format(CellNumber(kListPrice, Row), "###0")));
+            sps.SetText(Col(SaleCol::Price), Row, typed);
+            sps.SetNumber(Col(SaleCol::ListPrice), Row,
+                          vb::Val(vb::Format(CellNumber(Col(SaleCol::ListPrice), Row), "###0")));
         }
-        const double qty = CellNumber(kQty, Row);
-        const double list = CellNumber(kListPrice, Row);
-        sps.SetNumber(kAmount, Row, charged * qty);
-        sps.SetNumber(kListAmount, Row, list * qty);
+        const double qty = CellNumber(Col(SaleCol::Qty), Row);
+        const double list = CellNumber(Col(SaleCol::ListPrice), Row);
+        sps.SetNumber(Col(SaleCol::Amount), Row, charged * qty);
+        sps.SetNumber(Col(SaleCol::ListAmount), Row, list * qty);
         TxtBarcode.SetText("");
         return true;
     });
@@ -141,10 +140,10 @@ bool Frm_Sale::PriceChange(std::int16_t Row) {
 bool Frm_Sale::QtyChange(std::int16_t Row) {
     return LineRoutine([&] {
         const std::string typed = vb::Trim(TxtBarcode.Text());
-        sps.SetText(kQty, Row, typed);
+        sps.SetText(Col(SaleCol::Qty), Row, typed);
         const double qty = vb::Val(typed);
-        sps.SetNumber(kListAmount, Row, CellNumber(kListPrice, Row) * qty);
-        sps.SetNumber(kAmount, Row, CellNumber(kPrice, Row) * qty);
+        sps.SetNumber(Col(SaleCol::ListAmount), Row, CellNumber(Col(SaleCol::ListPrice), Row) * qty);
+        sps.SetNumber(Col(SaleCol::Amount), Row, CellNumber(Col(SaleCol::Price), Row) * qty);
         TxtBarcode.SetText("");
         return true;
     });
@@ -153,10 +152,10 @@ bool Frm_Sale::QtyChange(std::int16_t Row) {
 bool Frm_Sale::QtyPlusMinus(std::int16_t Row, const std::string& Direction) {
     return LineRoutine([&] {
         if (Direction == "M" || Direction == "P") {
-            const double qty = CellNumber(kQty, Row) + (Direction == "P" ? 1 : -1);
-            sps.SetNumber(kQty, Row, qty);
-            sps.SetNumber(kAmount, Row, CellNumber(kPrice, Row) * qty);
-            sps.SetNumber(kListAmount, Row, CellNumber(kListPrice, Row) * qty);
+            const double qty = CellNumber(Col(SaleCol::Qty), Row) + (Direction == "P" ? 1 : -1);
+            sps.SetNumber(Col(SaleCol::Qty), Row, qty);
+            sps.SetNumber(Col(SaleCol::Amount), Row, CellNumber(Col(SaleCol::Price), Row) * qty);
+            sps.SetNumber(Col(SaleCol::ListAmount), Row, CellNumber(Col(SaleCol::ListPrice), Row) * qty);
         }
         TxtBarcode.SetText("");
         return true;
@@ -178,8 +177,8 @@ bool Frm_Sale::AmtSum() {
         // amount negated already: it adds as it stands.
         std::int32_t sum = 0;
         for (int row = 1; row <= sps.MaxRows(); ++row) {
-            const double amount = CellNumber(kAmount, row);
-            const std::string kind = vb::Left(sps.GetCellTag(kKind, row), 2);
+            const double amount = CellNumber(Col(SaleCol::Amount), row);
+            const std::string kind = vb::Left(sps.GetCellTag(Col(SaleCol::Kind), row), 2);
             const bool adds = kind == "22" || (kind == "21" && RowStateOf(sps, row) == RowState::Stored);
             sum = vb::CLng(static_cast<double>(sum) + (adds ? amount : -amount));
         }
@@ -195,8 +194,8 @@ std::optional<std::int32_t> Frm_Sale::PayAmtCalc() {
         // Only the sale issue "221" adds here.
         double sum = 0;
         for (int row = 1; row <= sps.MaxRows(); ++row) {
-            const double amount = CellNumber(kAmount, row);
-            sum = vb::Round(sum + (sps.GetCellTag(kKind, row) == "221" ? amount : -amount));
+            const double amount = CellNumber(Col(SaleCol::Amount), row);
+            sum = vb::Round(sum + (sps.GetCellTag(Col(SaleCol::Kind), row) == "221" ? amount : -amount));
         }
         due = vb::CLng(sum);
         return true;
@@ -206,7 +205,7 @@ std::optional<std::int32_t> Frm_Sale::PayAmtCalc() {
 
 std::vector<std::string> Frm_Sale::MarkSelectedLines() {
     std::vector<std::string> before;
-    for (int row = 1; row <= sps.MaxRows(); ++row) before.push_back(sps.GetCellTag(kState, row));
+    for (int row = 1; row <= sps.MaxRows(); ++row) before.push_back(sps.GetCellTag(Col(SaleCol::State), row));
     // A line the cashier made active without selecting it (a click, a scan)
     // is the line asked about: with no row selected it is the selection.
     std::vector<int> rows = sps.SelectedRows();
@@ -224,7 +223,7 @@ void Frm_Sale::UnmarkLines(const std::vector<std::string>& before) {
         // is new to the database.
         const std::string state =
             i < before.size() && RowStateOf(before[i]) != RowState::Deleted ? before[i] : RowStateText(RowState::New);
-        sps.SetCellTag(kState, row, state);
+        sps.SetCellTag(Col(SaleCol::State), row, state);
     }
 }
 

@@ -8,8 +8,7 @@
 #include "platform/vb/numbers.h"
 #include "platform/vb/strings.h"
 #include "pos/sale/frm_sale.h"
-
-using namespace salegrid;
+#include "pos/sale/sale_messages.h"
 
 namespace {
 
@@ -138,22 +137,21 @@ void Frm_Sale::PicBottom_KeyDown(int& KeyCode, int /*Shift*/) { FunctionKey(KeyC
 
 void Frm_Sale::GridDeleteKey() {
     if (!LblSlNo.Tag().empty()) {
-        forms::MsgBox("수정모드에서는 라인 삭제가 불가능합니다..");
+        forms::MsgBox(sale_text::kNoLineDeleteWhileEditing);
         return;
     }
     const int active = sps.ActiveRow();
     if (active < 1 || active > sps.MaxRows()) {
-        forms::MsgBox("처리할 주문건이 존재하지 않습니다.", forms::vbInformation, "삭제");
+        forms::MsgBox(sale_text::kNoOrder, forms::vbInformation, sale_text::kDeleteTitle);
         return;
     }
-    const std::string name = vb::Trim(sps.GetText(kName, active));
+    const std::string name = vb::Trim(sps.GetText(Col(SaleCol::Name), active));
     const std::vector<std::string> before = MarkSelectedLines();
     int count = 0;
     for (int r = 1; r <= sps.MaxRows(); ++r)
         if (RowStateOf(sps, r) == RowState::Deleted) ++count;
-    const int answer = forms::MsgBox("현재선택한 " + std::to_string(count) + " 개의 상품이 존재합니다." + "\r\n" + name +
-                                         " 상품을 삭제하시겠습니까?",
-                                     forms::vbYesNo + forms::vbInformation, "선택 삭제");
+    const int answer = forms::MsgBox(sale_text::DeleteAsk(count, name), forms::vbYesNo + forms::vbInformation,
+                                     sale_text::kDeleteAskTitle);
     if (answer == forms::vbYes)
         RemoveMarkedLines();
     else
@@ -164,13 +162,13 @@ void Frm_Sale::GridDeleteKey() {
 void Frm_Sale::ExclusionMark() {
     const int row = sps.ActiveRow();
     if (row < 1 || row > sps.MaxRows()) return;
-    if (sps.GetText(kState, row) != "*") {
-        if (forms::MsgBox("매출할인시 현재상품을 매출할인에서 제외 하시겠습니까?", forms::vbYesNo + forms::vbInformation,
-                          "매출할인제외") == forms::vbYes)
-            sps.SetText(kState, row, "*");
+    if (sps.GetText(Col(SaleCol::State), row) != "*") {
+        if (forms::MsgBox(sale_text::kExcludeAsk, forms::vbYesNo + forms::vbInformation, sale_text::kExcludeTitle) ==
+            forms::vbYes)
+            sps.SetText(Col(SaleCol::State), row, "*");
     } else {
-        if (forms::MsgBox("현재상품이 매출할인상품으로 지정되어 있습니다. 복원하시겠습니까?",
-                          forms::vbYesNo + forms::vbInformation, "매출할인복원") == forms::vbYes)
-            sps.SetText(kState, row, std::to_string(row));
+        if (forms::MsgBox(sale_text::kRestoreAsk, forms::vbYesNo + forms::vbInformation, sale_text::kRestoreTitle) ==
+            forms::vbYes)
+            sps.SetText(Col(SaleCol::State), row, std::to_string(row));
     }
 }

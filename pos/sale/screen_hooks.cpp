@@ -3,15 +3,15 @@
 #include "pos/sale/screen_hooks.h"
 
 #include "platform/forms/msgbox.h"
+#include "pos/sale/sale_messages.h"
 
 namespace {
-const char* const kNotYet = "이 화면은 아직 준비되지 않았습니다.";
 
 // Runs `hook` with `args` when it is installed; otherwise tells the cashier.
 template <class Hook, class... Args>
 bool RunHook(const Hook& hook, const Args&... args) {
     if (!hook) {
-        forms::MsgBox(kNotYet);
+        forms::MsgBox(sale_text::kNotYet);
         return false;
     }
     hook(args...);
@@ -21,7 +21,7 @@ bool RunHook(const Hook& hook, const Args&... args) {
 
 std::optional<PaymentAnswer> ShowPaymentDialog(const PaymentRequest& request) {
     if (!G_PaymentDialog) {
-        forms::MsgBox(kNotYet);
+        forms::MsgBox(sale_text::kNotYet);
         return std::nullopt;
     }
     return G_PaymentDialog(request);
@@ -29,7 +29,7 @@ std::optional<PaymentAnswer> ShowPaymentDialog(const PaymentRequest& request) {
 
 bool ShowPosinfo(const PosinfoRequest& request) {
     if (!G_ShowPosinfo) {
-        forms::MsgBox(kNotYet);
+        forms::MsgBox(sale_text::kNotYet);
         return false;
     }
     return G_ShowPosinfo(request);
@@ -46,7 +46,7 @@ void ShowBoRyu() { RunHook(G_ShowBoRyu); }
 void ShowBeforeSale() { RunHook(G_ShowBeforeSale); }
 std::string SearchMember() {
     if (!G_MemberSearch) {
-        forms::MsgBox(kNotYet);
+        forms::MsgBox(sale_text::kNotYet);
         return "";
     }
     return G_MemberSearch();
@@ -54,7 +54,7 @@ std::string SearchMember() {
 
 bool HeldOrderSave() {
     if (!G_HeldOrderSave) {
-        forms::MsgBox(kNotYet);
+        forms::MsgBox(sale_text::kNotYet);
         return false;
     }
     return G_HeldOrderSave();

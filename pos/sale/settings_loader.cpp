@@ -10,16 +10,13 @@
 #include "pos/foundation/globals.h"
 #include "pos/sale/frm_sale.h"
 #include "pos/sale/globals.h"
+#include "pos/sale/sale_messages.h"
 #include "pos/sale/step_errors.h"
 
 using namespace sale_steps;
 
 namespace {
 
-const char* const kNoSettingsAdmin =
-    "포스사용자로 등록되어있지 않습니다. 환경설정에서 정보를 세팅하신 후 사용해주십시요";
-const char* const kNoSettingsUser =
-    "포스사용자로 등록되어있지 않습니다. 관리자로 로그인하여 사용자등록을 해주십시요.";
 const char* const kDefaultColumns = "1,0,1,1,1,0,0,1,1,1,1,1,0,0";
 const char* const kDefaultButtons = "1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1";
 
@@ -124,9 +121,9 @@ bool Frm_Sale::DataSelectPOSinfo(std::string& /*SalePlaceCode: the current store
         Select(PosSelect("설정조회") + AdminArg() + SalePlaceArg(G_SalePlaceCode) + UserArg());
         if (G_AdoRs.Eof()) {
             if (G_UserLevel == "1") {
-                forms::MsgBox(kNoSettingsAdmin);
+                forms::MsgBox(sale_text::kNoSettingsAdmin);
             } else {
-                forms::MsgBox(kNoSettingsUser);
+                forms::MsgBox(sale_text::kNoSettingsUser);
                 Unload();  // asks; Yes ends the program, No goes on with the defaults
             }
             TakeDefaults();

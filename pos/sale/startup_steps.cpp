@@ -9,6 +9,7 @@
 #include "platform/net/http.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/config.h"
+#include "platform/sys/debug_output.h"
 #include "platform/sys/process.h"
 #include "platform/vb/error.h"
 #include "platform/vb/format.h"
@@ -21,6 +22,7 @@
 #include "pos/foundation/mac_address.h"
 #include "pos/sale/frm_sale.h"
 #include "pos/sale/globals.h"
+#include "pos/sale/sale_messages.h"
 #include "pos/sale/step_errors.h"
 
 using namespace sale_steps;
@@ -33,12 +35,7 @@ constexpr int kServerListTimeLimit = 10;  // seconds for the whole download
 // the login and its password.
 const char* const kBuiltInServerList = "db1.moriq-erp.co.kr,1533;;db2.moriq-erp.co.kr,1533;;sa;;plumtree284";
 
-const char* const kNoStore =
-    "매장이 등록되어있지 않습니다. 먼저 매장등록을 Moriq에서 처리 하신후에 다시 로그인해 주세요.";
-const char* const kNoPlace = "매장이 존재하지않습니다. Moriq에서 매장을 생성하고 사용하세요";
 const char* const kWalkInName = "POS 일반소비자";
-const char* const kWalkInFailed =
-    "POS 일반소비자 거래처를 만들지 못했습니다. 거래처 없이 판매할 수 없으니 관리자에게 확인하세요.";
 
 // The page's text, "" when it cannot be had (no web host, a transfer error,
 // a status that is not success).
@@ -47,7 +44,8 @@ std::string DownloadServerList() {
     if (host.empty()) return "";
     try {
         return net::OpenURL("http://" + host + kServerListPage, kServerListTimeLimit);
-    } catch (const vb::Error&) {
+    } catch (const vb::Error& e) {
+        sys::DebugOutput("server list not read from " + host + ": " + e.description);
         return "";
     }
 }
@@ -108,9 +106,8 @@ void Frm_Sale::MacAddressCheck() {
                 forms::Clipboard.Clear();
                 forms::Clipboard.SetText(address);
                 G_AdoManage.Close();
-                forms::MsgBox("사용허가된 맥어드레스가 아닙니다.(" + address + ")" + "\r\n" +
-                                  "맥어드레스를 클립보드에 복사하였습니다. 관리자에게 허가요청을 하십시오.",
-                              forms::vbCritical + forms::vbOKOnly, "프로그램종료");
+                forms::MsgBox(sale_text::MacRefused(address), forms::vbCritical + forms::vbOKOnly,
+                              sale_text::kMacRefusedTitle);
                 sys::EndProgram(kStartUpFailedExit);
             }
         }
@@ -150,7 +147,7 @@ bool Frm_Sale::SalePlaceSelect() {
             names.push_back(G_AdoRs["Sale_Place_Name"].TextOrEmpty());
         }
         if (codes.size() == 1) {
-            forms::MsgBox(kNoStore);
+            forms::MsgBox(sale_text::kNoStore);
             CloseMain();
             return false;
         }
@@ -171,8 +168,7 @@ bool Frm_Sale::ChangGoSelect() {
             names.push_back(G_AdoRs["CHANGGO_NAME"].TextOrEmpty());
         }
         if (codes.size() == 1) {
-            forms::MsgBox(std::string("창고등록이 되어있지않습니다. 기본적으로 본사창고로 등록됩니다") + "\r\n" +
-                          "매장이나 창고변경을 원하시면 환경설정에서 수정해주세요");
+            forms::MsgBox(sale_text::kNoWarehouse);
             codes.push_back("101");
             names.push_back("본사창고");
         }
@@ -190,7 +186,7 @@ void Frm_Sale::PlaceLabelsSet() {
     else
         LblChangGoMain.SetCaption(GetChangGoName("101"));
     if (LblSalePlaceMain.Caption() == "No_Place") {
-        forms::MsgBox(kNoPlace);
+        forms::MsgBox(sale_text::kNoPlace);
         Unload();  // asks; Yes ends the program, No keeps the screen
     }
 }
@@ -218,7 +214,7 @@ bool Frm_Sale::PosGereaCheSelect() {
         if (code.empty()) {
             // Sales need their customer: the cashier is told, the step fails.
             CloseMain();
-            forms::MsgBox(kWalkInFailed);
+            forms::MsgBox(sale_text::kWalkInFailed);
             return false;
         }
         G_PosGereaCheCode = code;

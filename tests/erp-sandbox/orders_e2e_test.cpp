@@ -14,8 +14,6 @@
 namespace sandbox_test {
 namespace {
 
-using namespace salegrid;
-
 class OrdersOnSandbox : public SaleSandboxTest {
 protected:
     void SetUp() override {
@@ -63,10 +61,10 @@ TEST_F(OrdersOnSandbox, AHeldOrderIsListedAndRecalledWithItsLines) {
     ASSERT_TRUE(recalled);
     EXPECT_EQ(f.BtnBoRyu.Tag(), "BR202612120001");
     ASSERT_EQ(f.sps.MaxRows(), 2);
-    EXPECT_EQ(f.sps.GetText(kBarcode, 1), one.Barcode());
-    EXPECT_EQ(f.sps.GetText(kBarcode, 2), two.Barcode());
-    EXPECT_EQ(f.sps.GetNumber(kQty, 2), 2);
-    EXPECT_EQ(f.sps.GetCellTag(kWarehouse, 1), "101");
+    EXPECT_EQ(f.sps.GetText(Col(SaleCol::Barcode), 1), one.Barcode());
+    EXPECT_EQ(f.sps.GetText(Col(SaleCol::Barcode), 2), two.Barcode());
+    EXPECT_EQ(f.sps.GetNumber(Col(SaleCol::Qty), 2), 2);
+    EXPECT_EQ(f.sps.GetCellTag(Col(SaleCol::Warehouse), 1), "101");
     EXPECT_EQ(f.TxtAmt.Text(), total);
     EXPECT_EQ(FailedStatements(), "");
 

@@ -9,8 +9,6 @@
 namespace sandbox_test {
 namespace {
 
-using namespace salegrid;
-
 class SaleOnSandbox : public SaleSandboxTest {};
 
 TEST_F(SaleOnSandbox, TheStartUpReachesTheReadyScreenWithoutAFailedStatement) {
@@ -66,19 +64,19 @@ TEST_F(SaleOnSandbox, ADemoBarcodeAddsItsLineAndASecondScanAUnit) {
     const DemoGoods one{1}, two{2};
     Scan(one.Barcode());
     ASSERT_EQ(f.sps.MaxRows(), 1);
-    EXPECT_EQ(f.sps.GetText(kGoodsCode, 1), "9801234000016");
-    EXPECT_EQ(f.sps.GetText(kBarcode, 1), one.Barcode());
-    EXPECT_EQ(f.sps.GetText(kName, 1), "생수 1");
-    EXPECT_EQ(f.sps.GetCellTag(kWarehouse, 1), "101");
-    EXPECT_EQ(f.sps.GetNumber(kPrice, 1), one.Price());
+    EXPECT_EQ(f.sps.GetText(Col(SaleCol::GoodsCode), 1), "9801234000016");
+    EXPECT_EQ(f.sps.GetText(Col(SaleCol::Barcode), 1), one.Barcode());
+    EXPECT_EQ(f.sps.GetText(Col(SaleCol::Name), 1), "생수 1");
+    EXPECT_EQ(f.sps.GetCellTag(Col(SaleCol::Warehouse), 1), "101");
+    EXPECT_EQ(f.sps.GetNumber(Col(SaleCol::Price), 1), one.Price());
     EXPECT_EQ(f.TxtAmt.Text(), "4,200");
     EXPECT_EQ(f.TxtBarcode.Text(), "");
 
     Scan(two.Barcode());
     Scan(one.Barcode());
     ASSERT_EQ(f.sps.MaxRows(), 2);
-    EXPECT_EQ(f.sps.GetNumber(kQty, 1), 2);
-    EXPECT_EQ(f.sps.GetText(kName, 2), "라면 2");
+    EXPECT_EQ(f.sps.GetNumber(Col(SaleCol::Qty), 1), 2);
+    EXPECT_EQ(f.sps.GetText(Col(SaleCol::Name), 2), "라면 2");
     EXPECT_EQ(f.TxtAmt.Text(), vb::Format(2 * one.Price() + two.Price(), "#,##0"));
     EXPECT_TRUE(ui->Boxes().empty());
     EXPECT_EQ(FailedStatements(), "");
@@ -96,9 +94,9 @@ TEST_F(SaleOnSandbox, AGoodsNameTypedIsChosenInTheCodeFinder) {
     Scan("사과");
     EXPECT_EQ(listed, 50);  // goods 16, 36, ... 996
     ASSERT_EQ(f.sps.MaxRows(), 1);
-    EXPECT_EQ(f.sps.GetText(kName, 1), "사과 16");
-    EXPECT_EQ(f.sps.GetText(kBarcode, 1), DemoGoods{16}.Barcode());
-    EXPECT_EQ(f.sps.GetNumber(kPrice, 1), DemoGoods{16}.Price());
+    EXPECT_EQ(f.sps.GetText(Col(SaleCol::Name), 1), "사과 16");
+    EXPECT_EQ(f.sps.GetText(Col(SaleCol::Barcode), 1), DemoGoods{16}.Barcode());
+    EXPECT_EQ(f.sps.GetNumber(Col(SaleCol::Price), 1), DemoGoods{16}.Price());
     EXPECT_EQ(f.TxtAmt.Text(), vb::Format(DemoGoods{16}.Price(), "#,##0"));
 
     // A bracket in the name is matched literally, and finds nothing here.
@@ -171,14 +169,14 @@ TEST_F(SaleOnSandbox, TheLinePickersAndASlipBarcodeRunOnTheSandbox) {
     pick("212", &kinds);  // a return: the line subtracts
     forms::user::Click(f.BtnSuBul);
     EXPECT_EQ(kinds, 2);
-    EXPECT_EQ(f.sps.GetCellTag(kKind, 1), "212");
-    EXPECT_EQ(f.sps.GetText(kKind, 1), "판매반품");
+    EXPECT_EQ(f.sps.GetCellTag(Col(SaleCol::Kind), 1), "212");
+    EXPECT_EQ(f.sps.GetText(Col(SaleCol::Kind), 1), "판매반품");
     EXPECT_EQ(f.TxtAmt.Text(), "-4,200");
     pick("102", &warehouses);
     forms::user::Click(f.BtnChangGo);
     EXPECT_EQ(warehouses, 2);  // the store's two warehouses
-    EXPECT_EQ(f.sps.GetCellTag(kWarehouse, 1), "102");
-    EXPECT_EQ(f.sps.GetText(kWarehouse, 1), "매장창고");
+    EXPECT_EQ(f.sps.GetCellTag(Col(SaleCol::Warehouse), 1), "102");
+    EXPECT_EQ(f.sps.GetText(Col(SaleCol::Warehouse), 1), "매장창고");
 
     // A slip that is not in the company's sales: told, the open sale stays.
     ui->Answer(forms::vbOK);
@@ -206,13 +204,13 @@ TEST_F(SaleOnSandbox, AFinishedSlipInTheSalesComesBackByItsBarcodeInAnyLetterCas
     Frm_Sale& f = sale();
     Scan("ot202601150001");
     ASSERT_EQ(f.sps.MaxRows(), 2);
-    EXPECT_EQ(f.sps.GetText(kName, 1), "생수 1");
-    EXPECT_EQ(f.sps.GetNumber(kQty, 1), 3);
-    EXPECT_EQ(f.sps.GetText(kWarehouse, 1), "본사창고");
-    EXPECT_EQ(f.sps.GetText(kName, 2), "라면 2");
-    EXPECT_EQ(f.sps.GetNumber(kPrice, 2), 4800);
-    EXPECT_EQ(f.sps.GetNumber(kListPrice, 2), 5000);
-    EXPECT_EQ(f.sps.GetText(kWarehouse, 2), "매장창고");
+    EXPECT_EQ(f.sps.GetText(Col(SaleCol::Name), 1), "생수 1");
+    EXPECT_EQ(f.sps.GetNumber(Col(SaleCol::Qty), 1), 3);
+    EXPECT_EQ(f.sps.GetText(Col(SaleCol::Warehouse), 1), "본사창고");
+    EXPECT_EQ(f.sps.GetText(Col(SaleCol::Name), 2), "라면 2");
+    EXPECT_EQ(f.sps.GetNumber(Col(SaleCol::Price), 2), 4800);
+    EXPECT_EQ(f.sps.GetNumber(Col(SaleCol::ListPrice), 2), 5000);
+    EXPECT_EQ(f.sps.GetText(Col(SaleCol::Warehouse), 2), "매장창고");
     EXPECT_EQ(f.TxtAmt.Text(), "17,400");
     EXPECT_EQ(vb::UCase(f.LblSlNo.Tag()), "OT202601150001");
     EXPECT_EQ(f.LblOffName.Caption(), "홍길동");

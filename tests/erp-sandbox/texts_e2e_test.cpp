@@ -20,8 +20,6 @@
 namespace sandbox_test {
 namespace {
 
-using namespace salegrid;
-
 struct TextRow {
     const char* what;
     const char* goods;   // the goods' name
@@ -85,11 +83,11 @@ protected:
     void ExpectLine(int row, double qty, const char* step) {
         SCOPED_TRACE(step);
         const Frm_Sale& f = sale();
-        EXPECT_EQ(f.sps.GetText(kGoodsCode, row), kCode);
-        EXPECT_EQ(f.sps.GetText(kName, row), GetParam().goods);
-        EXPECT_EQ(f.sps.GetNumber(kPrice, row), kListed);
-        EXPECT_EQ(vb::Val(f.sps.GetText(kPoints, row)), kEarns);
-        EXPECT_EQ(f.sps.GetNumber(kQty, row), qty);
+        EXPECT_EQ(f.sps.GetText(Col(SaleCol::GoodsCode), row), kCode);
+        EXPECT_EQ(f.sps.GetText(Col(SaleCol::Name), row), GetParam().goods);
+        EXPECT_EQ(f.sps.GetNumber(Col(SaleCol::Price), row), kListed);
+        EXPECT_EQ(vb::Val(f.sps.GetText(Col(SaleCol::Points), row)), kEarns);
+        EXPECT_EQ(f.sps.GetNumber(Col(SaleCol::Qty), row), qty);
     }
     void Hold() {
         ui->Answer(forms::vbYes, "보류로 전환 하시려면");
@@ -121,10 +119,10 @@ TEST_P(TextsOnSandbox, TheTextsComeThroughWholeFromTheFinderToTheReprint) {
     ui->Answer(forms::vbNo, "보류를 조회하시려면");
     forms::user::Click(f.BtnBoRyu);
     ASSERT_EQ(f.sps.DataRowCnt(), 1);
-    EXPECT_EQ(f.sps.GetText(kGoodsCode, 1), kCode);
-    EXPECT_EQ(f.sps.GetText(kName, 1), t.goods);
-    EXPECT_EQ(f.sps.GetNumber(kPrice, 1), kListed);
-    EXPECT_EQ(f.sps.GetNumber(kQty, 1), 1);
+    EXPECT_EQ(f.sps.GetText(Col(SaleCol::GoodsCode), 1), kCode);
+    EXPECT_EQ(f.sps.GetText(Col(SaleCol::Name), 1), t.goods);
+    EXPECT_EQ(f.sps.GetNumber(Col(SaleCol::Price), 1), kListed);
+    EXPECT_EQ(f.sps.GetNumber(Col(SaleCol::Qty), 1), 1);
     Hold();
     ASSERT_EQ(f.sps.DataRowCnt(), 0);
 
@@ -192,9 +190,9 @@ TEST_P(TextsOnSandbox, TheTextsComeThroughWholeFromTheFinderToTheReprint) {
     // Reloaded by its slip number: the posted line on the screen.
     Scan(slip);
     ASSERT_EQ(f.sps.DataRowCnt(), 1);
-    EXPECT_EQ(f.sps.GetText(kName, 1), t.goods);
-    EXPECT_EQ(f.sps.GetNumber(kPrice, 1), kListed);
-    EXPECT_EQ(f.sps.GetNumber(kQty, 1), 2);
+    EXPECT_EQ(f.sps.GetText(Col(SaleCol::Name), 1), t.goods);
+    EXPECT_EQ(f.sps.GetNumber(Col(SaleCol::Price), 1), kListed);
+    EXPECT_EQ(f.sps.GetNumber(Col(SaleCol::Qty), 1), 2);
 
     // Read for a reprint.
     ASSERT_TRUE(ReceptDataLoad("", slip));

@@ -62,12 +62,12 @@ protected:
     void Goods(double amount) {
         PutLines({{"사과", 1, amount}});
         forms::Spread& s = sale().sps;
-        s.SetCellTag(salegrid::kKind, 1, "221");
-        s.SetText(salegrid::kKind, 1, "매출출고");
-        s.SetCellTag(salegrid::kWarehouse, 1, "001");
-        s.SetText(salegrid::kWarehouse, 1, "본점창고");
-        s.SetNumber(salegrid::kPrice, 1, amount);
-        s.SetNumber(salegrid::kAmount, 1, amount);
+        s.SetCellTag(Col(SaleCol::Kind), 1, "221");
+        s.SetText(Col(SaleCol::Kind), 1, "매출출고");
+        s.SetCellTag(Col(SaleCol::Warehouse), 1, "001");
+        s.SetText(Col(SaleCol::Warehouse), 1, "본점창고");
+        s.SetNumber(Col(SaleCol::Price), 1, amount);
+        s.SetNumber(Col(SaleCol::Amount), 1, amount);
     }
     // The card field as the scrambler gives it for a track.
     static std::string Scrambled(const std::string& track) {
@@ -152,7 +152,7 @@ TEST_F(CancelContents, ACancellationFailingAfterTheHostCancelledIsPostedOnRetryW
         {"", "", "", "", "", "", 0, 0, 0, "", "", "723", 10000, "", ""}};
     auto finishedSale = [&] {
         Goods(10000);
-        sale().sps.SetCellTag(salegrid::kState, 1, "UU");
+        sale().sps.SetCellTag(Col(SaleCol::State), 1, "UU");
         sale().TxtAmt.SetText("10,000");
         sale().LblSlNo.SetCaption("OT202612010001(과)");
         fake.On("From card_infoM Where").Rows(columns, slip);

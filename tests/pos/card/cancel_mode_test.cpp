@@ -38,14 +38,14 @@ protected:
         PutLines({{"사과", 1, goods}, {"매출할인", 1, -discount}});
         forms::Spread& s = sale().sps;
         for (int r = 1; r <= 2; ++r) {
-            s.SetCellTag(salegrid::kState, r, "UU");
-            s.SetCellTag(salegrid::kKind, r, "221");
-            s.SetText(salegrid::kKind, r, "매출출고");
-            s.SetCellTag(salegrid::kWarehouse, r, "001");
-            s.SetText(salegrid::kWarehouse, r, "본점창고");
+            s.SetCellTag(Col(SaleCol::State), r, "UU");
+            s.SetCellTag(Col(SaleCol::Kind), r, "221");
+            s.SetText(Col(SaleCol::Kind), r, "매출출고");
+            s.SetCellTag(Col(SaleCol::Warehouse), r, "001");
+            s.SetText(Col(SaleCol::Warehouse), r, "본점창고");
         }
-        s.SetNumber(salegrid::kAmount, 1, goods);
-        s.SetNumber(salegrid::kAmount, 2, -discount);
+        s.SetNumber(Col(SaleCol::Amount), 1, goods);
+        s.SetNumber(Col(SaleCol::Amount), 2, -discount);
         sale().TxtAmt.SetText(vb::Format(goods - discount, "#,##0"));
         sale().LblSlNo.SetCaption("OT202612010001(과)");
     }
@@ -79,8 +79,8 @@ TEST_F(CancelMode, ACardAndCashSlipLoadsItsApprovalsAndNegatedAmounts) {
     EXPECT_EQ(d.Sps_Cancel.GetText(3, 1), "1100");
     EXPECT_EQ(d.Sps_Cancel.GetText(6, 2), "70005678");
     EXPECT_EQ(d.Sps_Cancel.GetText(12, 2), "0101234");
-    EXPECT_EQ(sale().sps.GetCellTag(salegrid::kKind, 1), "212");
-    EXPECT_EQ(sale().sps.GetText(salegrid::kKind, 2), "매출반품");
+    EXPECT_EQ(sale().sps.GetCellTag(Col(SaleCol::Kind), 1), "212");
+    EXPECT_EQ(sale().sps.GetText(Col(SaleCol::Kind), 2), "매출반품");
     EXPECT_EQ(d.TxtMeachul_Dis.Text(), "1,000");
     EXPECT_EQ(sale().TxtAmt.Text(), "-15,000");
     EXPECT_TRUE(d.Optetc.Value());
@@ -99,10 +99,10 @@ TEST_F(CancelMode, GoodsNamedLikeTheDiscountsAreReturnedAsGoods) {
     PutLines({{"사과", 1, 10000}, {"적립금카드", 1, 5000}, {"매출할인쿠폰", 1, 2000}, {"적립금할인", 1, -700}});
     forms::Spread& s = sale().sps;
     for (int r = 1; r <= 4; ++r) {
-        s.SetCellTag(salegrid::kState, r, "UU");
-        s.SetCellTag(salegrid::kKind, r, "221");
-        s.SetText(salegrid::kKind, r, "매출출고");
-        s.SetNumber(salegrid::kAmount, r, s.GetNumber(salegrid::kListAmount, r));
+        s.SetCellTag(Col(SaleCol::State), r, "UU");
+        s.SetCellTag(Col(SaleCol::Kind), r, "221");
+        s.SetText(Col(SaleCol::Kind), r, "매출출고");
+        s.SetNumber(Col(SaleCol::Amount), r, s.GetNumber(Col(SaleCol::ListAmount), r));
     }
     sale().LblSlNo.SetCaption("OT202612010001(과)");
     fake.On("From card_infoM Where").Rows(kColumns, {Entry("721", 16300)});
@@ -133,8 +133,8 @@ TEST_F(CancelMode, ThePointsTheSaleEarnedAreTakenBack) {
         else
             MemberOff();
         FinishedSale(16000, 1000);
-        sale().sps.SetNumber(salegrid::kQty, 1, 2);
-        sale().sps.SetNumber(salegrid::kPoints, 1, 150);
+        sale().sps.SetNumber(Col(SaleCol::Qty), 1, 2);
+        sale().sps.SetNumber(Col(SaleCol::Points), 1, 150);
         fake.On("From card_infoM Where").Rows(kColumns, {Entry("721", 15000)});
         Frm_Card& d = OpenCancel();
         EXPECT_EQ(sale().TxtAmt.Text(), "-15,000");
@@ -182,8 +182,8 @@ TEST_F(CancelMode, AFailedLoadIsShownKeepsOkOffAndGivesTheLinesBack) {
     ASSERT_EQ(ui->Boxes().size(), 1u);
     EXPECT_NE(ui->Boxes()[0].prompt.find("link lost"), std::string::npos);
     EXPECT_FALSE(d.BtnOK.Enabled());
-    EXPECT_EQ(sale().sps.GetCellTag(salegrid::kKind, 1), "221");
-    EXPECT_EQ(sale().sps.GetText(salegrid::kKind, 2), "매출출고");
+    EXPECT_EQ(sale().sps.GetCellTag(Col(SaleCol::Kind), 1), "221");
+    EXPECT_EQ(sale().sps.GetText(Col(SaleCol::Kind), 2), "매출출고");
     EXPECT_EQ(sale().TxtAmt.Text(), "15,000");
     EXPECT_FALSE(G_AdoMain.IsOpen());
 }
@@ -195,7 +195,7 @@ TEST_F(CancelMode, ACancelWithoutASlipIsToldAndLeavesTheSaleAsItWas) {
     ASSERT_EQ(ui->Boxes().size(), 1u);
     EXPECT_EQ(ui->Boxes()[0].prompt, "취소할 전표번호가 없습니다.");
     EXPECT_FALSE(d.BtnOK.Enabled());
-    EXPECT_EQ(sale().sps.GetText(salegrid::kKind, 2), "매출출고");
+    EXPECT_EQ(sale().sps.GetText(Col(SaleCol::Kind), 2), "매출출고");
     EXPECT_EQ(sale().TxtAmt.Text(), "15,000");
     EXPECT_TRUE(fake.Statements().empty());
 }
@@ -262,7 +262,7 @@ TEST_F(CancelMode, AReloadedSaleWithAReturnShowsItsOwnTotalAndCancelsToItsNegati
     ASSERT_TRUE(sale().DataSelect_MeaChul_info("OT202612010001"));
 
     // The return's cells stay negated; the total is what was paid.
-    EXPECT_EQ(sale().sps.GetNumber(salegrid::kAmount, 2), -2000);
+    EXPECT_EQ(sale().sps.GetNumber(Col(SaleCol::Amount), 2), -2000);
     EXPECT_EQ(sale().TxtAmt.Text(), "3,000");
     const std::string shown = "\x1b\x7b\x32\x4a   " + text::ToCp949("합계금액") + std::string(13, ' ') + "3,000";
     EXPECT_EQ(display.Read(shown.size()), shown);

@@ -149,14 +149,14 @@ protected:
         s.SetMaxRows(static_cast<int>(lines.size()));
         for (int r = 1; r <= static_cast<int>(lines.size()); ++r) {
             const Line& l = lines[r - 1];
-            s.SetCellTag(salegrid::kState, r, "I");
-            if (!l.mark.empty()) s.SetText(salegrid::kState, r, l.mark);
-            s.SetText(salegrid::kGoodsCode, r, "G" + std::to_string(r));
-            s.SetText(salegrid::kName, r, l.name);
-            s.SetNumber(salegrid::kQty, r, l.qty);
-            s.SetNumber(salegrid::kListPrice, r, l.listPrice);
-            s.SetNumber(salegrid::kListAmount, r, l.listAmount != 0 ? l.listAmount : l.qty * l.listPrice);
-            s.SetNumber(salegrid::kPoints, r, l.points);
+            s.SetCellTag(Col(SaleCol::State), r, "I");
+            if (!l.mark.empty()) s.SetText(Col(SaleCol::State), r, l.mark);
+            s.SetText(Col(SaleCol::GoodsCode), r, "G" + std::to_string(r));
+            s.SetText(Col(SaleCol::Name), r, l.name);
+            s.SetNumber(Col(SaleCol::Qty), r, l.qty);
+            s.SetNumber(Col(SaleCol::ListPrice), r, l.listPrice);
+            s.SetNumber(Col(SaleCol::ListAmount), r, l.listAmount != 0 ? l.listAmount : l.qty * l.listPrice);
+            s.SetNumber(Col(SaleCol::Points), r, l.points);
         }
     }
     void MemberOn(const std::string& code = "M001", const std::string& balance = "5,000") {

@@ -215,8 +215,8 @@ namespace {
 
 TEST_F(Dialog, TheSlipsReadTheRecordsBoxesAndSaleAsTheyStand) {
     PutLines({{"사과", 2, 1500}});
-    sale().sps.SetText(salegrid::kPrice, 1, "1,500");
-    sale().sps.SetText(salegrid::kAmount, 1, "3,000");
+    sale().sps.SetText(Col(SaleCol::Price), 1, "1,500");
+    sale().sps.SetText(Col(SaleCol::Amount), 1, "3,000");
     sale().LblSlNo.SetCaption("OT202612120001");
     Frm_Card& d = Open("CASH;3000");
     d.CashSendData.Put(&VanSendData::AuthGibun, "7100");

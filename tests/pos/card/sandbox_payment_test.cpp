@@ -229,7 +229,7 @@ TEST_F(PayOnSandbox, ACardSaleIsCancelledFromTheEarlierSalesPath) {
     ASSERT_EQ(Count("Card_infoM"), 1);
     // The finished sale back on screen, as the earlier-sales list loads it.
     for (int n : {1, 2, 3}) Scan(DemoGoods{n}.Barcode());
-    for (int r = 1; r <= 3; ++r) sale().sps.SetCellTag(salegrid::kState, r, "UU");
+    for (int r = 1; r <= 3; ++r) sale().sps.SetCellTag(Col(SaleCol::State), r, "UU");
     sale().LblSlNo.SetCaption(slip + "(과)");
     sale().LblSlNo.SetTag(slip);
     sale().BtnCardCancel.SetVisible(true);  // the list shows it for a finished sale

@@ -280,7 +280,7 @@ TEST_F(BeforeSale, ADoubleClickAsksBeforeReplacingAnOpenSale) {
     });
     forms::user::Click(f.BtnBefore);
     ui->Verify();
-    EXPECT_EQ(f.sps.GetText(salegrid::kName, 1), "열린 주문");
+    EXPECT_EQ(f.sps.GetText(Col(SaleCol::Name), 1), "열린 주문");
     EXPECT_EQ(f.LblSlNo.Tag(), "");
 }
 

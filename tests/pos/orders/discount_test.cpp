@@ -7,8 +7,6 @@
 namespace orders_test {
 namespace {
 
-using namespace salegrid;
-
 TEST(DiscountChecks, AmountsWithinTheGoodsTotalAndTheBalance) {
     struct Case {
         std::int64_t total;
@@ -123,7 +121,7 @@ protected:
     }
     int Rows(const std::string& name) const {
         int n = 0;
-        for (int r = 1; r <= f.sps.MaxRows(); ++r) n += f.sps.GetText(kName, r) == name;
+        for (int r = 1; r <= f.sps.MaxRows(); ++r) n += f.sps.GetText(Col(SaleCol::Name), r) == name;
         return n;
     }
     orders::Frm_DisCount& d = forms::Instance<orders::Frm_DisCount>();
@@ -232,7 +230,7 @@ TEST_F(Discount, AGoodsNamedLikeADiscountIsGoodsAndTheLineCarriesTheAmountChecke
     });
     EXPECT_EQ(Rows("매출할인"), 1);
     EXPECT_EQ(Rows("매출할인쿠폰"), 1);
-    EXPECT_EQ(f.sps.GetNumber(kAmount, 3), -11000);
+    EXPECT_EQ(f.sps.GetNumber(Col(SaleCol::Amount), 3), -11000);
     EXPECT_EQ(f.TxtAmt.Text(), "0");
 }
 

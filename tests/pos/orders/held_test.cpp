@@ -1,12 +1,11 @@
 // Holding the open order and bringing it back, on the scripted database.
+#include "platform/sys/debug_output.h"
 #include "pos/orders/frm_boryu.h"
 #include "pos/orders/held_save.h"
 #include "tests/pos/orders/orders_fixture.h"
 
 namespace orders_test {
 namespace {
-
-using namespace salegrid;
 
 const std::vector<std::string> kRecallColumns = {
     "Br_No",        "Seq",         "Sale_Place",      "in_User",     "in_Date", "ChangGo_Code",
@@ -110,19 +109,37 @@ TEST_F(Held, AHoldThatFailsKeepsNothingAndLeavesTheOrder) {
     }
 }
 
+TEST_F(Held, ARollbackThatFailsTooIsTracedAndTheConnectionStillCloses) {
+    std::vector<std::string> traced;
+    const sys::DebugOutputSink previous =
+        sys::SetDebugOutputSink([&traced](std::string_view text) { traced.emplace_back(text); });
+    PutLines({{"사과", "221", 1, 100, 100}});
+    fake.On("Moriq_Sp_SALE_MEACHULM_POS_BORYU_SAVE").Rows({"Br_No"}, {{"BR0001"}});
+    fake.On("Moriq_Sp_SALE_MEACHULT_POS_BORYU_SAVE").Fail(db::kErrGeneralFailure, "link lost");
+    fake.On("ROLLBACK").Fail(db::kErrGeneralFailure, "rollback refused");
+    ui->Answer(forms::vbOK, "link lost");
+    EXPECT_FALSE(orders::HeldOrderSave());
+    sys::SetDebugOutputSink(previous);
+    ui->Verify();
+    ASSERT_EQ(traced.size(), 1u);
+    EXPECT_NE(traced[0].find("rollback failed: "), std::string::npos) << traced[0];
+    EXPECT_NE(traced[0].find("rollback refused"), std::string::npos) << traced[0];
+    EXPECT_FALSE(G_AdoMain.IsOpen());
+}
+
 TEST_F(Held, ARecallRebuildsTheLinesTheTotalAndTheMemberAndTagsTheHeldOrder) {
     f.LblOffID.SetTag("M009");
     G_MemberDisPercent = 5;
     RecallRows({HeldLine(1, "사과", 2, 1000.4), HeldLine(2, "배", 1.6, 500)});
     ASSERT_TRUE(list.DataSelect_MeaChul_BoRyu_info("BR0001"));
     ASSERT_EQ(f.sps.MaxRows(), 2);
-    EXPECT_EQ(f.sps.GetCellTag(kState, 1), "I");
-    EXPECT_EQ(f.sps.GetCellTag(kBarcode, 2), "2");
-    EXPECT_EQ(f.sps.GetText(kName, 1), "사과");
-    EXPECT_EQ(f.sps.GetCellTag(kKind, 1), "221");
-    EXPECT_EQ(f.sps.GetNumber(kPrice, 1), 1000);  // whole numbers as held
-    EXPECT_EQ(f.sps.GetNumber(kQty, 2), 2);
-    EXPECT_EQ(f.sps.GetNumber(kAmount, 2), 1000);
+    EXPECT_EQ(f.sps.GetCellTag(Col(SaleCol::State), 1), "I");
+    EXPECT_EQ(f.sps.GetCellTag(Col(SaleCol::Barcode), 2), "2");
+    EXPECT_EQ(f.sps.GetText(Col(SaleCol::Name), 1), "사과");
+    EXPECT_EQ(f.sps.GetCellTag(Col(SaleCol::Kind), 1), "221");
+    EXPECT_EQ(f.sps.GetNumber(Col(SaleCol::Price), 1), 1000);  // whole numbers as held
+    EXPECT_EQ(f.sps.GetNumber(Col(SaleCol::Qty), 2), 2);
+    EXPECT_EQ(f.sps.GetNumber(Col(SaleCol::Amount), 2), 1000);
     EXPECT_EQ(f.TxtAmt.Text(), "3,000");  // the lines' sum, not the stored 99,999
     EXPECT_EQ(f.LblOffID.Tag(), "");      // the held order has no member
     EXPECT_EQ(G_MemberDisPercent, 0);
@@ -156,7 +173,7 @@ TEST_F(Held, ARecallThatCannotCompleteLeavesTheScreenAsItWas) {
         EXPECT_FALSE(list.DataSelect_MeaChul_BoRyu_info("BR0001"));
         ui->Verify();
         ASSERT_EQ(f.sps.MaxRows(), 1);
-        EXPECT_EQ(f.sps.GetText(kName, 1), "열린 주문");
+        EXPECT_EQ(f.sps.GetText(Col(SaleCol::Name), 1), "열린 주문");
         EXPECT_EQ(f.BtnBoRyu.Tag(), "");
     }
 }
@@ -190,7 +207,7 @@ TEST_F(Held, TheListShowsHeldOrdersAndADoubleClickOnTheNumberRecallsAndCloses) {
 
 TEST_F(Held, AHeldOrderComesBackWithTheColumnsItKeeps) {
     PutLines({{"사과", "221", 2, 1000, 1200}, {"배", "212", 1, 500, 500}});
-    f.sps.SetText(kOwnCode, 1, "OWN1");
+    f.sps.SetText(Col(SaleCol::OwnCode), 1, "OWN1");
     f.AmtSum();
     fake.On("Moriq_Sp_SALE_MEACHULM_POS_BORYU_SAVE").Rows({"Br_No"}, {{"BR0005"}});
     ASSERT_TRUE(orders::HeldOrderSave());
@@ -232,11 +249,13 @@ TEST_F(Held, AHeldOrderComesBackWithTheColumnsItKeeps) {
     ASSERT_EQ(rows.size(), 2u);
     std::vector<std::vector<std::string>> before;
     for (int r = 1; r <= 2; ++r)
-        before.push_back({f.sps.GetText(kGoodsCode, r), f.sps.GetText(kBarcode, r), f.sps.GetText(kName, r),
-                          f.sps.GetText(kStandard, r), f.sps.GetText(kMaker, r), f.sps.GetText(kKind, r),
-                          f.sps.GetCellTag(kKind, r), f.sps.GetText(kWarehouse, r), f.sps.GetCellTag(kWarehouse, r),
-                          f.sps.GetText(kQty, r), f.sps.GetText(kPrice, r), f.sps.GetText(kListPrice, r),
-                          f.sps.GetText(kAmount, r)});
+        before.push_back({f.sps.GetText(Col(SaleCol::GoodsCode), r), f.sps.GetText(Col(SaleCol::Barcode), r),
+                          f.sps.GetText(Col(SaleCol::Name), r), f.sps.GetText(Col(SaleCol::Standard), r),
+                          f.sps.GetText(Col(SaleCol::Maker), r), f.sps.GetText(Col(SaleCol::Kind), r),
+                          f.sps.GetCellTag(Col(SaleCol::Kind), r), f.sps.GetText(Col(SaleCol::Warehouse), r),
+                          f.sps.GetCellTag(Col(SaleCol::Warehouse), r), f.sps.GetText(Col(SaleCol::Qty), r),
+                          f.sps.GetText(Col(SaleCol::Price), r), f.sps.GetText(Col(SaleCol::ListPrice), r),
+                          f.sps.GetText(Col(SaleCol::Amount), r)});
     f.SaleClear();
     RecallRows(rows);
     ASSERT_TRUE(list.DataSelect_MeaChul_BoRyu_info("BR0005"));
@@ -244,14 +263,16 @@ TEST_F(Held, AHeldOrderComesBackWithTheColumnsItKeeps) {
     for (int r = 1; r <= 2; ++r) {
         SCOPED_TRACE(r);
         const std::vector<std::string> after = {
-            f.sps.GetText(kGoodsCode, r), f.sps.GetText(kBarcode, r),   f.sps.GetText(kName, r),
-            f.sps.GetText(kStandard, r),  f.sps.GetText(kMaker, r),     f.sps.GetText(kKind, r),
-            f.sps.GetCellTag(kKind, r),   f.sps.GetText(kWarehouse, r), f.sps.GetCellTag(kWarehouse, r),
-            f.sps.GetText(kQty, r),       f.sps.GetText(kPrice, r),     f.sps.GetText(kListPrice, r),
-            f.sps.GetText(kAmount, r)};
+            f.sps.GetText(Col(SaleCol::GoodsCode), r),    f.sps.GetText(Col(SaleCol::Barcode), r),
+            f.sps.GetText(Col(SaleCol::Name), r),         f.sps.GetText(Col(SaleCol::Standard), r),
+            f.sps.GetText(Col(SaleCol::Maker), r),        f.sps.GetText(Col(SaleCol::Kind), r),
+            f.sps.GetCellTag(Col(SaleCol::Kind), r),      f.sps.GetText(Col(SaleCol::Warehouse), r),
+            f.sps.GetCellTag(Col(SaleCol::Warehouse), r), f.sps.GetText(Col(SaleCol::Qty), r),
+            f.sps.GetText(Col(SaleCol::Price), r),        f.sps.GetText(Col(SaleCol::ListPrice), r),
+            f.sps.GetText(Col(SaleCol::Amount), r)};
         EXPECT_EQ(after, before[r - 1]);
-        EXPECT_EQ(f.sps.GetCellTag(kState, r), "I");
-        EXPECT_EQ(f.sps.GetText(kOwnCode, r), "");  // not kept with a held order
+        EXPECT_EQ(f.sps.GetCellTag(Col(SaleCol::State), r), "I");
+        EXPECT_EQ(f.sps.GetText(Col(SaleCol::OwnCode), r), "");  // not kept with a held order
     }
     EXPECT_EQ(f.BtnBoRyu.Tag(), "BR0005");
 }

@@ -4,8 +4,6 @@
 namespace orders_test {
 namespace {
 
-using namespace salegrid;
-
 const std::vector<std::string> kSlipColumns = {
     "Sl_no",        "USer_ID",    "Offset_Sl_No",   "vatYN", "Seq",     "ChangGo_Code",
     "ChangGo_Name", "Subul_Kind", "subulKind_Name", "Scode", "SOncode", "styleNo",
@@ -107,9 +105,9 @@ TEST_F(Reload, TheSlipComesBackLineByLine) {
         ASSERT_EQ(f.sps.MaxRows(), static_cast<int>(c.amounts.size()));
         for (size_t i = 0; i < c.amounts.size(); ++i) {
             const int row = static_cast<int>(i) + 1;
-            EXPECT_EQ(f.sps.GetNumber(kAmount, row), c.amounts[i]);
-            EXPECT_EQ(f.sps.GetCellTag(kState, row), "UU");
-            EXPECT_EQ(f.sps.GetCellTag(kBarcode, row), std::to_string(row));
+            EXPECT_EQ(f.sps.GetNumber(Col(SaleCol::Amount), row), c.amounts[i]);
+            EXPECT_EQ(f.sps.GetCellTag(Col(SaleCol::State), row), "UU");
+            EXPECT_EQ(f.sps.GetCellTag(Col(SaleCol::Barcode), row), std::to_string(row));
         }
         EXPECT_EQ(f.TxtAmt.Text(), c.total);
         EXPECT_EQ(f.LblSlNo.Caption(), c.loaded ? std::string(kSlip) + c.caption : "");
@@ -122,10 +120,10 @@ TEST_F(Reload, TheReturnLineNegatesAllFourMoneyColumns) {
     fake.On("from Sale_MeaChulM M inner join")
         .Rows(kSlipColumns, {SlipLine("1", "212", "매출반품", 2.0, 1000.0, 1200.0)});
     ASSERT_TRUE(f.DataSelect_MeaChul_info(kSlip));
-    EXPECT_EQ(f.sps.GetNumber(kPrice, 1), -1000);
-    EXPECT_EQ(f.sps.GetNumber(kListPrice, 1), -1200);
-    EXPECT_EQ(f.sps.GetNumber(kAmount, 1), -2000);
-    EXPECT_EQ(f.sps.GetNumber(kListAmount, 1), -2400);
+    EXPECT_EQ(f.sps.GetNumber(Col(SaleCol::Price), 1), -1000);
+    EXPECT_EQ(f.sps.GetNumber(Col(SaleCol::ListPrice), 1), -1200);
+    EXPECT_EQ(f.sps.GetNumber(Col(SaleCol::Amount), 1), -2000);
+    EXPECT_EQ(f.sps.GetNumber(Col(SaleCol::ListAmount), 1), -2400);
 }
 
 TEST_F(Reload, AReturnIsTakenOffTheTotalOnScreenAndOnThePoleDisplay) {
@@ -135,15 +133,15 @@ TEST_F(Reload, AReturnIsTakenOffTheTotalOnScreenAndOnThePoleDisplay) {
         .Rows(kSlipColumns, {SlipLine("1", "221", "매출출고", 1.0, 5000.0, 5000.0),
                              SlipLine("2", "212", "매출반품", 1.0, 2000.0, 2000.0)});
     ASSERT_TRUE(f.DataSelect_MeaChul_info(kSlip));
-    EXPECT_EQ(f.sps.GetNumber(kAmount, 2), -2000);
+    EXPECT_EQ(f.sps.GetNumber(Col(SaleCol::Amount), 2), -2000);
     EXPECT_EQ(f.TxtAmt.Text(), "3,000");
     EXPECT_TRUE(DisplayGot(DisplayBytes("3,000")));
     // A line of its own on the screen counts by its kind, as on any sale.
     const int row = f.sps.MaxRows() + 1;
     f.sps.SetMaxRows(row);
-    f.sps.SetCellTag(kState, row, "I");
-    f.sps.SetCellTag(kKind, row, "211");
-    f.sps.SetNumber(kAmount, row, 500);
+    f.sps.SetCellTag(Col(SaleCol::State), row, "I");
+    f.sps.SetCellTag(Col(SaleCol::Kind), row, "211");
+    f.sps.SetNumber(Col(SaleCol::Amount), row, 500);
     f.AmtSum();
     EXPECT_EQ(f.TxtAmt.Text(), "2,500");
     EXPECT_TRUE(DisplayGot(DisplayBytes("2,500")));

@@ -7,7 +7,6 @@
 namespace sale_test {
 namespace {
 
-using namespace salegrid;
 using barcode_rules::BoxKind;
 
 TEST(BarcodeRules, WhatTheBoxTextIsTakenFor) {
@@ -100,38 +99,38 @@ TEST_F(SaleBarcode, ANewLineCarriesThePriceLessTheGoodsDiscountAndASecondScanRou
         Goods("G001", c.list);
         Scan("8801");
         ASSERT_EQ(f.sps.MaxRows(), 1);
-        EXPECT_EQ(f.sps.GetCellTag(kState, 1), "I");
-        EXPECT_EQ(f.sps.GetText(kGoodsCode, 1), "G001");
-        EXPECT_EQ(f.sps.GetText(kName, 1), "사과");
-        EXPECT_EQ(f.sps.GetText(kKind, 1), "매출출고");
-        EXPECT_EQ(f.sps.GetCellTag(kKind, 1), "221");
-        EXPECT_EQ(f.sps.GetCellTag(kWarehouse, 1), "W02");
-        EXPECT_EQ(f.sps.GetText(kWarehouse, 1), "보조창고");
-        EXPECT_EQ(f.sps.GetNumber(kQty, 1), 1);
-        EXPECT_EQ(f.sps.GetNumber(kPrice, 1), c.charged);
-        EXPECT_EQ(f.sps.GetNumber(kAmount, 1), c.charged);
-        EXPECT_EQ(f.sps.GetNumber(kListPrice, 1), c.list);
-        EXPECT_EQ(f.sps.GetNumber(kPoints, 1), 10);
+        EXPECT_EQ(f.sps.GetCellTag(Col(SaleCol::State), 1), "I");
+        EXPECT_EQ(f.sps.GetText(Col(SaleCol::GoodsCode), 1), "G001");
+        EXPECT_EQ(f.sps.GetText(Col(SaleCol::Name), 1), "사과");
+        EXPECT_EQ(f.sps.GetText(Col(SaleCol::Kind), 1), "매출출고");
+        EXPECT_EQ(f.sps.GetCellTag(Col(SaleCol::Kind), 1), "221");
+        EXPECT_EQ(f.sps.GetCellTag(Col(SaleCol::Warehouse), 1), "W02");
+        EXPECT_EQ(f.sps.GetText(Col(SaleCol::Warehouse), 1), "보조창고");
+        EXPECT_EQ(f.sps.GetNumber(Col(SaleCol::Qty), 1), 1);
+        EXPECT_EQ(f.sps.GetNumber(Col(SaleCol::Price), 1), c.charged);
+        EXPECT_EQ(f.sps.GetNumber(Col(SaleCol::Amount), 1), c.charged);
+        EXPECT_EQ(f.sps.GetNumber(Col(SaleCol::ListPrice), 1), c.list);
+        EXPECT_EQ(f.sps.GetNumber(Col(SaleCol::Points), 1), 10);
         EXPECT_EQ(f.TxtBarcode.Text(), "");
         Scan("8801");
         ASSERT_EQ(f.sps.MaxRows(), 1);
-        EXPECT_EQ(f.sps.GetNumber(kQty, 1), 2);
-        EXPECT_EQ(f.sps.GetNumber(kAmount, 1), c.twice);
-        EXPECT_EQ(f.sps.GetNumber(kListAmount, 1), c.list * 2);
+        EXPECT_EQ(f.sps.GetNumber(Col(SaleCol::Qty), 1), 2);
+        EXPECT_EQ(f.sps.GetNumber(Col(SaleCol::Amount), 1), c.twice);
+        EXPECT_EQ(f.sps.GetNumber(Col(SaleCol::ListAmount), 1), c.list * 2);
         EXPECT_EQ(f.sps.ActiveRow(), 1);
-        EXPECT_EQ(f.sps.ActiveCol(), kBarcode);
+        EXPECT_EQ(f.sps.ActiveCol(), Col(SaleCol::Barcode));
     }
     ui->Verify();
 }
 
 TEST_F(SaleBarcode, TheUpperOfTwoLinesWithTheGoodsIsIncremented) {
     PutLines({{"사과", "221", 1, 100, 100}, {"사과", "221", 1, 100, 100}});
-    f.sps.SetText(kGoodsCode, 1, " G001 ");
-    f.sps.SetText(kGoodsCode, 2, "G001");
+    f.sps.SetText(Col(SaleCol::GoodsCode), 1, " G001 ");
+    f.sps.SetText(Col(SaleCol::GoodsCode), 2, "G001");
     Goods("G001", 100);
     Scan("사과");
-    EXPECT_EQ(f.sps.GetNumber(kQty, 1), 2);
-    EXPECT_EQ(f.sps.GetNumber(kQty, 2), 1);
+    EXPECT_EQ(f.sps.GetNumber(Col(SaleCol::Qty), 1), 2);
+    EXPECT_EQ(f.sps.GetNumber(Col(SaleCol::Qty), 2), 1);
     EXPECT_EQ(f.TxtAmt.Text(), "300");
 }
 
@@ -153,7 +152,7 @@ TEST_F(SaleBarcode, ClosingTheFinderWithoutAChoiceEmptiesTheBox) {
     EXPECT_EQ(f.sps.MaxRows(), 2);
     EXPECT_EQ(f.TxtBarcode.Text(), "");
     EXPECT_EQ(f.sps.ActiveRow(), 2);
-    EXPECT_EQ(f.sps.ActiveCol(), kBarcode);
+    EXPECT_EQ(f.sps.ActiveCol(), Col(SaleCol::Barcode));
     ui->Verify();
 }
 
@@ -176,20 +175,20 @@ TEST_F(SaleBarcode, ASlipBarcodeReplacesTheScreenWithTheFinishedSale) {
     ui->Answer(forms::vbNo, "저장되지 않은 주문정보");
     Scan("ㅒㅆ202612120001");
     ASSERT_EQ(f.sps.MaxRows(), 1);
-    EXPECT_EQ(f.sps.GetText(kName, 1), "열린 주문");
+    EXPECT_EQ(f.sps.GetText(Col(SaleCol::Name), 1), "열린 주문");
     EXPECT_EQ(f.LblSlNo.Tag(), "");
     ui->Answer(forms::vbYes, "저장되지 않은 주문정보");
     // Typed with the Korean input method on: "ㅒㅆ" stands for "OT".
     Scan("ㅒㅆ202612120001");
     ASSERT_EQ(f.sps.MaxRows(), 2);
-    EXPECT_EQ(f.sps.GetCellTag(kState, 1), "UU");
-    EXPECT_EQ(f.sps.GetCellTag(kBarcode, 1), "1");
-    EXPECT_EQ(f.sps.GetNumber(kAmount, 1), 2000);
+    EXPECT_EQ(f.sps.GetCellTag(Col(SaleCol::State), 1), "UU");
+    EXPECT_EQ(f.sps.GetCellTag(Col(SaleCol::Barcode), 1), "1");
+    EXPECT_EQ(f.sps.GetNumber(Col(SaleCol::Amount), 1), 2000);
     // A return line shows its money negated.
-    EXPECT_EQ(f.sps.GetNumber(kPrice, 2), -1000);
-    EXPECT_EQ(f.sps.GetNumber(kListPrice, 2), -1200);
-    EXPECT_EQ(f.sps.GetNumber(kAmount, 2), -2000);
-    EXPECT_EQ(f.sps.GetNumber(kListAmount, 2), -2400);
+    EXPECT_EQ(f.sps.GetNumber(Col(SaleCol::Price), 2), -1000);
+    EXPECT_EQ(f.sps.GetNumber(Col(SaleCol::ListPrice), 2), -1200);
+    EXPECT_EQ(f.sps.GetNumber(Col(SaleCol::Amount), 2), -2000);
+    EXPECT_EQ(f.sps.GetNumber(Col(SaleCol::ListAmount), 2), -2400);
     EXPECT_EQ(f.LblSlNo.Tag(), kSlip);
     EXPECT_EQ(f.LblSlNo.Caption(), std::string(kSlip) + "(비)");
     EXPECT_EQ(f.LblOffID.Tag(), "M001");
@@ -209,7 +208,7 @@ TEST_F(SaleBarcode, ASlipNotFoundOrUnreadableLeavesTheOpenSale) {
     ui->Answer(forms::vbOK, "전표가 존재하지 않습니다");
     Scan(kSlip);
     EXPECT_EQ(f.sps.MaxRows(), 1);
-    EXPECT_EQ(f.sps.GetText(kName, 1), "열린 주문");
+    EXPECT_EQ(f.sps.GetText(Col(SaleCol::Name), 1), "열린 주문");
     EXPECT_EQ(f.LblOffID.Tag(), "M009");
     EXPECT_EQ(f.TxtBarcode.Text(), kSlip);
     EXPECT_FALSE(f.BtnCardCancel.Visible());
@@ -245,9 +244,9 @@ TEST_F(SaleBarcode, AFinishedSlipTakesNoGoodsButAnotherSlipReplacesIt) {
     EXPECT_EQ(fake.Count("Comm_Goods_interCode"), 0);
     // The plus key of the grid neither.
     ui->Answer(forms::vbOK, "취소화면에서는 변경이 불가능합니다");
-    forms::user::ClickCell(f.sps, kName, 1);
+    forms::user::ClickCell(f.sps, Col(SaleCol::Name), 1);
     forms::user::Press(forms::vbKeyAdd);
-    EXPECT_EQ(f.sps.GetNumber(kQty, 1), 1);
+    EXPECT_EQ(f.sps.GetNumber(Col(SaleCol::Qty), 1), 1);
     // Nor a member card.
     ui->Answer(forms::vbOK, "취소화면에서는 변경이 불가능합니다");
     Scan("CARD0001");

@@ -1,5 +1,9 @@
 // The receipt-printer port, the cash drawer and the pole display, with the
 // bytes read back from pseudo-terminals standing in for COM3 and COM4.
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
 #include "platform/printer/printer.h"
 #include "platform/printer/recording.h"
 #include "platform/serial/serial_error.h"
@@ -95,6 +99,26 @@ TEST_F(SaleDevices, ADrawerThatCannotBeReachedAnswersFalseAfterThePortMessage) {
     ui->Answer(forms::vbOK, kPortFailed);
     EXPECT_FALSE(f.CashDrawerOpen());
     ui->Verify();
+}
+
+TEST_F(SaleDevices, ADrawerPulseThatCannotBeWrittenIsToldAndAnswersFalse) {
+    // A line whose far end hangs up once the port is open: the write fails.
+    const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    sys::PlatformConfig config;
+    config.comPorts[3] = ptsname(master);
+    sys::SetConfig(std::move(config));
+    G_PrinterKind = "KM-1000";
+    f.PrinterPortOpen("start");
+    ASSERT_TRUE(f.MSComm2.PortOpen());
+    close(master);
+    ui->Answer(forms::vbOK, "Error writing comm device");
+    EXPECT_FALSE(f.CashDrawerOpen());
+    ui->Verify();
+    EXPECT_EQ(ui->Boxes().size(), 1u);
+    f.MSComm2.SetPortOpen(false);
 }
 
 TEST_F(SaleDevices, TheSlipPrinterKindOnlyChoosesTheCurrentPrinter) {

@@ -5,8 +5,6 @@
 namespace sale_test {
 namespace {
 
-using namespace salegrid;
-
 class SaleGrid : public SaleTest {
 protected:
     void SetUp() override {
@@ -18,7 +16,7 @@ protected:
     Frm_Sale& f = sale();
     std::vector<std::string> States() {
         std::vector<std::string> out;
-        for (int r = 1; r <= f.sps.MaxRows(); ++r) out.push_back(f.sps.GetCellTag(kState, r));
+        for (int r = 1; r <= f.sps.MaxRows(); ++r) out.push_back(f.sps.GetCellTag(Col(SaleCol::State), r));
         return out;
     }
 };
@@ -71,24 +69,24 @@ TEST_F(SaleGrid, PriceAndQuantityChangesRecomputeTheLine) {
     PutLines({{"사과", "221", 2, 1000, 1200}, {"매출할인", "221", 1, -100, -100}});
     f.TxtBarcode.SetText(" 900 ");
     EXPECT_TRUE(f.PriceChange(1));
-    EXPECT_EQ(f.CellNumber(kPrice, 1), 900);
-    EXPECT_EQ(f.CellNumber(kListPrice, 1), 1200);
-    EXPECT_EQ(f.CellNumber(kAmount, 1), 1800);
-    EXPECT_EQ(f.CellNumber(kListAmount, 1), 2400);
+    EXPECT_EQ(f.CellNumber(Col(SaleCol::Price), 1), 900);
+    EXPECT_EQ(f.CellNumber(Col(SaleCol::ListPrice), 1), 1200);
+    EXPECT_EQ(f.CellNumber(Col(SaleCol::Amount), 1), 1800);
+    EXPECT_EQ(f.CellNumber(Col(SaleCol::ListAmount), 1), 2400);
     EXPECT_EQ(f.TxtBarcode.Text(), "");
 
     f.TxtBarcode.SetText("3000");
     EXPECT_TRUE(f.PriceChange(2));  // a discount line turns negative
-    EXPECT_EQ(f.CellNumber(kPrice, 2), -3000);
-    EXPECT_EQ(f.CellNumber(kListPrice, 2), -3000);
-    EXPECT_EQ(f.CellNumber(kAmount, 2), -3000);
-    EXPECT_EQ(f.CellNumber(kListAmount, 2), -3000);
+    EXPECT_EQ(f.CellNumber(Col(SaleCol::Price), 2), -3000);
+    EXPECT_EQ(f.CellNumber(Col(SaleCol::ListPrice), 2), -3000);
+    EXPECT_EQ(f.CellNumber(Col(SaleCol::Amount), 2), -3000);
+    EXPECT_EQ(f.CellNumber(Col(SaleCol::ListAmount), 2), -3000);
 
     f.TxtBarcode.SetText("5");
     EXPECT_TRUE(f.QtyChange(1));
-    EXPECT_EQ(f.CellNumber(kQty, 1), 5);
-    EXPECT_EQ(f.CellNumber(kAmount, 1), 4500);
-    EXPECT_EQ(f.CellNumber(kListAmount, 1), 6000);
+    EXPECT_EQ(f.CellNumber(Col(SaleCol::Qty), 1), 5);
+    EXPECT_EQ(f.CellNumber(Col(SaleCol::Amount), 1), 4500);
+    EXPECT_EQ(f.CellNumber(Col(SaleCol::ListAmount), 1), 6000);
     EXPECT_EQ(States(), (std::vector<std::string>{"I", "I"}));  // states untouched
 }
 
@@ -100,19 +98,19 @@ TEST_F(SaleGrid, PlusAndMinusHaveNoLowerBound) {
     } steps[] = {{"M", 0, 0}, {"M", -1, -1000}, {"P", 0, 0}, {"P", 1, 1000}, {"X", 1, 1000}};
     for (const Step& s : steps) {
         EXPECT_TRUE(f.QtyPlusMinus(1, s.dir));
-        EXPECT_EQ(f.CellNumber(kQty, 1), s.qty) << s.dir;
-        EXPECT_EQ(f.CellNumber(kAmount, 1), s.amount) << s.dir;
-        EXPECT_EQ(f.CellNumber(kListAmount, 1), s.amount) << s.dir;
+        EXPECT_EQ(f.CellNumber(Col(SaleCol::Qty), 1), s.qty) << s.dir;
+        EXPECT_EQ(f.CellNumber(Col(SaleCol::Amount), 1), s.amount) << s.dir;
+        EXPECT_EQ(f.CellNumber(Col(SaleCol::ListAmount), 1), s.amount) << s.dir;
     }
 }
 
 TEST_F(SaleGrid, ThePriceButtonUsesTheTypedNumberOrAsksTheNumberPad) {
     PutLines({{"사과", "221", 2, 1000, 1000}});
-    f.sps.SetActiveCell(kName, 1);
+    f.sps.SetActiveCell(Col(SaleCol::Name), 1);
     // A number in the barcode box: no pad.
     forms::user::Type(f.TxtBarcode, "800");
     forms::user::Click(f.BtnPriceChange);
-    EXPECT_EQ(f.CellNumber(kAmount, 1), 1600);
+    EXPECT_EQ(f.CellNumber(Col(SaleCol::Amount), 1), 1600);
     EXPECT_EQ(f.TxtAmt.Text(), "1,600");
     EXPECT_TRUE(f.TxtBarcode.HasFocus());
 
@@ -123,7 +121,7 @@ TEST_F(SaleGrid, ThePriceButtonUsesTheTypedNumberOrAsksTheNumberPad) {
         forms::user::Click(*pad.FindControl("BtnCalOK"));
     });
     forms::user::Click(f.BtnPriceChange);
-    EXPECT_EQ(f.CellNumber(kPrice, 1), 750);
+    EXPECT_EQ(f.CellNumber(Col(SaleCol::Price), 1), 750);
     EXPECT_EQ(f.TxtAmt.Text(), "1,500");
     EXPECT_EQ(G_CalValue, "");
 
@@ -133,7 +131,7 @@ TEST_F(SaleGrid, ThePriceButtonUsesTheTypedNumberOrAsksTheNumberPad) {
         forms::user::Click(*pad.FindControl("BtnCalClose"));
     });
     forms::user::Click(f.BtnQtyChange);
-    EXPECT_EQ(f.CellNumber(kQty, 1), 2);
+    EXPECT_EQ(f.CellNumber(Col(SaleCol::Qty), 1), 2);
     ui->Verify();
 }
 
@@ -179,21 +177,21 @@ TEST_F(SaleGrid, TheLineButtonsRefuseWithTheirBoxes) {
 TEST_F(SaleGrid, DeletingAsksAboutTheSelectedLinesAndYesRemovesThem) {
     PutLines({{"사과", "221", 1, 100, 100, "I"}, {"배", "221", 1, 200, 200, "UU"}, {"감", "221", 1, 400, 400, "U"}});
     f.AmtSum();
-    forms::user::ClickCell(f.sps, kName, 1);
-    forms::user::ClickCell(f.sps, kName, 3, forms::vbCtrlMask);
+    forms::user::ClickCell(f.sps, Col(SaleCol::Name), 1);
+    forms::user::ClickCell(f.sps, Col(SaleCol::Name), 3, forms::vbCtrlMask);
     ui->Answer(forms::vbYes, "현재선택한 2 개의 상품이 존재합니다.\r\n감 상품을 삭제하시겠습니까?");
     forms::user::Click(f.BtnDelete);
     EXPECT_EQ(ui->Boxes().back().title, "선택 삭제");
     EXPECT_EQ(ui->Boxes().back().buttons, forms::vbYesNo);
     EXPECT_EQ(f.sps.MaxRows(), 1);
-    EXPECT_EQ(f.sps.GetText(kName, 1), "배");
+    EXPECT_EQ(f.sps.GetText(Col(SaleCol::Name), 1), "배");
     EXPECT_EQ(f.TxtAmt.Text(), "200");
     ui->Verify();
 }
 
 TEST_F(SaleGrid, DecliningTheDeletionGivesEachLineItsStateBack) {
     PutLines({{"사과", "221", 1, 100, 100, "I"}, {"배", "221", 1, 200, 200, "UU"}, {"감", "221", 1, 400, 400, "U"}});
-    f.sps.SetActiveCell(kName, 2);
+    f.sps.SetActiveCell(Col(SaleCol::Name), 2);
     for (int r : {1, 2, 3}) f.sps.SetRowSelected(r, true);
     ui->Answer(forms::vbNo, "현재선택한 3 개의 상품이 존재합니다.");
     forms::user::Click(f.BtnDelete);
@@ -220,7 +218,7 @@ TEST_F(SaleGrid, DeletingWithoutASelectionTakesTheActiveLine) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.what) + (key ? ", Delete key" : ", button"));
             PutLines({{"사과", "221", 1, 100, 100, "I"}, {"배", "221", 1, 200, 200, "UU"}, {"감", "221", 1, 400, 400, "U"}});
-            f.sps.SetActiveCell(kName, 2);
+            f.sps.SetActiveCell(Col(SaleCol::Name), 2);
             f.sps.ClearSelection();
             ui->Answer(c.answer, "현재선택한 1 개의 상품이 존재합니다.\r\n배 상품을 삭제하시겠습니까?");
             if (key)
@@ -228,7 +226,7 @@ TEST_F(SaleGrid, DeletingWithoutASelectionTakesTheActiveLine) {
             else
                 forms::user::Click(f.BtnDelete);
             std::vector<std::string> names;
-            for (int r = 1; r <= f.sps.MaxRows(); ++r) names.push_back(f.sps.GetText(kName, r));
+            for (int r = 1; r <= f.sps.MaxRows(); ++r) names.push_back(f.sps.GetText(Col(SaleCol::Name), r));
             EXPECT_EQ(names, c.names);
             EXPECT_EQ(States(), c.states);
             ui->Verify();

@@ -10,8 +10,6 @@
 namespace sale_test {
 namespace {
 
-using namespace salegrid;
-
 // Stands for the payment dialog of the card area: a window of its name that
 // the test closes with the answer it wants.
 class TestCard : public forms::Form {

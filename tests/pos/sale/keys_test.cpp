@@ -7,8 +7,6 @@
 namespace sale_test {
 namespace {
 
-using namespace salegrid;
-
 class SaleKeys : public SaleTest {
 protected:
     void SetUp() override {
@@ -111,27 +109,27 @@ TEST_F(SaleKeys, AltKeysPressTheirButtonsWithExactlyAlt) {
 
 TEST_F(SaleKeys, PlusAndMinusOfTheKeypadChangeTheActiveLinesQuantity) {
     PutLines({{"사과", "221", 2, 500, 500}, {"배", "221", 1, 300, 300}});
-    forms::user::ClickCell(f.sps, kName, 1);
+    forms::user::ClickCell(f.sps, Col(SaleCol::Name), 1);
     forms::user::Press(forms::vbKeyAdd);
     forms::user::Press(forms::vbKeyAdd);
     forms::user::Press(forms::vbKeySubtract);
-    EXPECT_EQ(f.sps.GetNumber(kQty, 1), 3);
-    EXPECT_EQ(f.sps.GetNumber(kAmount, 1), 1500);
+    EXPECT_EQ(f.sps.GetNumber(Col(SaleCol::Qty), 1), 3);
+    EXPECT_EQ(f.sps.GetNumber(Col(SaleCol::Amount), 1), 1500);
     EXPECT_EQ(f.TxtAmt.Text(), "1,800");
 }
 
 TEST_F(SaleKeys, DeleteOnTheGridAsksAndNoGivesEachLineItsStateBack) {
     PutLines({{"사과", "221", 1, 500, 500, "UU"}, {"배", "221", 1, 300, 300, "I"}, {"감", "221", 1, 100, 100, "U"}});
-    forms::user::ClickCell(f.sps, kName, 1);
-    forms::user::ClickCell(f.sps, kName, 3, forms::vbCtrlMask);
+    forms::user::ClickCell(f.sps, Col(SaleCol::Name), 1);
+    forms::user::ClickCell(f.sps, Col(SaleCol::Name), 3, forms::vbCtrlMask);
     ui->Answer(forms::vbNo, "현재선택한 2 개의 상품이 존재합니다.\r\n감 상품을 삭제하시겠습니까?");
     forms::user::Press(forms::vbKeyDelete);
-    EXPECT_EQ(f.sps.GetCellTag(kState, 1), "UU");
-    EXPECT_EQ(f.sps.GetCellTag(kState, 3), "U");
+    EXPECT_EQ(f.sps.GetCellTag(Col(SaleCol::State), 1), "UU");
+    EXPECT_EQ(f.sps.GetCellTag(Col(SaleCol::State), 3), "U");
     ui->Answer(forms::vbYes);
     forms::user::Press(forms::vbKeyDelete);
     ASSERT_EQ(f.sps.MaxRows(), 1);
-    EXPECT_EQ(f.sps.GetText(kName, 1), "배");
+    EXPECT_EQ(f.sps.GetText(Col(SaleCol::Name), 1), "배");
     EXPECT_EQ(f.TxtAmt.Text(), "300");
     // With a finished slip on screen Delete only tells.
     f.LblSlNo.SetTag(" ");
@@ -143,16 +141,16 @@ TEST_F(SaleKeys, DeleteOnTheGridAsksAndNoGivesEachLineItsStateBack) {
 
 TEST_F(SaleKeys, EOrAKeyWhileComposingMarksAndRestoresTheExclusion) {
     PutLines({{"사과", "221", 1, 500, 500}, {"배", "221", 1, 300, 300}});
-    forms::user::ClickCell(f.sps, kName, 2);
+    forms::user::ClickCell(f.sps, Col(SaleCol::Name), 2);
     ui->Answer(forms::vbYes, "매출할인시 현재상품을 매출할인에서 제외 하시겠습니까?");
     forms::user::Press(forms::vbKeyE);
-    EXPECT_EQ(f.sps.GetText(kState, 2), "*");
+    EXPECT_EQ(f.sps.GetText(Col(SaleCol::State), 2), "*");
     ui->Answer(forms::vbNo, "복원하시겠습니까?");
     forms::user::Type("ㄱ");  // the input method composing
-    EXPECT_EQ(f.sps.GetText(kState, 2), "*");
+    EXPECT_EQ(f.sps.GetText(Col(SaleCol::State), 2), "*");
     ui->Answer(forms::vbYes, "복원하시겠습니까?");
     forms::user::Press(forms::vbKeyE);
-    EXPECT_EQ(f.sps.GetText(kState, 2), "2");
+    EXPECT_EQ(f.sps.GetText(Col(SaleCol::State), 2), "2");
     EXPECT_EQ(ui->Boxes().back().title, "매출할인복원");
     ui->Verify();
 }
@@ -166,7 +164,7 @@ TEST_F(SaleKeys, KeysTypedOnTheGridAreScannedOnEnterAndForgottenAfterIt) {
     EXPECT_EQ(f.KeyBuffer(), "880123");
     forms::user::Press(forms::vbKeyReturn);
     ASSERT_EQ(f.sps.MaxRows(), 1);
-    EXPECT_EQ(f.sps.GetText(kGoodsCode, 1), "G001");
+    EXPECT_EQ(f.sps.GetText(Col(SaleCol::GoodsCode), 1), "G001");
     EXPECT_EQ(f.KeyBuffer(), "");
     EXPECT_EQ(f.TxtBarcode.Text(), "");
     // With text in the box, Enter on the grid only moves the focus, and what
@@ -191,20 +189,20 @@ TEST_F(SaleKeys, ThePickersSetKindAndWarehouseOfTheActiveLine) {
     PutLines({{"사과", "221", 1, 500, 500, "UU"}, {"배", "221", 1, 300, 300, "II"}});
     f.AmtSum();
     fake.On("from Comm_CodeX").Rows({"Code", "Name"}, {{"212", "매출반품"}});
-    forms::user::ClickCell(f.sps, kName, 1);
+    forms::user::ClickCell(f.sps, Col(SaleCol::Name), 1);
     forms::user::Press(forms::vbKeyF1);
-    EXPECT_EQ(f.sps.GetCellTag(kKind, 1), "212");
-    EXPECT_EQ(f.sps.GetText(kKind, 1), "매출반품");
-    EXPECT_EQ(f.sps.GetCellTag(kState, 1), "U");
+    EXPECT_EQ(f.sps.GetCellTag(Col(SaleCol::Kind), 1), "212");
+    EXPECT_EQ(f.sps.GetText(Col(SaleCol::Kind), 1), "매출반품");
+    EXPECT_EQ(f.sps.GetCellTag(Col(SaleCol::State), 1), "U");
     EXPECT_EQ(f.TxtAmt.Text(), "-200");  // the kind turned the line's sign
 
     G_SalePlaceCode = "S'1";
     fake.On("from Comm_Codex").Rows({"Code", "Name"}, {{"W01", "매장창고"}});
-    forms::user::ClickCell(f.sps, kName, 2);
+    forms::user::ClickCell(f.sps, Col(SaleCol::Name), 2);
     forms::user::Click(f.BtnChangGo);
-    EXPECT_EQ(f.sps.GetCellTag(kWarehouse, 2), "W01");
-    EXPECT_EQ(f.sps.GetText(kWarehouse, 2), "매장창고");
-    EXPECT_EQ(f.sps.GetCellTag(kState, 2), "I");
+    EXPECT_EQ(f.sps.GetCellTag(Col(SaleCol::Warehouse), 2), "W01");
+    EXPECT_EQ(f.sps.GetText(Col(SaleCol::Warehouse), 2), "매장창고");
+    EXPECT_EQ(f.sps.GetCellTag(Col(SaleCol::State), 2), "I");
     bool stores = false;
     for (const std::string& s : CompanyStatements())
         if (s.find("Comm_Sale_Place_ChangGo") != std::string::npos && s.find("Sale_Place_Code = 'S''1'") != std::string::npos)
@@ -226,18 +224,18 @@ TEST_F(SaleKeys, ThePickersSetKindAndWarehouseOfTheActiveLine) {
 // closed without a choice leaves the line as it was.
 TEST_F(SaleKeys, APickerTakesTheChosenCodeAndNameWhole) {
     PutLines({{"사과", "221", 1, 500, 500, "UU"}});
-    forms::user::ClickCell(f.sps, kName, 1);
+    forms::user::ClickCell(f.sps, Col(SaleCol::Name), 1);
     fake.On("from Comm_Codex").Rows({"Code", "Name"}, {{"W;1", "창고; 2층|B"}});
     forms::user::Click(f.BtnChangGo);
-    EXPECT_EQ(f.sps.GetCellTag(kWarehouse, 1), "W;1");
-    EXPECT_EQ(f.sps.GetText(kWarehouse, 1), "창고; 2층|B");
+    EXPECT_EQ(f.sps.GetCellTag(Col(SaleCol::Warehouse), 1), "W;1");
+    EXPECT_EQ(f.sps.GetText(Col(SaleCol::Warehouse), 1), "창고; 2층|B");
 
     fake.On("from Comm_CodeX").Rows({"Code", "Name"}, {{"212", "매출반품"}, {"213", "교환"}});
     ui->OnModal<Frm_Comm_CodeFind>("Frm_Comm_CodeFind",
                                    [](Frm_Comm_CodeFind&) { forms::user::Press(forms::vbKeyEscape); });
     forms::user::Click(f.BtnSuBul);
-    EXPECT_EQ(f.sps.GetCellTag(kKind, 1), "221");
-    EXPECT_EQ(f.sps.GetCellTag(kState, 1), "U");  // the changed warehouse
+    EXPECT_EQ(f.sps.GetCellTag(Col(SaleCol::Kind), 1), "221");
+    EXPECT_EQ(f.sps.GetCellTag(Col(SaleCol::State), 1), "U");  // the changed warehouse
     ui->Verify();
 }
 

@@ -4,8 +4,6 @@
 namespace sale_test {
 namespace {
 
-using namespace salegrid;
-
 class Layout : public SaleTest {
 protected:
     Frm_Sale& f = sale();
@@ -17,7 +15,7 @@ protected:
     // Hidden columns 1..14 as a string of "H" (hidden) and "." (shown).
     std::string Columns() {
         std::string out;
-        for (int c = 1; c <= kColumns; ++c) out += f.sps.ColHidden(c) ? "H" : ".";
+        for (int c = 1; c <= kSaleColumns; ++c) out += f.sps.ColHidden(c) ? "H" : ".";
         return out;
     }
     // Left edges of the buttons, "-" for a hidden one.
@@ -45,7 +43,7 @@ TEST_F(Layout, ColumnFlagsInTheirOwnOrder) {
         {" 1,1 ,1,1,1,1,1,1,1,1,1,1,1,1", "..............", "HH............"},
     };
     for (const Case& c : cases) {
-        for (int col = 1; col <= kColumns; ++col) f.sps.SetColHidden(col, c.before[col - 1] == 'H');
+        for (int col = 1; col <= kSaleColumns; ++col) f.sps.SetColHidden(col, c.before[col - 1] == 'H');
         G_SpsColGuBun = c.flags;
         G_PosButtonGubun = "1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1";
         EXPECT_TRUE(f.PosinfoApply()) << c.flags;
@@ -121,7 +119,7 @@ TEST_F(Layout, AShortListFailsAtItsFirstMissingEntry) {
     G_PosButtonGubun = "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0";
     ui->Answer(forms::vbOK, "Subscript out of range");
     EXPECT_FALSE(f.PosinfoApply());
-    EXPECT_FALSE(f.sps.ColHidden(kGoodsCode));
+    EXPECT_FALSE(f.sps.ColHidden(Col(SaleCol::GoodsCode)));
     EXPECT_TRUE(f.BtnChangGo.Visible());
     ui->Verify();
 }

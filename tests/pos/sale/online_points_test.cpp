@@ -2,6 +2,7 @@
 // server on loopback.
 #include <gtest/gtest.h>
 
+#include "platform/sys/debug_output.h"
 #include "pos/sale/online_points.h"
 #include "tests/platform/net/loopback_http.h"
 
@@ -66,7 +67,14 @@ TEST(OnlinePointXml, TheServiceAnswersAndFailuresAreNoReply) {
     const int asked = server.Requests();
     EXPECT_FALSE(FetchOnlinePoints("  ", "M 1", none));  // no address: no request
     EXPECT_EQ(server.Requests(), asked);
+    // A service that cannot be reached is no reply, and the reason is traced.
+    std::vector<std::string> traced;
+    const sys::DebugOutputSink previous =
+        sys::SetDebugOutputSink([&traced](std::string_view text) { traced.emplace_back(text); });
     EXPECT_FALSE(FetchOnlinePoints("http://127.0.0.1:" + std::to_string(net_test::ClosedPort()) + "/", "1", none));
+    sys::SetDebugOutputSink(previous);
+    ASSERT_EQ(traced.size(), 1u);
+    EXPECT_EQ(traced[0].rfind("online points of member '1' not read: ", 0), 0u) << traced[0];
 }
 
 }  // namespace

@@ -173,16 +173,16 @@ protected:
         f.sps.SetMaxRows(static_cast<int>(lines.size()));
         for (int r = 1; r <= static_cast<int>(lines.size()); ++r) {
             const Line& l = lines[r - 1];
-            f.sps.SetCellTag(salegrid::kState, r, l.state);
-            f.sps.SetText(salegrid::kGoodsCode, r, "G" + std::to_string(r));
-            f.sps.SetText(salegrid::kName, r, l.name);
-            f.sps.SetText(salegrid::kKind, r, l.kind == "221" ? "매출출고" : "기타");
-            f.sps.SetCellTag(salegrid::kKind, r, l.kind);
-            f.sps.SetNumber(salegrid::kQty, r, l.qty);
-            f.sps.SetNumber(salegrid::kPrice, r, l.price);
-            f.sps.SetNumber(salegrid::kListPrice, r, l.listPrice);
-            f.sps.SetNumber(salegrid::kAmount, r, l.price * l.qty);
-            f.sps.SetNumber(salegrid::kListAmount, r, l.listPrice * l.qty);
+            f.sps.SetCellTag(Col(SaleCol::State), r, l.state);
+            f.sps.SetText(Col(SaleCol::GoodsCode), r, "G" + std::to_string(r));
+            f.sps.SetText(Col(SaleCol::Name), r, l.name);
+            f.sps.SetText(Col(SaleCol::Kind), r, l.kind == "221" ? "매출출고" : "기타");
+            f.sps.SetCellTag(Col(SaleCol::Kind), r, l.kind);
+            f.sps.SetNumber(Col(SaleCol::Qty), r, l.qty);
+            f.sps.SetNumber(Col(SaleCol::Price), r, l.price);
+            f.sps.SetNumber(Col(SaleCol::ListPrice), r, l.listPrice);
+            f.sps.SetNumber(Col(SaleCol::Amount), r, l.price * l.qty);
+            f.sps.SetNumber(Col(SaleCol::ListAmount), r, l.listPrice * l.qty);
         }
     }
 

@@ -64,9 +64,9 @@ TEST_F(SettingsLoad, EveryColumnReachesItsValue) {
                          "@Sale_Place   = 'S01'");
     EXPECT_EQ(fake.OpenSessions(), 0);
     // The layout followed: barcode and warehouse hidden, the kind shown.
-    EXPECT_TRUE(sale().sps.ColHidden(salegrid::kBarcode));
-    EXPECT_TRUE(sale().sps.ColHidden(salegrid::kWarehouse));
-    EXPECT_FALSE(sale().sps.ColHidden(salegrid::kKind));
+    EXPECT_TRUE(sale().sps.ColHidden(Col(SaleCol::Barcode)));
+    EXPECT_TRUE(sale().sps.ColHidden(Col(SaleCol::Warehouse)));
+    EXPECT_FALSE(sale().sps.ColHidden(Col(SaleCol::Kind)));
 }
 
 // The slips and receipts print from the settings just loaded (header,
@@ -155,11 +155,11 @@ TEST_F(SettingsLoad, TheClosingTimeWithoutARowIsZeroAndABadOneFailsTheLoad) {
 }
 
 TEST_F(SettingsLoad, ANullTextColumnFailsTheLoadWithoutTheLayout) {
-    sale().sps.SetColHidden(salegrid::kName, false);
+    sale().sps.SetColHidden(Col(SaleCol::Name), false);
     ui->Answer(forms::vbOK, "Invalid use of Null");
     EXPECT_FALSE(Load(SettingsRow().Set("GName", db::Null).Set("SpsColGuBun", "0,0,0,0,0,0,0,0,0,0,0,0")));
     EXPECT_EQ(G_SpsColGuBun, "0,0,0,0,0,0,0,0,0,0,0,0");  // read before the failure
-    EXPECT_FALSE(sale().sps.ColHidden(salegrid::kName));   // layout not applied
+    EXPECT_FALSE(sale().sps.ColHidden(Col(SaleCol::Name)));  // layout not applied
     EXPECT_EQ(fake.OpenSessions(), 0);
     ui->Verify();
 }
@@ -186,7 +186,7 @@ TEST_F(SettingsLoad, NoRowForAnAdministratorTakesTheDefaults) {
     EXPECT_EQ(G_PortKind, "5");
     EXPECT_EQ(sale().G_ChangGoCode, "W09");
     EXPECT_TRUE(sale().BtnPOSinfo.Visible());
-    EXPECT_TRUE(sale().sps.ColHidden(salegrid::kBarcode));
+    EXPECT_TRUE(sale().sps.ColHidden(Col(SaleCol::Barcode)));
     ui->Verify();
 }
 

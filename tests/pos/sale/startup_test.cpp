@@ -81,9 +81,9 @@ TEST_F(SaleTest, AStartWithoutTroubleRunsEveryStepInOrderAndFillsTheScreen) {
     EXPECT_EQ(f.G_ChangGoCode, "W02");
 
     // The grid: points hidden, data columns 11 point bold, no line.
-    EXPECT_TRUE(f.sps.ColHidden(salegrid::kPoints));
-    EXPECT_EQ(f.sps.Resolved(salegrid::kName, 1).font.Size, 11);
-    EXPECT_TRUE(f.sps.Resolved(salegrid::kName, 1).font.Bold);
+    EXPECT_TRUE(f.sps.ColHidden(Col(SaleCol::Points)));
+    EXPECT_EQ(f.sps.Resolved(Col(SaleCol::Name), 1).font.Size, 11);
+    EXPECT_TRUE(f.sps.Resolved(Col(SaleCol::Name), 1).font.Bold);
     EXPECT_EQ(f.sps.MaxRows(), 0);
     EXPECT_EQ(f.TxtAmt.Text(), "0");
     EXPECT_FALSE(f.lblOrder.Visible());

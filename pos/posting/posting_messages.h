@@ -1,0 +1,44 @@
+#pragma once
+// The messages of the posting, one table: what the cashier is told when a
+// sale cannot be checked, saved or cancelled, with the titles of the boxes.
+//
+//   forms::MsgBox(posting::msg::kSlipBad, forms::vbCritical, posting::msg::kCheckTitle);
+#include <string>
+
+namespace posting {
+namespace msg {
+inline constexpr const char* kSlipNotChosen = "수정할 전표가 선택되어 있지 않습니다. 확인해 주세요.";
+inline constexpr const char* kSlipNotChosenTitle = "수정오류";
+inline constexpr const char* kSlipBad = "전표번호가 공백이거나 규칙에 어긋납니다. 확인해주세요.";
+inline constexpr const char* kAmtBad = "매출액이 부정확합니다. 확인해주세요.";
+inline constexpr const char* kNoGoods = "하나 이상의 상품이 등록되어야 합니다.. 확인해주세요.";
+inline constexpr const char* kCheckTitle = "저장오류";
+inline constexpr const char* kNoGoodsCode = "상품코드가 입력되지 않았습니다.";
+inline constexpr const char* kNoWarehouse = "창고선택은 필수사항입니다.";
+inline constexpr const char* kNoSubul = "수불선택은 필수사항입니다.";
+inline constexpr const char* kHeaderFailed = "매출정보 저장에 실패하였습니다. 다시한번 시도해주세요.";
+inline constexpr const char* kLinesFailed = "매출상품정보 저장에 실패하였습니다. 다시한번 시도해주세요.";
+inline constexpr const char* kEntriesFailed = "입금정보 저장에 실패하였습니다. 다시한번 시도해주세요.";
+inline constexpr const char* kPointsFailed = "고객 적립금정보 저장에 실패하였습니다. 다시한번 시도해주세요.";
+inline constexpr const char* kSaveTitle = "저장실패";
+inline constexpr const char* kBoRyuFailed = "보류정보 갱신에 실패하였습니다. 다시한번 시도해주세요.";
+inline constexpr const char* kUpdateTitle = "갱신실패";
+inline constexpr const char* kCancelImpossible =
+    "매출승인취소가 불가능합니다. 기존자료가 존재할 경우에만 매출승인취소가 가능합니다.";
+inline constexpr const char* kCancelTitle = "승인취소실패";
+// Our own: the caller's records before the commit, the commit itself and the
+// online deduction after it.
+inline constexpr const char* kCallerFailed = "승인정보 저장에 실패하였습니다. 다시한번 시도해주세요.";
+inline constexpr const char* kCommitFailed = "매출 저장을 완료하지 못하였습니다. 다시한번 시도해주세요.";
+inline constexpr const char* kOnlineFailed =
+    "온라인 적립금 차감에 실패하였습니다. 매출은 저장되었습니다. 온라인몰에서 적립금을 확인해주세요.";
+inline constexpr const char* kOnlineTitle = "적립금차감실패";
+// No goods code could be made for a discount line, and the same with the
+// 12 digits it was to be made from.
+inline constexpr const char* kGoodsCodeNotMade = "상품코드를 만들 수 없습니다.";
+inline std::string GoodsCodeNotMadeFrom(const std::string& base) { return "상품코드를 만들 수 없습니다: " + base; }
+// The cancelling slip's number did not come back.
+inline constexpr const char* kNoCancelSlipNumber = "취소전표번호를 받지 못하였습니다.";
+}  // namespace msg
+
+}  // namespace posting
