@@ -59,16 +59,6 @@ protected:
         host.SetMode(cardhost::Mode::Approve);
         host.KeepRawRequests(true);
     }
-    void Goods(double amount) {
-        PutLines({{"사과", 1, amount}});
-        forms::Spread& s = sale().sps;
-        s.SetCellTag(Col(SaleCol::Kind), 1, "221");
-        s.SetText(Col(SaleCol::Kind), 1, "매출출고");
-        s.SetCellTag(Col(SaleCol::Warehouse), 1, "001");
-        s.SetText(Col(SaleCol::Warehouse), 1, "본점창고");
-        s.SetNumber(Col(SaleCol::Price), 1, amount);
-        s.SetNumber(Col(SaleCol::Amount), 1, amount);
-    }
     // The card field as the scrambler gives it for a track.
     static std::string Scrambled(const std::string& track) {
         std::string field;

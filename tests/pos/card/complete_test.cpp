@@ -26,17 +26,6 @@ protected:
         CompletionTest::SetUp();
         G_UserName = "홍길동";
     }
-    // One line of `amount` ready for the posting.
-    void Goods(double amount) {
-        PutLines({{"사과", 1, amount}});
-        forms::Spread& s = sale().sps;
-        s.SetCellTag(Col(SaleCol::Kind), 1, "221");
-        s.SetText(Col(SaleCol::Kind), 1, "매출출고");
-        s.SetCellTag(Col(SaleCol::Warehouse), 1, "001");
-        s.SetText(Col(SaleCol::Warehouse), 1, "본점창고");
-        s.SetNumber(Col(SaleCol::Price), 1, amount);
-        s.SetNumber(Col(SaleCol::Amount), 1, amount);
-    }
     // Card 10,000 and cash 5,000 with a cash receipt.
     Frm_Card& Mixed(const std::string& cardAmt = "10000") {
         Goods(10000 + 5000);
