@@ -7,6 +7,7 @@
 #include "platform/vb/numbers.h"
 #include "platform/vb/strings.h"
 #include "pos/foundation/check_digit.h"
+#include "pos/foundation/error_path.h"
 #include "pos/foundation/globals.h"
 #include "pos/posting/posting.h"
 #include "pos/posting/posting_db.h"
@@ -129,7 +130,8 @@ void SaleAmtSum() {
     forms::Spread& g = sale.sps;
     const int last = g.DataRowCnt();
     if (last == 0) return;
-    try {
+    // A total beyond the whole-won range is told like a failed statement.
+    foundation::WithErrorPath([&] {
         std::int32_t total = 0;
         for (int row = 1; row <= last; ++row) {
             const double amt = detail::Amount(g.GetText(Col(SaleCol::Amount), row));
@@ -139,10 +141,8 @@ void SaleAmtSum() {
                 total = vb::CLng(total - amt);
         }
         sale.TxtAmt.SetText(vb::Format(total, "#,##0"));
-    } catch (const vb::Error& e) {
-        detail::CloseMain();
-        forms::MsgBox(e.description, forms::vbOKOnly);
-    }
+        return true;
+    });
 }
 
 }  // namespace posting

@@ -40,25 +40,28 @@ void Frm_Tirlo::WeekRangeSet() {
 }
 
 bool Frm_Tirlo::TirloFileSave() {
-    try {
-        tirloFileName = "Tirlo" + vb::Format(sys::Now(), "yyyyMMdd") + ".csv";
-        std::string fileName = tirloFileName, fileTitle = tirloFileName;
-        if (!SaveFileDialog(fileName, fileTitle, false, "CSV파일(*.csv)", 0, "", "티를로매출 파일저장", "", this, 0))
-            throw vb::Error(32755, "Cancel was selected.");
-        path_ = fileName.substr(0, fileName.find('\0'));
-        if (std::filesystem::exists(path_)) {
-            const int answer = forms::MsgBox(report_text::kFileExistsHead + path_ + report_text::kFileExistsTail,
-                                             forms::vbCritical | forms::vbYesNo, report_text::kFileSaveTitle);
-            if (answer == forms::vbNo) return true;
-            // The old file stays until the new one is complete.
-        }
-        if (TirloMeachulExport()) return true;
-        forms::MsgBox(report_text::kExportFailed, forms::vbCritical, report_text::kExportFailedTitle);
-        return false;
-    } catch (const vb::Error& e) {
-        forms::MsgBox(e.description);
-        return false;
-    }
+    // A cancelled dialog is told like any failure, with nothing to close.
+    foundation::ErrorPathOptions options;
+    options.close_main = false;
+    return foundation::WithErrorPath(
+        [&] {
+            tirloFileName = "Tirlo" + vb::Format(sys::Now(), "yyyyMMdd") + ".csv";
+            std::string fileName = tirloFileName, fileTitle = tirloFileName;
+            if (!SaveFileDialog(fileName, fileTitle, false, "CSV파일(*.csv)", 0, "", "티를로매출 파일저장", "", this,
+                                0))
+                throw vb::Error(32755, "Cancel was selected.");
+            path_ = fileName.substr(0, fileName.find('\0'));
+            if (std::filesystem::exists(path_)) {
+                const int answer = forms::MsgBox(report_text::kFileExistsHead + path_ + report_text::kFileExistsTail,
+                                                 forms::vbCritical | forms::vbYesNo, report_text::kFileSaveTitle);
+                if (answer == forms::vbNo) return true;
+                // The old file stays until the new one is complete.
+            }
+            if (TirloMeachulExport()) return true;
+            forms::MsgBox(report_text::kExportFailed, forms::vbCritical, report_text::kExportFailedTitle);
+            return false;
+        },
+        options);
 }
 
 bool Frm_Tirlo::TirloMeachulExport() {

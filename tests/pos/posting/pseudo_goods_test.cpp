@@ -102,5 +102,17 @@ TEST_F(PseudoGoods, TheTotalAddsSalesAndSubtractsOtherKinds) {
     EXPECT_EQ(sale().TxtAmt.Text(), "3,500");
 }
 
+TEST_F(PseudoGoods, ATotalBeyondTheWholeWonRangeIsToldAndLeavesTheShownTotal) {
+    sale().TxtAmt.SetText("3,500");
+    PutLines({{"I", "1", "", "", "", "221", "101", "1", "2000000000", "2,000,000,000"},
+              {"I", "2", "", "", "", "221", "101", "1", "2000000000", "2,000,000,000"}});
+    const size_t boxes = ui->Boxes().size();
+    posting::SaleAmtSum();
+    ASSERT_EQ(ui->Boxes().size(), boxes + 1);
+    EXPECT_FALSE(ui->Boxes().back().prompt.empty());
+    EXPECT_EQ(sale().TxtAmt.Text(), "3,500");
+    EXPECT_FALSE(G_AdoMain.IsOpen());
+}
+
 }  // namespace
 }  // namespace posting_test
