@@ -32,6 +32,8 @@
 #include <string>
 #include <vector>
 
+#include <sqlite3.h>
+
 #include "bench/pole_display.h"
 #include "bench/scratch_folder.h"
 #include "erp-sandbox/sandbox.h"
@@ -70,6 +72,18 @@ std::string Barcode(int n) {
     char body[16];
     std::snprintf(body, sizeof body, "880%04d%05d", 1000 + n / 100000, n % 100000);
     return std::string(body) + erp_sandbox::Ean13CheckDigit(body);
+}
+
+// SQLite's heap in use, all and its page caches, in MB.
+struct SqliteHeap {
+    double all = 0, pages = 0;
+};
+
+SqliteHeap SqliteHeapNow() {
+    sqlite3_int64 pages = 0, highest = 0;
+    sqlite3_status64(SQLITE_STATUS_PAGECACHE_OVERFLOW, &pages, &highest, 0);
+    constexpr double kMb = 1024.0 * 1024.0;
+    return {static_cast<double>(sqlite3_memory_used()) / kMb, static_cast<double>(pages) / kMb};
 }
 
 double ResidentMb() {
@@ -169,10 +183,12 @@ int main() {
     };
 
     const double startMb = ResidentMb();
+    const SqliteHeap startHeap = SqliteHeapNow();
     // Also after the first window: what the first sales bring in once (the
     // kept database handles' page caches, fonts, the payment library) is
     // told apart from growth that goes on sale after sale.
     double warmMb = 0;
+    SqliteHeap warmHeap;
     double first = 0, last = 0;
     // Every window's mean, to tell a trend from the machine's noise.
     std::vector<double> windows(static_cast<size_t>((kSales + kWindow - 1) / kWindow), 0.0);
@@ -181,11 +197,12 @@ int main() {
         oneSale(i);
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         if (i < kWindow) first += ms;
-        if (i == kWindow - 1) warmMb = ResidentMb();
+        if (i == kWindow - 1) warmMb = ResidentMb(), warmHeap = SqliteHeapNow();
         windows[static_cast<size_t>(i / kWindow)] += ms;
         if (i >= kSales - kWindow) last += ms;
     }
     const double endMb = ResidentMb();
+    const SqliteHeap endHeap = SqliteHeapNow();
     std::printf("card soak, %d sales (cash and card alternately), ERP sandbox with %d goods, card-host double\n",
                 kSales, kGoods);
     std::printf("  time per sale: first %d %.3f ms, last %d %.3f ms, ratio %.3f (target <= 1.1)\n", kWindow,
@@ -208,6 +225,11 @@ int main() {
                 endMb - startMb);
     std::printf("  resident memory after the first %d sales %.1f MB, growth from there to the end %.1f MB\n", kWindow,
                 warmMb, endMb - warmMb);
+    // How much of it is SQLite's: its whole heap, and the part that is the
+    // page caches of the open database handles.
+    std::printf("  SQLite's heap: start %.1f MB, after the first %d sales %.1f MB, end %.1f MB; of it page caches "
+                "%.1f, %.1f, %.1f MB\n",
+                startHeap.all, kWindow, warmHeap.all, endHeap.all, startHeap.pages, warmHeap.pages, endHeap.pages);
     std::printf("  sales not completed: %d\n", failed);
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
