@@ -133,6 +133,16 @@ bool Same(const std::string& a, const std::string& b) {
     return true;
 }
 
+// The piece of the typed text the index is asked for: its last 6
+// characters. A text holding the typed text holds them too, so the index
+// still answers every row the like keeps; and the trigrams every barcode
+// shares (country and maker prefix: "880", "000") are not read, whose lists
+// hold every goods and cost more than the rest of the statement.
+std::string Tail(const std::string& typed) {
+    constexpr size_t kTail = 6;
+    return typed.size() > kTail ? typed.substr(typed.size() - kTail) : typed;
+}
+
 }  // namespace
 
 void CreateGoodsTextIndex(SqliteDb& db) {
@@ -187,7 +197,7 @@ std::string WithGoodsCandidates(std::string_view statement, bool textIndex) {
     const std::string typed = textIndex && Same(owner, a) && Same(column, "Barcode") ? IndexedText(pattern) : "";
     if (!typed.empty()) {
         codes = "select T.G_Code from Goods_Text_Index cross join Goods_Text T on T.Id = Goods_Text_Index.rowid "
-                "where Goods_Text_Index match '\"" + typed + "\"' and T.Admin_Code = " + company +
+                "where Goods_Text_Index match '\"" + Tail(typed) + "\"' and T.Admin_Code = " + company +
                 " and T.Text like " + pattern;
     } else if (Same(owner, a)) {
         codes = "select G_Code from Comm_Goods_interCode where Admin_Code = " + company + " and " + column + " like " +

@@ -26,10 +26,14 @@
 // holds every barcode and maker's name as trigrams, folding letter case; a
 // row whose text holds the typed text (ASCII letters folded, as like()
 // compares them) holds all its trigrams in a row, so the index answers
-// every such row, and the like on the kept text still decides:
+// every such row, and the like on the kept text still decides. The index
+// is asked for the typed text's last 6 characters only (a text holding the
+// typed text holds them too): the trigrams every barcode begins with would
+// cost more to read than they sort out.
 //
-//   ... where G.G_Code in (select T.G_Code from Goods_Text_Index I cross join Goods_Text T on T.Id = I.rowid
-//     where Goods_Text_Index match '"t"' and T.Admin_Code = 'c' and T.Text like '%t%') and ...
+//   ... where G.G_Code in (select T.G_Code from Goods_Text_Index cross join Goods_Text T on
+//     T.Id = Goods_Text_Index.rowid where Goods_Text_Index match '"<last 6 of t>"' and T.Admin_Code = 'c'
+//     and T.Text like '%t%') and ...
 //
 // Any statement not of this shape -- other tables, another join condition,
 // a where clause that is not a chain of "and"s ending in the "like ... or

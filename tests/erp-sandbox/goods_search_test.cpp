@@ -104,7 +104,9 @@ TEST_F(SandboxGoodsSearch, AnswersTheRowsOfThePlainStatement) {
         "[",             "]",         "^",     "7703",  "zzzz",  "상",     "8801000000012 ", "A05005",
         // reaching the new, changed and deleted goods above
         "XB-77A", "xb-77ab", "7705", "7702-B", "7702-C", "7706-x", "maker", "MAKER 7707", "7709", "88010", "0 제조",
-        "７７０", "770", "77", "A", "-77", "ker-7", "DIG", "WIDE"};
+        "７７０", "770", "77", "A", "-77", "ker-7", "DIG", "WIDE",
+        // the last 6 characters found, the whole text not
+        "9901000000012", "YB-7701"};
     const std::vector<std::string> columns = {"A.Barcode", "G.G_Code", "G.G_Name", "G.G_OnCode"};
     erp_sandbox::SqliteDb company(dir.path() / "Moriq_pelmardoxi.sqlite", false);
     int rowsSeen = 0;
