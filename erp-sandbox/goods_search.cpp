@@ -78,6 +78,17 @@ bool HasTextIndex(SqliteDb& db) {
                          kTextIndexLast + "'") == 1;
 }
 
+// The index can be read by this SQLite (one without FTS5 fails here, and the
+// search keeps the scans).
+bool TextIndexReadable(SqliteDb& db) {
+    try {
+        db.Query("select rowid from Goods_Text_Index where Goods_Text_Index match '\"abc\"' limit 0");
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 // The typed text of a '%t%' pattern when the index finds every match of it:
 // 3 or more ASCII letters, digits or "-" (no like wildcard, no apostrophe,
 // nothing the index or like() would fold differently); else empty.
@@ -152,7 +163,7 @@ void CreateGoodsTextIndex(SqliteDb& db) {
 bool EnsureGoodsTextIndex(SqliteDb& db) noexcept {
     try {
         if (!HasGoodsTables(db)) return false;
-        if (HasTextIndex(db)) return true;
+        if (HasTextIndex(db)) return TextIndexReadable(db);
         // Another process may be making it too: the write lock first, then
         // look again.
         db.Script("begin immediate");
@@ -163,7 +174,7 @@ bool EnsureGoodsTextIndex(SqliteDb& db) noexcept {
             db.Script("rollback");
             return false;
         }
-        return HasTextIndex(db);
+        return HasTextIndex(db) && TextIndexReadable(db);
     } catch (...) {
         return false;
     }

@@ -175,6 +175,13 @@ TEST_F(SandboxGoodsSearch, GoodsRegisteredThroughTheProgramAreFound) {
     EXPECT_TRUE(FoundCodes("5550001").empty());
 }
 
+// What a company sandbox made before the goods text index lacks.
+const char* const kDropTextIndex =
+    "drop trigger Comm_Goods_interCode_Text_Added; drop trigger Comm_Goods_interCode_Text_Removed; "
+    "drop trigger Comm_Goods_interCode_Text_Changed; drop trigger Comm_Goods_Text_Added; "
+    "drop trigger Comm_Goods_Text_Removed; drop trigger Comm_Goods_Text_Changed; "
+    "drop table Goods_Text_Index; drop table Goods_Text";
+
 // A company sandbox made before the goods text index gets it when the
 // program first opens it, filled from the goods already there.
 TEST_F(SandboxGoodsSearch, AnOlderSandboxGetsTheIndexWhenOpened) {
@@ -183,11 +190,7 @@ TEST_F(SandboxGoodsSearch, AnOlderSandboxGetsTheIndexWhenOpened) {
     std::filesystem::copy_file(file, older);
     {
         erp_sandbox::SqliteDb db(older, false);
-        db.Script(
-            "drop trigger Comm_Goods_interCode_Text_Added; drop trigger Comm_Goods_interCode_Text_Removed; "
-            "drop trigger Comm_Goods_interCode_Text_Changed; drop trigger Comm_Goods_Text_Added; "
-            "drop trigger Comm_Goods_Text_Removed; drop trigger Comm_Goods_Text_Changed; "
-            "drop table Goods_Text_Index; drop table Goods_Text");
+        db.Script(kDropTextIndex);
         // Goods registered while there was no index.
         db.Run("insert into Comm_Goods_interCode (Admin_Code, G_Code, Barcode) values "
                "('pelmardoxi', 'NOBAR1', 'OLD-4440001')");
@@ -230,6 +233,27 @@ TEST(SandboxGoodsSearchShapes, OtherStatementsStayAsTheyAre) {
         "select Code,Name from Comm_CodeX where Admin_Code='c' and Kind='002' and (code like '2%') order by code",
     };
     for (const auto& s : statements) EXPECT_EQ(erp_sandbox::WithGoodsCandidates(s), s);
+}
+
+// When the index cannot be made (here a table of its name is in the way)
+// the database stays as it was and the search reads the goods tables.
+TEST_F(SandboxGoodsSearch, WithoutTheIndexTheSearchReadsTheGoodsTables) {
+    const auto file = dir.path() / "Moriq_pelmardoxi.sqlite";
+    const auto older = dir.path() / "older.sqlite";
+    std::filesystem::copy_file(file, older);
+    {
+        erp_sandbox::SqliteDb db(older, false);
+        db.Script(kDropTextIndex);
+        db.Script("create table Goods_Text (Note varchar(10))");
+        EXPECT_FALSE(erp_sandbox::EnsureGoodsTextIndex(db));
+        EXPECT_EQ(db.Query("select count(*) from sqlite_master where name like 'Goods_Text%' or name like "
+                           "'%_Text_Added'").rows[0][0],
+                  db::Value(1LL));
+    }
+    std::filesystem::rename(older, file);
+    EXPECT_EQ(FoundCodes("XB-7701"), std::vector<std::string>{"ABC123"});
+    Execute("insert into Comm_Goods_interCode (Admin_Code, G_Code, Barcode) values ('pelmardoxi', 'NOBAR1', 'N-3330001')");
+    EXPECT_EQ(FoundCodes("3330001"), std::vector<std::string>{"NOBAR1"});
 }
 
 }  // namespace
