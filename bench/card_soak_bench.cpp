@@ -27,10 +27,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <sqlite3.h>
 
 #include "bench/pole_display.h"
 #include "bench/scratch_folder.h"
@@ -61,6 +64,15 @@ int kSales = 10000;
 int kWindow = 1000;
 int kGoods = 1000;
 const char* const kMeanLine = "  time per sale, whole run: ";
+const char* const kCpuLine = "  CPU time per sale (the process's threads), whole run: ";
+
+// CPU time of the process so far, all threads, in ms: on a shared machine
+// the wall clock of a sale follows the other jobs' load, this much less.
+double CpuMs() {
+    timespec ts{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1000.0 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
 // Sales per business day.
 const int kDaySales = 2000;
 const vb::Date kFirstDay{2026, 12, 14, 9, 0, 0};
@@ -72,6 +84,18 @@ std::string Barcode(int n) {
     return std::string(body) + erp_sandbox::Ean13CheckDigit(body);
 }
 
+// SQLite's heap in use, all and its page caches, in MB.
+struct SqliteHeap {
+    double all = 0, pages = 0;
+};
+
+SqliteHeap SqliteHeapNow() {
+    sqlite3_int64 pages = 0, highest = 0;
+    sqlite3_status64(SQLITE_STATUS_PAGECACHE_OVERFLOW, &pages, &highest, 0);
+    constexpr double kMb = 1024.0 * 1024.0;
+    return {static_cast<double>(sqlite3_memory_used()) / kMb, static_cast<double>(pages) / kMb};
+}
+
 double ResidentMb() {
     std::ifstream statm("/proc/self/statm");
     long pages = 0, resident = 0;
@@ -79,24 +103,30 @@ double ResidentMb() {
     return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
-// The same run at 1,000 goods, by this program: its time per sale (ms), or
-// a negative number when it did not run through.
-double ReferenceRun() {
+// The same run at 1,000 goods, by this program: its time and CPU time per
+// sale (ms), or negative numbers when it did not run through.
+struct Reference {
+    double mean = -1, cpu = -1;
+};
+
+Reference ReferenceRun() {
     std::error_code ec;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) return -1;
+    if (ec) return {};
     const std::string command = "SOAK_GOODS=1000 SOAK_SALES=" + std::to_string(kSales) + " '" + self.string() + "'";
     std::printf("the same run at 1,000 goods first ...\n");
     std::fflush(stdout);
     FILE* child = ::popen(command.c_str(), "r");
-    if (!child) return -1;
-    double mean = -1;
+    if (!child) return {};
+    double mean = -1, cpu = -1;
     char line[512];
     while (std::fgets(line, sizeof line, child)) {
         std::printf("  | %s", line);
         if (std::strncmp(line, kMeanLine, std::strlen(kMeanLine)) == 0) mean = std::atof(line + std::strlen(kMeanLine));
+        if (std::strncmp(line, kCpuLine, std::strlen(kCpuLine)) == 0) cpu = std::atof(line + std::strlen(kCpuLine));
     }
-    return ::pclose(child) == 0 ? mean : -1;
+    if (::pclose(child) != 0) return {};
+    return {mean, cpu};
 }
 
 }  // namespace
@@ -107,7 +137,7 @@ int main() {
         kWindow = kSales / 10;
     }
     if (const char* n = std::getenv("SOAK_GOODS"); n && std::atoi(n) >= 1000) kGoods = std::atoi(n);
-    const double reference = kGoods > 1000 ? ReferenceRun() : 0;
+    const Reference reference = kGoods > 1000 ? ReferenceRun() : Reference{};
     const std::filesystem::path dir = bench::ScratchFolder("card-soak");
     const std::filesystem::path manage = dir / "ERP_Manage.sqlite";
     erp_sandbox::CreateSandbox(manage, {.goods = kGoods});
@@ -169,11 +199,14 @@ int main() {
     };
 
     const double startMb = ResidentMb();
+    const SqliteHeap startHeap = SqliteHeapNow();
     // Also after the first window: what the first sales bring in once (the
     // kept database handles' page caches, fonts, the payment library) is
     // told apart from growth that goes on sale after sale.
-    double warmMb = 0;
+    double warmMb = 0, firstSaleMb = 0;
+    SqliteHeap warmHeap, firstSaleHeap;
     double first = 0, last = 0;
+    const double startCpu = CpuMs();
     // Every window's mean, to tell a trend from the machine's noise.
     std::vector<double> windows(static_cast<size_t>((kSales + kWindow - 1) / kWindow), 0.0);
     for (int i = 0; i < kSales; ++i) {
@@ -181,11 +214,14 @@ int main() {
         oneSale(i);
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         if (i < kWindow) first += ms;
-        if (i == kWindow - 1) warmMb = ResidentMb();
+        if (i == 0) firstSaleMb = ResidentMb(), firstSaleHeap = SqliteHeapNow();
+        if (i == kWindow - 1) warmMb = ResidentMb(), warmHeap = SqliteHeapNow();
         windows[static_cast<size_t>(i / kWindow)] += ms;
         if (i >= kSales - kWindow) last += ms;
     }
     const double endMb = ResidentMb();
+    const double cpuPerSale = (CpuMs() - startCpu) / kSales;
+    const SqliteHeap endHeap = SqliteHeapNow();
     std::printf("card soak, %d sales (cash and card alternately), ERP sandbox with %d goods, card-host double\n",
                 kSales, kGoods);
     std::printf("  time per sale: first %d %.3f ms, last %d %.3f ms, ratio %.3f (target <= 1.1)\n", kWindow,
@@ -197,17 +233,27 @@ int main() {
     double total = 0;
     for (const double w : windows) total += w;
     std::printf("%s%.3f ms\n", kMeanLine, total / kSales);
+    std::printf("%s%.3f ms\n", kCpuLine, cpuPerSale);
     if (kGoods > 1000) {
-        if (reference > 0)
-            std::printf("  time per sale at %d goods %.3f ms, at 1,000 goods %.3f ms, ratio %.3f (target <= 1.5)\n", kGoods,
-                        total / kSales, reference, total / kSales / reference);
+        if (reference.mean > 0)
+            std::printf("  time per sale at %d goods %.3f ms, at 1,000 goods %.3f ms, ratio %.3f (target <= 1.5)\n"
+                        "  CPU time per sale at %d goods %.3f ms, at 1,000 goods %.3f ms, ratio %.3f\n",
+                        kGoods, total / kSales, reference.mean, total / kSales / reference.mean, kGoods, cpuPerSale,
+                        reference.cpu, cpuPerSale / reference.cpu);
         else
             std::printf("  the run at 1,000 goods did not run through\n");
     }
     std::printf("  resident memory: start %.1f MB, end %.1f MB, growth %.1f MB (target < 5)\n", startMb, endMb,
                 endMb - startMb);
+    std::printf("  resident memory after the first sale %.1f MB (SQLite's heap %.1f MB)\n", firstSaleMb,
+                firstSaleHeap.all);
     std::printf("  resident memory after the first %d sales %.1f MB, growth from there to the end %.1f MB\n", kWindow,
                 warmMb, endMb - warmMb);
+    // How much of it is SQLite's: its whole heap, and the part that is the
+    // page caches of the open database handles.
+    std::printf("  SQLite's heap: start %.1f MB, after the first %d sales %.1f MB, end %.1f MB; of it page caches "
+                "%.1f, %.1f, %.1f MB\n",
+                startHeap.all, kWindow, warmHeap.all, endHeap.all, startHeap.pages, warmHeap.pages, endHeap.pages);
     std::printf("  sales not completed: %d\n", failed);
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);

@@ -2,6 +2,7 @@
 #include <regex>
 #include <sstream>
 
+#include "erp-sandbox/goods_search.h"
 #include "erp-sandbox/sandbox.h"
 #include "erp-sandbox/sqlite.h"
 #include "platform/db/error.h"
@@ -76,7 +77,10 @@ void Build(const std::filesystem::path& file, const std::string& kind, int goods
         db.Script("begin");
         db.Script(ScriptFor(SchemaSql(), kind));
         db.Script(ScriptFor(DemoSql(), kind));
-        if (kind == "company") CreateGoods(db, goods);
+        if (kind == "company") {
+            CreateGoods(db, goods);
+            CreateGoodsTextIndex(db);
+        }
         db.Script("commit");
     }
     // A half-made database never takes the place of a real one.

@@ -20,6 +20,21 @@
 // The codes come from two plain scans; only the goods among them are read
 // and joined. The condition follows from the statement's own (the join's
 // codes compare with the same collation), so the answer is the same rows.
+// With the goods text index (EnsureGoodsTextIndex) the codes come from it
+// instead of the scans, where the typed text is one the index finds every
+// match of: 3 or more ASCII letters, digits or "-", nothing else. The index
+// holds every barcode and maker's name as trigrams, folding letter case; a
+// row whose text holds the typed text (ASCII letters folded, as like()
+// compares them) holds all its trigrams in a row, so the index answers
+// every such row, and the like on the kept text still decides. The index
+// is asked for the typed text's last 6 characters only (a text holding the
+// typed text holds them too): the trigrams every barcode begins with would
+// cost more to read than they sort out.
+//
+//   ... where G.G_Code in (select T.G_Code from Goods_Text_Index cross join Goods_Text T on
+//     T.Id = Goods_Text_Index.rowid where Goods_Text_Index match '"<last 6 of t>"' and T.Admin_Code = 'c'
+//     and T.Text like '%t%') and ...
+//
 // Any statement not of this shape -- other tables, another join condition,
 // a where clause that is not a chain of "and"s ending in the "like ... or
 // G_JeaJoChe like ..." group -- is answered unchanged.
@@ -28,8 +43,21 @@
 
 namespace erp_sandbox {
 
+class SqliteDb;
+
 // The statement with the goods-code condition in front of its where clause,
-// or the statement as it is.
-std::string WithGoodsCandidates(std::string_view statement);
+// or the statement as it is. `textIndex`: the database has the goods text
+// index.
+std::string WithGoodsCandidates(std::string_view statement, bool textIndex = false);
+
+// Makes the goods text index of a company database that has the goods
+// tables and not yet the index (a sandbox made before it), filled from the
+// goods as they are, and kept in step by triggers from then on. Answers
+// whether the index is there; a database without goods tables, one that
+// cannot be written, or a SQLite without FTS5 answers false and stays as it
+// was (the search then reads the goods tables).
+bool EnsureGoodsTextIndex(SqliteDb& db) noexcept;
+// The same inside the caller's transaction (making a sandbox); failures throw.
+void CreateGoodsTextIndex(SqliteDb& db);
 
 }  // namespace erp_sandbox

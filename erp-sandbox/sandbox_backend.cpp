@@ -48,6 +48,7 @@ public:
         dev_t device = 0;
         ino_t inode = 0;
         pid_t process = ::getpid();
+        bool goodsTextIndex = false;  // the goods search may read the goods text index
     };
 
     Handle Take(const std::filesystem::path& file) {
@@ -69,6 +70,8 @@ public:
             }
         }
         Handle h{std::make_unique<SqliteDb>(file, false), file};
+        // A company sandbox made before the goods text index gets it now.
+        h.goodsTextIndex = EnsureGoodsTextIndex(*h.db);
         // The file as the handle opened it (stat'ed again: it may have been
         // replaced between the look above and the open).
         if (::stat(file.c_str(), &st) == 0) h.device = st.st_dev, h.inode = st.st_ino;
@@ -212,7 +215,7 @@ private:
             ProcContext ctx{db_, database_};
             return (*procedure)(ctx, call->args);
         }
-        return db_.Query(RewriteTsql(WithGoodsCandidates(sql)));
+        return db_.Query(RewriteTsql(WithGoodsCandidates(sql, handle_.goodsTextIndex)));
     }
 
     // Runs `run`; a failure names `statement`, so that the message says what
