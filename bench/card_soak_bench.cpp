@@ -3,8 +3,9 @@
 // sale scans three goods and pays, alternately in cash and by card; it is
 // posted, the approval recorded and the slips printed to the recording
 // printer. Printed: the time per sale over the first and the last thousand
-// and the resident memory at the start and the end. Target: the last
-// thousand no slower than 1.1x the first; memory grows by less than 5 MB.
+// and the resident memory at the start, after the first sale and at the end.
+// Target: the last thousand no slower than 1.1x the first; memory grows by
+// less than 5 MB from the first sale on.
 //
 // The run is a week of busy days, not one day of 10,000 sales: a business
 // day's slip numbers have four digits (at most 9,999 slips a day, the stored
@@ -243,10 +244,13 @@ int main() {
         else
             std::printf("  the run at 1,000 goods did not run through\n");
     }
-    std::printf("  resident memory: start %.1f MB, end %.1f MB, growth %.1f MB (target < 5)\n", startMb, endMb,
-                endMb - startMb);
-    std::printf("  resident memory after the first sale %.1f MB (SQLite's heap %.1f MB)\n", firstSaleMb,
-                firstSaleHeap.all);
+    // The growth that counts is from the first sale on: that sale loads once
+    // what every later sale uses (the payment library, the printing path and
+    // its fonts), which is no growth that goes on sale after sale.
+    std::printf("  resident memory: start %.1f MB, after the first sale %.1f MB (SQLite's heap %.1f MB), end %.1f MB\n",
+                startMb, firstSaleMb, firstSaleHeap.all, endMb);
+    std::printf("  resident memory growth from the first sale to the end %.1f MB (target < 5); from the start %.1f MB\n",
+                endMb - firstSaleMb, endMb - startMb);
     std::printf("  resident memory after the first %d sales %.1f MB, growth from there to the end %.1f MB\n", kWindow,
                 warmMb, endMb - warmMb);
     // How much of it is SQLite's: its whole heap, and the part that is the
