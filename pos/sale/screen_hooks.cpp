@@ -2,38 +2,42 @@
 // installed screen or tells the cashier that it is not ready.
 #include "pos/sale/screen_hooks.h"
 
+#include <type_traits>
+
 #include "platform/forms/msgbox.h"
 #include "pos/sale/sale_messages.h"
 
 namespace {
 
-// Runs `hook` with `args` when it is installed; otherwise tells the cashier.
-template <class Hook, class... Args>
-bool RunHook(const Hook& hook, const Args&... args) {
+// What `hook` answers for `args` when it is installed; otherwise tells the
+// cashier and answers `none`.
+template <class Answer, class Hook, class... Args>
+Answer CallHook(const Hook& hook, Answer none, const Args&... args) {
     if (!hook) {
         forms::MsgBox(sale_text::kNotYet);
-        return false;
+        return none;
     }
-    hook(args...);
-    return true;
+    if constexpr (std::is_void_v<decltype(hook(args...))>) {
+        hook(args...);
+        return Answer{};
+    } else {
+        return hook(args...);
+    }
 }
+
+// A screen that answers nothing.
+template <class Hook, class... Args>
+void RunHook(const Hook& hook, const Args&... args) {
+    CallHook<bool>(hook, false, args...);
+}
+
 }  // namespace
 
 std::optional<PaymentAnswer> ShowPaymentDialog(const PaymentRequest& request) {
-    if (!G_PaymentDialog) {
-        forms::MsgBox(sale_text::kNotYet);
-        return std::nullopt;
-    }
-    return G_PaymentDialog(request);
+    return CallHook<std::optional<PaymentAnswer>>(G_PaymentDialog, std::nullopt, request);
 }
 
-bool ShowPosinfo(const PosinfoRequest& request) {
-    if (!G_ShowPosinfo) {
-        forms::MsgBox(sale_text::kNotYet);
-        return false;
-    }
-    return G_ShowPosinfo(request);
-}
+bool ShowPosinfo(const PosinfoRequest& request) { return CallHook(G_ShowPosinfo, false, request); }
 
 void ShowSiJea(const TillRequest& request) { RunHook(G_ShowSiJea, request); }
 void ShowSiJeaOld(const TillRequest& request) { RunHook(G_ShowSiJeaOld, request); }
@@ -44,18 +48,5 @@ void ShowBrandSum() { RunHook(G_ShowBrandSum); }
 void ShowTirlo() { RunHook(G_ShowTirlo); }
 void ShowBoRyu() { RunHook(G_ShowBoRyu); }
 void ShowBeforeSale() { RunHook(G_ShowBeforeSale); }
-std::string SearchMember() {
-    if (!G_MemberSearch) {
-        forms::MsgBox(sale_text::kNotYet);
-        return "";
-    }
-    return G_MemberSearch();
-}
-
-bool HeldOrderSave() {
-    if (!G_HeldOrderSave) {
-        forms::MsgBox(sale_text::kNotYet);
-        return false;
-    }
-    return G_HeldOrderSave();
-}
+std::string SearchMember() { return CallHook(G_MemberSearch, std::string()); }
+bool HeldOrderSave() { return CallHook(G_HeldOrderSave, false); }
