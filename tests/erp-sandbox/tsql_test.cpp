@@ -16,7 +16,25 @@ struct Case {
     db::Value expected;
 };
 
-class SandboxTsql : public SandboxTest {};
+class SandboxTsql : public SandboxTest {
+protected:
+    // Each case's statement answers its value; one that cannot run is a
+    // failure naming it, and the rest still run.
+    template <size_t N>
+    void ExpectAnswers(const Case (&cases)[N]) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            db::Value got;
+            try {
+                got = Scalar(c.sql);
+            } catch (const vb::Error& e) {
+                ADD_FAILURE() << c.sql << ": " << e.description;
+                continue;
+            }
+            EXPECT_EQ(got, c.expected) << c.sql;
+        }
+    }
+};
 
 TEST_F(SandboxTsql, StatementsAnswerAsSqlServerWould) {
     // A goods name with a bracket, for the code finder's "[[]" escape.
@@ -108,17 +126,7 @@ TEST_F(SandboxTsql, StatementsAnswerAsSqlServerWould) {
         {"N'' with trailing blanks", "select case when N'A ' = 'a' then 1 else 0 end", 1},
         {"a column compared with N''", "select count(*) from Comm_Member where MID = N'm000001  '", 1},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        db::Value got;
-        try {
-            got = Scalar(c.sql);
-        } catch (const vb::Error& e) {
-            ADD_FAILURE() << c.sql << ": " << e.description;
-            continue;
-        }
-        EXPECT_EQ(got, c.expected) << c.sql;
-    }
+    ExpectAnswers(cases);
 }
 
 // Shapes the sandbox cannot compute as the server would fail, saying what.
@@ -317,17 +325,7 @@ TEST_F(SandboxTsql, ComparesAndLikeAtTheEdges) {
         {"like with NULL", "select isnull(case when null like 'a' then 1 else 0 end, -1)", 0},
         {"a number's text", "select case when 8801000 like '%010%' then 1 else 0 end", 1},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        db::Value got;
-        try {
-            got = Scalar(c.sql);
-        } catch (const vb::Error& e) {
-            ADD_FAILURE() << c.sql << ": " << e.description;
-            continue;
-        }
-        EXPECT_EQ(got, c.expected) << c.sql;
-    }
+    ExpectAnswers(cases);
 }
 
 }  // namespace

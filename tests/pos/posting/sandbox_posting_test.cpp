@@ -52,6 +52,15 @@ protected:
         dlg().TxtPointAmt.SetText("500");
         dlg().TxtPoint_Deposit.SetText("150");
     }
+    // The dialog as it stands to cancel the sale above in cash: its amounts
+    // negative, the spent points given back and the earned ones taken back.
+    void CancelTheSaleOnTheDialog() {
+        dlg().OptApprovalCancel.SetValue(true);
+        dlg().TxtCashAmt.SetText("-3,000");
+        dlg().TxtKelJaeAmt.SetText("-3,000");
+        dlg().TxtPointAmt.SetText("500");
+        dlg().TxtPoint_Deposit.SetText("-150");
+    }
     std::string Text(const std::string& sql) { return Scalar(sql).TextOrEmpty(); }
     double Number(const std::string& sql) { return Scalar(sql).NumberOrZero(); }
     std::string goods;
@@ -106,11 +115,7 @@ TEST_F(SandboxPosting, ACancelWritesTheCancellingSlipAndItsRefund) {
     sale().LblOffID.SetTag("M000002");
     sale().LblOffPoint.SetCaption("11,650");
     dlg().CancelSlNo = slip;
-    dlg().OptApprovalCancel.SetValue(true);
-    dlg().TxtCashAmt.SetText("-3,000");
-    dlg().TxtKelJaeAmt.SetText("-3,000");
-    dlg().TxtPointAmt.SetText("500");
-    dlg().TxtPoint_Deposit.SetText("-150");
+    CancelTheSaleOnTheDialog();
     ASSERT_TRUE(posting::SaleCancel(OnScreens())) << FailedStatements();
     const std::string cancelling = dlg().LblSlNo.Caption();
     EXPECT_EQ(cancelling, "OT202612120002");
@@ -225,11 +230,7 @@ TEST_F(SandboxPosting, OneTillWritesTheDaysFiguresAsTheScreenShowsThem) {
             Execute(std::string("update Comm_MeMber_Deposit_info set Deposit = 5000, Use_Deposit = 700, "
                                 "Deposit_Today = 40, Gumea_AMT = 9000, RESENT_DATE = '") +
                     c.storedDate + "' where MID = 'M000002'");
-            dlg().OptApprovalCancel.SetValue(true);
-            dlg().TxtCashAmt.SetText("-3,000");
-            dlg().TxtKelJaeAmt.SetText("-3,000");
-            dlg().TxtPointAmt.SetText("500");
-            dlg().TxtPoint_Deposit.SetText("-150");
+            CancelTheSaleOnTheDialog();
             ASSERT_TRUE(posting::SaleCancel(OnScreens())) << FailedStatements();
         } else {
             ASSERT_TRUE(posting::SaleSave(OnScreens())) << FailedStatements();
