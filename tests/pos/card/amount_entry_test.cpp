@@ -10,7 +10,7 @@ protected:
     // A card-and-cash payment of 10,000.
     Frm_Card& Split() {
         PutLines({{"사과", 1, 10000}});
-        Frm_Card& d = Open("CARD;10000");
+        Frm_Card& d = Open(CardRequest(10000));
         forms::user::Click(d.Optetc);
         return d;
     }

@@ -87,7 +87,7 @@ TEST_F(CancelContents, ACancelAfterAFailedPostingNamesTheGrantItUndoes) {
         host.ClearRequests();
         fake.On("exec SP_POS_CardinfoM_Save").Fail(-2147217900, "record refused");
         Goods(15000);
-        Frm_Card& d = Open(c.card ? "CARD;15000" : "CASH;15000");
+        Frm_Card& d = Open(c.card ? CardRequest(15000) : CashRequest(15000));
         if (c.card) {
             d.TxtCardNo.SetText(kTrack);
         } else {
@@ -146,7 +146,7 @@ TEST_F(CancelContents, ACancellationFailingAfterTheHostCancelledIsPostedOnRetryW
         sale().TxtAmt.SetText("10,000");
         sale().LblSlNo.SetCaption("OT202612010001(과)");
         fake.On("From card_infoM Where").Rows(columns, slip);
-        return &Open("CANCELCARD;OT202612010001(과);0");
+        return &Open(CancelRequest("OT202612010001(과)", 0));
     };
     fake.On("Moriq_Sp_Sale_MeaChulMT_Cancel").Rows({"Sl_No"}, {{"OT202612120009"}});
     fake.On("Moriq_SP_ACCT_IPJI_INFO_POS_INSERT").Fail(db::kErrGeneralFailure, "link lost").Once();

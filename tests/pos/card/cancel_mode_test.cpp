@@ -49,7 +49,7 @@ protected:
         sale().TxtAmt.SetText(vb::Format(goods - discount, "#,##0"));
         sale().LblSlNo.SetCaption("OT202612010001(과)");
     }
-    Frm_Card& OpenCancel() { return Open("CANCELCARD;OT202612010001(과);" + std::to_string(0)); }
+    Frm_Card& OpenCancel() { return Open(CancelRequest("OT202612010001(과)", 0)); }
     std::vector<std::string> Kinds() const {
         std::vector<std::string> out;
         for (const auto& r : host.Requests()) out.push_back(r.kind);
@@ -191,7 +191,7 @@ TEST_F(CancelMode, AFailedLoadIsShownKeepsOkOffAndGivesTheLinesBack) {
 TEST_F(CancelMode, ACancelWithoutASlipIsToldAndLeavesTheSaleAsItWas) {
     FinishedSale(16000, 1000);
     fake.ClearLog();
-    Frm_Card& d = Open("CANCELCARD;;15000");
+    Frm_Card& d = Open(CancelRequest("", 15000));
     ASSERT_EQ(ui->Boxes().size(), 1u);
     EXPECT_EQ(ui->Boxes()[0].prompt, "취소할 전표번호가 없습니다.");
     EXPECT_FALSE(d.BtnOK.Enabled());
@@ -269,7 +269,7 @@ TEST_F(CancelMode, AReloadedSaleWithAReturnShowsItsOwnTotalAndCancelsToItsNegati
 
     // Cancel mode turns every line into a return: the sale's negative.
     fake.On("From card_infoM Where").Rows(kColumns, {Entry("721", 3000)});
-    Frm_Card& d = Open("CANCELCARD;" + sale().LblSlNo.Caption() + ";3000");
+    Frm_Card& d = Open(CancelRequest(sale().LblSlNo.Caption(), 3000));
     EXPECT_EQ(sale().TxtAmt.Text(), "-3,000");
     EXPECT_EQ(d.TxtCashAmt.Text(), "-3,000");
 

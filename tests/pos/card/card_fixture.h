@@ -92,27 +92,18 @@ protected:
     static Frm_Sale& sale() { return forms::Instance<Frm_Sale>(); }
     static Frm_Card& dlg() { return forms::Instance<Frm_Card>(); }
 
-    // A request written as one line: "CARD;15000", "CASH;8000" or
-    // "CANCELCARD;<slip>;<total>"; "" is no request at all.
-    static std::optional<PaymentRequest> Request(const std::string& line) {
-        if (line.empty()) return std::nullopt;
-        const std::vector<std::string> parts = vb::Split(line, ";");
-        PaymentRequest r;
-        if (parts[0] == "CANCELCARD") {
-            r.kind = PaymentKind::CancelCard;
-            r.slipNo = vb::Item(parts, 1);
-            r.amount = static_cast<std::int64_t>(vb::Val(vb::Item(parts, 2)));
-        } else {
-            r.kind = parts[0] == "CASH" ? PaymentKind::Cash : PaymentKind::Card;
-            r.amount = static_cast<std::int64_t>(vb::Val(vb::Item(parts, 1)));
-        }
-        return r;
+    // The requests the sale screen hands the dialog.
+    static PaymentRequest CardRequest(double amount) { return {PaymentKind::Card, Whole(amount), ""}; }
+    static PaymentRequest CashRequest(double amount) { return {PaymentKind::Cash, Whole(amount), ""}; }
+    static PaymentRequest CancelRequest(std::string slip, double total) {
+        return {PaymentKind::CancelCard, Whole(total), std::move(slip)};
     }
+    static std::int64_t Whole(double amount) { return static_cast<std::int64_t>(amount); }
 
     // Opens the dialog (without waiting for it, so the test can look at it
-    // and act in it) for `request` (see Request).
-    Frm_Card& Open(const std::string& request) {
-        dlg().Request = Request(request);
+    // and act in it) for `request` (none: no request at all).
+    Frm_Card& Open(std::optional<PaymentRequest> request) {
+        dlg().Request = std::move(request);
         dlg().Saved = false;
         dlg().Show();
         return dlg();

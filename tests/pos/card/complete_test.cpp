@@ -29,7 +29,7 @@ protected:
     // Card 10,000 and cash 5,000 with a cash receipt.
     Frm_Card& Mixed(const std::string& cardAmt = "10000") {
         Goods(10000 + 5000);
-        Frm_Card& d = Open("CARD;15000");
+        Frm_Card& d = Open(CardRequest(15000));
         d.SelectPayKind(d.Optetc);
         d.TxtCardAmt.SetText(cardAmt);
         d.TxtCashAmt.SetText(std::to_string(15000 - std::stoi(cardAmt)));
@@ -53,7 +53,7 @@ protected:
 TEST_F(Complete, CashWithoutTheHostPostsAndAnswersS) {
     G_CardUseYN = "N";
     Goods(15000);
-    Frm_Card& d = Open("CASH;15000");
+    Frm_Card& d = Open(CashRequest(15000));
     forms::user::Click(d.BtnOK);
     EXPECT_TRUE(dlg().Saved);
     EXPECT_FALSE(d.IsLoaded());
@@ -65,7 +65,7 @@ TEST_F(Complete, CashWithoutTheHostPostsAndAnswersS) {
 
 TEST_F(Complete, ACardSaleIsRecordedInsideThePostingsTransaction) {
     Goods(15000);
-    Frm_Card& d = Open("CARD;15000");
+    Frm_Card& d = Open(CardRequest(15000));
     d.TxtCardNo.SetText(kTrack);
     forms::user::Click(d.BtnOK);
     EXPECT_EQ(Kinds(), std::vector<std::string>{"1100"});
@@ -104,7 +104,7 @@ TEST_F(Complete, AnApprovalTheHostWillNotCancelIsShownToCancelByHand) {
     // A card approved and left unheld (as after a refused later step); the
     // host then refuses every request.
     Goods(15000);
-    Frm_Card& d = Open("CARD;15000");
+    Frm_Card& d = Open(CardRequest(15000));
     d.TxtCardNo.SetText(kTrack);
     host.SetMode(cardhost::Mode::Approve);
     ASSERT_TRUE(d.VanApprovalSend("1"));
@@ -193,7 +193,7 @@ TEST_F(Complete, AReceiptLeftWhenPaidWithoutTheHostIsCancelledAndNotRecorded) {
 // settles it.
 TEST_F(Complete, EachGrantIsJournalledOnDiskAndSettledByTheCommit) {
     Goods(15000);
-    Frm_Card& d = Open("CARD;15000");
+    Frm_Card& d = Open(CardRequest(15000));
     d.TxtCardNo.SetText(kTrack);
     ASSERT_TRUE(d.VanApprovalSend("1"));
     const auto file = card::Journal().File();
@@ -234,7 +234,7 @@ TEST_F(Complete, AmountsThatDoNotMakeTheSettledAmountStopBeforeTheDrawer) {
 
 TEST_F(Complete, AFailedDiscountLineStopsBeforeAnyHostRequest) {
     Goods(15000);
-    Frm_Card& d = Open("CARD;15000");
+    Frm_Card& d = Open(CardRequest(15000));
     d.TxtCardNo.SetText(kTrack);
     d.TxtMeachul_Dis.SetText("1,000");
     fake.On("Moriq_Sp_Comm_Goods_Mall_Insert_Power").Fail(-2147217900, "goods refused");

@@ -10,7 +10,7 @@ class Dialog : public CardTest {};
 
 TEST_F(Dialog, ACardRequestOpensForTheCardReaderWithTheWholeAmountOnTheCard) {
     PutLines({{"사과", 1, 15000}});
-    Frm_Card& d = Open("CARD;15000");
+    Frm_Card& d = Open(CardRequest(15000));
     EXPECT_FALSE(dlg().Request);
     EXPECT_EQ(d.Caption(), "카드결제");
     EXPECT_EQ(d.BtnOK.Caption(), "승인요청");
@@ -50,7 +50,7 @@ TEST_F(Dialog, ACardRequestOpensForTheCardReaderWithTheWholeAmountOnTheCard) {
 
 TEST_F(Dialog, ACashRequestOfAWalkInCustomerPutsTheAmountInCash) {
     PutLines({{"사과", 1, 10000}});
-    Frm_Card& d = Open("CASH;10000");
+    Frm_Card& d = Open(CashRequest(10000));
     EXPECT_EQ(d.Caption(), "현금결제");
     EXPECT_TRUE(d.OptCash.Value());
     EXPECT_EQ(d.TxtCashAmt.Text(), "10,000");
@@ -65,7 +65,7 @@ TEST_F(Dialog, ACashRequestOfAWalkInCustomerPutsTheAmountInCash) {
 TEST_F(Dialog, WithoutACardTerminalEveryPaymentGoesWithoutTheHost) {
     G_CardUseYN = "N";
     PutLines({{"사과", 1, 5000}});
-    Frm_Card& d = Open("CARD;5000");
+    Frm_Card& d = Open(CardRequest(5000));
     EXPECT_EQ(d.chkNotCard.Value(), forms::vbChecked);
     EXPECT_FALSE(d.chkNotCard.Enabled());
     EXPECT_FALSE(d.ChkCashReceipt.Enabled());
@@ -79,7 +79,7 @@ TEST_F(Dialog, WithoutACardTerminalEveryPaymentGoesWithoutTheHost) {
 
 TEST_F(Dialog, AnEmptyRequestIsToldAndTheDialogCloses) {
     ui->Answer(forms::vbOK, "주문에 대한 금액정보가 넘어오지 않았습니다. 주문을 먼저 확인하세요");
-    Open("");
+    Open(std::nullopt);
     EXPECT_FALSE(dlg().IsLoaded());
     EXPECT_FALSE(dlg().Saved);
     EXPECT_EQ(ui->Boxes().back().title, "Moriq_POS");  // the program's own
@@ -89,7 +89,7 @@ TEST_F(Dialog, AnEmptyRequestIsToldAndTheDialogCloses) {
 TEST_F(Dialog, ACancellationOfANonTaxableSaleLocksTheOptionsAndUnticksTax) {
     PutLines({{"사과", 1, 15000}});
     sale().LblSlNo.SetCaption("OT202612120001(비)");
-    Frm_Card& d = Open("CANCELCARD;OT202612120001(비);15000");
+    Frm_Card& d = Open(CancelRequest("OT202612120001(비)", 15000));
     EXPECT_EQ(d.BtnOK.Caption(), "승인취소");
     EXPECT_EQ(d.CancelSlNo, "OT202612120001");
     EXPECT_TRUE(d.OptApprovalCancel.Value());
@@ -106,7 +106,7 @@ TEST_F(Dialog, ACancellationOfANonTaxableSaleLocksTheOptionsAndUnticksTax) {
 TEST_F(Dialog, PaymentKindOptionsSplitTheAmountAndKeepTheNoApprovalTick) {
     fake.On("From Comm_Card").Rows({"c_code", "c_gaNo", "c_name"}, {{"201", "11111", "신한카드"}});
     PutLines({{"사과", 1, 8000}});
-    Frm_Card& d = Open("CARD;8000");
+    Frm_Card& d = Open(CardRequest(8000));
     forms::user::Click(d.Optetc);
     EXPECT_EQ(d.Caption(), "카드/현금 결제");
     for (forms::Control* c :
@@ -129,7 +129,7 @@ TEST_F(Dialog, PaymentKindOptionsSplitTheAmountAndKeepTheNoApprovalTick) {
 
 TEST_F(Dialog, TheCashReceiptBoxOpensTheIdentityEntry) {
     PutLines({{"사과", 1, 8000}});
-    Frm_Card& d = Open("CASH;8000");
+    Frm_Card& d = Open(CashRequest(8000));
     forms::user::Click(d.ChkCashReceipt);
     EXPECT_EQ(d.Label6.Caption(), "핸드폰/주민등록 번호");
     EXPECT_EQ(d.Label6.Height(), 300);
@@ -147,7 +147,7 @@ TEST_F(Dialog, TheCashReceiptBoxOpensTheIdentityEntry) {
 
 TEST_F(Dialog, AltXClosesAndNothingElseDoes) {
     PutLines({{"사과", 1, 1000}});
-    Frm_Card& d = Open("CARD;1000");
+    Frm_Card& d = Open(CardRequest(1000));
     forms::user::Press(forms::vbKeyX);
     forms::user::Press(forms::vbKeyX, forms::vbCtrlMask);
     EXPECT_TRUE(d.IsLoaded());
@@ -160,10 +160,10 @@ TEST_F(Dialog, OnlyTheExactLowerCaseCompanyCodeLocksThePointButtons) {
     PutLines({{"사과", 1, 1000}});
     for (const char* code : {"pmz4170", "PMZ4170"}) {
         G_AdminCode = code;
-        Frm_Card& d = Open("CARD;1000");
+        Frm_Card& d = Open(CardRequest(1000));
         // The reset disables them for everybody; the load decides beforehand.
         d.Unload();
-        dlg().Request = Request("CARD;1000");
+        dlg().Request = CardRequest(1000);
         d.Load();
         EXPECT_EQ(d.BtnPoint_Select.Enabled(), std::string(code) != "pmz4170") << code;
         d.Unload();
@@ -172,7 +172,7 @@ TEST_F(Dialog, OnlyTheExactLowerCaseCompanyCodeLocksThePointButtons) {
 
 TEST_F(Dialog, FormLevelValuesOutliveAClosingButTheResetEmptiesTheApprovalNumbers) {
     PutLines({{"사과", 1, 1000}});
-    Frm_Card& d = Open("CARD;1000");
+    Frm_Card& d = Open(CardRequest(1000));
     d.CardRecvData.RespMsg = "정상승인";
     d.CardRecvData.AuthNo = "30000001";
     d.CashRecvData.AuthNo = "40000001";
@@ -180,7 +180,7 @@ TEST_F(Dialog, FormLevelValuesOutliveAClosingButTheResetEmptiesTheApprovalNumber
     d.CashSendData.Put(&VanSendData::AuthGibun, "7100");
     d.TxtCardNo.SetText("9410");
     d.Unload();
-    Open("CASH;1000");
+    Open(CashRequest(1000));
     EXPECT_EQ(d.CardRecvData.RespMsg, "정상승인");
     EXPECT_EQ(d.CardSendData.Amount, "00001000");
     EXPECT_EQ(d.CardRecvData.AuthNo, "");
@@ -195,12 +195,12 @@ TEST_F(Dialog, PointsCanBeSpentFromTheMinimumBalanceOnlyButTheResetLocksTheBox) 
     MemberOn("M001", "900");
     G_PointUse = 1000;
     fake.On("Comm_MeMber_Deposit_info").Rows({"total"}, {{5000}});
-    dlg().Request = Request("CARD;1000");
+    dlg().Request = CardRequest(1000);
     dlg().Load();
     EXPECT_FALSE(dlg().TxtPointAmt.Enabled());
     dlg().Unload();
     sale().LblOnPoint.SetCaption("100");
-    dlg().Request = Request("CARD;1000");
+    dlg().Request = CardRequest(1000);
     dlg().Load();
     EXPECT_TRUE(dlg().TxtPointAmt.Enabled());
     dlg().Show();
@@ -218,7 +218,7 @@ TEST_F(Dialog, TheSlipsReadTheRecordsBoxesAndSaleAsTheyStand) {
     sale().sps.SetText(Col(SaleCol::Price), 1, "1,500");
     sale().sps.SetText(Col(SaleCol::Amount), 1, "3,000");
     sale().LblSlNo.SetCaption("OT202612120001");
-    Frm_Card& d = Open("CASH;3000");
+    Frm_Card& d = Open(CashRequest(3000));
     d.CashSendData.Put(&VanSendData::AuthGibun, "7100");
     d.CashSendData.Put(&VanSendData::Amount, "00003000");
     d.CashRecvData.AuthNo = "40000001";

@@ -16,13 +16,13 @@ class Exchange : public CardHostTest {
 protected:
     Frm_Card& Card(const std::string& amount) {
         PutLines({{"사과", 1, vb::Val(amount)}});
-        Frm_Card& d = Open("CARD;" + amount);
+        Frm_Card& d = Open(CardRequest(vb::Val(amount)));
         d.TxtCardNo.SetText(kTrack);
         return d;
     }
     Frm_Card& CashReceipt(const std::string& amount) {
         PutLines({{"사과", 1, vb::Val(amount)}});
-        Frm_Card& d = Open("CASH;" + amount);
+        Frm_Card& d = Open(CashRequest(vb::Val(amount)));
         d.ChkCashReceipt.SetValue(forms::vbChecked);
         d.TxtCardKeyin.SetText("010-1234-5678");
         return d;

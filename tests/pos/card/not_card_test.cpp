@@ -13,7 +13,7 @@ class NotCard : public CardTest {
 protected:
     Frm_Card& CardPayment(const std::string& amount = "15000") {
         PutLines({{"사과", 1, vb::Val(amount)}});
-        return Open("CARD;" + amount);
+        return Open(CardRequest(vb::Val(amount)));
     }
     void Companies() {
         fake.On("From Comm_Card Where admin_code")

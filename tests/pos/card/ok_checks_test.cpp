@@ -15,9 +15,9 @@ public:
 class OkChecks : public CardTest {
 protected:
     CompletingCard& Dlg() { return forms::Instance<CompletingCard>(); }
-    CompletingCard& Pay(const std::string& request) {
-        PutLines({{"사과", 1, vb::Val(vb::Mid(request, 6))}});
-        Dlg().Request = Request(request);
+    CompletingCard& Pay(const PaymentRequest& request) {
+        PutLines({{"사과", 1, static_cast<double>(request.amount)}});
+        Dlg().Request = request;
         Dlg().Show();
         return Dlg();
     }
@@ -29,23 +29,24 @@ protected:
 
 TEST_F(OkChecks, RefusalsTellAndGiveOkBack) {
     struct Case {
-        std::string what, request;
+        std::string what;
+        PaymentRequest request;
         std::function<void(CompletingCard&)> arrange;
         std::string message, title;
     };
     const std::vector<Case> cases = {
-        {"card number", "CARD;15000", [](CompletingCard&) {}, "카드번호는 필수입력사항입니다. 한번더 확인하세요.",
+        {"card number", CardRequest(15000), [](CompletingCard&) {}, "카드번호는 필수입력사항입니다. 한번더 확인하세요.",
          "필수입력"},
-        {"identity", "CASH;15000", [](CompletingCard& d) { d.ChkCashReceipt.SetValue(forms::vbChecked); },
+        {"identity", CashRequest(15000), [](CompletingCard& d) { d.ChkCashReceipt.SetValue(forms::vbChecked); },
          "핸드폰번호/주민번호는 필수입력사항입니다. 한번더 확인하세요.", "필수입력"},
-        {"cash of a receipt", "CARD;15000",
+        {"cash of a receipt", CardRequest(15000),
          [](CompletingCard& d) {
              d.Optetc.SetValue(true);
              d.ChkCashReceipt.SetValue(forms::vbChecked);
              d.TxtCardNo.SetText("9410=1");
          },
          "현금영수증 발행을 요청하셨습니다. 현금 금액을 확인해 주신 후에 다시 승인을 요청하세요.", "승인실패"},
-        {"amount beyond eight digits", "CARD;100000000", [](CompletingCard& d) { d.TxtCardNo.SetText("9410=1"); },
+        {"amount beyond eight digits", CardRequest(100000000), [](CompletingCard& d) { d.TxtCardNo.SetText("9410=1"); },
          "승인 요청 금액은 0원부터 99,999,999원까지입니다. 금액을 확인하세요.", "승인실패"},
     };
     for (const Case& c : cases) {
@@ -64,7 +65,7 @@ TEST_F(OkChecks, RefusalsTellAndGiveOkBack) {
 }
 
 TEST_F(OkChecks, ChecksPassedCarryThePaymentOn) {
-    CompletingCard& d = Pay("CARD;15000");
+    CompletingCard& d = Pay(CardRequest(15000));
     d.TxtCardNo.SetText(";9410123412341234=2512?");
     forms::user::Click(d.BtnOK);
     EXPECT_EQ(d.completions, 1);
@@ -72,7 +73,7 @@ TEST_F(OkChecks, ChecksPassedCarryThePaymentOn) {
     d.Unload();
     // Without a card terminal every payment goes without the host.
     G_CardUseYN = "N";
-    CompletingCard& n = Pay("CARD;15000");
+    CompletingCard& n = Pay(CardRequest(15000));
     forms::user::Click(n.BtnOK);
     EXPECT_EQ(n.chkNotCard.Value(), forms::vbChecked);
     EXPECT_EQ(n.completions, 2);

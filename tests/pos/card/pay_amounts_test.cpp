@@ -12,7 +12,7 @@ protected:
         sale().TxtAmt.SetText("untouched");
     }
     // The dialog after its activation with `request`.
-    Frm_Card& Run(const std::string& request) { return Open(request); }
+    Frm_Card& Run(const PaymentRequest& request) { return Open(request); }
 };
 
 TEST_F(PayAmounts, DiscountAndSplitByCustomerAndKind) {
@@ -21,7 +21,7 @@ TEST_F(PayAmounts, DiscountAndSplitByCustomerAndKind) {
         bool member;
         int goodsRate, gradeRate;
         std::vector<Line> lines;
-        std::string request;
+        PaymentRequest request;
         std::string billed, cash, card, discount, total;
     };
     const std::vector<Case> cases = {
@@ -30,7 +30,7 @@ TEST_F(PayAmounts, DiscountAndSplitByCustomerAndKind) {
          10,
          0,
          {{"사과", 1, 10000}},
-         "CASH;10000",
+         CashRequest(10000),
          "9,000",
          "9,000",
          "0",
@@ -41,7 +41,7 @@ TEST_F(PayAmounts, DiscountAndSplitByCustomerAndKind) {
          10,
          0,
          {{"사과", 1, 10000}},
-         "CARD;10000",
+         CardRequest(10000),
          "10,000",
          "0",
          "10,000",
@@ -52,7 +52,7 @@ TEST_F(PayAmounts, DiscountAndSplitByCustomerAndKind) {
          10,
          0,
          {{"사과", 1, 10000}},
-         "CARD;10000",
+         CardRequest(10000),
          "9,000",
          "0",
          "9,000",
@@ -63,7 +63,7 @@ TEST_F(PayAmounts, DiscountAndSplitByCustomerAndKind) {
          10,
          5,
          {{"사과", 1, 10000}},
-         "CASH;10000",
+         CashRequest(10000),
          "9,500",
          "9,500",
          "0",
@@ -74,7 +74,7 @@ TEST_F(PayAmounts, DiscountAndSplitByCustomerAndKind) {
          25,
          0,
          {{"a", 1, 10}, {"b", 1, 10}},
-         "CARD;20",
+         CardRequest(20),
          "16",
          "0",
          "16",
@@ -85,7 +85,7 @@ TEST_F(PayAmounts, DiscountAndSplitByCustomerAndKind) {
          10,
          0,
          {{"사과", 1, 1000, "*"}, {"매출할인", 1, -500}, {"적립금할인", 1, -300}, {"배", 2, 1500}},
-         "CARD;3200",
+         CardRequest(3200),
          "2,900",
          "0",
          "2,900",
@@ -96,7 +96,7 @@ TEST_F(PayAmounts, DiscountAndSplitByCustomerAndKind) {
          10,
          0,
          {{"사과", 1, 1005}},
-         "CARD;1005",
+         CardRequest(1005),
          "905",
          "0",
          "905",
@@ -132,7 +132,7 @@ TEST_F(PayAmounts, DiscountAndPointsLinesMoveIntoTheBoxesAsPlainNumbers) {
     MemberOn();
     fake.On("Comm_MeMber_Deposit_info").Rows({"total"}, {{100}});
     PutLines({{"사과", 1, 15000}, {"매출할인", 1, -3000}, {"적립금할인", 1, -700}});
-    Frm_Card& d = Run("CARD;11300");
+    Frm_Card& d = Run(CardRequest(11300));
     EXPECT_EQ(d.TxtMeachul_Dis.Text(), "4500");  // 1,500 member discount + 3000
     EXPECT_EQ(d.TxtPointAmt.Text(), "700");
     EXPECT_EQ(d.LblPoint.Caption(), "5,000");
@@ -145,7 +145,7 @@ TEST_F(PayAmounts, GoodsNamedLikeTheDiscountsAreGoods) {
     // Only the pseudo-goods' exact names are discount lines; these are goods
     // and earn the member discount like any other.
     PutLines({{"매출할인쿠폰", 1, 10000}, {"적립금카드", 1, 5000}, {"적립금할인", 1, -700}});
-    Frm_Card& d = Run("CARD;14300");
+    Frm_Card& d = Run(CardRequest(14300));
     EXPECT_EQ(d.TxtMeachul_Dis.Text(), "1,500");  // 10% of 15,000, no discount line added
     EXPECT_EQ(d.TxtPointAmt.Text(), "700");
 }
@@ -156,21 +156,21 @@ TEST_F(PayAmounts, PointsToEarnByLocation) {
     fake.On("Comm_MeMber_Deposit_info").Rows({"total"}, {{100}});
     PutLines({{"사과", 2, 5000, "", 150}, {"배", 1, 1000, "", 0}});
     G_PointLocation = "1";
-    EXPECT_EQ(Run("CARD;11000").TxtPoint_Deposit.Text(), "300");
+    EXPECT_EQ(Run(CardRequest(11000)).TxtPoint_Deposit.Text(), "300");
     dlg().Unload();
     G_PointLocation = "0";
     // 3 % of 11,000.
-    EXPECT_EQ(Run("CARD;11000").TxtPoint_Deposit.Text(), "330");
+    EXPECT_EQ(Run(CardRequest(11000)).TxtPoint_Deposit.Text(), "330");
     dlg().Unload();
     MemberOff();
-    EXPECT_EQ(Run("CARD;11000").TxtPoint_Deposit.Text(), "0");
+    EXPECT_EQ(Run(CardRequest(11000)).TxtPoint_Deposit.Text(), "0");
 }
 
 TEST_F(PayAmounts, ThePurchaseTotalQueryQuotesTheMemberCode) {
     MemberOn("M'01");
     fake.On("Comm_MeMber_Deposit_info").Rows({"total"}, {});
     PutLines({{"사과", 1, 1000}});
-    Run("CARD;1000");
+    Run(CardRequest(1000));
     ASSERT_EQ(fake.Count("Comm_MeMber_Deposit_info"), 1);
     EXPECT_EQ(fake.Statements().at(0).sql,
               "Select  isnull(gumea_amt , 0)  From Comm_MeMber_Deposit_info  Where Admin_Code = 'MQ01' and        "
@@ -193,7 +193,7 @@ TEST_F(PayAmounts, CompanyHbxwAsksAtAFirstPurchaseAndNeverGivesNegativePoints) {
         fake.On("Comm_MeMber_Deposit_info").Rows({"total"}, {{0}});
         PutLines({{"사과", 1, vb::Val(c.billed)}});
         ui->Answer(c.answer, "현재 회원은 처음 사용자입니다.");
-        Frm_Card& d = Run("CARD;" + c.billed);
+        Frm_Card& d = Run(CardRequest(vb::Val(c.billed)));
         // A member of HBXW pays like a walk-in customer.
         EXPECT_EQ(d.TxtCardAmt.Text(), vb::Format(vb::Val(c.billed), "#,##0"));
         EXPECT_EQ(d.TxtPoint_Deposit.Text(), c.points) << c.answer << " " << c.billed;
@@ -205,7 +205,7 @@ TEST_F(PayAmounts, CompanyHbxwAsksAtAFirstPurchaseAndNeverGivesNegativePoints) {
     EXPECT_EQ(ui->Boxes().back().icon, forms::vbInformation);
     // Earlier purchases: by the rate, no question.
     fake.On("Comm_MeMber_Deposit_info").Rows({"total"}, {{90000}});
-    EXPECT_EQ(Run("CARD;15000").TxtPoint_Deposit.Text(), "150");
+    EXPECT_EQ(Run(CardRequest(15000)).TxtPoint_Deposit.Text(), "150");
     ui->Verify();
 }
 
@@ -214,7 +214,7 @@ TEST_F(PayAmounts, AFailureIsShownAndTheDialogStaysOpen) {
     fake.On("Comm_MeMber_Deposit_info").Fail(-2147217900, "Invalid object name");
     PutLines({{"사과", 1, 1000}});
     ui->Answer(forms::vbOK, "Invalid object name");
-    Frm_Card& d = Run("CARD;1000");
+    Frm_Card& d = Run(CardRequest(1000));
     EXPECT_TRUE(d.IsLoaded());
     EXPECT_FALSE(G_AdoMain.IsOpen());
     d.Request.reset();

@@ -30,7 +30,7 @@ TEST_F(PrinterPort, TheDialogHoldsThePortAndTakesSwipesIntoTheCardBox) {
     sale().MSComm2.SetSettings("9600,n,8,1");
     sale().MSComm2.SetPortOpen(true);
     PutLines({{"사과", 1, 1000}});
-    Frm_Card& d = Open("CARD;1000");
+    Frm_Card& d = Open(CardRequest(1000));
     EXPECT_FALSE(sale().MSComm2.PortOpen());
     ASSERT_TRUE(d.MSComm2.PortOpen());
 
@@ -49,7 +49,7 @@ TEST_F(PrinterPort, AMissingPortIsToldAndTheDialogOpensAllTheSame) {
     G_PortKind = "";
     PutLines({{"사과", 1, 1000}});
     ui->Answer(forms::vbOK, "COM포트를 확인해주세요(프린터포트를 열지 못했습니다)");
-    Frm_Card& d = Open("CARD;1000");
+    Frm_Card& d = Open(CardRequest(1000));
     EXPECT_TRUE(d.IsLoaded());
     EXPECT_FALSE(d.MSComm2.PortOpen());
     ui->Verify();
@@ -61,7 +61,7 @@ TEST_F(PrinterPort, TheDrawerIsKickedThroughTheDialogsPortWhateverBlanksTheKindC
     G_PrinterKind = " KM-1000 ";  // trimmed once, for every comparison
     G_PortKind = "4";
     PutLines({{"사과", 1, 1000}});
-    Frm_Card& d = Open("CARD;1000");
+    Frm_Card& d = Open(CardRequest(1000));
     ASSERT_TRUE(d.MSComm2.PortOpen());
     EXPECT_TRUE(d.CashDrawerOpen());
     EXPECT_EQ(line.Read(5), "\x1b\x70\x00\x01\x01"s);
@@ -77,7 +77,7 @@ TEST_F(PrinterPort, ADrawerWithoutAPortIsToldOnceAndAnswersFalse) {
     G_PortKind = "";
     PutLines({{"사과", 1, 1000}});
     ui->Answer(forms::vbOK, "COM포트를 확인해주세요");
-    Frm_Card& d = Open("CARD;1000");
+    Frm_Card& d = Open(CardRequest(1000));
     ui->Answer(forms::vbOK, "COM포트를 확인해주세요");
     EXPECT_FALSE(d.CashDrawerOpen());
     ui->Verify();
@@ -87,7 +87,7 @@ TEST_F(PrinterPort, ADrawerWithoutAPortIsToldOnceAndAnswersFalse) {
 TEST_F(PrinterPort, TheSlipPrinterKindTouchesNoPort) {
     G_PrinterKind = "WTP-150";
     PutLines({{"사과", 1, 1000}});
-    Frm_Card& d = Open("CARD;1000");
+    Frm_Card& d = Open(CardRequest(1000));
     EXPECT_FALSE(d.MSComm2.PortOpen());
     EXPECT_TRUE(d.CashDrawerOpen());
     EXPECT_FALSE(d.MSComm2.PortOpen());

@@ -26,7 +26,7 @@ protected:
     // A card approval granted in an earlier run, never settled.
     std::string LeftOpen(const std::string& amount = "15000") {
         PutLines({{"사과", 1, vb::Val(amount)}});
-        Frm_Card& d = Open("CARD;" + amount);
+        Frm_Card& d = Open(CardRequest(vb::Val(amount)));
         d.TxtCardNo.SetText(kTrack);
         EXPECT_TRUE(d.VanApprovalSend("1"));
         const std::string authNo = vb::Trim(d.CardRecvData.AuthNo);

@@ -212,7 +212,7 @@ TEST_F(RequestBuilders, EveryBuilderWritesTheSameBytes) {
     };
     for (const Case& c : cases) {
         G_TermID = "T0001";
-        Frm_Card& d = Open("CARD;15000");
+        Frm_Card& d = Open(CardRequest(15000));
         d.TxtCardNo.SetText("");
         d.TxtCardKeyin.SetText("");
         d.TxtCardMonth.SetText("");

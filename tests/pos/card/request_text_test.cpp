@@ -55,7 +55,7 @@ protected:
 };
 
 TEST_F(RequestText, CardApproval1100) {
-    Frm_Card& d = Open("CARD;15000");
+    Frm_Card& d = Open(CardRequest(15000));
     d.TxtCardNo.SetText(kTrack);
     const std::string text = d.VanApprovalDataMake("1");
     const std::string scrambled = vb::Trim(d.CardSendData.MsData);
@@ -74,7 +74,7 @@ TEST_F(RequestText, CardApproval1100) {
 }
 
 TEST_F(RequestText, InstalmentMonths) {
-    Frm_Card& d = Open("CARD;15000");
+    Frm_Card& d = Open(CardRequest(15000));
     d.TxtCardNo.SetText(kTrack);
     for (const auto& [box, field] : std::vector<std::pair<std::string, std::string>>{
              {"", "00"}, {"0", "00"}, {"1", "00"}, {"3", "03"}, {"12", "12"}}) {
@@ -85,7 +85,7 @@ TEST_F(RequestText, InstalmentMonths) {
 }
 
 TEST_F(RequestText, CashReceiptApproval7100ByIdentity) {
-    Frm_Card& d = Open("CASH;15000");
+    Frm_Card& d = Open(CashRequest(15000));
     struct Case {
         std::string cardBox, keyed;
         bool company;
@@ -114,7 +114,7 @@ TEST_F(RequestText, CashReceiptApproval7100ByIdentity) {
 }
 
 TEST_F(RequestText, CardCancel1102CarriesTheStoredApprovalTwice) {
-    Frm_Card& d = Open("CARD;15000");
+    Frm_Card& d = Open(CardRequest(15000));
     CancelRow(d, "1100", "20", "03");
     d.TxtCardNo.SetText(kTrack);
     const std::string text = d.VanCancelDataMake(1);
@@ -134,7 +134,7 @@ TEST_F(RequestText, CardCancel1102CarriesTheStoredApprovalTwice) {
 }
 
 TEST_F(RequestText, CashReceiptCancel7102) {
-    Frm_Card& d = Open("CASH;15000");
+    Frm_Card& d = Open(CashRequest(15000));
     CancelRow(d, "7100", "10", "0");
     d.Sps_Cancel.SetText(12, 1, "010-1234-5678");  // the record of a receipt issued on a keyed number
     d.TxtCardKeyin.SetText("010-1234-5678");
@@ -156,7 +156,7 @@ TEST_F(RequestText, CashReceiptCancel7102) {
 }
 
 TEST_F(RequestText, RefusalsTellAndBuildNothing) {
-    Frm_Card& d = Open("CARD;15000");
+    Frm_Card& d = Open(CardRequest(15000));
     d.TxtCardNo.SetText(kTrack);
     struct Case {
         std::function<void()> arrange;
@@ -196,7 +196,7 @@ TEST_F(RequestText, RefusalsTellAndBuildNothing) {
 
 TEST_F(RequestText, AValueLongerThanItsFieldIsCut) {
     G_TermID = "T234567890123456";
-    Frm_Card& d = Open("CARD;15000");
+    Frm_Card& d = Open(CardRequest(15000));
     d.TxtCardNo.SetText(kTrack);
     EXPECT_NE(d.VanApprovalDataMake("1").find(F + "T23456789012345" + F), std::string::npos);
 }
