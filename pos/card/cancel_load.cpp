@@ -1,4 +1,4 @@
-// Cancel mode: the slip of a "CANCELCARD;<slip>;<total>" request is turned
+// Cancel mode: the slip of a cancel request (PaymentKind::CancelCard) is turned
 // into its cancellation. Every line becomes a return, the approvals stored
 // for the slip fill the cancel grid (one cancel per row), and the payment
 // entries give the amounts, the payment kind and the identity.

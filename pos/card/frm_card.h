@@ -202,8 +202,8 @@ public:
     std::int32_t VanAmt = 0, VanSupAmt = 0, VanTaxAmt = 0;
 
     // ---- frame (frm_card.cpp) ----
-    // Cancel mode: takes the slip of a "CANCELCARD" request and loads what
-    // it cancels; false stops the activation.
+    // Cancel mode: takes the slip of a cancel request (PaymentKind::CancelCard)
+    // and loads what it cancels; false stops the activation.
     virtual bool CancelDataLoad();
     void Form_Load() override;
     void Form_Activate() override;
