@@ -14,8 +14,9 @@
 #include "platform/vb/strings.h"
 #include "pos/card/card_messages.h"
 #include "pos/card/frm_card.h"
-#include "pos/foundation/globals.h"
+#include "pos/foundation/amounts.h"
 #include "pos/foundation/discount_lines.h"
+#include "pos/foundation/globals.h"
 #include "pos/sale/frm_sale.h"
 #include "pos/sale/globals.h"
 #include "pos/sale/sale_line.h"
@@ -26,8 +27,6 @@ namespace card {
 namespace {
 
 Frm_Sale& Sale() { return forms::Instance<Frm_Sale>(); }
-
-double Number(const std::string& text) { return vb::Val(vb::Trim(vb::Replace(text, ",", ""))); }
 
 std::string ApprovalsQuery(const std::string& slNo) {
     const std::string admin = db::SqlText(G_AdminCode), slip = db::SqlText(slNo);
@@ -86,11 +85,11 @@ void TurnLinesIntoReturns(Frm_Card& d, forms::Spread& g, const std::vector<SaleL
         const discount_lines::Kind line = discount_lines::KindOf(l.name);
         if (line == discount_lines::Kind::SaleDiscount) {
             ToReturn(g, l.row);
-            dis += -Number(l.listAmount);
+            dis += -AmountOf(l.listAmount);
         }
         if (line == discount_lines::Kind::PointsDiscount) {
             ToReturn(g, l.row);
-            points += -Number(l.listAmount);
+            points += -AmountOf(l.listAmount);
         }
     }
     d.TxtMeachul_Dis.SetText(vb::Format(vb::Round(dis), "#,##0"));
@@ -107,8 +106,8 @@ void PointsToTakeBack(Frm_Card& d, Frm_Sale& sale, const std::vector<SaleLine>& 
     }
     std::int64_t earned = 0;
     for (const SaleLine& l : lines) {
-        const double perUnit = Number(l.points);
-        if (perUnit > 0) earned += static_cast<std::int64_t>(Number(l.qty) * vb::Round(perUnit));
+        const double perUnit = AmountOf(l.points);
+        if (perUnit > 0) earned += static_cast<std::int64_t>(AmountOf(l.qty) * vb::Round(perUnit));
     }
     d.TxtPoint_Deposit.SetText(std::to_string(-earned));
 }
@@ -135,9 +134,9 @@ void AddCancelRow(Frm_Card& d, int row) {
     g.SetText(5, row, Field("tx_type"));
     g.SetText(6, row, Field("re_authno"));
     g.SetText(7, row, vb::Trim(Field("ins_mon")));
-    g.SetNumber(8, row, Number(Field("amount")));
-    g.SetNumber(9, row, Number(Field("svcAmt")));
-    g.SetNumber(10, row, Number(Field("taxAmt")));
+    g.SetNumber(8, row, AmountOf(Field("amount")));
+    g.SetNumber(9, row, AmountOf(Field("svcAmt")));
+    g.SetNumber(10, row, AmountOf(Field("taxAmt")));
     g.SetText(11, row, Field("otx_dt"));
     g.SetText(12, row, vb::Replace(Field("ms_data"), ";", ""));
 }
@@ -173,7 +172,7 @@ void ShowApproval(Frm_Card& d, StoredPayments& t) {
 // company and a cash entry selects cash.
 void AddPaymentEntry(Frm_Card& d, StoredPayments& t) {
     const std::string subul = vb::Trim(Field("subul_kind"));
-    const double amount = Number(Field("hap_amt"));
+    const double amount = AmountOf(Field("hap_amt"));
     if (subul == "723") {
         t.card += amount;
         t.total += amount;

@@ -7,6 +7,7 @@
 #include "platform/vb/format.h"
 #include "platform/vb/numbers.h"
 #include "platform/vb/strings.h"
+#include "pos/foundation/amounts.h"
 #include "pos/foundation/database.h"
 #include "pos/foundation/globals.h"
 #include "pos/posting/posting.h"
@@ -29,12 +30,8 @@ struct Figures {
 Figures Read() {
     const SaleHeader& sale = detail::Posted().sale;
     const card::PaymentResult& paid = detail::Payment();
-    return {vb::Trim(sale.memberId),
-            detail::Amount(sale.memberPoints),
-            detail::Amount(paid.pointAmt),
-            detail::Amount(paid.pointDeposit),
-            detail::Amount(paid.settledAmt),
-            paid.cancel};
+    return {vb::Trim(sale.memberId),     AmountOf(sale.memberPoints), AmountOf(paid.pointAmt),
+            AmountOf(paid.pointDeposit), AmountOf(paid.settledAmt),   paid.cancel};
 }
 
 std::string Where(const std::string& m) {

@@ -4,6 +4,7 @@
 #include "platform/vb/format.h"
 #include "platform/vb/numbers.h"
 #include "platform/vb/strings.h"
+#include "pos/foundation/amounts.h"
 #include "pos/foundation/globals.h"
 #include "pos/posting/posting.h"
 #include "pos/posting/posting_db.h"
@@ -64,8 +65,8 @@ bool IpjiInfoInsert() {
     return detail::AsStep([] {
         const card::PaymentResult& paid = detail::Payment();
         const std::string acNo = MakeAcNo();
-        const double c = detail::Amount(paid.cashAmt);
-        const double k = detail::Amount(paid.cardAmt);
+        const double c = AmountOf(paid.cashAmt);
+        const double k = AmountOf(paid.cardAmt);
         if (c != 0) Book({false, paid.cashAmt}, acNo);
         if (k != 0) Book({true, paid.cardAmt}, acNo);
         detail::CloseMain();

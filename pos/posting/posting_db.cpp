@@ -85,8 +85,6 @@ void ShowVoucher(const std::string& voucher) {
     if (Handed().captions.voucher) Handed().captions.voucher(voucher);
 }
 
-double Amount(const std::string& text) { return vb::Val(vb::Trim(vb::Replace(text, ",", ""))); }
-
 }  // namespace posting::detail
 
 namespace posting {

@@ -52,9 +52,6 @@ void ShowSaleSlip(const std::string& slip);
 // The voucher number the payment entries were booked under.
 void ShowVoucher(const std::string& voucher);
 
-// A number read from a text box: "," removed, trimmed, Val.
-double Amount(const std::string& text);
-
 // Runs a step; a failure is left pending in vb::Err and answers false.
 template <class Body>
 bool AsStep(Body body) {

@@ -6,6 +6,7 @@
 #include "platform/vb/format.h"
 #include "platform/vb/numbers.h"
 #include "platform/vb/strings.h"
+#include "pos/foundation/amounts.h"
 #include "pos/foundation/check_digit.h"
 #include "pos/foundation/error_path.h"
 #include "pos/foundation/globals.h"
@@ -134,7 +135,7 @@ void SaleAmtSum() {
     foundation::WithErrorPath([&] {
         std::int32_t total = 0;
         for (int row = 1; row <= last; ++row) {
-            const double amt = detail::Amount(g.GetText(Col(SaleCol::Amount), row));
+            const double amt = AmountOf(g.GetText(Col(SaleCol::Amount), row));
             if (vb::Left(g.GetCellTag(Col(SaleCol::Kind), row), 2) == "22")
                 total = vb::CLng(total + amt);
             else

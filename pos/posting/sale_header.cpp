@@ -4,6 +4,7 @@
 #include "platform/sys/clock.h"
 #include "platform/vb/format.h"
 #include "platform/vb/strings.h"
+#include "pos/foundation/amounts.h"
 #include "pos/foundation/globals.h"
 #include "pos/posting/posting.h"
 #include "pos/posting/posting_db.h"
@@ -21,7 +22,7 @@ bool MeaChulMInsert() {
         const SaleToPost& posted = detail::Posted();
         const SaleHeader& sale = posted.sale;
         const std::string today = vb::Format(sys::Now(), "yyyy-mm-dd");
-        const std::string cardKind = detail::Amount(posted.payment.cardAmt) > 0 ? "C" : "B";
+        const std::string cardKind = AmountOf(posted.payment.cardAmt) > 0 ? "C" : "B";
         const std::string subul = posted.lines.empty() ? "" : vb::Trim(posted.lines.front().kindCode);
         std::string s =
             "insert into Sale_MeaChulM(Admin_Code, Sl_No, Site_Code, MeaChul_date, Jumun_Gu, Comp_no, "

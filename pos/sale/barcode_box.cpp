@@ -10,6 +10,7 @@
 #include "platform/vb/format.h"
 #include "platform/vb/numbers.h"
 #include "platform/vb/strings.h"
+#include "pos/foundation/amounts.h"
 #include "pos/foundation/code_find.h"
 #include "pos/foundation/globals.h"
 #include "pos/foundation/lookups.h"
@@ -36,8 +37,6 @@ std::string GoodsQuery() {
            " from Comm_Goods G left outer Join Comm_Goods_interCode A on" +
            " A.ADmin_Code = G.Admin_code and A.G_code = G.G_code ";
 }
-
-double Number(const std::string& text) { return vb::Val(vb::Trim(vb::Replace(text, ",", ""))); }
 
 }  // namespace
 
@@ -184,14 +183,14 @@ void Frm_Sale::GoodsAnswer(const std::vector<std::string>& values) {
     sps.SetText(Col(SaleCol::Warehouse), row, GetChangGoName(G_UserChangGoCode));
     sps.SetCellTag(Col(SaleCol::Warehouse), row, G_UserChangGoCode);
     sps.SetNumber(Col(SaleCol::Qty), row, 1);
-    const double list = vb::Val(vb::Format(Number(value(6)), "###0"));
+    const double list = vb::Val(vb::Format(AmountOf(value(6)), "###0"));
     // Whole won, halves to the even won (the grid keeps no fractions).
     const double charged = vb::Round(list * (1 - G_GoodsDisYul / 100.0));
     sps.SetNumber(Col(SaleCol::Price), row, charged);
     sps.SetNumber(Col(SaleCol::ListPrice), row, list);
     sps.SetNumber(Col(SaleCol::Amount), row, charged);
     sps.SetNumber(Col(SaleCol::ListAmount), row, list);
-    sps.SetNumber(Col(SaleCol::Points), row, vb::Val(vb::Format(Number(value(9)), "###0")));
+    sps.SetNumber(Col(SaleCol::Points), row, vb::Val(vb::Format(AmountOf(value(9)), "###0")));
     // The edit rule: a line being filled becomes a new line.
     SetRowState(sps, row, RowState::New);
 }

@@ -9,8 +9,9 @@
 #include "platform/vb/format.h"
 #include "platform/vb/numbers.h"
 #include "platform/vb/strings.h"
-#include "pos/foundation/globals.h"
+#include "pos/foundation/amounts.h"
 #include "pos/foundation/discount_lines.h"
+#include "pos/foundation/globals.h"
 #include "pos/sale/frm_sale.h"
 #include "pos/sale/globals.h"
 #include "pos/sale/step_errors.h"
@@ -81,9 +82,7 @@ void Frm_Sale::SpsSetUp() {
     }
 }
 
-double Frm_Sale::CellNumber(int Col, int Row) const {
-    return vb::Val(vb::Trim(vb::Replace(sps.GetText(Col, Row), ",", "")));
-}
+double Frm_Sale::CellNumber(int Col, int Row) const { return AmountOf(sps.GetText(Col, Row)); }
 
 void Frm_Sale::MemberLabelsClear() {
     LblOffID.SetTag("");
