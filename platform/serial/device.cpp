@@ -30,29 +30,29 @@ std::string Reason(int error) { return std::strerror(error); }
 
 }  // namespace
 
-int OpenDevice(const std::string& device, const LineSettings& settings) {
-    const int fd = open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+int OpenDevice(const Where& where, const LineSettings& settings) {
+    const int fd = open(where.device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         const int error = errno;
         // The terminal's exclusive mode of another holder answers EBUSY.
-        Raise(error == EBUSY ? kErrPortAlreadyOpen : kErrInvalidPort, device, Reason(error));
+        Raise(error == EBUSY ? kErrPortAlreadyOpen : kErrInvalidPort, where, OpenFailureText(error), Reason(error));
     }
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;
         close(fd);
-        if (error == EWOULDBLOCK) Raise(kErrPortAlreadyOpen, device, "the device is in use");
-        Raise(kErrInvalidPort, device, Reason(error));
+        Raise(error == EWOULDBLOCK ? kErrPortAlreadyOpen : kErrInvalidPort, where, OpenFailureText(error),
+              Reason(error));
     }
     termios probe{};
     if (tcgetattr(fd, &probe) != 0) {
         const int error = errno;
         close(fd);
-        Raise(kErrInvalidPort, device, "not a serial device (" + Reason(error) + ")");
+        Raise(kErrInvalidPort, where, OpenFailureText(ENOTTY), Reason(error));
     }
     if (!ApplySettings(fd, settings)) {
         const int error = errno;
         close(fd);
-        Raise(kErrSetCommState, device, Reason(error));
+        Raise(kErrSetCommState, where, {}, Reason(error));
     }
     ioctl(fd, TIOCEXCL);  // against openers that do not lock; not every device has it
     tcflush(fd, TCIFLUSH);
@@ -75,7 +75,7 @@ int ReadDevice(int fd, std::string& into, std::size_t capacity) {
     }
 }
 
-void WriteDevice(int fd, const std::string& device, std::string_view bytes) {
+void WriteDevice(int fd, const Where& where, std::string_view bytes) {
     auto deadline = Clock::now() + kWriteStall;
     while (!bytes.empty()) {
         const ssize_t n = write(fd, bytes.data(), bytes.size());
@@ -85,9 +85,9 @@ void WriteDevice(int fd, const std::string& device, std::string_view bytes) {
             continue;
         }
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) Raise(kErrWriteFailed, device, Reason(errno));
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) Raise(kErrWriteFailed, where, {}, Reason(errno));
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left.count() <= 0) Raise(kErrWriteFailed, device, "the device takes no output");
+        if (left.count() <= 0) Raise(kErrWriteFailed, where, "장치가 출력을 받지 않습니다", "the device takes no output");
         pollfd p{fd, POLLOUT, 0};
         poll(&p, 1, static_cast<int>(left.count()));
     }

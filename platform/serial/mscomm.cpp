@@ -1,6 +1,7 @@
 #include "platform/serial/mscomm.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <exception>
 
@@ -39,7 +40,7 @@ std::size_t WholeCharacters(std::string_view bytes) {
 struct MSComm::Port {
     MSComm* owner = nullptr;
     int fd = -1;
-    std::string device;
+    Where where;  // the port's name and device, for the errors
     int baud = 9600;
     std::string received;
     std::size_t arrived = 0;  // bytes read since the last receive-event check
@@ -61,15 +62,15 @@ MSComm::MSComm() = default;
 MSComm::~MSComm() { Close(); }
 
 void MSComm::SetCommPort(std::int16_t port) {
-    if (port_) Raise(kErrPortOpen);
-    if (port < 1 || port > 255) Raise(kErrInvalidPort, "", "COM" + std::to_string(port));
+    if (port_) Raise(kErrPortOpen, port_->where);
+    if (port < 1 || port > 255) Raise(kErrInvalidPort, Where{"COM" + std::to_string(port), ""});
     commPort_ = port;
 }
 
 void MSComm::SetSettings(std::string text) {
     const LineSettings s = ParseSettings(text);
     if (port_) {
-        if (!ApplySettings(port_->fd, s)) Raise(kErrSetCommState, port_->device);
+        if (!ApplySettings(port_->fd, s)) Raise(kErrSetCommState, port_->where, {}, std::strerror(errno));
         port_->baud = s.baud;
     }
     settings_ = std::move(text);
@@ -90,25 +91,24 @@ void MSComm::SetPortOpen(bool open) {
     else Close();
 }
 
-std::string MSComm::Device() const { return port_ ? port_->device : std::string(); }
+std::string MSComm::Device() const { return port_ ? port_->where.device : std::string(); }
 
 void MSComm::Open() {
-    if (port_) Raise(kErrPortAlreadyOpen, port_->device, "the control holds the port already");
-    const std::string portName = "COM" + std::to_string(commPort_);
-    std::string device;
+    if (port_) Raise(kErrPortAlreadyOpen, port_->where, {}, "the control holds the port already");
+    Where where{"COM" + std::to_string(commPort_), ""};
     try {
-        device = sys::ComPortDevice(commPort_);
+        where.device = sys::ComPortDevice(commPort_);
     } catch (const std::exception& e) {  // the configuration file cannot be read
-        Raise(kErrInvalidPort, "", portName + ": " + e.what());
+        Raise(kErrInvalidPort, where, "장치 설정 파일을 읽을 수 없습니다", e.what());
     }
-    if (device.empty()) Raise(kErrInvalidPort, "", portName + " has no device");
+    if (where.device.empty()) Raise(kErrInvalidPort, where, "장치가 정해져 있지 않습니다");
     const LineSettings settings = ParseSettings(settings_);
 
     auto port = std::make_shared<Port>();
     port->owner = this;
-    port->device = device;
+    port->where = where;
     port->baud = settings.baud;
-    port->fd = OpenDevice(device, settings);
+    port->fd = OpenDevice(where, settings);
     std::weak_ptr<Port> weak = port;
     port->sourceId = forms::AddEventSource([weak] { Poll(weak); });
     port_ = std::move(port);
@@ -138,7 +138,7 @@ void MSComm::Poll(const std::weak_ptr<Port>& weak) {
 }
 
 MSComm::Port& MSComm::OpenPort() {
-    if (!port_) Raise(kErrPortNotOpen);
+    if (!port_) Raise(kErrPortNotOpen, Where{"COM" + std::to_string(commPort_), ""});
     return *port_;
 }
 
@@ -146,14 +146,14 @@ void MSComm::Output(std::string_view text) { OutputBytes(text::ToCp949Lossy(text
 
 void MSComm::OutputBytes(std::string_view bytes) {
     Port& port = OpenPort();
-    WriteDevice(port.fd, port.device, bytes);
+    WriteDevice(port.fd, port.where, bytes);
 }
 
 int MSComm::InBufferCount() {
     Port& port = OpenPort();
     port.Collect();
     if (port.readError != 0 && port.received.empty())
-        Raise(kErrReadFailed, port.device, std::strerror(port.readError));
+        Raise(kErrReadFailed, port.where, {}, std::strerror(port.readError));
     return static_cast<int>(port.received.size());
 }
 

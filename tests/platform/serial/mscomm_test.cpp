@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/file.h>
 
+#include <cerrno>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -191,7 +192,7 @@ TEST_F(SerialControl, DeviceHeldByAnotherProgramIsPortAlreadyOpen) {
         ADD_FAILURE() << "opened a held device";
     } catch (const serial::Error& e) {
         EXPECT_EQ(e.number, serial::kErrPortAlreadyOpen);
-        EXPECT_EQ(e.description, "Port already open");
+        EXPECT_EQ(e.description, "COM3: 다른 프로그램이 사용 중입니다 (" + line.SlavePath() + ")");
         EXPECT_EQ(e.device, line.SlavePath());
     }
     close(holder);
@@ -221,13 +222,69 @@ TEST_F(SerialControl, PortsThatCannotOpenAreReportedNotFatal) {
         p.SetPortOpen(true);
         ADD_FAILURE() << "opened a missing device";
     } catch (const serial::Error& e) {
-        EXPECT_EQ(e.description, "Invalid port number");
+        EXPECT_EQ(e.description, "COM5: 장치가 없습니다 (/nonexistent/ttyX)");
         EXPECT_EQ(e.device, "/nonexistent/ttyX");
         EXPECT_NE(e.reason, "");
     }
     MSComm p;
     EXPECT_EQ(ErrorNumber([&] { p.SetCommPort(0); }), serial::kErrInvalidPort);
     EXPECT_EQ(p.CommPort(), 1);
+}
+
+// What the cashier reads when a port cannot be used: the port, what is wrong
+// in Korean, and the device; the number stays the one callers test.
+TEST_F(SerialControl, FailuresNameThePortWhatIsWrongAndTheDevice) {
+    const int holder = open(line.SlavePath().c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_EQ(flock(holder, LOCK_EX | LOCK_NB), 0);
+    sys::PlatformConfig config;
+    config.comPorts[4] = "/nonexistent/ttyS3";
+    config.comPorts[6] = "/dev/null";
+    line.MapAsComPort(3, config);
+    struct Case {
+        std::int16_t comPort;
+        long number;
+        std::string description;
+    };
+    for (const Case& c : {
+             Case{4, serial::kErrInvalidPort, "COM4: 장치가 없습니다 (/nonexistent/ttyS3)"},
+             Case{6, serial::kErrInvalidPort, "COM6: 직렬 장치가 아닙니다 (/dev/null)"},
+             Case{3, serial::kErrPortAlreadyOpen, "COM3: 다른 프로그램이 사용 중입니다 (" + line.SlavePath() + ")"},
+         }) {
+        MSComm p;
+        p.SetCommPort(c.comPort);
+        try {
+            p.SetPortOpen(true);
+            ADD_FAILURE() << "opened COM" << c.comPort;
+        } catch (const serial::Error& e) {
+            EXPECT_EQ(e.number, c.number) << c.description;
+            EXPECT_EQ(e.description, c.description);
+        }
+    }
+    close(holder);
+
+    // Every reason an open can fail for, by the system's error number.
+    struct Reason {
+        int error;
+        const char* what;
+    };
+    for (const Reason r : {Reason{ENOENT, "장치가 없습니다"}, Reason{ENODEV, "장치가 없습니다"},
+                           Reason{EACCES, "장치를 열 권한이 없습니다"}, Reason{EPERM, "장치를 열 권한이 없습니다"},
+                           Reason{EBUSY, "다른 프로그램이 사용 중입니다"},
+                           Reason{EWOULDBLOCK, "다른 프로그램이 사용 중입니다"},
+                           Reason{ENOTTY, "직렬 장치가 아닙니다"}, Reason{EIO, "장치를 열 수 없습니다"}})
+        EXPECT_EQ(serial::Describe({"COM4", "/dev/ttyS3"}, serial::OpenFailureText(r.error)),
+                  "COM4: " + std::string(r.what) + " (/dev/ttyS3)")
+            << r.error;
+    // A failure without a device names the port alone; one without a port, neither.
+    EXPECT_EQ(serial::Describe({"COM0", ""}, serial::ErrorText(serial::kErrInvalidPort)),
+              "COM0: 포트 번호가 올바르지 않습니다");
+    MSComm closed;
+    try {
+        closed.Output("x");
+        ADD_FAILURE() << "wrote to a closed port";
+    } catch (const serial::Error& e) {
+        EXPECT_EQ(e.description, "COM1: 포트가 열려 있지 않습니다");
+    }
 }
 
 TEST_F(SerialControl, ClosedPortRefusesInputAndOutput) {

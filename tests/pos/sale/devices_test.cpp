@@ -107,14 +107,15 @@ TEST_F(SaleDevices, ADrawerPulseThatCannotBeWrittenIsToldAndAnswersFalse) {
     ASSERT_GE(master, 0);
     ASSERT_EQ(grantpt(master), 0);
     ASSERT_EQ(unlockpt(master), 0);
+    const std::string device = ptsname(master);
     sys::PlatformConfig config;
-    config.comPorts[3] = ptsname(master);
+    config.comPorts[3] = device;
     sys::SetConfig(std::move(config));
     G_PrinterKind = "KM-1000";
     f.PrinterPortOpen("start");
     ASSERT_TRUE(f.MSComm2.PortOpen());
     close(master);
-    ui->Answer(forms::vbOK, "Error writing comm device");
+    ui->Answer(forms::vbOK, "COM3: 장치에 쓰지 못했습니다 (" + device + ")");
     EXPECT_FALSE(f.CashDrawerOpen());
     ui->Verify();
     EXPECT_EQ(ui->Boxes().size(), 1u);
@@ -182,7 +183,7 @@ TEST_F(SaleDevices, OneCompanyAndTheSerialKindsNeverUseTheDisplay) {
 TEST_F(SaleDevices, AMissingDisplayIsToldOnceAndTriedAgainNextTime) {
     sys::PlatformConfig config = sys::Config();
     const std::string device = config.comPorts.at(kDisplayComPort);
-    config.comPorts.erase(kDisplayComPort);
+    config.comPorts[kDisplayComPort] = "/nonexistent/ttyS3";
     sys::SetConfig(config);
     G_PrinterKind = "WTP-150";
     f.TxtAmt.SetText("500");
@@ -192,7 +193,7 @@ TEST_F(SaleDevices, AMissingDisplayIsToldOnceAndTriedAgainNextTime) {
     f.TxtAmt.SetText("700");
     EXPECT_FALSE(f.CustomerDisplay());
     EXPECT_EQ(ui->Boxes().size(), 1u);
-    EXPECT_EQ(ui->Boxes()[0].prompt, serial::ErrorText(serial::kErrInvalidPort));
+    EXPECT_EQ(ui->Boxes()[0].prompt, "COM4: 장치가 없습니다 (/nonexistent/ttyS3)");
     ui->Verify();
 
     config.comPorts[kDisplayComPort] = device;
@@ -200,7 +201,7 @@ TEST_F(SaleDevices, AMissingDisplayIsToldOnceAndTriedAgainNextTime) {
     EXPECT_TRUE(f.CustomerDisplay());
     EXPECT_TRUE(DisplayGot(DisplayBytes("700")));
     f.MSComm1.SetPortOpen(false);
-    config.comPorts.erase(kDisplayComPort);
+    config.comPorts[kDisplayComPort] = "/nonexistent/ttyS3";
     sys::SetConfig(config);
     ui->Answer(forms::vbOK);
     EXPECT_FALSE(f.CustomerDisplay());
