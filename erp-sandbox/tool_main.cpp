@@ -5,9 +5,11 @@
 //       (--replace: afresh); the file defaults to the configuration's
 //       sandbox_file, else the sandbox's own default
 //   moriq_erp_sandbox write-config [<platform.conf>] [--file <ERP_Manage.sqlite>] [--replace]
-//       writes a platform configuration whose "SQL Server" is the sandbox
-//       and whose printers write PDF and PNG files into the folder "printed"
-//       beside the sandbox databases, unless the file exists (--replace:
+//       writes a platform configuration whose "SQL Server" is the sandbox,
+//       whose printers write PDF and PNG files into the folder "printed"
+//       beside the sandbox databases and whose COM4 (the customer display)
+//       is the link "customer-display.tty" beside them that the display
+//       double makes, unless the file exists (--replace:
 //       overwrite it); the file defaults to the one the program reads
 //       ($MORIQ_CONFIG, else ~/.config/moriq_pos/platform.conf)
 //   moriq_erp_sandbox where
@@ -43,6 +45,13 @@ int Usage() {
 // sandbox databases.
 std::filesystem::path PrintedFolder(const std::filesystem::path& manageFile) {
     return manageFile.parent_path() / "printed";
+}
+
+// The demo till's customer display (COM4): the link to the display double's
+// pseudo-terminal, beside the sandbox databases (scripts/run.sh starts the
+// double there; it writes what the display shows into customer-display.txt).
+std::filesystem::path DisplayLink(const std::filesystem::path& manageFile) {
+    return manageFile.parent_path() / "customer-display.tty";
 }
 
 // A field as the listing shows it: tabs and line breaks inside a value
@@ -160,7 +169,12 @@ int main(int argc, char** argv) {
                    "# slip and receipt is written into this folder as a PDF file and PNG pages.\n"
                    "SEWOO WTP-150 = pdf:"
                 << PrintedFolder(file).string() << "\n"
-                << "SAMSUNG STP-131 = pdf:" << PrintedFolder(file).string() << "\n";
+                << "SAMSUNG STP-131 = pdf:" << PrintedFolder(file).string() << "\n"
+                << "\n[com_ports]\n"
+                   "# The demo till's customer display (the same printer kind drives it): the\n"
+                   "# customer-display double's pseudo-terminal, which scripts/run.sh starts.\n"
+                   "COM4 = "
+                << DisplayLink(file).string() << "\n";
             if (!out) {
                 std::cerr << "moriq_erp_sandbox: cannot write " << config.string() << "\n";
                 return 1;

@@ -50,6 +50,8 @@ TEST_F(SandboxTool, WritesTheConfigurationThenCreatesTheDatabasesOnce) {
     EXPECT_NE(ConfigText().find("\nSAMSUNG STP-131 = pdf:" + printed + "\n"), std::string::npos) << ConfigText();
     const sys::PlatformConfig parsed = sys::LoadPlatformConfig(Config());
     EXPECT_EQ(parsed.printers.size(), 2u);
+    // Its customer display (COM4) is the display double's link beside them.
+    EXPECT_EQ(sys::ComPortDevice(parsed, 4), (manage.parent_path() / "customer-display.tty").string());
     ASSERT_EQ(Run("create --goods 3"), 0) << out;
     EXPECT_NE(out.find("created the ERP sandbox in " + manage.parent_path().string()), std::string::npos) << out;
     EXPECT_TRUE(std::filesystem::exists(manage));
