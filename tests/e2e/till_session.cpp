@@ -159,8 +159,8 @@ TillSession::~TillSession() {
     ShotApp().reset();
     cardHost_.Stop();
     memberService_.Stop();
+    customerDisplay_.Stop();
     xvfb_.Stop();
-    if (display_pty_ >= 0) close(display_pty_);
     std::error_code ec;
     // The sandbox's files go with the scratch folder; its statement log and the
     // doubles' logs stay beside the screenshots.
@@ -228,14 +228,6 @@ void TillSession::MakeSandbox() {
     ASSERT_EQ(status, 0) << out;
     out = Run(tool + " create 2>&1", &status);
     ASSERT_EQ(status, 0) << out;
-    // The demo's slip printer kind drives a customer display on COM4: here
-    // a pseudo-terminal that the session holds open.
-    display_pty_ = posix_openpt(O_RDWR | O_NOCTTY);
-    ASSERT_GE(display_pty_, 0);
-    ASSERT_EQ(grantpt(display_pty_), 0);
-    ASSERT_EQ(unlockpt(display_pty_), 0);
-    std::ofstream(dir_ / "conf" / "platform.conf", std::ios::app) << "\n[com_ports]\nCOM4 = " << ptsname(display_pty_)
-                                                                   << "\n";
 }
 
 namespace {
@@ -279,6 +271,20 @@ void TillSession::StartDoubles() {
     };
     cardHost_ = start(CARD_HOST_DOUBLE, "card_host_double", cardPort_);
     memberService_ = start(MEMBER_SERVICE_DOUBLE, "member_service_double", memberPort_);
+    // The demo's slip printer kind drives a customer display on COM4: the
+    // display double on the link the configuration names for it.
+    std::smatch m;
+    const std::string conf = ReadFile(dir_ / "conf" / "platform.conf");
+    ASSERT_TRUE(std::regex_search(conf, m, std::regex("\nCOM4 = (.+)\n"))) << conf;
+    const fs::path link = m[1].str();
+    displayShows_ = link.parent_path() / "customer-display.txt";
+    customerDisplay_ = Child({CUSTOMER_DISPLAY_DOUBLE, "--link", link.string(), "--shows", displayShows_.string()},
+                             output_ / "customer_display_double.out", output_ / "customer_display_double.log");
+    WaitFor("customer_display_double ready", [&] {
+        return ReadFile(output_ / "customer_display_double.out").rfind("ready on", 0) == 0 ||
+               !customerDisplay_.Running();
+    });
+    ASSERT_TRUE(fs::is_symlink(link)) << ReadFile(output_ / "customer_display_double.log");
     ASSERT_GT(cardPort_, 0) << ReadFile(output_ / "card_host_double.log");
     ASSERT_GT(memberPort_, 0) << ReadFile(output_ / "member_service_double.log");
     Company().Run("update Comm_Pos_info set Card_Port = ?, Point_Search_Url = ? where Admin_Code = 'pelmardoxi'",
@@ -429,6 +435,8 @@ std::string TillSession::StatementLog() const {
 }
 
 std::string TillSession::CardHostLog() const { return ReadFile(output_ / "card_host_double.log"); }
+
+std::string TillSession::CustomerDisplayShows() const { return ReadFile(displayShows_); }
 
 std::vector<fs::path> TillSession::PrintFolders() const {
     // "<printer> = pdf:<folder>" lines of the configuration's [printers].

@@ -1,9 +1,10 @@
 #pragma once
 // The till as a cashier meets it, for end-to-end tests: the built Moriq_POS in
 // a real window on its own Xvfb display, on a fresh ERP sandbox made by
-// moriq_erp_sandbox in a scratch folder, with the card-host double and the
-// member-service double started as scripts/run.sh starts them (each on a port
-// of its own, which the sandbox's settings then name). Keys and clicks go in
+// moriq_erp_sandbox in a scratch folder, with the card-host double, the
+// member-service double and the customer-display double started as
+// scripts/run.sh starts them (the first two each on a port of its own, which
+// the sandbox's settings then name; the display on the link COM4 names). Keys and clicks go in
 // through xdotool, as a keyboard and a mouse would send them.
 //
 //   e2e::TillSession till;          // skips the test when Xvfb or xdotool is missing
@@ -124,6 +125,8 @@ public:
     std::string StatementLog() const;
     // What the card-host double logged so far.
     std::string CardHostLog() const;
+    // What the customer display showed so far, one frame a line.
+    std::string CustomerDisplayShows() const;
     // The folders the configuration's PDF printers write into; empty when
     // the sandbox's configuration chooses no such printer.
     std::vector<std::filesystem::path> PrintFolders() const;
@@ -139,11 +142,11 @@ private:
     std::filesystem::path dir_;     // scratch folder: data, configuration, home
     std::filesystem::path output_;  // screenshots and logs, kept after the test
     std::string display_;
-    Child xvfb_, cardHost_, memberService_, till_;
+    Child xvfb_, cardHost_, memberService_, customerDisplay_, till_;
     int cardPort_ = 0, memberPort_ = 0;
-    int display_pty_ = -1;
     int tillRuns_ = 0;      // each run's output kept in files of its own
-    std::filesystem::path tillErr_;  // the current run's standard error  // the customer display's pseudo-terminal
+    std::filesystem::path tillErr_;  // the current run's standard error
+    std::filesystem::path displayShows_;  // the customer-display double's file
     std::unique_ptr<erp_sandbox::SqliteDb> company_;
 };
 

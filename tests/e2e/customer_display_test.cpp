@@ -1,0 +1,40 @@
+// The customer display in a real window: on a fresh demo the first scan
+// shows its total on the pole display (the customer-display double on COM4)
+// and raises no message box.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/e2e/till_session.h"
+
+namespace {
+
+constexpr const char* kWater = "8801000000012";  // demo goods "생수 1", 4,200 won
+constexpr const char* kSale = "Moriq POS";
+constexpr const char* kBoxTitle = "Moriq_POS";  // the title of the program's message boxes
+
+class CustomerDisplay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::string missing = e2e::TillSession::MissingTools();
+        if (!missing.empty()) GTEST_SKIP() << "no real window here: " << missing << " not installed";
+        till.Start();
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    e2e::TillSession till;
+};
+
+TEST_F(CustomerDisplay, TheFirstScanShowsTheTotalWithoutABox) {
+    const std::string shown = "   합계금액" + std::string(13, ' ') + "4,200";  // 25 characters
+    till.Focus(till.WaitWindow(kSale));
+    till.TypeText(kWater);
+    till.Key("Return");
+    ASSERT_TRUE(till.WaitFor("the total on the customer display",
+                             [&] { return till.CustomerDisplayShows().find(shown + "\n") != std::string::npos; }))
+        << "the display showed:\n"
+        << till.CustomerDisplayShows();
+    EXPECT_EQ(till.FindWindow(kBoxTitle), 0UL) << "a message box came up with the first scan";
+    till.Shot("customer_display_first_scan");
+}
+
+}  // namespace
