@@ -10,7 +10,8 @@
 //   rpt->lblChangGo.SetCaption("0");
 //   viewer.RunReport(*rpt, "재고현황표");
 //
-// The goods code prints as its last six characters.
+// The goods code prints as its last six characters, in a fixed-pitch face so
+// that all six fit its column.
 #include "platform/report/layout.h"
 
 class AR_JeGo_State : public report::Report {
@@ -43,7 +44,10 @@ public:
     report::Line LineH{&PageHeader, "LineH", {0, 510, 10942, 510}};
     // detail
     report::Line Line_GB{&Detail, "Line_GB", {0, 0, 10942, 0}};
-    report::Field txtG_Code{&Detail, "txtG_Code", {0, 57, 567, 226}, D().Bind("G_Code").Size(8.5)};
+    // Six characters fill 567 twips at 8.5 pt only in a face whose characters
+    // are half an em wide: in the proportional face the last one would be cut
+    // where the name begins.
+    report::Field txtG_Code{&Detail, "txtG_Code", {0, 57, 567, 226}, D().Bind("G_Code").Size(8.5).Font("굴림체")};
     report::Field txtG_Name{&Detail, "txtG_Name", {567, 57, 2948, 226}, D().Bind("G_Name").Size(8.5)};
     report::Field txtG_Stand{&Detail, "txtG_Stand", {3515, 57, 1587, 226}, D().Bind("G_Stand").Size(8.5)};
     report::Field txtG_JeaJoChe{&Detail, "txtG_JeaJoChe", {5102, 57, 1418, 226}, D().Bind("G_JeaJoChe").Size(8.5)};

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/db/fake.h"
+#include "platform/printer/sheets.h"
 #include "platform/report/pages.h"
 #include "pos/reports/ar_jego_state.h"
 
@@ -58,6 +59,44 @@ TEST(ArJeGoState, PageDumpShowsHeadingsRowsAndShortCodes) {
     EXPECT_TRUE(shortCode);
     EXPECT_FALSE(fullCode);
     EXPECT_TRUE(grouped);
+}
+
+// The goods code prints in its own column: its last six characters drawn in
+// the code's box look the same as drawn without any box, so none of them is
+// cut at the edge where the name begins.
+TEST(ArJeGoState, TheGoodsCodePrintsWholeInItsOwnColumn) {
+    db::FakeDatabase fake;
+    fake.Install();
+    const std::vector<std::string> codes = {"8801000000012", "MQ0000888888", "MQ0000WWWWWW", "A1"};
+    std::vector<std::vector<db::Value>> rows;
+    for (const std::string& code : codes) rows.push_back({code, "생수 1", "2L", "한빛식품", "본사창고", 3, 0, 0, 0});
+    fake.On("exec Moriq_Sp_JeGo_State_POS")
+        .Rows({"G_Code", "G_Name", "G_Stand", "G_JeaJoChe", "ChangGo_Name", "Qty", "YQty", "G_GiJunJeaGo", "GYqty"},
+              rows);
+    AR_JeGo_State rpt;
+    rpt.ADOctrl.ConnectionString = "DSN=COMPANY";
+    rpt.ADOctrl.Source = " exec Moriq_Sp_JeGo_State_POS 'MQ'";
+    rpt.lblChangGo.SetCaption("0");
+    rpt.Run();
+    ASSERT_EQ(rpt.LastError(), "");
+    ASSERT_EQ(rpt.Pages().size(), 1u);
+    const std::vector<std::string> printed = {"000012", "888888", "WWWWWW", "A1"};
+    int seen = 0;
+    for (const report::PageText& t : rpt.Pages()[0].texts) {
+        if (t.name != "txtG_Code") continue;
+        ASSERT_LT(t.row, static_cast<int>(printed.size()));
+        SCOPED_TRACE(printed[t.row]);
+        ++seen;
+        EXPECT_EQ(t.text.text, printed[t.row]);
+        // A strip of paper around the code, drawn at 600 dpi.
+        printer::SheetText code = t.text;
+        code.left = code.top = 100;
+        printer::Sheet inBox{6000, 600, {code}, {}}, unbounded = inBox;
+        unbounded.texts.back().width = 5000;
+        const printer::SheetImage a = printer::RenderSheet(inBox, 600), b = printer::RenderSheet(unbounded, 600);
+        EXPECT_TRUE(a.pixels == b.pixels) << "the code is cut at its column's edge";
+    }
+    EXPECT_EQ(seen, static_cast<int>(codes.size()));
 }
 
 }  // namespace
