@@ -47,6 +47,18 @@ Frm_Member::Frm_Member()
     GridHeaders(sps, {"등록번호", "회원명", "전화번호", "핸드폰", "회원번호", "등록매장", "등록일"});
     GridHeaders(Sps_Member, {"일자", "회원번호", "회원명", "전표번호", "입금전표", "상품명/적요", "규격", "수량",
                              "단가", "매출액", "입금액", "잔액"});
+    // Quantity, price, sales, payments and balance are number cells with
+    // thousands separators; whole won and whole pieces, no decimals.
+    for (int col = 8; col <= 12; ++col) {
+        const double limit = col == 8 ? 9999999 : 999999999999;
+        Sps_Member.SetRow(-1);
+        Sps_Member.SetCol(col);
+        Sps_Member.SetCellType(forms::CellType::Number);
+        Sps_Member.SetTypeFloatMin(-limit);
+        Sps_Member.SetTypeFloatMax(limit);
+        Sps_Member.SetTypeFloatDecimalPlaces(0);
+        Sps_Member.SetTypeFloatSeparator(true);
+    }
     GridHeaders(Sps_Grade, {"등급코드", "회원등급", "적용 할인율"});
     Handle(BtnRegist.Click, &Frm_Member::BtnRegist_Click);
     Handle(BtnSearch.Click, &Frm_Member::BtnSearch_Click);

@@ -82,6 +82,39 @@ TEST_F(History, AMemberWithoutHistoryGetsOnlyTheGrandTotal) {
     }
 }
 
+// Quantity, price, sales, payments and balance are number cells: right-aligned,
+// thousands grouped, within their ranges.
+TEST_F(History, AmountsShowAsNumbersWithThousandsSeparators) {
+    Answers(Member("M001", "WW123", "김영희"));
+    fake.On(kHistory).Rows(kCols, {
+                                      {"heading", "", "", "", "", "", "", 0, 0, 0, 0},
+                                      {"2026-03-01", "M001", "김영희", "S1", "", "생수", "2L", 3, 9700, 29100, 0},
+                                      {"2026-03-02", "M001", "김영희", "", "AC1", "입금", "", 0, 0, 0, 1234567},
+                                  });
+    Run([&](Frm_Member& f) {
+        ShowHistory(f);
+        forms::Spread& g = f.Sps_Member;
+        ASSERT_EQ(g.MaxRows(), 3);
+        struct Cell {
+            int col, row;
+            const char* shown;
+        };
+        for (const Cell c : {Cell{8, 1, "3"}, Cell{9, 1, "9,700"}, Cell{10, 1, "29,100"}, Cell{12, 1, "29,100"},
+                             Cell{11, 2, "1,234,567"}, Cell{12, 2, "-1,205,467"}, Cell{10, 3, "29,100"},
+                             Cell{11, 3, "1,234,567"}, Cell{12, 3, "-1,205,467"}}) {
+            EXPECT_EQ(g.GetText(c.col, c.row), c.shown) << c.col << "," << c.row;
+            EXPECT_EQ(g.Resolved(c.col, c.row).hAlign, forms::TypeHAlignRight) << c.col << "," << c.row;
+        }
+        EXPECT_EQ(g.Resolved(8, 1).floatMax, 9999999);
+        EXPECT_EQ(g.Resolved(8, 1).floatMin, -9999999);
+        for (int col = 9; col <= 12; ++col) {
+            EXPECT_EQ(g.Resolved(col, 1).floatMax, 999999999999) << col;
+            EXPECT_EQ(g.Resolved(col, 1).floatMin, -999999999999) << col;
+        }
+        EXPECT_EQ(g.Resolved(7, 1).hAlign, forms::TypeHAlignLeft);  // the standard stays text
+    });
+}
+
 TEST_F(History, NoMemberShownDoesNothingAndAFailureKeepsTheTab) {
     Run([&](Frm_Member& f) {
         forms::user::Click(f.Btn_MemberMeaChul);
