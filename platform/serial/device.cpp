@@ -87,7 +87,8 @@ void WriteDevice(int fd, const Where& where, std::string_view bytes) {
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) Raise(kErrWriteFailed, where, {}, Reason(errno));
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left.count() <= 0) Raise(kErrWriteFailed, where, "장치가 출력을 받지 않습니다", "the device takes no output");
+        if (left.count() <= 0)
+            Raise(kErrWriteFailed, where, "장치가 출력을 받지 않습니다", "the device takes no output");
         pollfd p{fd, POLLOUT, 0};
         poll(&p, 1, static_cast<int>(left.count()));
     }

@@ -31,9 +31,9 @@ public:
 private:
     void Complete();
 
-    std::string pending_;   // bytes of a clear code or a character not yet whole
-    std::string shown_;     // code page 949 bytes of the current frame
-    bool open_ = false;     // the current frame has not been recorded yet
+    std::string pending_;  // bytes of a clear code or a character not yet whole
+    std::string shown_;    // code page 949 bytes of the current frame
+    bool open_ = false;    // the current frame has not been recorded yet
     std::vector<std::string> frames_;
 };
 

@@ -32,9 +32,7 @@ const std::string kClear = "\x1b{2J";
 std::string TotalBytes(const std::string& total) {
     return kClear + "   " + text::ToCp949("합계금액") + std::string(18 - total.size(), ' ') + total;
 }
-std::string TotalShown(const std::string& total) {
-    return "   합계금액" + std::string(18 - total.size(), ' ') + total;
-}
+std::string TotalShown(const std::string& total) { return "   합계금액" + std::string(18 - total.size(), ' ') + total; }
 
 TEST(PoleDisplay, FramesFromTheTillsBytesInAnyPieces) {
     const std::string a = TotalBytes("12,500"), b = TotalBytes("9,700");
@@ -57,8 +55,10 @@ TEST(PoleDisplay, FramesFromTheTillsBytesInAnyPieces) {
     for (const Case& c : cases) {
         PoleDisplay display;
         for (const std::string& piece : c.pieces) {
-            if (piece.empty()) display.Quiet();
-            else display.Feed(piece);
+            if (piece.empty())
+                display.Quiet();
+            else
+                display.Feed(piece);
         }
         EXPECT_EQ(display.TakeFrames(), c.frames) << c.what;
         EXPECT_TRUE(display.TakeFrames().empty()) << c.what;
