@@ -98,6 +98,13 @@ inline constexpr const char* kRecoveredCancelled =
     "지난 실행이 매출 저장 전에 끝나 다음 승인을 카드사에 취소하였습니다.";
 inline constexpr const char* kRefundsMade =
     "다음 취소는 카드사에서 이미 처리되었으나 취소 매출이 저장되지 않았습니다. 전표를 확인해 직접 정리해 주세요.";
+inline constexpr const char* kUnknownsEarlier =
+    "지난 실행에서 카드사의 응답을 확인하지 못한 요청이 있습니다. 승인(취소) 여부를 카드사(VAN)에 확인하세요.";
+inline constexpr const char* kKindCardApproval = "카드 승인";
+inline constexpr const char* kKindCardCancel = "카드 취소";
+inline constexpr const char* kKindCashApproval = "현금영수증 승인";
+inline constexpr const char* kKindCashCancel = "현금영수증 취소";
+inline constexpr const char* kTimeLabel = "시각: ";
 inline constexpr const char* kAmountLabel = "금액: ";
 inline constexpr const char* kSlipLabel = "전표번호: ";
 

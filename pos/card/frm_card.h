@@ -356,8 +356,8 @@ private:
     // A reply that is neither grant nor refusal: journalled and told
     // (`libraryText`: the library's failure text, kept in the result box).
     void OutcomeUnknown(const std::string& kind, const std::string& libraryText);
-    // The card text of a request of `kind` as it goes out (card data before
-    // scrambling, or the cash receipt's identity).
+    // The card text of a request of `kind` as it went out (the card field as
+    // the library scrambled it, or the cash receipt's identity).
     std::string SentCardText(const std::string& kind) const;
     // The payment library cannot be had: one box and the result box say so
     // (the card is not blamed); false.

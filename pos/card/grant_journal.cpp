@@ -1,24 +1,29 @@
 #include "pos/card/grant_journal.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 
+#include <unistd.h>
+
+#include "platform/sys/sealed_text.h"
+#include "pos/card/journal_file.h"
+
 namespace card {
 
 namespace {
 
-// Lines: "G" id kind termId txType authNo insMon amount taxAmt otxDt
-// cancelledAuthNo slip opening time settled cardText; "S" id (settled);
-// "R" id (reused); "U" id kind amount time (outcome unknown).
+namespace jf = journal_file;
+
+// Lines: "N" next (the next id, first line of a rewritten file); "G" id kind
+// termId txType authNo insMon amount taxAmt otxDt cancelledAuthNo slip opening
+// time settled cardText; "S" id (settled); "R" id (reused); "U" id kind amount
+// time (outcome unknown).
 constexpr char kSep = '\t';
+// Tills of one user on one machine at once; one more finds no journal of its own.
+constexpr int kMostTills = 64;
 
 std::string Escape(const std::string& s) {
     std::string out;
@@ -65,48 +70,70 @@ std::string Join(const std::vector<std::string>& f) {
     return line + "\n";
 }
 
-std::string GrantLine(const JournalEntry& e) {
-    return Join({"G", std::to_string(e.id), e.kind, e.termId, e.txType, e.authNo, e.insMon, e.amount, e.taxAmt,
-                 e.otxDt, e.cancelledAuthNo, e.slip, e.opening, e.time, e.settled ? "1" : "0", e.cardText});
-}
-
 std::string UnknownLine(const UnknownOutcome& u) {
     return Join({"U", std::to_string(u.id), u.kind, u.amount, u.time});
 }
 
-void Complain(const std::filesystem::path& file, const char* what) {
-    std::fprintf(stderr, "Moriq_POS: card grant journal %s: %s (%s)\n", file.c_str(), what, std::strerror(errno));
-}
+// A cash receipt's identity goes to the host in clear: on disk it is sealed.
+// A card's field is kept as the library scrambled it for the host.
+bool Sealed(const std::string& kind) { return kind == "7100" || kind == "7102"; }
 
-// Writes all of `bytes` and flushes them to the disk.
-bool WriteAndSync(int fd, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
+// What one journal file holds.
+struct Contents {
+    long next = 1;
+    std::vector<JournalEntry> open;
+    std::vector<UnknownOutcome> unknown;
+};
+
+void Take(Contents& c, const std::string& line, const std::filesystem::path& keyFile) {
+    const std::vector<std::string> f = Fields(line);
+    if (f.size() < 2) return;
+    const long id = std::strtol(f[1].c_str(), nullptr, 10);
+    c.next = std::max(c.next, f[0] == "N" ? id : id + 1);
+    const auto find = [&]() { return std::find_if(c.open.begin(), c.open.end(), [id](auto& e) { return e.id == id; }); };
+    if (f[0] == "G" && f.size() >= 16) {
+        JournalEntry e;
+        e.id = id;
+        e.kind = f[2], e.termId = f[3], e.txType = f[4], e.authNo = f[5], e.insMon = f[6], e.amount = f[7];
+        e.taxAmt = f[8], e.otxDt = f[9], e.cancelledAuthNo = f[10], e.slip = f[11], e.opening = f[12];
+        e.time = f[13], e.settled = f[14] == "1", e.cardText = f[15];
+        if (Sealed(e.kind) && !e.cardText.empty()) {
+            // An older journal kept it in clear; one sealed with a key that is
+            // gone leaves the grant to be settled by hand.
+            if (e.cardText.rfind("s1:", 0) == 0) {
+                const auto clear = sys::Unseal(keyFile, e.cardText);
+                if (!clear) std::fprintf(stderr, "Moriq_POS: the identity of card grant %s cannot be read back\n",
+                                         e.authNo.c_str());
+                e.cardText = clear.value_or("");
+            }
+        }
+        if (!e.settled) c.open.push_back(e);
+    } else if (f[0] == "S") {
+        const auto it = find();
+        if (it != c.open.end()) c.open.erase(it);
+    } else if (f[0] == "R") {
+        const auto it = find();
+        if (it != c.open.end()) it->reused = true;
+    } else if (f[0] == "U" && f.size() >= 5) {
+        c.unknown.push_back({id, f[2], f[3], f[4]});
     }
-    return ::fsync(fd) == 0;
 }
 
-// Flushes the folder's entry of a new file.
-bool SyncFolder(const std::filesystem::path& folder) {
-    const int d = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (d < 0) return false;
-    const bool ok = ::fsync(d) == 0;
-    ::close(d);
-    return ok;
+Contents Read(const std::filesystem::path& file, const std::filesystem::path& keyFile) {
+    Contents c;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        if (std::filesystem::exists(file)) jf::Complain(file, "cannot be read");
+        return c;
+    }
+    std::string line;
+    while (std::getline(in, line)) Take(c, line, keyFile);
+    return c;
 }
 
-// Makes the folder (owner only) when missing.
-bool MakeFolder(const std::filesystem::path& folder) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(folder, ec)) return true;
-    std::filesystem::create_directories(folder, ec);
-    if (ec) return false;
-    ::chmod(folder.c_str(), 0700);
-    return true;
+bool SameGrant(const JournalEntry& a, const JournalEntry& b) {
+    return a.kind == b.kind && a.termId == b.termId && a.authNo == b.authNo && a.otxDt == b.otxDt &&
+           a.amount == b.amount && a.cancelledAuthNo == b.cancelledAuthNo && a.slip == b.slip;
 }
 
 }  // namespace
@@ -124,83 +151,96 @@ std::filesystem::path GrantJournal::DefaultFile() {
 }
 
 void GrantJournal::SetFile(const std::filesystem::path& file) {
+    lock_.Release();
+    base_ = file;
     file_ = file;
+    jf::MakeFolder(file.parent_path());
+    for (int n = 1; n <= kMostTills; ++n) {
+        sys::FileLock lock = sys::FileLock::TryTake(jf::LockOf(jf::Numbered(file, n)));
+        if (!lock.Held()) continue;
+        lock_ = std::move(lock);
+        file_ = jf::Numbered(file, n);
+        break;
+    }
+    if (!lock_.Held()) jf::Complain(file, "no journal of this till's own can be held");
     Load();
 }
 
 const std::filesystem::path& GrantJournal::File() {
-    if (file_.empty()) file_ = DefaultFile();
+    if (file_.empty()) SetFile(DefaultFile());
     return file_;
 }
 
+std::filesystem::path GrantJournal::KeyFile() const {
+    return base_.parent_path() / (base_.stem().string() + ".key");
+}
+
 void GrantJournal::Load() {
+    const std::filesystem::path& file = File();
     loaded_ = true;
-    next_ = 1;
-    open_.clear();
-    unknown_.clear();
-    std::ifstream in(File(), std::ios::binary);
-    if (!in) {
-        if (std::filesystem::exists(File())) Complain(File(), "cannot be read");
-        return;
-    }
-    std::string line;
-    while (std::getline(in, line)) Take(line);
+    Contents c = Read(file, KeyFile());
+    next_ = c.next;
+    open_ = std::move(c.open);
+    unknown_ = std::move(c.unknown);
 }
 
 void GrantJournal::EnsureLoaded() {
     if (!loaded_) Load();
 }
 
-void GrantJournal::Take(const std::string& line) {
-    const std::vector<std::string> f = Fields(line);
-    if (f.size() < 2) return;
-    const long id = std::strtol(f[1].c_str(), nullptr, 10);
-    next_ = std::max(next_, id + 1);
-    const auto find = [&]() { return std::find_if(open_.begin(), open_.end(), [id](auto& e) { return e.id == id; }); };
-    if (f[0] == "G" && f.size() >= 16) {
-        JournalEntry e;
-        e.id = id;
-        e.kind = f[2], e.termId = f[3], e.txType = f[4], e.authNo = f[5], e.insMon = f[6], e.amount = f[7];
-        e.taxAmt = f[8], e.otxDt = f[9], e.cancelledAuthNo = f[10], e.slip = f[11], e.opening = f[12];
-        e.time = f[13], e.settled = f[14] == "1", e.cardText = f[15];
-        if (!e.settled) open_.push_back(e);
-    } else if (f[0] == "S") {
-        const auto it = find();
-        if (it != open_.end()) open_.erase(it);
-    } else if (f[0] == "R") {
-        const auto it = find();
-        if (it != open_.end()) it->reused = true;
-    } else if (f[0] == "U" && f.size() >= 5) {
-        unknown_.push_back({id, f[2], f[3], f[4]});
+void GrantJournal::AdoptLeftBehind() {
+    EnsureLoaded();
+    std::error_code ec;
+    std::vector<std::filesystem::path> others;
+    for (const auto& f : std::filesystem::directory_iterator(base_.parent_path(), ec))
+        if (f.path() != file_ && jf::IsNumbered(base_, f.path())) others.push_back(f.path());
+    std::sort(others.begin(), others.end());
+    for (const std::filesystem::path& other : others) {
+        // Held: its till runs, and what it holds is its own.
+        const sys::FileLock lock = sys::FileLock::TryTake(jf::LockOf(other));
+        if (!lock.Held()) continue;
+        const Contents c = Read(other, KeyFile());
+        bool kept = true;
+        for (JournalEntry e : c.open) {
+            // Taken once already by a start-up that ended before removing the file.
+            if (std::any_of(open_.begin(), open_.end(), [&](const JournalEntry& o) { return SameGrant(o, e); }))
+                continue;
+            e.reused = false;
+            e.id = next_++;
+            kept = Append(Line(e)) && kept;
+            open_.push_back(e);
+        }
+        for (UnknownOutcome u : c.unknown) {
+            u.id = next_++;
+            kept = Append(UnknownLine(u)) && kept;
+            unknown_.push_back(u);
+        }
+        // Only what this journal holds safely on disk leaves the other.
+        if (kept) std::filesystem::remove(other, ec);
     }
 }
 
-bool GrantJournal::Append(const std::string& line) {
-    const std::filesystem::path& file = File();
-    if (!MakeFolder(file.parent_path())) {
-        Complain(file, "its folder cannot be made");
-        return false;
+std::string GrantJournal::Line(const JournalEntry& e) {
+    std::string card = e.cardText;
+    if (Sealed(e.kind) && !card.empty()) {
+        card = sys::Seal(KeyFile(), card);
+        if (card.empty()) jf::Complain(KeyFile(), "the key to keep a cash receipt's identity cannot be had");
     }
-    const bool fresh = !std::filesystem::exists(file);
-    const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        Complain(file, "cannot be opened");
-        return false;
-    }
-    ::fchmod(fd, 0600);
-    const bool ok = WriteAndSync(fd, line);
-    ::close(fd);
-    if (!ok) Complain(file, "cannot be written");
-    if (ok && fresh) SyncFolder(file.parent_path());
-    return ok;
+    return Join({"G", std::to_string(e.id), e.kind, e.termId, e.txType, e.authNo, e.insMon, e.amount, e.taxAmt,
+                 e.otxDt, e.cancelledAuthNo, e.slip, e.opening, e.time, e.settled ? "1" : "0", card});
 }
+
+bool GrantJournal::Append(const std::string& line) { return jf::AppendLine(File(), line); }
 
 long GrantJournal::Add(JournalEntry e) {
     EnsureLoaded();
     e.id = next_++;
-    Append(GrantLine(e));
-    // What could not be written is still held for this run.
-    if (!e.settled) open_.push_back(e);
+    // A grant settled at once never reaches the disk.
+    if (!e.settled) {
+        Append(Line(e));
+        // What could not be written is still held for this run.
+        open_.push_back(e);
+    }
     return e.id;
 }
 
@@ -208,8 +248,10 @@ void GrantJournal::Settle(long id) {
     EnsureLoaded();
     const auto it = std::find_if(open_.begin(), open_.end(), [id](auto& e) { return e.id == id; });
     if (it == open_.end()) return;
-    Append(Join({"S", std::to_string(id)}));
     open_.erase(it);
+    // Its card data leaves the disk now; should the rewrite fail, the mark
+    // still settles it.
+    if (!Compact()) Append(Join({"S", std::to_string(id)}));
 }
 
 void GrantJournal::MarkReused(long id) {
@@ -227,6 +269,13 @@ void GrantJournal::Unknown(const std::string& kind, const std::string& amount, c
     unknown_.push_back(u);
 }
 
+void GrantJournal::ForgetUnknowns() {
+    EnsureLoaded();
+    if (unknown_.empty()) return;
+    unknown_.clear();
+    Compact();
+}
+
 std::vector<JournalEntry> GrantJournal::Unsettled() {
     EnsureLoaded();
     return open_;
@@ -241,27 +290,14 @@ bool GrantJournal::Compact() {
     EnsureLoaded();
     const std::filesystem::path& file = File();
     if (!std::filesystem::exists(file)) return true;
-    std::string bytes;
+    // The next id stays, so that no id comes twice for one journal.
+    std::string bytes = Join({"N", std::to_string(next_)});
     for (const JournalEntry& e : open_) {
-        bytes += GrantLine(e);
+        bytes += Line(e);
         if (e.reused) bytes += Join({"R", std::to_string(e.id)});
     }
     for (const UnknownOutcome& u : unknown_) bytes += UnknownLine(u);
-    const std::filesystem::path temp = file.string() + ".new";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        Complain(temp, "cannot be opened");
-        return false;
-    }
-    const bool ok = WriteAndSync(fd, bytes);
-    ::close(fd);
-    if (!ok || ::rename(temp.c_str(), file.c_str()) != 0) {
-        Complain(file, "cannot be rewritten");
-        ::unlink(temp.c_str());
-        return false;
-    }
-    SyncFolder(file.parent_path());
-    return true;
+    return jf::Replace(file, bytes);
 }
 
 GrantJournal& Journal() {

@@ -8,18 +8,27 @@
 //   const long id = j.Add(entry);   // the host granted
 //   ... the sale's posting commits ...
 //   j.Settle(id);                   // a posted sale holds it (or it was cancelled)
-//   for (const auto& e : j.Unsettled()) ...   // at start-up: what no sale holds
+//   j.AdoptLeftBehind();            // at start-up: the journals of tills that are gone
+//   for (const auto& e : j.Unsettled()) ...   // what no sale holds
 //
-// One line per event (tab-separated, appended, never rewritten while the
-// program runs); Compact() keeps only the open grants and the unknown outcomes.
-// A grant keeps the card text a later cancel needs (the card data as it was
-// sent before scrambling, or the cash receipt's identity as sent), never a PIN
-// block. The file is readable and writable by its owner only (0600), in the
-// per-user data folder ($XDG_DATA_HOME/moriq_pos, else
-// ~/.local/share/moriq_pos).
+// One line per event (tab-separated, appended); whenever a grant is settled
+// the file is rewritten with the open grants and the unknown outcomes only, so
+// a settled grant's card data leaves the disk at once. A grant keeps what a
+// later cancel needs in the form the host was sent it: a card's field as the
+// library scrambled it; a cash receipt's identity, which goes out in clear, is
+// sealed with the user's own key (sys::Seal). Never a PIN block. The file is
+// readable and writable by its owner only (0600), in the per-user data folder
+// ($XDG_DATA_HOME/moriq_pos, else ~/.local/share/moriq_pos).
+//
+// One journal, one till: a till holds an exclusive lock on its journal for as
+// long as it runs. A second till of the same user on the same machine takes
+// the next free journal (card_grants.2.journal, ...), and a start-up settles
+// only the journals whose till is gone.
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "platform/sys/file_lock.h"
 
 namespace card {
 
@@ -46,18 +55,27 @@ class GrantJournal {
 public:
     // <data folder>/moriq_pos/card_grants.journal
     static std::filesystem::path DefaultFile();
-    // Uses `file` from now on and reads it (tests point it at their folder).
+    // Takes the first journal no running till holds, `file` or the numbered
+    // ones beside it (card_grants.2.journal ...), and reads it; the program
+    // starts with DefaultFile(), tests point it at their folder.
     void SetFile(const std::filesystem::path& file);
+    // The journal this till holds.
     const std::filesystem::path& File();
     // Reads the file again, as a start of the program does. A file that
     // cannot be read is reported on stderr and counts as empty.
     void Load();
+    // Takes into this journal the open grants and unknown outcomes of every
+    // journal beside it whose till is gone, and removes those files. A journal
+    // of a running till is left alone.
+    void AdoptLeftBehind();
 
     // Appends the grant (settled or not) and answers its id.
     long Add(JournalEntry e);
     void Settle(long id);
     void MarkReused(long id);
     void Unknown(const std::string& kind, const std::string& amount, const std::string& time);
+    // Lets the unknown outcomes go (they have been told).
+    void ForgetUnknowns();
 
     std::vector<JournalEntry> Unsettled();
     std::vector<UnknownOutcome> Unknowns();
@@ -68,8 +86,11 @@ public:
 private:
     void EnsureLoaded();
     bool Append(const std::string& line);
-    void Take(const std::string& line);
+    std::string Line(const JournalEntry& e);
+    std::filesystem::path KeyFile() const;
+    std::filesystem::path base_;  // the first journal's name; the others are numbered from it
     std::filesystem::path file_;
+    sys::FileLock lock_;
     bool loaded_ = false;
     long next_ = 1;
     std::vector<JournalEntry> open_;  // the unsettled grants

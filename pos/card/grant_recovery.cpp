@@ -1,15 +1,18 @@
 #include "pos/card/grant_recovery.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "platform/db/sql_text.h"
 #include "platform/forms/msgbox.h"
 #include "platform/forms/runtime.h"
+#include "platform/text/cp949.h"
 #include "platform/vb/format.h"
 #include "platform/vb/numbers.h"
 #include "platform/vb/strings.h"
 #include "pos/card/card_messages.h"
 #include "pos/card/frm_card.h"
+#include "pos/card/ztbdll_binding.h"
 #include "pos/foundation/globals.h"
 #include "pos/sale/globals.h"
 #include "pos/sale/step_errors.h"
@@ -53,6 +56,37 @@ void Tell(const char* head, const std::vector<std::string>& lines, int icon) {
     forms::MsgBox(text, icon, card_text::kRecoveryTitle);
 }
 
+// The card data a journalled card grant went out with: its field as the
+// library scrambled it for the host, shown again for the cancel builder (which
+// scrambles it the same way). A field it cannot read back is taken as it is
+// (an older journal kept it in clear).
+std::string TrackOf(const std::string& field) {
+    constexpr std::size_t kFieldBytes = 40;
+    std::string in = text::ToCp949Lossy(field);
+    in.resize(kFieldBytes, ' ');
+    char out[kFieldBytes] = {};
+    if (ztb::cryptCard(2, in.data(), out) != 0) return field;
+    return vb::Trim(text::FromCp949Lossy(std::string(out, kFieldBytes)));
+}
+
+const char* KindName(const std::string& kind) {
+    if (kind == "1100") return card_text::kKindCardApproval;
+    if (kind == "1102") return card_text::kKindCardCancel;
+    if (kind == "7100") return card_text::kKindCashApproval;
+    return card_text::kKindCashCancel;
+}
+
+// Requests of earlier runs whose reply could not be read: told once, to be
+// checked with the card company, then let go.
+void TellUnknowns(GrantJournal& journal) {
+    std::vector<std::string> lines;
+    for (const UnknownOutcome& u : journal.Unknowns())
+        lines.push_back(std::string(KindName(u.kind)) + "  " + card_text::kAmountLabel +
+                        vb::Format(vb::Val(u.amount), "#,##0") + "  " + card_text::kTimeLabel + u.time);
+    Tell(card_text::kUnknownsEarlier, lines, forms::vbExclamation);
+    journal.ForgetUnknowns();
+}
+
 }  // namespace
 
 std::string GrantText(const JournalEntry& e) {
@@ -65,23 +99,25 @@ bool CancelFromJournal(Frm_Card& d, const JournalEntry& e) {
     const std::string cardNo = d.TxtCardNo.Text(), keyin = d.TxtCardKeyin.Text();
     const int vat = d.chkVat.Value();
     forms::Spread& grid = d.Sps_Cancel;
-    if (grid.MaxCols() < 12) grid.SetMaxCols(12);
-    grid.SetMaxRows(0);
-    grid.SetMaxRows(1);
-    const std::vector<std::string> row = {"",       "",       e.kind,   e.termId, e.txType, e.authNo,
-                                          e.insMon, e.amount, "0",      e.taxAmt, e.otxDt,  e.cardText};
-    for (std::size_t c = 0; c < row.size(); ++c) grid.SetText(static_cast<int>(c) + 1, 1, row[c]);
-    if (e.kind == "1100") {
-        d.TxtCardNo.SetText(e.cardText);
-        d.chkVat.SetValue(vb::Val(e.taxAmt) != 0 ? forms::vbChecked : forms::vbUnchecked);
-    } else {
-        // The identity exactly as the receipt went out.
-        d.TxtCardNo.SetText("");
-        d.TxtCardKeyin.SetText(e.cardText);
-    }
     bool cancelled = false;
     d.LastGrant = 0;
     try {
+        const bool card = e.kind == "1100";
+        const std::string sent = card ? TrackOf(e.cardText) : e.cardText;
+        if (grid.MaxCols() < 12) grid.SetMaxCols(12);
+        grid.SetMaxRows(0);
+        grid.SetMaxRows(1);
+        const std::vector<std::string> row = {"",       "",       e.kind,   e.termId, e.txType, e.authNo,
+                                              e.insMon, e.amount, "0",      e.taxAmt, e.otxDt,  sent};
+        for (std::size_t c = 0; c < row.size(); ++c) grid.SetText(static_cast<int>(c) + 1, 1, row[c]);
+        if (card) {
+            d.TxtCardNo.SetText(sent);
+            d.chkVat.SetValue(vb::Val(e.taxAmt) != 0 ? forms::vbChecked : forms::vbUnchecked);
+        } else {
+            // The identity exactly as the receipt went out.
+            d.TxtCardNo.SetText("");
+            d.TxtCardKeyin.SetText(sent);
+        }
         cancelled = d.VanCancelSend(1);
     } catch (const std::exception& ex) {
         // The grant stays in the journal and is listed to settle by hand.
@@ -103,6 +139,8 @@ bool CancelFromJournal(Frm_Card& d, const JournalEntry& e) {
 void RecoverGrants() {
     GrantJournal& journal = Journal();
     journal.Load();
+    // Tills of this user still running keep theirs.
+    journal.AdoptLeftBehind();
     std::vector<JournalEntry> open = journal.Unsettled();
     std::vector<std::string> cancelled, left, refunds;
     // A release cancel the host granted settles its approval, even when the
@@ -132,6 +170,7 @@ void RecoverGrants() {
     Tell(card_text::kRecoveredCancelled, cancelled, forms::vbInformation);
     Tell(card_text::kRefundsMade, refunds, forms::vbExclamation);
     Tell(card_text::kGrantsLeft, left, forms::vbExclamation);
+    TellUnknowns(journal);
     journal.Compact();
 }
 

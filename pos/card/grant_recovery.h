@@ -22,12 +22,15 @@ bool CancelFromJournal(Frm_Card& d, const JournalEntry& e);
 // "금액: 15,000  승인번호: 30000001", as the cashier is told.
 std::string GrantText(const JournalEntry& e);
 
-// The start-up's pass over the journal, before the sale screen takes a scan:
+// The start-up's pass over the journal, before the sale screen takes a scan
+// (the journals of this user's tills that are gone taken in first):
 // an open approval recorded in Card_infoM (terminal id, approval number, date
 // and amount) is settled; any other is cancelled at the host and the cashier
 // told which; a cancel whose cancellation was never posted is shown as a
 // refund the host already made; what the host would not cancel stays open for
-// the next start and is shown to settle by hand.
+// the next start and is shown to settle by hand. Requests of earlier runs whose
+// outcome stayed unknown are listed once (kind, amount, time) to be checked
+// with the card company, and then leave the journal.
 void RecoverGrants();
 
 }  // namespace card

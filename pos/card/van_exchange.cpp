@@ -41,8 +41,6 @@ bool NotSent(const std::string& reply) {
     return false;
 }
 
-std::string WithoutSentinels(const std::string& s) { return vb::Replace(vb::Replace(s, ";", ""), "?", ""); }
-
 // An 8-digit amount field as a plain whole number.
 std::string Whole(const std::string& field) {
     return std::to_string(static_cast<long long>(vb::Round(vb::Val(vb::Trim(field)))));
@@ -55,8 +53,7 @@ bool IsCardKind(const std::string& kind) { return kind == "1100" || kind == "110
 }  // namespace
 
 std::string Frm_Card::SentCardText(const std::string& kind) const {
-    if (IsCardKind(kind)) return WithoutSentinels(vb::Trim(TxtCardNo.Text()));
-    return vb::Trim(CashSendData.MsData);
+    return vb::Trim(IsCardKind(kind) ? CardSendData.MsData : CashSendData.MsData);
 }
 
 void Frm_Card::JournalGrant(const std::string& kind) {

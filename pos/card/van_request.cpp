@@ -104,6 +104,19 @@ std::string Built(Build build) {
 
 std::string Today() { return vb::Format(sys::Now(), "yymmdd"); }
 
+// The request's card field as the library scrambles it; false (the field
+// unchanged) when the scrambler cannot take it.
+bool ScrambleField(VanSendData& r) {
+    std::string field = text::ToCp949Lossy(r.MsData);
+    field.resize(kCardFieldBytes, ' ');
+    char in[kCardFieldBytes + 1] = {};
+    char out[kCardFieldBytes] = {};
+    std::memcpy(in, field.data(), kCardFieldBytes);
+    if (ztb::cryptCard(kScrambleKind, in, out) != 0) return false;
+    r.Put(&F::MsData, text::FromCp949Lossy(std::string(out, kCardFieldBytes)));
+    return true;
+}
+
 }  // namespace
 
 bool Frm_Card::Refuse(const std::string& message) {
@@ -122,15 +135,9 @@ bool Frm_Card::EightDigits(const std::string& text, std::string& out, std::int32
 }
 
 bool Frm_Card::Scramble(VanSendData& r) {
-    std::string field = text::ToCp949Lossy(r.MsData);
-    field.resize(kCardFieldBytes, ' ');
-    char in[kCardFieldBytes + 1] = {};
-    char out[kCardFieldBytes] = {};
-    std::memcpy(in, field.data(), kCardFieldBytes);
     // A field the scrambler cannot take is never sent, neither in clear nor as
     // the zero bytes it leaves behind.
-    if (ztb::cryptCard(kScrambleKind, in, out) != 0) return Refuse(card_text::kCardDataUnreadable);
-    r.Put(&F::MsData, text::FromCp949Lossy(std::string(out, kCardFieldBytes)));
+    if (!ScrambleField(r)) return Refuse(card_text::kCardDataUnreadable);
     return true;
 }
 
@@ -167,8 +174,12 @@ bool Frm_Card::RequestKey(const std::string& Kind, JournalEntry& key) {
         key.kind = card ? "1100" : "7100";
         key.amount = std::to_string(amount);
         if (card) {
+            // The card field as the approval sent it, scrambled.
+            VanSendData r = VanSendData::Blank(VanRecordKind::Card);
+            CardIdentity(r, vb::Trim(TxtCardNo.Text()));
+            if (!ScrambleField(r)) return false;
             key.txType = "20";
-            key.cardText = WithoutSentinels(vb::Trim(TxtCardNo.Text()));
+            key.cardText = vb::Trim(r.MsData);
             key.insMon = InstalmentField(TxtCardMonth.Text());
             key.taxAmt = std::to_string(VatOf(amount, chkVat.Value() == forms::vbChecked));
         } else {

@@ -199,27 +199,29 @@ TEST_F(Complete, EachGrantIsJournalledOnDiskAndSettledByTheCommit) {
     const auto file = card::Journal().File();
     EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
-    card::GrantJournal fresh;
-    fresh.SetFile(file);  // as the next start reads it
-    ASSERT_EQ(fresh.Unsettled().size(), 1u);
-    const card::JournalEntry e = fresh.Unsettled()[0];
+    card::Journal().Load();  // as the next start reads it
+    ASSERT_EQ(card::Journal().Unsettled().size(), 1u);
+    const card::JournalEntry e = card::Journal().Unsettled()[0];
     EXPECT_EQ(e.kind, "1100");
     EXPECT_EQ(e.termId, "T0001");
     EXPECT_EQ(e.authNo, vb::Trim(d.CardRecvData.AuthNo));
     EXPECT_EQ(e.amount, "15000");
     EXPECT_EQ(e.otxDt, "261212");
-    EXPECT_EQ(e.cardText, "9410123412341234=25121010000000000000");
+    // The card field as the host was sent it, scrambled.
+    EXPECT_EQ(e.cardText, vb::Trim(d.CardSendData.MsData));
+    EXPECT_EQ(e.cardText.find("9410123412341234"), std::string::npos);
     EXPECT_EQ(e.time, "2026-12-12 10:30:00");
-    // OK reuses it (one opening), and the posted sale settles it.
+    // OK reuses it (one opening), and the posted sale settles it: nothing of
+    // it stays on disk.
     forms::user::Click(d.BtnOK);
     EXPECT_EQ(Kinds(), std::vector<std::string>{"1100"});
     EXPECT_TRUE(dlg().Saved);
     std::ifstream in(file);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_NE(text.find("\nR\t" + std::to_string(e.id) + "\n"), std::string::npos) << text;  // reused
-    EXPECT_NE(text.find("\nS\t" + std::to_string(e.id) + "\n"), std::string::npos) << text;  // settled
-    fresh.Load();
-    EXPECT_TRUE(fresh.Unsettled().empty());
+    EXPECT_EQ(text.find(e.authNo), std::string::npos) << text;
+    EXPECT_EQ(text.find(e.cardText), std::string::npos) << text;
+    card::Journal().Load();
+    EXPECT_TRUE(card::Journal().Unsettled().empty());
 }
 
 TEST_F(Complete, AmountsThatDoNotMakeTheSettledAmountStopBeforeTheDrawer) {

@@ -126,5 +126,34 @@ TEST_F(Recovery, ACancelWhoseCancellationWasNeverPostedIsShownAsARefundMade) {
     EXPECT_EQ(card::Journal().Unsettled().size(), 1u);
 }
 
+// A request of an earlier run whose reply could not be read: the next start
+// lists it once with its kind, amount and time to check with the card company,
+// and the journal lets it go.
+TEST_F(Recovery, AnEarlierOutcomeUnknownIsListedOnceAndLeavesTheJournal) {
+    PutLines({{"사과", 1, 15000}});
+    Frm_Card& d = Open(CardRequest(15000));
+    d.TxtCardNo.SetText(kTrack);
+    host.SetMode(cardhost::Mode::Garbled);
+    EXPECT_FALSE(d.VanApprovalSend("1"));
+    d.Unload();
+    host.SetMode(cardhost::Mode::ByAmount);
+    seen = ui->Boxes().size();
+    card::Journal().Load();  // the next start
+    card::RecoverGrants();
+    ASSERT_EQ(ui->Boxes().size(), seen + 1);
+    const std::string told = Told();
+    EXPECT_NE(told.find(card_text::kUnknownsEarlier), std::string::npos) << told;
+    EXPECT_NE(told.find(card_text::kKindCardApproval), std::string::npos) << told;
+    EXPECT_NE(told.find("15,000"), std::string::npos) << told;
+    EXPECT_NE(told.find("2026-12-12 10:30:00"), std::string::npos) << told;
+    EXPECT_TRUE(card::Journal().Unknowns().empty());
+    card::Journal().Load();
+    EXPECT_TRUE(card::Journal().Unknowns().empty());
+    seen = ui->Boxes().size();
+    card::RecoverGrants();
+    EXPECT_EQ(ui->Boxes().size(), seen);
+    EXPECT_EQ(Kinds(), std::vector<std::string>{"1100"});
+}
+
 }  // namespace
 }  // namespace card_test
