@@ -13,7 +13,9 @@
 // test mode runs, on the sandbox; any other start shows which configuration
 // file is missing and ends, like a configuration file that cannot be used.
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "erp-sandbox/sandbox.h"
 #include "platform/db/platform_config.h"
@@ -21,8 +23,10 @@
 #include "platform/forms/msgbox.h"
 #include "platform/forms/qt/qt_backend.h"
 #include "platform/sys/config.h"
+#include "platform/sys/private_files.h"
 #include "platform/sys/process.h"
 #include "platform/text/personal_numbers.h"
+#include "pos/foundation/layout_file.h"
 #include "pos/foundation/login.h"
 #include "pos/card/frm_card.h"
 #include "pos/payment/payment_complete.h"
@@ -43,12 +47,26 @@ void ReportBoxes(const forms::headless::Headless& ui) {
                      text::MaskPersonalNumbers(box.prompt).c_str());
 }
 
+// Closes to other users what earlier runs of ours left readable: the
+// platform's files, the grid layouts and, on the sandbox, its databases, log
+// and printed pages.
+void KeepOwnFilesPrivate(bool sandbox) {
+    std::vector<std::filesystem::path> files = sys::OwnUserFiles();
+    files.push_back(GridIniFile());
+    if (sandbox) {
+        const auto sandboxFiles = erp_sandbox::OwnFiles(erp_sandbox::SandboxFile(sys::Config()));
+        files.insert(files.end(), sandboxFiles.begin(), sandboxFiles.end());
+    }
+    sys::KeepPrivate(files);
+}
+
 // Reads the machine configuration and puts its database backend in force.
 // A configuration that cannot be used is shown and ends the program.
 void TakeConfiguration() {
     try {
         db::ApplyPlatformConfig();
-        erp_sandbox::UseConfiguredDatabase(sys::Command() == kTestModeWord);
+        const std::string backend = erp_sandbox::UseConfiguredDatabase(sys::Command() == kTestModeWord);
+        KeepOwnFilesPrivate(backend == "sandbox");
     } catch (const sys::ConfigError& e) {
         forms::MsgBox(e.what(), forms::vbCritical + forms::vbOKOnly, "Moriq POS");
         PosProgramEnd(1);
@@ -58,6 +76,8 @@ void TakeConfiguration() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Every file and folder the till makes is its user's alone (0600, 0700).
+    sys::MakeNewFilesPrivate();
     sys::SetCommandLine(argc, argv);
     const bool windows = formsqt::InstallIfDisplay(argc, argv);
     forms::headless::Headless* headless = nullptr;

@@ -14,6 +14,7 @@
 // Throwing db::Error from a procedure fails the statement with that error.
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -21,6 +22,7 @@
 
 #include "erp-sandbox/sqlite.h"
 #include "platform/db/recordset.h"
+#include "platform/text/personal_numbers.h"
 
 namespace erp_sandbox {
 
@@ -61,6 +63,11 @@ std::optional<ProcCall> ParseProcedureCall(std::string_view statement);
 
 // The clock's now (sys::Now) as the procedures store it: "yyyy-mm-dd hh:mm:ss".
 std::string NowText();
+
+// The arguments of the procedures that carry card data (the card box's text,
+// the original card data of a cancel): what the statement log and error texts
+// mask as card fields, whatever their shape.
+std::span<const text::CardField> CardDataArguments();
 
 // Registers every procedure of the sandbox (once; later calls do nothing).
 void RegisterBuiltInProcedures();

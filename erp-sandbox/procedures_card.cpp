@@ -31,7 +31,12 @@ db::ResultSet CardInfoSave(ProcContext& ctx, const ProcArgs& a) {
     return {};
 }
 
+// SP_POS_CardinfoM_Save: ms_data (9) and org_ms_data (21).
+constexpr text::CardField kCardDataArguments[] = {{"SP_POS_CardinfoM_Save", 9}, {"SP_POS_CardinfoM_Save", 21}};
+
 }  // namespace
+
+std::span<const text::CardField> CardDataArguments() { return kCardDataArguments; }
 
 void RegisterCardProcedures() { RegisterProcedure("SP_POS_CardinfoM_Save", CardInfoSave); }
 

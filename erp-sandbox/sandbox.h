@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/db/backend.h"
 #include "platform/sys/config.h"
@@ -33,12 +34,18 @@ namespace erp_sandbox {
 constexpr const char* kManageDatabase = "ERP_Manage";
 constexpr const char* kDemoCompanyDatabase = "Moriq_pelmardoxi";
 constexpr const char* kLogFileName = "statements.log";
+// The folder beside the databases where the demo till's printers write.
+constexpr const char* kPrintedFolderName = "printed";
 
 // The management database file the configuration names (or the default).
 std::filesystem::path SandboxFile(const sys::PlatformConfig& config);
 // The file of a database name next to the management file (the name in any
 // letter case). Throws db::Error for a name that is empty or holds a path.
 std::filesystem::path DatabaseFile(const std::filesystem::path& manageFile, const std::string& database);
+
+// The sandbox's files beside `manageFile`: its databases (with their journals),
+// the statement log and its rotations, the printed-pages folder.
+std::vector<std::filesystem::path> OwnFiles(const std::filesystem::path& manageFile);
 
 // A backend on the sandbox whose management database is `manageFile`.
 std::shared_ptr<db::Backend> MakeBackend(const std::filesystem::path& manageFile);

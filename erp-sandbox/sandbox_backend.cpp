@@ -19,6 +19,7 @@
 #include "platform/db/backend_select.h"
 #include "platform/db/connection_string.h"
 #include "platform/db/error.h"
+#include "platform/sys/private_files.h"
 #include "platform/text/personal_numbers.h"
 
 namespace erp_sandbox {
@@ -228,7 +229,7 @@ private:
             throw;
         } catch (const db::Error& e) {
             throw NamedFailure(
-                SandboxError(Failure::InStatement, {e.description, text::MaskPersonalNumbers(statement)}, e.number, e.nativeError));
+                SandboxError(Failure::InStatement, {e.description, text::MaskPersonalNumbers(statement, CardDataArguments())}, e.number, e.nativeError));
         }
     }
 
@@ -303,18 +304,11 @@ private:
     std::shared_ptr<HandlePool> pool_ = std::make_shared<HandlePool>();
 };
 
-std::filesystem::path DataFolder() {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && *xdg && std::filesystem::path(xdg).is_absolute()) return xdg;
-    const char* home = std::getenv("HOME");
-    return std::filesystem::path(home && *home ? home : "/tmp") / ".local" / "share";
-}
-
 }  // namespace
 
 std::filesystem::path SandboxFile(const sys::PlatformConfig& config) {
     if (!config.sandboxFile.empty()) return config.sandboxFile;
-    return DataFolder() / "moriq_pos" / "erp-sandbox" / (std::string(kManageDatabase) + ".sqlite");
+    return sys::UserDataFolder() / "moriq_pos" / "erp-sandbox" / (std::string(kManageDatabase) + ".sqlite");
 }
 
 std::filesystem::path DatabaseFile(const std::filesystem::path& manageFile, const std::string& database) {

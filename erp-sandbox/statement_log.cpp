@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "erp-sandbox/procedures.h"
 #include "platform/sys/clock.h"
 #include "platform/text/personal_numbers.h"
 
@@ -15,8 +16,8 @@ void StatementLog::Write(std::string_view database, std::string_view statement, 
     std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d %02d:%02d:%02d", d.year, d.month, d.day, d.hour, d.minute,
                   d.second);
     line = std::string(stamp) + " [" + std::string(database) + "] ";
-    line += failure.empty() ? "ok: " : "FAILED (" + text::MaskPersonalNumbers(failure) + "): ";
-    for (char c : text::MaskPersonalNumbers(statement)) line += (c == '\r' || c == '\n') ? ' ' : c;
+    line += failure.empty() ? "ok: " : "FAILED (" + text::MaskPersonalNumbers(failure, CardDataArguments()) + "): ";
+    for (char c : text::MaskPersonalNumbers(statement, CardDataArguments())) line += (c == '\r' || c == '\n') ? ' ' : c;
     RotateWhenFull();
     std::ofstream out(file_, std::ios::app | std::ios::binary);
     out << line << '\n';

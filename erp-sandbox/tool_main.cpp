@@ -28,6 +28,7 @@
 #include "erp-sandbox/sandbox.h"
 #include "platform/db/connection.h"
 #include "platform/sys/config.h"
+#include "platform/sys/private_files.h"
 #include "platform/vb/error.h"
 
 namespace {
@@ -44,7 +45,7 @@ int Usage() {
 // Where the demo till's printers write: the folder "printed" beside the
 // sandbox databases.
 std::filesystem::path PrintedFolder(const std::filesystem::path& manageFile) {
-    return manageFile.parent_path() / "printed";
+    return manageFile.parent_path() / erp_sandbox::kPrintedFolderName;
 }
 
 // The demo till's customer display (COM4): the link to the display double's
@@ -95,6 +96,9 @@ int RunStatement(const std::filesystem::path& manageFile, const std::string& dat
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The databases hold card data and resident numbers: every file and
+    // folder the tool makes is its user's alone (0600, 0700).
+    sys::MakeNewFilesPrivate();
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty()) return Usage();
     const std::string command = args[0];
@@ -133,6 +137,11 @@ int main(int argc, char** argv) {
             file = command == "write-config" ? erp_sandbox::SandboxFile(sys::PlatformConfig{})
                                              : erp_sandbox::SandboxFile(sys::Config());
         file = std::filesystem::absolute(file);
+        std::vector<std::filesystem::path> own = sys::OwnUserFiles();
+        const auto sandboxFiles = erp_sandbox::OwnFiles(file);
+        own.insert(own.end(), sandboxFiles.begin(), sandboxFiles.end());
+        if (!config.empty()) own.push_back(config);
+        sys::KeepPrivate(own);
         if (command == "where") {
             std::cout << file.string() << "\n";
             return 0;

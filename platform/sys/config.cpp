@@ -21,6 +21,10 @@ ConfigError::ConfigError(std::filesystem::path f, int l, const std::string& reas
 std::filesystem::path UserConfigFolder() {
     const char* xdg = std::getenv("XDG_CONFIG_HOME");
     if (xdg && xdg[0] == '/') return std::filesystem::path(xdg);
+    return HomeFolder() / ".config";
+}
+
+std::filesystem::path HomeFolder() {
     const char* home = std::getenv("HOME");
     std::string homeDir = home && home[0] ? home : "";
     if (homeDir.empty()) {
@@ -30,7 +34,7 @@ std::filesystem::path UserConfigFolder() {
         if (getpwuid_r(getuid(), &pw, buf, sizeof buf, &found) == 0 && found && found->pw_dir) homeDir = found->pw_dir;
     }
     if (homeDir.empty()) homeDir = "/tmp";
-    return std::filesystem::path(homeDir) / ".config";
+    return homeDir;
 }
 
 std::filesystem::path DefaultPlatformConfigPath() {

@@ -92,6 +92,8 @@ struct PlatformConfig {
 
 // $XDG_CONFIG_HOME when it is set to an absolute path, else ~/.config.
 std::filesystem::path UserConfigFolder();
+// $HOME, else the user's home in the password database, else /tmp.
+std::filesystem::path HomeFolder();
 // $MORIQ_CONFIG when set and not empty, else <config folder>/moriq_pos/platform.conf.
 std::filesystem::path DefaultPlatformConfigPath();
 

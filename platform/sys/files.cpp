@@ -28,25 +28,28 @@ ReadResult ReadWholeFile(const std::filesystem::path& file, std::string& bytes) 
     return ReadResult::Ok;
 }
 
-bool WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes, bool createFolders) {
+namespace {
+
+// Makes the missing folders of `folder`, each for its user alone (0700).
+bool CreateFolders(const std::filesystem::path& folder) {
     std::error_code ec;
+    if (std::filesystem::is_directory(folder, ec)) return true;
+    const std::filesystem::path parent = folder.parent_path();
+    if (!parent.empty() && parent != folder && !CreateFolders(parent)) return false;
+    return ::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
+}
+
+}  // namespace
+
+bool WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes, bool createFolders) {
     std::filesystem::path folder = file.parent_path();
     if (folder.empty()) folder = ".";
-    if (createFolders) {
-        std::filesystem::create_directories(folder, ec);
-        if (ec) return false;
-    }
+    if (createFolders && !CreateFolders(folder)) return false;
 
-    // Permission bits: those of the file it replaces, else what a new file gets.
-    mode_t mode;
+    // Permission bits: those of the file it replaces, else its user's alone.
+    mode_t mode = 0600;
     struct stat st {};
-    if (::stat(file.c_str(), &st) == 0) {
-        mode = st.st_mode & 07777;
-    } else {
-        mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
+    if (::stat(file.c_str(), &st) == 0) mode = st.st_mode & 07777;
 
     std::string tmpl = (folder / ("." + file.filename().string() + ".XXXXXX")).string();
     int fd = ::mkstemp(tmpl.data());

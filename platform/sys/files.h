@@ -15,8 +15,8 @@ ReadResult ReadWholeFile(const std::filesystem::path& file, std::string& bytes);
 
 // Replaces the file's content in one step: the bytes go to a temporary file in the
 // same folder, which is then renamed over the target, so a reader never sees half a
-// file. An existing file keeps its permission bits. With createFolders the missing
-// parent folders are made first. Returns false on any failure (the target is then
+// file. An existing file keeps its permission bits; a new one is its user's alone
+// (0600). With createFolders the missing parent folders are made first (0700). Returns false on any failure (the target is then
 // left as it was).
 bool WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes, bool createFolders);
 

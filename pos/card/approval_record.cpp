@@ -116,15 +116,6 @@ std::string CardInfoStatement(const Frm_Card& d, bool cash, const std::string& s
     return sql;
 }
 
-std::string MaskCardData(const std::string& data) {
-    std::string number = Trim(data);
-    const auto eq = number.find('=');
-    if (eq != std::string::npos) number.resize(eq);
-    number = vb::Replace(number, ";", "");
-    const std::size_t keep = number.size() > 4 ? 4 : 0;
-    return std::string(number.size() - keep, '*') + number.substr(number.size() - keep);
-}
-
 std::vector<std::string> Frm_Card::CardInfoStatements() const {
     std::vector<std::string> out;
     const std::string slNo = Trim(LblSlNo.Caption());

@@ -11,7 +11,7 @@
 // Every value goes through db::SqlText. Amounts are stored without sign as the
 // request carried them; a cancel is told by its kind ("1102", "7102"). The card
 // data (argument 9) is stored as cancel mode needs it and is never shown,
-// logged or traced: MaskCardData() is what a message or log may carry.
+// logged or traced: text::MaskCardField() is what a message or log may carry.
 #include <string>
 
 namespace card {
@@ -22,9 +22,5 @@ class Frm_Card;
 // CardRecvData) or the cash-receipt record, for slip `slNo` at time `now`
 // ("yyyy-mm-dd hh:nn:ss").
 std::string CardInfoStatement(const Frm_Card& d, bool cash, const std::string& slNo, const std::string& now);
-
-// Card data as a message or log may show it: all but the last four characters
-// of the part before "=" replaced by '*', nothing after it.
-std::string MaskCardData(const std::string& data);
 
 }  // namespace card

@@ -6,6 +6,7 @@
 #include "platform/forms/form.h"
 #include "platform/forms/spread.h"
 #include "platform/sys/config.h"
+#include "platform/sys/private_files.h"
 #include "platform/sys/process.h"
 #include "platform/sys/profile.h"
 #include "platform/vb/error.h"
@@ -30,6 +31,8 @@ std::filesystem::path LayoutFileToRead() {
     if (earlier == file || !std::filesystem::is_regular_file(earlier, ec)) return file;
     std::filesystem::create_directories(file.parent_path(), ec);
     std::filesystem::copy_file(earlier, file, std::filesystem::copy_options::skip_existing, ec);
+    // A copy keeps the program folder's modes: the layouts are the user's alone.
+    sys::KeepPrivate({file});
     return file;
 }
 

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "erp-sandbox/sandbox.h"
+#include "tests/support/open_files.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -16,7 +17,8 @@ protected:
     // Runs the program with its configuration, data and home folders inside
     // the test's folder; answers its exit code, its output in `out`.
     int Run(const std::string& args) {
-        const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY HOME='" + dir.path().string() +
+        // umask 022: what a shell usually gives; the program decides its files' modes itself.
+        const std::string command = "umask 022; env -u DISPLAY -u WAYLAND_DISPLAY HOME='" + dir.path().string() +
                                     "' XDG_CONFIG_HOME='" + (dir.path() / "conf").string() + "' XDG_DATA_HOME='" +
                                     Data().string() + "' MORIQ_CONFIG='" + Config().string() +
                                     "' '" MORIQ_POS_PROGRAM "' " + args + " > '" + (dir.path() / "out.txt").string() +
@@ -104,6 +106,28 @@ TEST_F(ProgramStart, AConfigurationThatCannotBeUsedIsShownAndEndsTheProgram) {
         EXPECT_NE(out.find(Config().string() + c.shown), std::string::npos) << out;
         EXPECT_EQ(out.find("the sale screen is ready"), std::string::npos) << out;
     }
+}
+
+// The till's files hold card data, resident numbers and the ERP login token:
+// what it makes is its user's alone, and what an earlier run left open to
+// everyone is closed at start.
+TEST_F(ProgramStart, EveryFileOfTheTillIsItsUsersAlone) {
+    ASSERT_TRUE(erp_sandbox::CreateSandbox(DefaultSandbox(), {.goods = 10}));
+    const auto ours = dir.path() / "conf" / "moriq_pos";
+    std::filesystem::create_directories(ours);
+    std::ofstream(ours / "registry.ini") << "[HKEY_CURRENT_USER\\Software]\n";
+    std::ofstream(ours / "Grid.ini") << "[SALE]\nGRID=10,20\n";
+    std::filesystem::create_directories(DefaultSandbox().parent_path() / "printed");
+    std::ofstream(DefaultSandbox().parent_path() / "printed" / "slip.pdf") << "%PDF";
+    test_support::OpenToEveryone(dir.path() / "conf");
+    test_support::OpenToEveryone(Data());
+    ASSERT_FALSE(test_support::OpenToOthers(ours).empty());
+
+    EXPECT_EQ(Run("Tovla_Run_Probe"), 0) << out;
+    // The statement log is made by this run.
+    EXPECT_TRUE(std::filesystem::exists(DefaultSandbox().parent_path() / erp_sandbox::kLogFileName));
+    EXPECT_EQ(test_support::OpenToOthers(ours), std::vector<std::string>{});
+    EXPECT_EQ(test_support::OpenToOthers(Data() / "moriq_pos"), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -7,16 +7,20 @@
 
 #include "erp-sandbox/sandbox.h"
 #include "platform/sys/config.h"
+#include "tests/support/open_files.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
 class SandboxTool : public ::testing::Test {
 protected:
-    // Runs the tool with MORIQ_CONFIG and XDG_DATA_HOME inside the test's
-    // folder; answers its exit code, its output in `out`.
+    // Runs the tool with MORIQ_CONFIG, HOME and the XDG folders inside the
+    // test's folder, under the usual umask 022; answers its exit code, its
+    // output in `out`.
     int Run(const std::string& args) {
-        const std::string command = "MORIQ_CONFIG='" + Config().string() + "' XDG_DATA_HOME='" +
+        const std::string command = "umask 022; HOME='" + dir.path().string() + "' XDG_CONFIG_HOME='" +
+                                    (dir.path() / "xdg-conf").string() + "' MORIQ_CONFIG='" + Config().string() +
+                                    "' XDG_DATA_HOME='" +
                                     (dir.path() / "data").string() + "' '" MORIQ_ERP_SANDBOX_TOOL "' " + args + " > '" +
                                     (dir.path() / "out.txt").string() + "' 2>&1";
         const int status = std::system(command.c_str());
@@ -60,6 +64,28 @@ TEST_F(SandboxTool, WritesTheConfigurationThenCreatesTheDatabasesOnce) {
     EXPECT_NE(out.find("the ERP sandbox is ready in"), std::string::npos) << out;
     ASSERT_EQ(Run("where"), 0);
     EXPECT_EQ(out, manage.string() + "\n");
+}
+
+// The databases hold card data and resident numbers: the configuration, the
+// databases and their folders are made for the user alone, and a later run
+// closes what was left open to everyone (the log, printed pages included).
+TEST_F(SandboxTool, EveryFileItMakesIsItsUsersAlone) {
+    const auto data = dir.path() / "data" / "moriq_pos";
+    ASSERT_EQ(Run("write-config"), 0) << out;
+    ASSERT_EQ(Run("create --goods 3"), 0) << out;
+    ASSERT_TRUE(std::filesystem::exists(data / "erp-sandbox" / "ERP_Manage.sqlite"));
+    EXPECT_EQ(test_support::OpenToOthers(Config().parent_path()), std::vector<std::string>{});
+    EXPECT_EQ(test_support::OpenToOthers(data), std::vector<std::string>{});
+
+    std::ofstream(data / "erp-sandbox" / "statements.log.1") << "earlier\n";
+    std::filesystem::create_directories(data / "erp-sandbox" / "printed");
+    std::ofstream(data / "erp-sandbox" / "printed" / "slip.png") << "png";
+    test_support::OpenToEveryone(Config().parent_path());
+    test_support::OpenToEveryone(data);
+    ASSERT_EQ(Run("where"), 0) << out;
+    // A configuration named by MORIQ_CONFIG: the file, not the folder it sits in.
+    EXPECT_EQ(test_support::OpenToOthers(Config()), std::vector<std::string>{});
+    EXPECT_EQ(test_support::OpenToOthers(data), std::vector<std::string>{});
 }
 
 TEST_F(SandboxTool, KeepsAConfigurationThatExists) {

@@ -1,5 +1,7 @@
 #include "tools/card_host_double/card_host_double.h"
 
+#include "platform/text/personal_numbers.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -61,11 +63,6 @@ std::string Now12() {
 }
 
 }  // namespace
-
-std::string CardHostDouble::Masked(const std::string& cardField) {
-    const std::size_t keep = cardField.size() > 4 ? 4 : 0;
-    return std::string(cardField.size() - keep, '*') + cardField.substr(cardField.size() - keep);
-}
 
 std::string CardHostDouble::Answer(const std::string& request, Mode mode, Seen& seen, bool& silent,
                                    std::vector<Approval>& kept, bool* hangUp) {
@@ -258,7 +255,7 @@ void CardHostDouble::Serve(int connection) {
             const std::size_t stx = request.find(kStx);
             const std::vector<std::string> f = SplitAt(request.substr(stx == std::string::npos ? 0 : stx + 1), kFs);
             line += seen.matched ? " (matches approval " + seen.cancelsAuthNo + ", card " +
-                                       Masked(f.size() > 4 ? f[4] : "") + ")"
+                                       text::MaskCardField(f.size() > 4 ? f[4] : "") + ")"
                                  : " (no approval " + seen.cancelsAuthNo + " with that amount, date and card)";
         }
         log_(line);

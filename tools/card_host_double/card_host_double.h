@@ -87,8 +87,6 @@ public:
     // use and the tests of the double). `hangUp`: no reply, line dropped.
     static std::string Answer(const std::string& request, Mode mode, Seen& seen, bool& silent,
                               std::vector<Approval>& kept, bool* hangUp = nullptr);
-    // The card field as a log may show it: its last four characters.
-    static std::string Masked(const std::string& cardField);
 
 private:
     void Run();

@@ -10,17 +10,20 @@
 #include <cstring>
 #include <string>
 
+#include "platform/sys/private_files.h"
+#include "platform/text/personal_numbers.h"
 #include "tools/common/serve_until_stopped.h"
 #include "tools/card_host_double/card_host_double.h"
 
 namespace {
 void Log(const std::string& line) {
-    std::fprintf(stderr, "card_host_double: %s\n", line.c_str());
+    std::fprintf(stderr, "card_host_double: %s\n", text::MaskPersonalNumbers(line).c_str());
     std::fflush(stderr);
 }
 }  // namespace
 
 int main(int argc, char** argv) {
+    sys::MakeNewFilesPrivate();
     int port = 0;
     cardhost::Mode mode = cardhost::Mode::ByAmount;
     for (int i = 1; i < argc; ++i) {

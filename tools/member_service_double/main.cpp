@@ -10,10 +10,13 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/sys/private_files.h"
+#include "platform/text/personal_numbers.h"
 #include "tools/common/serve_until_stopped.h"
 #include "tools/member_service_double/member_service_double.h"
 
 int main(int argc, char** argv) {
+    sys::MakeNewFilesPrivate();
     long port = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -34,7 +37,7 @@ int main(int argc, char** argv) {
     try {
         memberservice::MemberServiceDouble service(static_cast<std::uint16_t>(port));
         service.SetLog([](const std::string& line) {
-            std::fprintf(stderr, "member_service_double: %s\n", line.c_str());
+            std::fprintf(stderr, "member_service_double: %s\n", text::MaskPersonalNumbers(line).c_str());
             std::fflush(stderr);
         });
         std::printf("listening on 127.0.0.1:%u\nsearch address %s\n", static_cast<unsigned>(service.Port()),

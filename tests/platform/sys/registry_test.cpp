@@ -1,8 +1,11 @@
 #include "platform/sys/registry.h"
 #include "platform/sys/config.h"
+#include "platform/sys/profile.h"
 #include "tests/platform/sys/helpers.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <algorithm>
 
@@ -52,6 +55,34 @@ TEST_F(SysRegistryTest, WriteReadOverwriteAndNotFoundAcrossReloads) {
     const std::string file = ReadBytes(DefaultFile());
     EXPECT_NE(file.find("[Software\\Moriq_POS\\Server_Ver_POS]\n\"Num\"=\" \"\n\"SUCCESS\"=\" \"\n"), std::string::npos)
         << file;
+}
+
+// The registry holds the ERP login token, the layouts file sits beside it:
+// whatever the process's mask, a file these writers make is their user's
+// alone, and so are the folders the registry makes for it; a file that exists keeps
+// the modes its owner gave it.
+TEST_F(SysRegistryTest, NewFilesAndFoldersOfTheWritersAreTheUsersAlone) {
+    const mode_t before = ::umask(022);
+    auto mode = [](const std::filesystem::path& p) {
+        struct stat st {};
+        return ::stat(p.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 07777) : -1;
+    };
+    Registry reg = Registry::CurrentUser();
+    ASSERT_TRUE(reg.WriteString(kKey, "Num", "20240101:0930:ab12:77"));
+    const auto layouts = dir_.path() / "conf" / "Grid.ini";
+    std::filesystem::create_directories(layouts.parent_path());  // the profile writer makes no folder
+    ASSERT_TRUE(sys::WritePrivateProfileString("FRM_SALE", "SPS", "10,20", layouts));
+    const std::pair<std::filesystem::path, int> expected[] = {
+        {DefaultFile(), 0600},
+        {DefaultFile().parent_path(), 0700},
+        {dir_.path() / "config", 0700},
+        {layouts, 0600},
+    };
+    for (const auto& [path, m] : expected) EXPECT_EQ(mode(path), m) << path;
+    std::filesystem::permissions(layouts, std::filesystem::perms(0640));
+    ASSERT_TRUE(sys::WritePrivateProfileString("FRM_SALE", "SPS", "10,30", layouts));
+    EXPECT_EQ(mode(layouts), 0640);
+    ::umask(before);
 }
 
 TEST_F(SysRegistryTest, DwordDeleteAndCreateKey) {

@@ -194,13 +194,6 @@ TEST_F(ApprovalRecord, InsideThePostingAFailureIsThrownAndTheConnectionStaysOpen
     G_AdoMain.Close();
 }
 
-TEST_F(ApprovalRecord, MaskedCardDataKeepsOnlyTheLastFourDigits) {
-    EXPECT_EQ(card::MaskCardData("9410123412341234=2812"), "************1234");
-    EXPECT_EQ(card::MaskCardData(";9410123412341234=2812?"), "************1234");
-    EXPECT_EQ(card::MaskCardData("123"), "***");
-    EXPECT_EQ(card::MaskCardData(""), "");
-}
-
 TEST_F(ApprovalRecord, MemberIdentityMobileElseResidentNumber) {
     struct Case {
         std::string offId, label, hp, jumin, queried, answer;

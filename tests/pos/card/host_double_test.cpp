@@ -101,7 +101,6 @@ TEST(CardHostDoubleAnswers, ACancelMustNameAKeptApprovalExactlyAndOnlyOnce) {
         EXPECT_EQ(s.cancelsAuthNo, c.request.find("39999999") != std::string::npos ? "39999999" : authNo);
     }
     EXPECT_TRUE(kept[0].cancelled);
-    EXPECT_EQ(CardHostDouble::Masked("CARDFIELD01"), "*******LD01");
 }
 
 }  // namespace

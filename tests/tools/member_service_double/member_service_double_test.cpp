@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -99,14 +101,14 @@ TEST(LoopbackHttpServer, AClientThatSendsNothingDoesNotStopTheServer) {
 // The program: prints where it listens, answers there, ends on SIGTERM.
 class Program {
 public:
-    explicit Program(std::vector<std::string> args) {
+    explicit Program(std::vector<std::string> args, const char* path = MEMBER_SERVICE_DOUBLE_PATH) {
         int out[2];
         if (::pipe(out) != 0) throw std::runtime_error("pipe");
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, out[1], 1);
         posix_spawn_file_actions_addclose(&actions, out[0]);
-        args.insert(args.begin(), MEMBER_SERVICE_DOUBLE_PATH);
+        args.insert(args.begin(), path);
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -122,6 +124,7 @@ public:
         }
         ::close(out_);
     }
+    pid_t Pid() const { return pid_; }
     // A line of its output ("" at its end).
     std::string Line() {
         std::string line;
@@ -165,6 +168,27 @@ TEST(MemberServiceDoubleProgram, APortInUseOrABadArgumentEndsIt) {
     EXPECT_EQ(bad.Wait(), 2);
     Program unknown({"--verbose"});
     EXPECT_EQ(unknown.Wait(), 2);
+}
+
+// The file mode mask of a running process, as the kernel reports it ("0077").
+std::string FileModeMask(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("Umask:", 0) == 0) return line.substr(line.find_first_not_of(" \t", 6));
+    return "";
+}
+
+// Whatever the loopback doubles write is their user's alone, whatever mask
+// they were started with.
+TEST(DoublePrograms, RunWithAPrivateFileModeMask) {
+    const mode_t before = ::umask(022);
+    for (const char* path : {MEMBER_SERVICE_DOUBLE_PATH, CARD_HOST_DOUBLE_PATH}) {
+        Program program({"--port", "0"}, path);
+        ASSERT_EQ(program.Line().rfind("listening on 127.0.0.1:", 0), 0u) << path;
+        EXPECT_EQ(FileModeMask(program.Pid()), "0077") << path;
+        EXPECT_EQ(program.Stop(), 0) << path;
+    }
+    ::umask(before);
 }
 
 }  // namespace
