@@ -375,9 +375,10 @@ void CompletePayment(Frm_Card& d) {
         Finish(d);
         return;
     }
-    // Posted nothing (rolled back): the customer must not stay charged.
+    // Posted nothing (rolled back): the customer must not stay charged. Only
+    // a sale that held a grant has approvals to cancel and to tell about.
     d.Held.clear();
-    if (approve) {
+    if (approve && !UnheldGrants(d).empty()) {
         const std::vector<std::string> left = CancelGrants(d);
         if (left.empty())
             forms::MsgBox(card_text::kGrantsCancelled, forms::vbInformation, card_text::kCompleteTitle);

@@ -45,6 +45,7 @@ bool Fail(const Failure& f, bool emptySlip) {
 // when either cannot be had.
 bool Begin() {
     detail::MarkedRows().clear();
+    detail::Written() = {};
     return detail::AsStep([] {
         if (!G_AdoMain.IsOpen()) G_AdoMain.Open(G_ConnMain);
         G_AdoMain.BeginTrans();
@@ -86,12 +87,25 @@ bool HeaderWithFreshNumberOnce() {
     return drawn && MeaChulMInsert();
 }
 
-// The steps shared by sale and cancel after the slip exists.
-bool CommonSteps(const PostingHook& hook, bool emptySlip) {
+// A sale's last guard before the commit: the header, the lines (the
+// discount and points lines among them) and the payment entries it wrote
+// hold one amount; otherwise the figures that disagree.
+bool AddsUp(std::string& figures) {
+    const detail::WrittenAmounts& w = detail::Written();
+    if (w.header == w.lines && w.lines == w.entries) return true;
+    figures = msg::NotAddingUpFigures(w.header, w.lines, w.entries);
+    return false;
+}
+
+// The steps shared by sale and cancel after the slip exists; a sale
+// (`sale`) is checked to add up before it is committed.
+bool CommonSteps(const PostingHook& hook, bool emptySlip, bool sale) {
     if (!IpjiInfoInsert()) return Fail({vb::Err.Description, msg::kEntriesFailed, msg::kSaveTitle}, emptySlip);
     if (!MemberDepositSave()) return Fail({vb::Err.Description, msg::kPointsFailed, msg::kSaveTitle}, emptySlip);
     if (!BoRyuOffSet()) return Fail({vb::Err.Description, msg::kBoRyuFailed, msg::kUpdateTitle}, emptySlip);
     if (!RunHook(hook)) return Fail({vb::Err.Description, msg::kCallerFailed, msg::kSaveTitle}, emptySlip);
+    std::string figures;
+    if (sale && !AddsUp(figures)) return Fail({figures, msg::kNotAddingUp, msg::kSaveTitle}, emptySlip);
     if (!Commit()) return Fail({vb::Err.Description, msg::kCommitFailed, msg::kSaveTitle}, emptySlip);
     return true;
 }
@@ -171,7 +185,7 @@ bool SaleSave(const SaleToPost& toPost, const PostingHook& beforeCommit) {
     if (!Begin()) return Fail({vb::Err.Description, msg::kHeaderFailed, msg::kSaveTitle}, true);
     if (!HeaderWithFreshNumberOnce()) return Fail({vb::Err.Description, msg::kHeaderFailed, msg::kSaveTitle}, true);
     if (!MeaChulTInsert()) return Fail({vb::Err.Description, msg::kLinesFailed, msg::kSaveTitle}, true);
-    if (!CommonSteps(beforeCommit, true)) return false;
+    if (!CommonSteps(beforeCommit, true, true)) return false;
     sale.BtnBoRyu.SetTag("");
     AfterCommit();
     return true;
@@ -196,7 +210,7 @@ bool SaleCancel(const SaleToPost& toPost, const PostingHook& beforeCommit) {
         detail::ShowPaymentSlip(previous);
         return Fail({vb::Err.Description, nullptr, nullptr}, false);
     }
-    if (!CommonSteps(beforeCommit, false)) {
+    if (!CommonSteps(beforeCommit, false, false)) {
         detail::ShowPaymentSlip(previous);
         return false;
     }

@@ -10,6 +10,8 @@
 #include "platform/vb/format.h"
 #include "platform/vb/numbers.h"
 #include "platform/vb/strings.h"
+#include "pos/card/card_messages.h"
+#include "pos/posting/posting_messages.h"
 #include "pos/sale/frm_cal.h"
 #include "pos/sale/sale_messages.h"
 #include "tests/pos/card/pay_on_sandbox.h"
@@ -137,6 +139,38 @@ TEST_F(TypedNumbersOnSandbox, EveryTypedNumberEndsAsOneFigureOrIsRefusedWhenType
             EXPECT_NE(receipt.find(vb::Format(amount, "#,##0")), std::string::npos) << receipt;
             EXPECT_EQ(FailedStatements(), "");
         }
+}
+
+// A line whose amount cell lost its figure (as a value beyond the cell once
+// left it blank): the total and the payment leave it out, the line call
+// stores it. The posting's last guard finds that the books would disagree,
+// keeps nothing and says so; a card approval granted for it is cancelled and
+// told, a cash sale has none to tell about.
+TEST_F(TypedNumbersOnSandbox, ASaleThatDoesNotAddUpIsRolledBackAndOnlyAGrantedApprovalIsCancelled) {
+    for (bool card : {false, true}) {
+        SCOPED_TRACE(card ? "card" : "cash");
+        ThreeGoods();
+        sale().sps.SetText(Col(SaleCol::Amount), 1, "");
+        ASSERT_TRUE(sale().AmtSum());
+        const size_t boxes = ui->Boxes().size();
+        const size_t requests = host.Requests().size();
+        Pay(card ? sale().BtnCard : sale().BtnCash, [&](Frm_Card& d) {
+            if (card) d.TxtCardNo.SetText(kTrack);
+            forms::user::Click(d.BtnOK);
+        });
+        EXPECT_EQ(Count("Sale_MeaChulM"), 0);
+        EXPECT_EQ(Count("Sale_MeaChulT"), 0);
+        EXPECT_EQ(Count("Acct_IpJi_Info"), 0);
+        EXPECT_EQ(Count("Card_infoM"), 0);
+        EXPECT_TRUE(Told(posting::msg::kNotAddingUp, boxes));
+        EXPECT_EQ(Told(card_text::kGrantsCancelled, boxes), card);
+        std::vector<std::string> kinds;
+        for (size_t i = requests; i < host.Requests().size(); ++i) kinds.push_back(host.Requests()[i].kind);
+        const std::vector<std::string> granted{"1100", "1102"};
+        EXPECT_EQ(kinds, card ? granted : std::vector<std::string>());
+        EXPECT_EQ(sale().sps.DataRowCnt(), 3);  // the sale stays on the screen
+        sale().SaleClear();
+    }
 }
 
 }  // namespace
