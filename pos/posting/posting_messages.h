@@ -28,6 +28,8 @@ inline constexpr const char* kUpdateTitle = "갱신실패";
 inline constexpr const char* kCancelImpossible =
     "매출승인취소가 불가능합니다. 기존자료가 존재할 경우에만 매출승인취소가 가능합니다.";
 inline constexpr const char* kCancelTitle = "승인취소실패";
+// Our own: the cancelling slip could not be written.
+inline constexpr const char* kCancelFailed = "매출취소 저장에 실패하였습니다. 다시한번 시도해주세요.";
 // Our own: the caller's records before the commit, the commit itself and the
 // online deduction after it.
 inline constexpr const char* kCallerFailed = "승인정보 저장에 실패하였습니다. 다시한번 시도해주세요.";
@@ -42,6 +44,10 @@ inline constexpr const char* kNotAddingUp =
 inline std::string NotAddingUpFigures(double header, double lines, double entries) {
     return "매출액 " + vb::Format(header, "#,##0") + ", 상품 합계 " + vb::Format(lines, "#,##0") + ", 입금액 " +
            vb::Format(entries, "#,##0");
+}
+// The discount or points line (`name`) could not be registered.
+inline std::string DiscountLineFailed(const std::string& name) {
+    return name + " 상품 등록에 실패하였습니다. 다시한번 시도해주세요.";
 }
 // No goods code could be made for a discount line, and the same with the
 // 12 digits it was to be made from.

@@ -171,6 +171,7 @@ bool SaleSave(const SaleToPost& toPost, const PostingHook& beforeCommit) {
         std::string slip;
         if (!detail::AsStep([&] { slip = MakeSlNo(); })) {
             forms::MsgBox(vb::Err.Description, forms::vbOKOnly);
+            forms::MsgBox(msg::kHeaderFailed, forms::vbCritical, msg::kSaveTitle);
             return false;
         }
         ShowSlip(slip);
@@ -198,7 +199,7 @@ bool SaleCancel(const SaleToPost& toPost, const PostingHook& beforeCommit) {
         forms::MsgBox(msg::kCancelImpossible, forms::vbCritical, msg::kCancelTitle);
         return false;
     }
-    if (!Begin()) return Fail({vb::Err.Description, nullptr, nullptr}, false);
+    if (!Begin()) return Fail({vb::Err.Description, msg::kCancelFailed, msg::kCancelTitle}, false);
     const std::string previous = detail::PaymentSlip();
     const bool called = detail::AsStep([&] {
         detail::Query("Moriq_Sp_Sale_MeaChulMT_Cancel '" + db::SqlText(G_AdminCode) + "', '" + db::SqlText(cancelSlNo) +
@@ -208,7 +209,7 @@ bool SaleCancel(const SaleToPost& toPost, const PostingHook& beforeCommit) {
     });
     if (!called) {
         detail::ShowPaymentSlip(previous);
-        return Fail({vb::Err.Description, nullptr, nullptr}, false);
+        return Fail({vb::Err.Description, msg::kCancelFailed, msg::kCancelTitle}, false);
     }
     if (!CommonSteps(beforeCommit, false, false)) {
         detail::ShowPaymentSlip(previous);
