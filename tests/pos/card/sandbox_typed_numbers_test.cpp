@@ -43,6 +43,17 @@ protected:
             for (const auto& line : rec->Documents().back().lines) text += line.text + "\n";
         return text;
     }
+    // The figures the last printed receipt shows beside the goods' name:
+    // price, quantity and amount.
+    std::vector<std::string> PrintedLine(const std::string& name) {
+        auto rec = std::dynamic_pointer_cast<printer::RecordingBackend>(printer::BackendOf("SEWOO WTP-150"));
+        if (!rec || rec->Documents().empty()) return {};
+        const auto& lines = rec->Documents().back().lines;
+        for (size_t i = 0; i + 3 < lines.size(); ++i)
+            if (vb::Trim(lines[i].text) == name)
+                return {vb::Trim(lines[i + 1].text), vb::Trim(lines[i + 2].text), vb::Trim(lines[i + 3].text)};
+        return {};
+    }
     bool Told(const std::string& text, size_t from) {
         for (size_t i = from; i < ui->Boxes().size(); ++i)
             if (ui->Boxes()[i].prompt == text) return true;
@@ -137,6 +148,10 @@ TEST_F(TypedNumbersOnSandbox, EveryTypedNumberEndsAsOneFigureOrIsRefusedWhenType
             EXPECT_EQ(Stock(), stock - c.qty);
             const std::string receipt = LastReceipt();
             EXPECT_NE(receipt.find(vb::Format(amount, "#,##0")), std::string::npos) << receipt;
+            EXPECT_EQ(PrintedLine("생수 1"), (std::vector<std::string>{vb::Format(c.price, "#,##0"),
+                                                                      vb::Format(c.qty, "#,##0"),
+                                                                      vb::Format(amount, "#,##0")}))
+                << receipt;
             EXPECT_EQ(FailedStatements(), "");
         }
 }
