@@ -136,13 +136,13 @@ bool DisCountGoodsInsert(const std::string& PCode, const std::string& PName, con
     return true;
 }
 
-void SaleAmtSum() {
+bool SaleAmtSum() {
     Frm_Sale& sale = detail::Sale();
     forms::Spread& g = sale.sps;
     const int last = g.DataRowCnt();
-    if (last == 0) return;
+    if (last == 0) return false;
     // A total beyond the whole-won range is told like a failed statement.
-    foundation::WithErrorPath([&] {
+    return foundation::WithErrorPath([&] {
         std::int32_t total = 0;
         for (int row = 1; row <= last; ++row) {
             const double amt = AmountOf(g.GetText(Col(SaleCol::Amount), row));
