@@ -81,6 +81,10 @@ bool DiscountLines(Frm_Card& d) {
     return true;
 }
 
+// The sale total after the discount lines; false when the sale has lines and
+// their total could not be worked out (told).
+bool TotalWorkedOut() { return posting::SaleAmtSum() || Sale().sps.DataRowCnt() == 0; }
+
 bool IsHeld(const Frm_Card& d, long id) { return std::find(d.Held.begin(), d.Held.end(), id) != d.Held.end(); }
 
 // Sends the request of `kind`, or takes the approval granted earlier in this
@@ -337,7 +341,10 @@ void CompletePayment(Frm_Card& d) {
                 d.BtnOK.SetEnabled(true);
                 return;
             }
-            posting::SaleAmtSum();
+            if (!TotalWorkedOut()) {
+                d.BtnOK.SetEnabled(true);
+                return;
+            }
             // Paid without the host: no grant of this opening is recorded.
             KeepOnlyUsed(d, false);
             if (!posting::SaleSave(posting::SaleOnScreen(d.Result(), d.Captions()))) return;
@@ -354,7 +361,11 @@ void CompletePayment(Frm_Card& d) {
         d.BtnOK.SetEnabled(true);
         return;
     }
-    posting::SaleAmtSum();
+    // No request reaches the host for a total that could not be worked out.
+    if (!TotalWorkedOut()) {
+        d.BtnOK.SetEnabled(true);
+        return;
+    }
     if (!(approve ? ApprovalRequest(d) : ApprovalCancel(d))) {
         AfterRefusal(d);
         return;
@@ -375,9 +386,10 @@ void CompletePayment(Frm_Card& d) {
         Finish(d);
         return;
     }
-    // Posted nothing (rolled back): the customer must not stay charged.
+    // Posted nothing (rolled back): the customer must not stay charged. Only
+    // a sale that held a grant has approvals to cancel and to tell about.
     d.Held.clear();
-    if (approve) {
+    if (approve && !UnheldGrants(d).empty()) {
         const std::vector<std::string> left = CancelGrants(d);
         if (left.empty())
             forms::MsgBox(card_text::kGrantsCancelled, forms::vbInformation, card_text::kCompleteTitle);

@@ -56,6 +56,7 @@ void Book(const Entry& e, const std::string& acNo) {
                   Q(G_PosGereaCheCode) + "," + Q(kind) + "," + Q(Description(e.card, a)) + "," +
                   Q(e.card ? "" : G_CashBankCode) + "," + Q(e.card ? "" : G_CashBankName) + ",''," + Q(merchant) + "," +
                   Q(company) + ",''," + n(vat) + "," + n(supply) + "," + n(a) + "," + Q(vb::Trim(G_UserID)) + ",0");
+    detail::Written().entries += a;
     if (!G_AdoRs.Eof()) detail::ShowVoucher(G_AdoRs["AC_NO"].Value().TextOrEmpty());
 }
 

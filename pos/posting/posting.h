@@ -98,10 +98,12 @@ inline constexpr int kOnlineDeductSeconds = 10;
 // The next 13-digit goods code; false after a database error (shown).
 bool NewGoodsCode(std::string& code);
 // Registers the pseudo-goods and sets or updates its line. False, after
-// showing the description, when no goods code could be made or registered;
-// the grid is then unchanged.
+// showing the description and the posting's message, when no goods code
+// could be made or registered; the grid is then unchanged.
 bool DisCountGoodsInsert(const std::string& PCode, const std::string& PName, const std::string& PBarcode,
                          const std::string& PAmt, const std::string& ChangGoCode);
-void SaleAmtSum();
+// The sale total into TxtAmt; false for an empty grid (TxtAmt kept) and
+// after a total beyond the whole-won range (told, TxtAmt kept).
+bool SaleAmtSum();
 
 }  // namespace posting

@@ -43,6 +43,11 @@ std::vector<int>& MarkedRows() {
     return rows;
 }
 
+WrittenAmounts& Written() {
+    static WrittenAmounts written;
+    return written;
+}
+
 Frm_Sale& Sale() { return forms::Instance<Frm_Sale>(); }
 
 namespace {

@@ -34,6 +34,17 @@ void CloseMain() noexcept;
 // rollback can set them back to "I". The drivers clear it before they start.
 std::vector<int>& MarkedRows();
 
+// What the present posting wrote, in whole won: the header's amount, the
+// lines' amounts as the header counts them (kinds "22.." add, every other
+// kind subtracts) and the payment entries. The drivers reset it before they
+// start; the sale's last guard compares the three before the commit.
+struct WrittenAmounts {
+    double header = 0;
+    double lines = 0;
+    double entries = 0;
+};
+WrittenAmounts& Written();
+
 Frm_Sale& Sale();
 
 // The sale the running driver was handed; the drivers set it before their

@@ -5,6 +5,8 @@
 //   forms::MsgBox(posting::msg::kSlipBad, forms::vbCritical, posting::msg::kCheckTitle);
 #include <string>
 
+#include "platform/vb/format.h"
+
 namespace posting {
 namespace msg {
 inline constexpr const char* kSlipNotChosen = "수정할 전표가 선택되어 있지 않습니다. 확인해 주세요.";
@@ -26,6 +28,8 @@ inline constexpr const char* kUpdateTitle = "갱신실패";
 inline constexpr const char* kCancelImpossible =
     "매출승인취소가 불가능합니다. 기존자료가 존재할 경우에만 매출승인취소가 가능합니다.";
 inline constexpr const char* kCancelTitle = "승인취소실패";
+// Our own: the cancelling slip could not be written.
+inline constexpr const char* kCancelFailed = "매출취소 저장에 실패하였습니다. 다시한번 시도해주세요.";
 // Our own: the caller's records before the commit, the commit itself and the
 // online deduction after it.
 inline constexpr const char* kCallerFailed = "승인정보 저장에 실패하였습니다. 다시한번 시도해주세요.";
@@ -33,6 +37,18 @@ inline constexpr const char* kCommitFailed = "매출 저장을 완료하지 못�
 inline constexpr const char* kOnlineFailed =
     "온라인 적립금 차감에 실패하였습니다. 매출은 저장되었습니다. 온라인몰에서 적립금을 확인해주세요.";
 inline constexpr const char* kOnlineTitle = "적립금차감실패";
+// The sale's header, lines and payment entries do not hold one amount: the
+// sale is not kept. The figures go first, as a failing statement's text does.
+inline constexpr const char* kNotAddingUp =
+    "매출액과 상품 합계와 입금액이 서로 맞지 않아 매출을 저장하지 않았습니다. 확인해주세요.";
+inline std::string NotAddingUpFigures(double header, double lines, double entries) {
+    return "매출액 " + vb::Format(header, "#,##0") + ", 상품 합계 " + vb::Format(lines, "#,##0") + ", 입금액 " +
+           vb::Format(entries, "#,##0");
+}
+// The discount or points line (`name`) could not be registered.
+inline std::string DiscountLineFailed(const std::string& name) {
+    return name + " 상품 등록에 실패하였습니다. 다시한번 시도해주세요.";
+}
 // No goods code could be made for a discount line, and the same with the
 // 12 digits it was to be made from.
 inline constexpr const char* kGoodsCodeNotMade = "상품코드를 만들 수 없습니다.";

@@ -24,6 +24,13 @@ constexpr forms::Color kRed = forms::vbRed;  // 255, pure red
 
 void ShowPendingError() { forms::MsgBox(vb::Err.Description, forms::vbOKOnly); }
 
+// A line that could not be registered: the database's description, then
+// what it means for the sale, as the posting tells its failures.
+void TellLineFailed(const std::string& name) {
+    ShowPendingError();
+    forms::MsgBox(msg::DiscountLineFailed(name), forms::vbCritical, msg::kSaveTitle);
+}
+
 // Sets the cells every pseudo-line gets, new or updated.
 void SetAmounts(forms::Spread& g, int row, double amount) {
     const std::string minus = vb::Format(-amount, "###0");
@@ -87,7 +94,10 @@ bool NewGoodsCode(std::string& code) {
 bool DisCountGoodsInsert(const std::string& PCode, const std::string& PName, const std::string& PBarcode,
                          const std::string& PAmt, const std::string& ChangGoCode) {
     std::string code;
-    if (!NewGoodsCode(code)) return false;
+    if (!NewGoodsCode(code)) {
+        forms::MsgBox(msg::DiscountLineFailed(PName), forms::vbCritical, msg::kSaveTitle);
+        return false;
+    }
     const std::string today = vb::Format(sys::Now(), "yyyy-mm-dd");
     const bool registered = detail::AsStep([&] {
         auto q = [](const std::string& v) { return "'" + db::SqlText(v) + "'"; };
@@ -98,12 +108,12 @@ bool DisCountGoodsInsert(const std::string& PCode, const std::string& PName, con
         detail::CloseMain();
     });
     if (!registered) {
-        ShowPendingError();
+        TellLineFailed(PName);
         return false;
     }
     if (code.empty()) {
         vb::Err.Set(vb::kErrInvalidCall, msg::kGoodsCodeNotMade);
-        ShowPendingError();
+        TellLineFailed(PName);
         return false;
     }
 
@@ -126,13 +136,13 @@ bool DisCountGoodsInsert(const std::string& PCode, const std::string& PName, con
     return true;
 }
 
-void SaleAmtSum() {
+bool SaleAmtSum() {
     Frm_Sale& sale = detail::Sale();
     forms::Spread& g = sale.sps;
     const int last = g.DataRowCnt();
-    if (last == 0) return;
+    if (last == 0) return false;
     // A total beyond the whole-won range is told like a failed statement.
-    foundation::WithErrorPath([&] {
+    return foundation::WithErrorPath([&] {
         std::int32_t total = 0;
         for (int row = 1; row <= last; ++row) {
             const double amt = AmountOf(g.GetText(Col(SaleCol::Amount), row));

@@ -3,6 +3,7 @@
 #include "platform/db/sql_text.h"
 #include "platform/sys/clock.h"
 #include "platform/vb/format.h"
+#include "platform/vb/numbers.h"
 #include "platform/vb/strings.h"
 #include "pos/foundation/amounts.h"
 #include "pos/foundation/globals.h"
@@ -38,6 +39,7 @@ bool MeaChulMInsert() {
              Q(vb::Format(sys::Now(), "hh:mm:ss")) + ", " + Q(vb::Trim(G_UserID)) + ", " +
              Q(vb::Format(sys::Now(), "yyyy-mm-dd hh:mm:ss")) + ")";
         detail::Exec(s);
+        detail::Written().header = vb::Val(vb::Format(sale.total, "###0"));
         detail::CloseMain();
     });
 }
@@ -48,13 +50,17 @@ bool MeaChulTInsert() {
         for (const SaleLine& l : detail::Posted().lines) {
             if (l.state != RowState::New) continue;
             const std::string price = vb::Format(vb::Trim(l.price), "###0");
+            const std::string qty = vb::Format(vb::Trim(l.qty), "###0");
             std::string s = "Moriq_Sp_Sale_MeaChulT_POS_Insert " + Q(G_AdminCode) + "," +
                             Q(vb::Trim(detail::SaleSlip())) + "," + Q(vb::Trim(l.warehouseCode)) + "," +
                             Q(vb::Trim(l.kindCode)) + "," + Q(vb::Trim(l.goodsCode)) + "," + Q(vb::Trim(l.barcode)) +
-                            "," + Q(vb::Trim(l.name)) + "," + Q(vb::Trim(l.standard)) + "," + price + "," +
-                            vb::Format(vb::Trim(l.qty), "###0") + ",'','','1'," + price + "," + Q(G_UserID) + "," +
+                            "," + Q(vb::Trim(l.name)) + "," + Q(vb::Trim(l.standard)) + "," + price + "," + qty +
+                            ",'','','1'," + price + "," + Q(G_UserID) + "," +
                             Q(vb::Format(sys::Now(), "yyyy-mm-dd hh:mm:ss"));
             detail::Exec(s);
+            // The procedure stores price x quantity as the line's amount.
+            const double amount = vb::Val(price) * vb::Val(qty);
+            detail::Written().lines += vb::Left(vb::Trim(l.kindCode), 2) == "22" ? amount : -amount;
             SetRowState(grid, l.row, RowState::Stored);
             detail::MarkedRows().push_back(l.row);
         }

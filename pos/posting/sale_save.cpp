@@ -45,6 +45,7 @@ bool Fail(const Failure& f, bool emptySlip) {
 // when either cannot be had.
 bool Begin() {
     detail::MarkedRows().clear();
+    detail::Written() = {};
     return detail::AsStep([] {
         if (!G_AdoMain.IsOpen()) G_AdoMain.Open(G_ConnMain);
         G_AdoMain.BeginTrans();
@@ -86,12 +87,25 @@ bool HeaderWithFreshNumberOnce() {
     return drawn && MeaChulMInsert();
 }
 
-// The steps shared by sale and cancel after the slip exists.
-bool CommonSteps(const PostingHook& hook, bool emptySlip) {
+// A sale's last guard before the commit: the header, the lines (the
+// discount and points lines among them) and the payment entries it wrote
+// hold one amount; otherwise the figures that disagree.
+bool AddsUp(std::string& figures) {
+    const detail::WrittenAmounts& w = detail::Written();
+    if (w.header == w.lines && w.lines == w.entries) return true;
+    figures = msg::NotAddingUpFigures(w.header, w.lines, w.entries);
+    return false;
+}
+
+// The steps shared by sale and cancel after the slip exists; a sale
+// (`sale`) is checked to add up before it is committed.
+bool CommonSteps(const PostingHook& hook, bool emptySlip, bool sale) {
     if (!IpjiInfoInsert()) return Fail({vb::Err.Description, msg::kEntriesFailed, msg::kSaveTitle}, emptySlip);
     if (!MemberDepositSave()) return Fail({vb::Err.Description, msg::kPointsFailed, msg::kSaveTitle}, emptySlip);
     if (!BoRyuOffSet()) return Fail({vb::Err.Description, msg::kBoRyuFailed, msg::kUpdateTitle}, emptySlip);
     if (!RunHook(hook)) return Fail({vb::Err.Description, msg::kCallerFailed, msg::kSaveTitle}, emptySlip);
+    std::string figures;
+    if (sale && !AddsUp(figures)) return Fail({figures, msg::kNotAddingUp, msg::kSaveTitle}, emptySlip);
     if (!Commit()) return Fail({vb::Err.Description, msg::kCommitFailed, msg::kSaveTitle}, emptySlip);
     return true;
 }
@@ -157,6 +171,7 @@ bool SaleSave(const SaleToPost& toPost, const PostingHook& beforeCommit) {
         std::string slip;
         if (!detail::AsStep([&] { slip = MakeSlNo(); })) {
             forms::MsgBox(vb::Err.Description, forms::vbOKOnly);
+            forms::MsgBox(msg::kHeaderFailed, forms::vbCritical, msg::kSaveTitle);
             return false;
         }
         ShowSlip(slip);
@@ -171,7 +186,7 @@ bool SaleSave(const SaleToPost& toPost, const PostingHook& beforeCommit) {
     if (!Begin()) return Fail({vb::Err.Description, msg::kHeaderFailed, msg::kSaveTitle}, true);
     if (!HeaderWithFreshNumberOnce()) return Fail({vb::Err.Description, msg::kHeaderFailed, msg::kSaveTitle}, true);
     if (!MeaChulTInsert()) return Fail({vb::Err.Description, msg::kLinesFailed, msg::kSaveTitle}, true);
-    if (!CommonSteps(beforeCommit, true)) return false;
+    if (!CommonSteps(beforeCommit, true, true)) return false;
     sale.BtnBoRyu.SetTag("");
     AfterCommit();
     return true;
@@ -184,7 +199,7 @@ bool SaleCancel(const SaleToPost& toPost, const PostingHook& beforeCommit) {
         forms::MsgBox(msg::kCancelImpossible, forms::vbCritical, msg::kCancelTitle);
         return false;
     }
-    if (!Begin()) return Fail({vb::Err.Description, nullptr, nullptr}, false);
+    if (!Begin()) return Fail({vb::Err.Description, msg::kCancelFailed, msg::kCancelTitle}, false);
     const std::string previous = detail::PaymentSlip();
     const bool called = detail::AsStep([&] {
         detail::Query("Moriq_Sp_Sale_MeaChulMT_Cancel '" + db::SqlText(G_AdminCode) + "', '" + db::SqlText(cancelSlNo) +
@@ -194,9 +209,9 @@ bool SaleCancel(const SaleToPost& toPost, const PostingHook& beforeCommit) {
     });
     if (!called) {
         detail::ShowPaymentSlip(previous);
-        return Fail({vb::Err.Description, nullptr, nullptr}, false);
+        return Fail({vb::Err.Description, msg::kCancelFailed, msg::kCancelTitle}, false);
     }
-    if (!CommonSteps(beforeCommit, false)) {
+    if (!CommonSteps(beforeCommit, false, false)) {
         detail::ShowPaymentSlip(previous);
         return false;
     }

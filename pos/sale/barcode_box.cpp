@@ -161,11 +161,9 @@ void Frm_Sale::GoodsAnswer(const std::vector<std::string>& values) {
     const std::string code = value(0);
     for (int row = 1; row <= sps.MaxRows(); ++row) {
         if (vb::Trim(sps.GetText(Col(SaleCol::GoodsCode), row)) != code) continue;
-        // One more unit; the charged price as a whole number, halves to even.
-        const double qty = CellNumber(Col(SaleCol::Qty), row) + 1;
-        sps.SetNumber(Col(SaleCol::Qty), row, qty);
-        sps.SetNumber(Col(SaleCol::ListAmount), row, CellNumber(Col(SaleCol::ListPrice), row) * qty);
-        sps.SetNumber(Col(SaleCol::Amount), row, vb::Round(sps.GetNumber(Col(SaleCol::Price), row)) * qty);
+        // One more unit, under the same rule as a typed quantity.
+        LineEntry(row, line_rules::Field::Qty, vb::CStr(CellNumber(Col(SaleCol::Qty), row) + 1),
+                  sale_text::kQtyChangeTitle);
         return;
     }
     const int row = sps.MaxRows() + 1;

@@ -28,6 +28,7 @@
 #include "platform/forms/spread.h"
 #include "platform/serial/mscomm.h"
 #include "platform/skin/skin.h"
+#include "pos/sale/line_entry_rules.h"
 #include "pos/sale/sale_line.h"
 
 enum class PaymentKind;
@@ -150,6 +151,11 @@ public:
     bool PriceChange(std::int16_t Row);
     bool QtyChange(std::int16_t Row);
     bool QtyPlusMinus(std::int16_t Row, const std::string& Direction);
+    // A typed quantity or price on line Row through the one rule of
+    // line_entry_rules.h: the line's numbers set, or the refusal shown under
+    // `title` and the line left as it was (false).
+    bool LineEntry(int Row, line_rules::Field field, const std::string& typed, const std::string& title);
+    line_rules::LineNumbers LineNumbersOf(int Row) const;
     bool AmtSum();
     // The amount due handed to payment; nothing after an error (shown), so
     // that no payment starts from a wrong amount.

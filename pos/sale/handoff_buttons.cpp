@@ -27,8 +27,9 @@ void Frm_Sale::PaymentClick(PaymentKind kind, const std::string& title) {
         forms::MsgBox(sale_text::kCancelThroughCardCancel);
         return;
     }
-    // No payment starts from an amount that could not be worked out (the
-    // error has been shown).
+    // No payment starts from a total or an amount that could not be worked
+    // out (the error has been shown).
+    if (!AmtSum()) return;
     const std::optional<std::int32_t> due = PayAmtCalc();
     if (!due) return;
     PaymentDialog({kind, *due, ""});

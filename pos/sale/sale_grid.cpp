@@ -14,6 +14,8 @@
 #include "pos/foundation/globals.h"
 #include "pos/sale/frm_sale.h"
 #include "pos/sale/globals.h"
+#include "pos/sale/line_entry_rules.h"
+#include "pos/sale/sale_messages.h"
 #include "pos/sale/step_errors.h"
 
 namespace {
@@ -111,53 +113,58 @@ void Frm_Sale::SaleClear() {
     lblOrder.SetVisible(false);
 }
 
+line_rules::LineNumbers Frm_Sale::LineNumbersOf(int Row) const {
+    return {CellNumber(Col(SaleCol::Qty), Row), CellNumber(Col(SaleCol::Price), Row),
+            CellNumber(Col(SaleCol::ListPrice), Row), CellNumber(Col(SaleCol::Amount), Row),
+            CellNumber(Col(SaleCol::ListAmount), Row)};
+}
+
+bool Frm_Sale::LineEntry(int Row, line_rules::Field field, const std::string& typed, const std::string& title) {
+    double others = 0;
+    for (int row = 1; row <= sps.MaxRows(); ++row)
+        if (row != Row) others += std::fabs(CellNumber(Col(SaleCol::Amount), row));
+    const bool discount = discount_lines::IsDiscountLine(sps.GetText(Col(SaleCol::Name), Row));
+    const line_rules::LineDecision d = line_rules::Decide(field, typed, LineNumbersOf(Row), discount, others);
+    if (!d.Taken()) {
+        // Refused as typed: the line keeps its values, the box is free for
+        // the next entry.
+        TxtBarcode.SetText("");
+        forms::MsgBox(d.refusal, forms::vbExclamation, title);
+        return false;
+    }
+    sps.SetNumber(Col(SaleCol::Qty), Row, d.line.qty);
+    sps.SetNumber(Col(SaleCol::Price), Row, d.line.price);
+    sps.SetNumber(Col(SaleCol::ListPrice), Row, d.line.listPrice);
+    sps.SetNumber(Col(SaleCol::Amount), Row, d.line.amount);
+    sps.SetNumber(Col(SaleCol::ListAmount), Row, d.line.listAmount);
+    return true;
+}
+
 bool Frm_Sale::PriceChange(std::int16_t Row) {
     return LineRoutine([&] {
-        const bool discount = discount_lines::IsDiscountLine(sps.GetText(Col(SaleCol::Name), Row));
-        const std::string typed = vb::Trim(TxtBarcode.Text());
-        const double value = vb::Val(typed);
-        double charged;
-        if (discount) {
-            charged = -value;
-            sps.SetNumber(Col(SaleCol::Price), Row, charged);
-            sps.SetNumber(Col(SaleCol::ListPrice), Row, -vb::Val(vb::Format(typed, "###0")));
-        } else {
-            charged = value;
-            sps.SetText(Col(SaleCol::Price), Row, typed);
-            sps.SetNumber(Col(SaleCol::ListPrice), Row,
-                          vb::Val(vb::Format(CellNumber(Col(SaleCol::ListPrice), Row), "###0")));
-        }
-        const double qty = CellNumber(Col(SaleCol::Qty), Row);
-        const double list = CellNumber(Col(SaleCol::ListPrice), Row);
-        sps.SetNumber(Col(SaleCol::Amount), Row, charged * qty);
-        sps.SetNumber(Col(SaleCol::ListAmount), Row, list * qty);
+        const bool taken = LineEntry(Row, line_rules::Field::Price, TxtBarcode.Text(), sale_text::kPriceChangeTitle);
         TxtBarcode.SetText("");
-        return true;
+        return taken;
     });
 }
 
 bool Frm_Sale::QtyChange(std::int16_t Row) {
     return LineRoutine([&] {
-        const std::string typed = vb::Trim(TxtBarcode.Text());
-        sps.SetText(Col(SaleCol::Qty), Row, typed);
-        const double qty = vb::Val(typed);
-        sps.SetNumber(Col(SaleCol::ListAmount), Row, CellNumber(Col(SaleCol::ListPrice), Row) * qty);
-        sps.SetNumber(Col(SaleCol::Amount), Row, CellNumber(Col(SaleCol::Price), Row) * qty);
+        const bool taken = LineEntry(Row, line_rules::Field::Qty, TxtBarcode.Text(), sale_text::kQtyChangeTitle);
         TxtBarcode.SetText("");
-        return true;
+        return taken;
     });
 }
 
 bool Frm_Sale::QtyPlusMinus(std::int16_t Row, const std::string& Direction) {
     return LineRoutine([&] {
+        bool taken = true;
         if (Direction == "M" || Direction == "P") {
             const double qty = CellNumber(Col(SaleCol::Qty), Row) + (Direction == "P" ? 1 : -1);
-            sps.SetNumber(Col(SaleCol::Qty), Row, qty);
-            sps.SetNumber(Col(SaleCol::Amount), Row, CellNumber(Col(SaleCol::Price), Row) * qty);
-            sps.SetNumber(Col(SaleCol::ListAmount), Row, CellNumber(Col(SaleCol::ListPrice), Row) * qty);
+            taken = LineEntry(Row, line_rules::Field::Qty, vb::CStr(qty), sale_text::kQtyChangeTitle);
         }
         TxtBarcode.SetText("");
-        return true;
+        return taken;
     });
 }
 

@@ -201,6 +201,7 @@ TEST_F(Discount, RefusedAmountsAndAFailedRegistrationKeepTheDialogOpenAndAddNoth
         forms::user::SetText(dlg.TxtUsePoint, "0");
         fake.On("Moriq_Sp_Comm_Goods_Mall_Insert_Power").Fail(db::kErrGeneralFailure, "registration failed");
         ui->Answer(forms::vbOK, "registration failed");
+        ui->Answer(forms::vbOK, "매출할인 상품 등록에 실패하였습니다");
         forms::user::Click(dlg.BtnSave);
         EXPECT_TRUE(dlg.IsLoaded());
         EXPECT_EQ(dlg.TxtDisAmt.Text(), "1000");

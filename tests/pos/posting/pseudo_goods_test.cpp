@@ -71,6 +71,12 @@ TEST_F(PseudoGoods, AFailedRegistrationOrCodeChangesNothingAndIsReported) {
              f.On("from Comm_Goods").Rows({"Code"}, {{"1"}});
              f.On("Mall_Insert_Power").Fail(db::kErrErrorsInCommand, "refused");
          }},
+        // another till holding the lock past the busy wait
+        {"locked",
+         [](db::FakeDatabase& f) {
+             f.On("from Comm_Goods").Rows({"Code"}, {{"1"}});
+             f.On("Mall_Insert_Power").Fail(db::kErrGeneralFailure, "database is locked");
+         }},
         // a sequence beyond five digits makes no 12-digit body: no stale code is reused
         {"sequence overflow", [](db::FakeDatabase& f) { f.On("from Comm_Goods").Rows({"Code"}, {{"100000"}}); }},
     };
@@ -82,7 +88,12 @@ TEST_F(PseudoGoods, AFailedRegistrationOrCodeChangesNothingAndIsReported) {
         PutLines({{"I", "9801234000011", "", "사과", "", "221", "101", "1", "5000", "5000"}});
         const size_t boxes = ui->Boxes().size();
         EXPECT_FALSE(posting::DisCountGoodsInsert("90001", "매출할인", "매출할인 적용바코드", "1500", "101"));
-        EXPECT_EQ(ui->Boxes().size(), boxes + 1);
+        // The cashier reads the Korean message with the database's own
+        // description, as for every posting failure.
+        ASSERT_EQ(ui->Boxes().size(), boxes + 2);
+        EXPECT_FALSE(ui->Boxes()[boxes].prompt.empty());
+        EXPECT_EQ(ui->Boxes()[boxes + 1].prompt, posting::msg::DiscountLineFailed("매출할인"));
+        EXPECT_EQ(ui->Boxes()[boxes + 1].title, posting::msg::kSaveTitle);
         EXPECT_EQ(sale().sps.DataRowCnt(), 1);
         EXPECT_EQ(sale().sps.GetNumber(12, 1), 5000);
         EXPECT_FALSE(G_AdoMain.IsOpen());

@@ -3,6 +3,8 @@
 // step and leaves the screen as the database is.
 #include "platform/db/error.h"
 #include "pos/foundation/database.h"
+#include "platform/vb/numbers.h"
+#include "platform/vb/strings.h"
 #include "posting_fixture.h"
 
 namespace posting_test {
@@ -248,7 +250,7 @@ TEST_F(SaleSave, EachFailingStepRollsEverythingBackAndNamesTheStep) {
         {"카드입금", posting::msg::kEntriesFailed, posting::msg::kSaveTitle, false},
         {"Update comm_Member_Deposit_info", posting::msg::kPointsFailed, posting::msg::kSaveTitle, false},
         {"Update Sale_MeaChulM_POS_BoRyu", posting::msg::kBoRyuFailed, posting::msg::kUpdateTitle, false},
-        {"Moriq_Sp_Sale_MeaChulMT_Cancel", nullptr, nullptr, true},
+        {"Moriq_Sp_Sale_MeaChulMT_Cancel", posting::msg::kCancelFailed, posting::msg::kCancelTitle, true},
         {"현금지급/환불", posting::msg::kEntriesFailed, posting::msg::kSaveTitle, true},
         {"Update comm_Member_Deposit_info", posting::msg::kPointsFailed, posting::msg::kSaveTitle, true},
         {"Update Sale_MeaChulM_POS_BoRyu", posting::msg::kBoRyuFailed, posting::msg::kUpdateTitle, true},
@@ -298,6 +300,55 @@ TEST_F(SaleSave, EachFailingStepRollsEverythingBackAndNamesTheStep) {
             EXPECT_EQ(dlg().LblSlNo.Caption(), "");
         }
     }
+}
+
+// The last guard before the commit: a header, lines and entries that do not
+// hold one amount are rolled back, with the three figures and what it means.
+TEST_F(SaleSave, ASaleWhoseHeaderLinesAndEntriesDisagreeIsRolledBackAndTold) {
+    struct Case {
+        const char* total;
+        const char* cash;
+        bool posted;
+    };
+    const Case cases[] = {{"3,000", "3,000", true}, {"3,500", "3,500", false}, {"3,000", "2,500", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.total) + " / " + c.cash);
+        ResetScreens();
+        PutLines({{"I", "9801234000011", "8801000000012", "사과", "1kg", "221", "101", "2", "1500", "3000"}});
+        sale().TxtAmt.SetText(c.total);
+        dlg().TxtCashAmt.SetText(c.cash);
+        dlg().TxtKelJaeAmt.SetText(c.cash);
+        fake.Reset();
+        Script();
+        const size_t before = ui->Boxes().size();
+        EXPECT_EQ(posting::SaleSave(OnScreens()), c.posted);
+        const std::string trace = fake.Trace();
+        EXPECT_EQ(trace.find('R') == std::string::npos, c.posted) << trace;
+        EXPECT_EQ(trace.find('M') != std::string::npos, c.posted) << trace;
+        if (c.posted) continue;
+        ASSERT_EQ(ui->Boxes().size(), before + 2);
+        EXPECT_EQ(ui->Boxes()[before].prompt,
+                  posting::msg::NotAddingUpFigures(vb::Val(vb::Replace(c.total, ",", "")), 3000,
+                                                   vb::Val(vb::Replace(c.cash, ",", ""))));
+        EXPECT_EQ(ui->Boxes()[before + 1].prompt, posting::msg::kNotAddingUp);
+        EXPECT_EQ(sale().sps.GetCellTag(0, 1), "I");
+        EXPECT_EQ(sale().LblSlNo.Caption(), "");
+    }
+}
+
+// A slip number that cannot be drawn: the database's words, then the
+// posting's own Korean message.
+TEST_F(SaleSave, ASlipNumberThatCannotBeDrawnIsToldWithTheHeadersMessage) {
+    dlg().TxtCashAmt.SetText("3,000");
+    fake.Reset();
+    Script();
+    fake.On("max(sl_no)").Fail(db::kErrGeneralFailure, "database is locked");
+    const size_t before = ui->Boxes().size();
+    EXPECT_FALSE(posting::SaleSave(OnScreens()));
+    ASSERT_EQ(ui->Boxes().size(), before + 2);
+    EXPECT_EQ(ui->Boxes()[before].prompt, "database is locked");
+    EXPECT_EQ(ui->Boxes()[before + 1].prompt, posting::msg::kHeaderFailed);
+    EXPECT_EQ(fake.Count("insert into Sale_MeaChulM"), 0);
 }
 
 TEST_F(SaleSave, ATakenSlipNumberIsDrawnAgainOnceInsideTheTransaction) {
