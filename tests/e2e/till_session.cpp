@@ -430,6 +430,14 @@ std::string TillSession::StatementLog() const {
 
 std::string TillSession::CardHostLog() const { return ReadFile(output_ / "card_host_double.log"); }
 
+std::string TillSession::DisplayBytes() {
+    if (display_pty_ < 0) return displayBytes_;
+    fcntl(display_pty_, F_SETFL, fcntl(display_pty_, F_GETFL) | O_NONBLOCK);
+    char buf[512];
+    for (ssize_t n; (n = read(display_pty_, buf, sizeof buf)) > 0;) displayBytes_.append(buf, static_cast<size_t>(n));
+    return displayBytes_;
+}
+
 std::vector<fs::path> TillSession::PrintFolders() const {
     // "<printer> = pdf:<folder>" lines of the configuration's [printers].
     std::vector<fs::path> folders;

@@ -124,6 +124,9 @@ public:
     std::string StatementLog() const;
     // What the card-host double logged so far.
     std::string CardHostLog() const;
+    // What the customer display (COM4) received so far, as the till sent it
+    // (code page 949): a clear code, then the shown total, at each change.
+    std::string DisplayBytes();
     // The folders the configuration's PDF printers write into; empty when
     // the sandbox's configuration chooses no such printer.
     std::vector<std::filesystem::path> PrintFolders() const;
@@ -143,7 +146,8 @@ private:
     int cardPort_ = 0, memberPort_ = 0;
     int display_pty_ = -1;
     int tillRuns_ = 0;      // each run's output kept in files of its own
-    std::filesystem::path tillErr_;  // the current run's standard error  // the customer display's pseudo-terminal
+    std::filesystem::path tillErr_;  // the current run's standard error
+    std::string displayBytes_;       // read from the customer display's pseudo-terminal
     std::unique_ptr<erp_sandbox::SqliteDb> company_;
 };
 
