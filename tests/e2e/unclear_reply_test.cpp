@@ -1,0 +1,173 @@
+// After a card reply nobody can read (a field short, garbled, silence, the
+// line dropped), in a real window: the cashier is told that the outcome is
+// unknown, closes the payment dialog, and goes on selling: the next scan is
+// looked up and added to the sale, and a card payment of the sale succeeds.
+// The card-host double answers by the amount's last three digits, so the
+// price of the scanned goods is changed (F3) to an amount that ends in them.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/e2e/till_session.h"
+
+// Font and bus libraries keep caches for the whole process.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\nleak:libdbus-1.so\nleak:libxcb\nleak:libX11\n";
+}
+
+namespace {
+
+constexpr const char* kWater = "8801000000012";  // demo goods "생수 1", 4,200 won
+constexpr const char* kCardNo = "9410123456781234=2512101";
+constexpr const char* kSale = "Moriq POS";
+constexpr const char* kCardDialog = "카드결제";
+constexpr const char* kUnknownBox = "승인결과확인필요";
+constexpr const char* kPlainBox = "Moriq_POS";  // a box without a title of its own
+constexpr int kPayOkX = 5040 + 930, kPayOkY = 4980 + 300;  // payment dialog: 승인요청
+
+struct Unclear {
+    const char* price;    // the line's price: the amount the host reads
+    const char* hostLog;  // what the double logs of its answer
+};
+const Unclear kUnclearReplies[] = {
+    {"1666", "amount 00001666 -> approved"},    // its reply one field short
+    {"1777", "amount 00001777 -> other reply"},  // garbled
+    {"1888", "amount 00001888 -> line dropped"},
+    {"1555", "amount 00001555 -> no reply"},  // the library gives up after its wait
+};
+
+// A won amount as the screens show it: "3,332".
+std::string Shown(int amount) {
+    std::string digits = std::to_string(amount);
+    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(static_cast<size_t>(at), ",");
+    return digits;
+}
+
+class UnclearReply : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::string missing = e2e::TillSession::MissingTools();
+        if (!missing.empty()) GTEST_SKIP() << "no real window here: " << missing << " not installed";
+        if (const std::string why = e2e::TillSession::PaymentLibraryMissing(); !why.empty())
+            GTEST_SKIP() << "no card payments here: " << why;
+        till.Start();
+        ASSERT_FALSE(HasFatalFailure());
+    }
+
+    size_t Statements(const std::string& fragment) {
+        const std::string log = till.StatementLog();
+        size_t n = 0;
+        for (size_t at = log.find(fragment); at != std::string::npos; at = log.find(fragment, at + 1)) ++n;
+        return n;
+    }
+    long long Slips() { return till.Count("select count(*) from Sale_MeaChulM"); }
+    unsigned long SaleWindow() { return till.WaitWindow(kSale); }
+
+    // The total the customer display shows now ("" before the first).
+    std::string DisplayedTotal() {
+        std::string shows = till.CustomerDisplayShows();
+        while (!shows.empty() && shows.back() == '\n') shows.pop_back();
+        std::string last = shows.substr(shows.rfind('\n') == std::string::npos ? 0 : shows.rfind('\n') + 1);
+        while (!last.empty() && last.back() == ' ') last.pop_back();
+        const size_t blank = last.find_last_of(' ');
+        return blank == std::string::npos ? "" : last.substr(blank + 1);
+    }
+    bool WaitTotal(const std::string& total) {
+        return till.WaitFor("the total " + total + " on the customer display",
+                            [&] { return DisplayedTotal() == total; });
+    }
+
+    // A scan into the sale screen: the goods lookup reaches the database and
+    // the sale's total becomes `total`.
+    bool Scan(const std::string& code, const std::string& total) {
+        till.Focus(SaleWindow());
+        const size_t lookups = Statements("select G.G_Code");
+        till.TypeText(code);
+        till.Key("Return");
+        return till.WaitFor("the goods lookup of " + code,
+                            [&] { return Statements("select G.G_Code") > lookups; }) &&
+               WaitTotal(total);
+    }
+
+    // Opens the card dialog (F7), types the card and presses 승인요청.
+    unsigned long AskApproval(const std::string& cardNo) {
+        till.Focus(SaleWindow());
+        till.Key("F7");
+        const unsigned long w = till.WaitWindow(kCardDialog);
+        if (!w) return 0;
+        till.Focus(w);
+        till.TypeText(cardNo);  // the card number box has the focus
+        till.ClickAt(w, kPayOkX, kPayOkY);
+        return w;
+    }
+
+    // Answers the boxes an unclear reply brings (a garbled one says so
+    // first) with Esc, up to the box that tells the outcome is unknown.
+    bool CloseBoxesUpToUnknown(const std::string& shot) {
+        for (int box = 0; box < 3; ++box) {
+            unsigned long id = 0;
+            std::string title;
+            // Silence lasts the library's whole wait for the host.
+            if (!till.WaitFor("a box after the card request", [&] {
+                    for (const char* t : {kUnknownBox, kPlainBox})
+                        if ((id = till.FindWindow(t)) != 0) {
+                            title = t;
+                            return true;
+                        }
+                    return false;
+                }))
+                return false;
+            if (title == kUnknownBox) till.Shot(shot);
+            till.Focus(id);
+            till.Key("Escape");
+            till.WaitWindowGone(title);
+            if (title == kUnknownBox) return true;
+        }
+        ADD_FAILURE() << "no box told that the card outcome is unknown";
+        return false;
+    }
+
+    e2e::TillSession till;
+};
+
+TEST_F(UnclearReply, TheNextScanIsAddedAndTheNextCardPaymentGranted) {
+    int shot = 0;
+    for (const Unclear& u : kUnclearReplies) {
+        SCOPED_TRACE(u.price);
+        const std::string name = std::string("unclear_") + u.price;
+        const int price = std::stoi(u.price);
+        // One line of water at the price the host reads as unclear.
+        ASSERT_TRUE(Scan(kWater, "4,200"));
+        till.TypeText(u.price);
+        till.Key("F3");
+        ASSERT_TRUE(WaitTotal(Shown(price)));
+        const long long slips = Slips();
+        ASSERT_NE(AskApproval(kCardNo), 0UL);
+        ASSERT_TRUE(CloseBoxesUpToUnknown(std::to_string(++shot) + "_" + name + "_box"));
+        EXPECT_NE(till.CardHostLog().find(u.hostLog), std::string::npos) << till.CardHostLog();
+        // The dialog stays for another try; the cashier closes it (Alt+X).
+        const unsigned long dialog = till.WaitWindow(kCardDialog);
+        ASSERT_NE(dialog, 0UL);
+        till.Focus(dialog);
+        till.Key("alt+x");
+        ASSERT_TRUE(till.WaitWindowGone(kCardDialog));
+        EXPECT_EQ(Slips(), slips);
+
+        // The next scan is looked up and added: one more unit of the line.
+        ASSERT_TRUE(Scan(kWater, Shown(2 * price))) << "after the unclear reply to " << u.price;
+        till.Shot(std::to_string(++shot) + "_" + name + "_scanned");
+        // And the sale (two units at that price) is paid by card.
+        ASSERT_NE(AskApproval(kCardNo), 0UL);
+        ASSERT_TRUE(till.WaitFor("the card sale stored", [&] { return Slips() > slips; }));
+        till.WaitWindowGone(kCardDialog);
+        till.Shot(std::to_string(++shot) + "_" + name + "_paid");
+        const std::string slip = till.Value("select max(Sl_No) from Sale_MeaChulM");
+        const std::string twice = std::to_string(2 * price);
+        EXPECT_EQ(till.Value("select MeaChul_Amt from Sale_MeaChulM where Sl_No = '" + slip + "'"), twice);
+        EXPECT_EQ(till.Value("select sum(G_Qty) from Sale_MeaChulT where Sl_No = '" + slip + "'"), "2");
+        EXPECT_EQ(till.Value("select auth_gibun || ':' || amount from Card_infoM where sl_no = '" + slip + "'"),
+                  "1100:" + twice);
+    }
+}
+
+}  // namespace
