@@ -8,6 +8,7 @@
 #include <cctype>
 #include <deque>
 #include <mutex>
+#include <unordered_map>
 
 #include "erp-sandbox/errors.h"
 #include "erp-sandbox/goods_search.h"
@@ -27,6 +28,25 @@ namespace {
 // A failure that already names its statement.
 struct NamedFailure : db::Error {
     explicit NamedFailure(const db::Error& e) : db::Error(e) {}
+};
+
+// The SQLite text of the statements a handle ran, kept for their next run:
+// the rewrite of a statement costs more than a short statement's own run,
+// and the program sends the same texts again and again. Only texts that
+// rewrote are kept; when full, the cache starts over.
+class RewriteCache {
+public:
+    const std::string& Of(const std::string& sql, bool goodsTextIndex) {
+        const auto found = kept_.find(sql);
+        if (found != kept_.end()) return found->second;
+        std::string rewritten = RewriteTsql(WithGoodsCandidates(sql, goodsTextIndex));
+        if (kept_.size() >= kKept) kept_.clear();
+        return kept_.emplace(sql, std::move(rewritten)).first->second;
+    }
+
+private:
+    static constexpr size_t kKept = 256;
+    std::unordered_map<std::string, std::string> kept_;
 };
 
 // SQLite handles kept open across the program's connections. The program
@@ -49,6 +69,7 @@ public:
         ino_t inode = 0;
         pid_t process = ::getpid();
         bool goodsTextIndex = false;  // the goods search may read the goods text index
+        std::unique_ptr<RewriteCache> rewrites = std::make_unique<RewriteCache>();
     };
 
     Handle Take(const std::filesystem::path& file) {
@@ -122,7 +143,7 @@ private:
 class SandboxSession : public db::Session {
 public:
     SandboxSession(std::shared_ptr<HandlePool> pool, const std::filesystem::path& file, std::string database,
-                   StatementLog log)
+                   std::shared_ptr<const StatementLog> log)
         : pool_(std::move(pool)),
           handle_(pool_->Take(file)),
           db_(*handle_.db),
@@ -163,9 +184,9 @@ private:
         if (statement) return Logged(sql, timeoutSeconds);
         try {
             db_.Run(sql);
-            log_.Write(database_, sql, "");
+            log_->Write(database_, sql, "");
         } catch (const db::Error& e) {
-            log_.Write(database_, sql, e.description);
+            log_->Write(database_, sql, e.description);
             throw;
         }
         return {};
@@ -175,10 +196,10 @@ private:
         db_.SetTimeLimit(timeoutSeconds);
         try {
             db::ResultSet result = Run(sql);
-            log_.Write(database_, sql, "");
+            log_->Write(database_, sql, "");
             return result;
         } catch (const db::Error& e) {
-            log_.Write(database_, sql, e.description);
+            log_->Write(database_, sql, e.description);
             throw;
         }
     }
@@ -215,7 +236,7 @@ private:
             ProcContext ctx{db_, database_};
             return (*procedure)(ctx, call->args);
         }
-        return db_.Query(RewriteTsql(WithGoodsCandidates(sql, handle_.goodsTextIndex)));
+        return db_.Query(handle_.rewrites->Of(sql, handle_.goodsTextIndex));
     }
 
     // Runs `run`; a failure names `statement`, so that the message says what
@@ -272,13 +293,15 @@ private:
     HandlePool::Handle handle_;
     SqliteDb& db_;
     std::string database_;
-    StatementLog log_;
+    std::shared_ptr<const StatementLog> log_;
     bool inTransaction_ = false;
 };
 
 class SandboxBackend : public db::Backend {
 public:
-    explicit SandboxBackend(std::filesystem::path manageFile) : manageFile_(std::move(manageFile)) {
+    explicit SandboxBackend(std::filesystem::path manageFile)
+        : manageFile_(std::move(manageFile)),
+          log_(std::make_shared<const StatementLog>(manageFile_.parent_path() / kLogFileName)) {
         RegisterBuiltInProcedures();
     }
 
@@ -286,20 +309,21 @@ public:
                                       const std::string&) override {
         const auto attributes = db::ConnectionAttributes::Parse(connectionString);
         const std::string database = attributes.GetAny({"DATABASE", "Initial Catalog"});
-        const StatementLog log(manageFile_.parent_path() / kLogFileName);
         try {
             const auto file = DatabaseFile(manageFile_, database);
             if (!std::filesystem::exists(file)) Raise(Failure::NoDatabase, {database, file.string()});
-            auto session = std::make_unique<SandboxSession>(pool_, file, database, log);
+            auto session = std::make_unique<SandboxSession>(pool_, file, database, log_);
             return session;
         } catch (const db::Error& e) {
-            log.Write(database.empty() ? "?" : database, "(open) " + connectionString, e.description);
+            log_->Write(database.empty() ? "?" : database, "(open) " + connectionString, e.description);
             throw;
         }
     }
 
 private:
     std::filesystem::path manageFile_;
+    // One log kept open for every session of the backend.
+    std::shared_ptr<const StatementLog> log_;
     std::shared_ptr<HandlePool> pool_ = std::make_shared<HandlePool>();
 };
 
