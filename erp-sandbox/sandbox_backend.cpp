@@ -32,21 +32,35 @@ struct NamedFailure : db::Error {
 
 // The SQLite text of the statements a handle ran, kept for their next run:
 // the rewrite of a statement costs more than a short statement's own run,
-// and the program sends the same texts again and again. Only texts that
-// rewrote are kept; when full, the cache starts over.
+// and the program sends the same texts again and again (the same goods
+// scanned, the same screen asked again). Only texts that rewrote are kept;
+// when full, the cache starts over.
 class RewriteCache {
 public:
+    // The SQLite text of one statement (rewritten now when new).
     const std::string& Of(const std::string& sql, bool goodsTextIndex) {
-        const auto found = kept_.find(sql);
-        if (found != kept_.end()) return found->second;
+        const auto found = statements_.find(sql);
+        if (found != statements_.end()) return found->second;
         std::string rewritten = RewriteTsql(WithGoodsCandidates(sql, goodsTextIndex));
-        if (kept_.size() >= kKept) kept_.clear();
-        return kept_.emplace(sql, std::move(rewritten)).first->second;
+        return Put(statements_, sql, std::move(rewritten));
     }
+    // A whole text as the program sent it that is one plain statement (no
+    // procedure call, no batch), with its SQLite text: the next time it
+    // runs at once, without being split and looked at again.
+    const std::string* Plain(const std::string& text) const {
+        const auto found = plain_.find(text);
+        return found == plain_.end() ? nullptr : &found->second;
+    }
+    void KeepPlain(const std::string& text, const std::string& sqlite) { Put(plain_, text, sqlite); }
 
 private:
-    static constexpr size_t kKept = 256;
-    std::unordered_map<std::string, std::string> kept_;
+    static constexpr size_t kKept = 1024;
+    using Map = std::unordered_map<std::string, std::string>;
+    static const std::string& Put(Map& map, const std::string& key, std::string value) {
+        if (map.size() >= kKept) map.clear();
+        return map.insert_or_assign(key, std::move(value)).first->second;
+    }
+    Map statements_, plain_;
 };
 
 // SQLite handles kept open across the program's connections. The program
@@ -208,13 +222,21 @@ private:
     // fails naming itself (the ones before it stay done, as on the server
     // outside a transaction). The answer is the first result with columns.
     db::ResultSet Run(const std::string& sql) {
+        if (const std::string* known = handle_.rewrites->Plain(sql))
+            return Named(sql, [&] { return db_.Query(*known); });
         return Named(sql, [&] {
             const std::string first = FirstWord(sql);
             if (first == "set" || first == "begin")
                 if (const auto unit = SplitTransactionBatch(sql)) return RunUnit(*unit);
             if (first == "set" || first == "declare") return RunBatch(sql);
             const std::vector<std::string> statements = SplitStatements(sql);
-            if (statements.size() <= 1) return RunOne(statements.empty() ? sql : statements[0]);
+            if (statements.size() <= 1) {
+                const std::string& one = statements.empty() ? sql : statements[0];
+                if (ParseProcedureCall(one)) return RunOne(one);
+                const std::string& text = handle_.rewrites->Of(one, handle_.goodsTextIndex);
+                handle_.rewrites->KeepPlain(sql, text);
+                return db_.Query(text);
+            }
             db::ResultSet answer;
             bool answered = false;
             for (const std::string& s : statements) {

@@ -246,18 +246,23 @@ SqliteDb::Prepared* SqliteDb::Keep(const std::string& sql) {
     std::unique_ptr<sqlite3_stmt, StmtDeleter> st(raw);
     // Only a text that is one statement (blanks and ";" after it at most).
     if (!raw || !OnlyBlanks(tail, sql.data() + sql.size())) return nullptr;
-    if (prepared_.size() >= kPreparedKept) {
+    const size_t bytes = static_cast<size_t>(sqlite3_stmt_status(raw, SQLITE_STMTSTATUS_MEMUSED, 0)) + sql.size();
+    while (!prepared_.empty() &&
+           (prepared_.size() >= kPreparedKept || preparedBytes_ + bytes > kPreparedBytes)) {
         auto oldest = prepared_.end();
         for (auto it = prepared_.begin(); it != prepared_.end(); ++it)
             if (!it->second.running && (oldest == prepared_.end() || it->second.used < oldest->second.used))
                 oldest = it;
         if (oldest == prepared_.end()) return nullptr;
         sqlite3_finalize(oldest->second.statement);
+        preparedBytes_ -= oldest->second.bytes;
         prepared_.erase(oldest);
     }
     Prepared& p = prepared_[sql];
     p.statement = st.release();
     p.used = ++uses_;
+    p.bytes = bytes;
+    preparedBytes_ += bytes;
     return &p;
 }
 

@@ -52,9 +52,13 @@ private:
     struct Prepared {
         sqlite3_stmt* statement = nullptr;
         std::uint64_t used = 0;  // when it last ran (for letting the oldest go)
+        size_t bytes = 0;        // the memory SQLite holds for it
         bool running = false;    // in use further up the stack: not taken again
     };
-    static constexpr size_t kPreparedKept = 64;
+    // Statements kept: up to this many, in this much memory at most (the
+    // ones run longest ago go first).
+    static constexpr size_t kPreparedKept = 512;
+    static constexpr size_t kPreparedBytes = 4 << 20;
 
     // Runs one prepared statement, binding `params` when `positional`;
     // the rows into `answer` when it has columns and none came before.
@@ -68,6 +72,7 @@ private:
     sqlite3* db_ = nullptr;
     std::unordered_map<std::string, Prepared> prepared_;
     std::uint64_t uses_ = 0;
+    size_t preparedBytes_ = 0;
     bool limited_ = false;
     std::chrono::steady_clock::time_point deadline_;
 };
