@@ -54,7 +54,7 @@ public:
     void KeepPlain(const std::string& text, const std::string& sqlite) { Put(plain_, text, sqlite); }
 
 private:
-    static constexpr size_t kKept = 1024;
+    static constexpr size_t kKept = 128;
     using Map = std::unordered_map<std::string, std::string>;
     static const std::string& Put(Map& map, const std::string& key, std::string value) {
         if (map.size() >= kKept) map.clear();

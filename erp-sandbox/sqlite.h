@@ -57,8 +57,8 @@ private:
     };
     // Statements kept: up to this many, in this much memory at most (the
     // ones run longest ago go first).
-    static constexpr size_t kPreparedKept = 512;
-    static constexpr size_t kPreparedBytes = 4 << 20;
+    static constexpr size_t kPreparedKept = 256;
+    static constexpr size_t kPreparedBytes = 1 << 20;
 
     // Runs one prepared statement, binding `params` when `positional`;
     // the rows into `answer` when it has columns and none came before.
