@@ -1,4 +1,5 @@
-// Scanning on the ERP sandbox with 100,000 demo goods, three pairs:
+// Scanning on the ERP sandbox with 100,000 demo goods (SCAN_GOODS=N for
+// another count), these pairs:
 // 1. scan to line vs the finder's statement:
 //    - ours: the barcode typed into the headless sale screen's barcode box and
 //      Enter; the goods looked up through the code finder (its own connection,
@@ -11,18 +12,31 @@
 //    - reference: the physical floor, the same rows scanned by plain SQLite:
 //      one table holding a copy of the columns the statement reads (goods,
 //      barcode, stock), SQLite's own like, no T-SQL layer, no collation.
-//    Target: the finder's statement within 2x the plain scan.
+//    Target: the finder's statement within 2x the plain scan (information
+//    beside the floor of 5).
 // 3. for information, the finder's statement against the same statement run
 //    by plain SQLite on plain copies of its three tables (same keys, the
 //    same goods-code index): what the T-SQL layer adds to SQLite's own join;
 // 4. for information, the indexed exact-barcode lookup on the sandbox (the
 //    finder's statement with "A.Barcode = '...'" for its like) against the
 //    plain scan: what a seek costs beside a scan.
+// 5. the finder's statement vs its FTS5 floor:
+//    - ours: the finder's statement on the sandbox (as in pair 1);
+//    - reference: the same statement run by plain SQLite on the plain copies
+//      of its tables, with an FTS5 trigram index of its own over the
+//      barcodes and makers' names, asked the text the sandbox asks its
+//      goods text index (the typed text's last 6 characters); the goods
+//      codes it finds are a condition of the statement, as the sandbox adds
+//      it. Both sides answer the same rows (every row of every barcode is
+//      compared before the timing, stock summed as the finder sums it).
+//    Target: within 1.3x; the statement's fixed cost (the T-SQL layer, the
+//    statement log, the connection) is what it measures at small counts.
 // Each operation takes the next barcode of one list, the same list for every
 // side.
 #include <sqlite3.h>
 
 #include <cctype>
+#include <cstdlib>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -47,12 +61,20 @@
 
 namespace {
 
-constexpr int kGoods = 100000;
+// The number of demo goods (SCAN_GOODS, else 100,000).
+int GoodsCount() {
+    const char* env = std::getenv("SCAN_GOODS");
+    const int n = env ? std::atoi(env) : 0;
+    return n > 0 && n <= erp_sandbox::kMostDemoGoods ? n : 100000;
+}
 
-std::string Barcode(int n) {
-    char body[16];
-    std::snprintf(body, sizeof body, "880%04d%05d", 1000 + n / 100000, n % 100000);
-    return std::string(body) + erp_sandbox::Ean13CheckDigit(body);
+std::string Thousands(int n) {
+    std::string digits = std::to_string(n), out;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+        out += digits[i];
+    }
+    return out;
 }
 
 // A plain SQLite database (no sandbox functions, SQLite's own like and
@@ -80,6 +102,16 @@ public:
         Copy(source.Query("select * from JeGoM"), "JeGoM", ", primary key (Admin_Code, ChangGo_Code, G_Code)");
         Exec("create index Comm_Goods_interCode_Goods on Comm_Goods_interCode (G_Code, Admin_Code)");
         Exec("create index Comm_Goods_interCode_Barcode on Comm_Goods_interCode (Admin_Code, Barcode)");
+        // The FTS5 floor's own text index: every barcode and maker's name
+        // with its goods code, as trigrams.
+        Exec("create table Goods_Text (Id integer primary key, Admin_Code, G_Code, Text)");
+        Exec("insert into Goods_Text (Admin_Code, G_Code, Text) select Admin_Code, G_Code, Barcode from "
+             "Comm_Goods_interCode");
+        Exec("insert into Goods_Text (Admin_Code, G_Code, Text) select Admin_Code, G_Code, G_JeaJoChe from "
+             "Comm_Goods where G_JeaJoChe is not null");
+        Exec("create virtual table Goods_Text_Index using fts5(Text, content='Goods_Text', content_rowid='Id', "
+             "tokenize='trigram')");
+        Exec("insert into Goods_Text_Index (Goods_Text_Index) values ('rebuild')");
         Exec("commit");
     }
     ~PlainCopy() { sqlite3_close(db_); }
@@ -94,6 +126,21 @@ public:
                     "from Goods where Admin_Code = '" + admin + "' and stts <> '9' and (Barcode like '%" + code +
                         "%' or G_JeaJoChe like '%" + code + "%') order by Barcode",
                     first);
+    }
+    // A statement on the copied tables, every row as texts.
+    std::vector<std::vector<std::string>> Table(const std::string& sql) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) Fail();
+        std::vector<std::vector<std::string>> rows;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            rows.emplace_back();
+            for (int c = 0; c < sqlite3_column_count(st); ++c) {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+                rows.back().push_back(text ? text : "");
+            }
+        }
+        sqlite3_finalize(st);
+        return rows;
     }
     // A statement on the copied tables, read whole; as Scan.
     int Rows(const std::string& sql, std::string& first) {
@@ -158,9 +205,34 @@ std::string PlainWords(std::string sql) {
     return sql;
 }
 
+// The finder's statement of `typed` with the FTS5 floor's condition: the
+// goods codes whose barcode or maker's name holds the typed text, found
+// through the index by the text's last 6 characters (as the sandbox asks
+// its own index).
+std::string FtsQuery(const std::string& sQry, const std::string& sWhere, const std::string& admin,
+                     const std::string& typed) {
+    const std::string tail = typed.size() > 6 ? typed.substr(typed.size() - 6) : typed;
+    const std::string codes =
+        "G.G_Code in (select T.G_Code from Goods_Text_Index cross join Goods_Text T on T.Id = Goods_Text_Index.rowid "
+        "where Goods_Text_Index match '\"" + tail + "\"' and T.Admin_Code = '" + admin + "' and T.Text like '%" +
+        typed + "%')";
+    return PlainWords(CodeFindQuery(sQry, codes + " and " + sWhere, "A.Barcode", typed));
+}
+
+// Every row of a recordset as texts.
+std::vector<std::vector<std::string>> Table(db::Recordset& rs) {
+    std::vector<std::vector<std::string>> rows;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        rows.emplace_back();
+        for (int c = 0; c < rs.FieldCount(); ++c) rows.back().push_back(rs[c].TextOrEmpty());
+    }
+    return rows;
+}
+
 }  // namespace
 
 int main() {
+    const int kGoods = GoodsCount();
     const std::filesystem::path dir = bench::ScratchFolder("sale-bench");
     const std::filesystem::path manage = dir / "ERP_Manage.sqlite";
     std::printf("making the ERP sandbox with %d goods in %s ...\n", kGoods, dir.c_str());
@@ -191,7 +263,8 @@ int main() {
 
     // Barcodes spread over the goods, the same sequence for both sides.
     std::vector<std::string> barcodes;
-    for (int i = 0; i < 257; ++i) barcodes.push_back(Barcode(1 + static_cast<int>((i * 7919L) % kGoods)));
+    for (int i = 0; i < 257; ++i)
+        barcodes.push_back(erp_sandbox::DemoBarcode(1 + static_cast<int>((i * 7919L) % kGoods)));
     std::size_t oursNext = 0, refNext = 0;
     bool wrong = false;
 
@@ -241,11 +314,28 @@ int main() {
         bench::Keep(rs);
     };
 
-    bench::PairTable table("sale screen on the ERP sandbox, 100,000 goods", 31);
+    std::size_t ftsNext = 0;
+    auto ftsFloor = [&] {
+        const std::string& code = barcodes[ftsNext++ % barcodes.size()];
+        std::string first;
+        if (plain.Rows(FtsQuery(sQry, sWhere, G_AdminCode, code), first) < 1 || first != code) wrong = true;
+    };
+    // Both sides of the floor answer the same rows, row by row.
+    for (const std::string& code : barcodes) {
+        db::Recordset rs = bare.Query(CodeFindQuery(sQry, sWhere, "A.Barcode", code), 0);
+        if (Table(rs) != plain.Table(FtsQuery(sQry, sWhere, G_AdminCode, code))) {
+            std::fprintf(stderr, "the FTS5 floor answers other rows than the finder's statement for %s\n",
+                         code.c_str());
+            return 1;
+        }
+    }
+
+    bench::PairTable table("sale screen on the ERP sandbox, " + Thousands(kGoods) + " goods", 31);
     table.Run("scan to line vs finder's statement", 5, 0, scan, lookup, "ours/ref <= 1.5");
     table.Run("finder's statement vs plain scan", 5, 0, lookup, plainScan, "ours/ref <= 2");
     table.Run("finder's statement vs plain join", 5, 0, lookup, plainJoin, "(information)");
     table.Run("exact barcode vs plain scan", 5, 0, exact, plainScan, "(information)");
+    table.Run("finder's statement vs FTS5 floor", 5, 0, lookup, ftsFloor, "ours/ref <= 1.3");
     bare.Close();
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);

@@ -16,7 +16,8 @@ extern const char* const kDemoSqlText;
 namespace {
 
 constexpr const char* kCompany = "pelmardoxi";
-constexpr const char* kSpCode = "9801234";  // goods-code prefix of the demo company
+constexpr const char* kSpCode = "98";  // goods-code prefix of the demo company
+constexpr long long kGoodsCodeBase = 123400000;  // goods n has the number kGoodsCodeBase + n after the prefix
 
 // Goods names: a kind and a variant, so a name search finds a handful.
 const char* const kKinds[] = {"생수", "라면",     "우유", "커피", "과자", "초콜릿", "주스",   "두부", "계란", "식빵",
@@ -24,25 +25,16 @@ const char* const kKinds[] = {"생수", "라면",     "우유", "커피", "과�
 const char* const kMakers[] = {"한빛식품", "푸른농장", "새벽유업", "동해수산", "온누리생활"};
 const char* const kStands[] = {"500ml", "1L", "120g", "5입", "1kg", "10매"};
 
-std::string GoodsCode(int i) {
-    char seq[8];
-    std::snprintf(seq, sizeof seq, "%05d", i % 100000);
-    const std::string body = std::string(kSpCode) + seq;
-    return body + Ean13CheckDigit(body);
-}
-
 void CreateGoods(SqliteDb& db, int count) {
     for (int i = 1; i <= count; ++i) {
-        char seq[8];
-        std::snprintf(seq, sizeof seq, "%05d", i % 100000);
-        const std::string code = GoodsCode(i);
+        char seq[16];
+        std::snprintf(seq, sizeof seq, "%05d", i);
+        const std::string code = DemoGoodsCode(i);
         // Goods 50n are representative goods (DaiPyo_YN); 50n + 1 and 50n + 2
         // are synchronised with them.
         const db::Value representative =
-            i > 50 && (i % 50 == 1 || i % 50 == 2) ? db::Value(GoodsCode(i - i % 50)) : db::Value();
-        char barcodeBody[16];
-        std::snprintf(barcodeBody, sizeof barcodeBody, "880%04d%05d", 1000 + (i / 100000), i % 100000);
-        const std::string barcode = std::string(barcodeBody) + Ean13CheckDigit(barcodeBody);
+            i > 50 && (i % 50 == 1 || i % 50 == 2) ? db::Value(DemoGoodsCode(i - i % 50)) : db::Value();
+        const std::string barcode = DemoBarcode(i);
         const int kind = (i - 1) % 20, maker = (i - 1) % 5, stand = (i - 1) % 6;
         const std::string name = std::string(kKinds[kind]) + " " + std::to_string(i);
         const long long price = 500 + static_cast<long long>((i * 37) % 300) * 100;  // 500 .. 30,400 won
@@ -120,6 +112,18 @@ std::string ScriptFor(const std::string& script, const std::string& kind) {
         out += line + "\n";
     }
     return out;
+}
+
+std::string DemoGoodsCode(int n) {
+    char body[16];
+    std::snprintf(body, sizeof body, "%s%010lld", kSpCode, kGoodsCodeBase + n);
+    return body + std::string(1, Ean13CheckDigit(body));
+}
+
+std::string DemoBarcode(int n) {
+    char body[16];
+    std::snprintf(body, sizeof body, "880%04d%05d", 1000 + n / 100000, n % 100000);
+    return body + std::string(1, Ean13CheckDigit(body));
 }
 
 char Ean13CheckDigit(const std::string& body12) {

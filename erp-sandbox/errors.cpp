@@ -33,6 +33,7 @@ constexpr Entry kFailures[] = {
     {Failure::DateOutOfRange, db::kErrCantConvertValue,
      "%1: the conversion of '%2' to a date resulted in an out-of-range value"},
     {Failure::Timeout, db::kErrTimeout, "the statement's time limit ran out"},
+    {Failure::NulOutsideText, db::kErrErrorsInCommand, "a NUL character outside a text, after: %1"},
     {Failure::InStatement, db::kErrErrorsInCommand, "%1 -- in statement: %2"},
 };
 

@@ -33,6 +33,7 @@ enum class Failure {
     NotADate,            // a text read as a date that has no date's shape
     DateOutOfRange,      // a date with an impossible month, day or time
     Timeout,             // a statement stopped by its time limit
+    NulOutsideText,      // a NUL character outside any text literal
     InStatement,         // any of the above, with the statement that failed
 };
 

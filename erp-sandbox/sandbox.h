@@ -58,7 +58,7 @@ void RegisterBackend();
 std::string UseConfiguredDatabase(bool testMode);
 
 struct DemoOptions {
-    int goods = 1000;      // demo goods to generate
+    int goods = 1000;      // demo goods to generate (1 to kMostDemoGoods)
     bool replace = false;  // remove existing databases first
 };
 // Creates the management and the demo company database from the schema and
@@ -72,6 +72,14 @@ const std::string& DemoSql();
 // The blocks of a script for one kind of database ("manage" or "company"),
 // text columns given the TSQL collation.
 std::string ScriptFor(const std::string& script, const std::string& kind);
+
+// The demo goods n's goods code and barcode (n from 1 to kMostDemoGoods),
+// 13 digits with their EAN-13 check digit, each different for every n:
+// "980123400001" + check for n = 1 (the company's prefix "9801234" then
+// the number, past 99,999 the prefix counts on); "880100000001" + check.
+constexpr int kMostDemoGoods = 99999999;
+std::string DemoGoodsCode(int n);
+std::string DemoBarcode(int n);
 
 // The EAN-13 check digit of a 12-digit body.
 char Ean13CheckDigit(const std::string& body12);

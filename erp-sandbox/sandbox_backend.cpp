@@ -8,6 +8,7 @@
 #include <cctype>
 #include <deque>
 #include <mutex>
+#include <unordered_map>
 
 #include "erp-sandbox/errors.h"
 #include "erp-sandbox/goods_search.h"
@@ -30,6 +31,39 @@ struct NamedFailure : db::Error {
     explicit NamedFailure(const db::Error& e) : db::Error(e) {}
 };
 
+// The SQLite text of the statements a handle ran, kept for their next run:
+// the rewrite of a statement costs more than a short statement's own run,
+// and the program sends the same texts again and again (the same goods
+// scanned, the same screen asked again). Only texts that rewrote are kept;
+// when full, the cache starts over.
+class RewriteCache {
+public:
+    // The SQLite text of one statement (rewritten now when new).
+    const std::string& Of(const std::string& sql, bool goodsTextIndex) {
+        const auto found = statements_.find(sql);
+        if (found != statements_.end()) return found->second;
+        std::string rewritten = RewriteTsql(WithGoodsCandidates(sql, goodsTextIndex));
+        return Put(statements_, sql, std::move(rewritten));
+    }
+    // A whole text as the program sent it that is one plain statement (no
+    // procedure call, no batch), with its SQLite text: the next time it
+    // runs at once, without being split and looked at again.
+    const std::string* Plain(const std::string& text) const {
+        const auto found = plain_.find(text);
+        return found == plain_.end() ? nullptr : &found->second;
+    }
+    void KeepPlain(const std::string& text, const std::string& sqlite) { Put(plain_, text, sqlite); }
+
+private:
+    static constexpr size_t kKept = 128;
+    using Map = std::unordered_map<std::string, std::string>;
+    static const std::string& Put(Map& map, const std::string& key, std::string value) {
+        if (map.size() >= kKept) map.clear();
+        return map.insert_or_assign(key, std::move(value)).first->second;
+    }
+    Map statements_, plain_;
+};
+
 // SQLite handles kept open across the program's connections. The program
 // opens and closes a connection for every operation, as it does with the
 // server; opening the file, registering the T-SQL functions and reading the
@@ -50,6 +84,7 @@ public:
         ino_t inode = 0;
         pid_t process = ::getpid();
         bool goodsTextIndex = false;  // the goods search may read the goods text index
+        std::unique_ptr<RewriteCache> rewrites = std::make_unique<RewriteCache>();
     };
 
     Handle Take(const std::filesystem::path& file) {
@@ -123,7 +158,7 @@ private:
 class SandboxSession : public db::Session {
 public:
     SandboxSession(std::shared_ptr<HandlePool> pool, const std::filesystem::path& file, std::string database,
-                   StatementLog log)
+                   std::shared_ptr<const StatementLog> log)
         : pool_(std::move(pool)),
           handle_(pool_->Take(file)),
           db_(*handle_.db),
@@ -164,9 +199,9 @@ private:
         if (statement) return Logged(sql, timeoutSeconds);
         try {
             db_.Run(sql);
-            log_.Write(database_, sql, "");
+            log_->Write(database_, sql, "");
         } catch (const db::Error& e) {
-            log_.Write(database_, sql, e.description);
+            log_->Write(database_, sql, e.description);
             throw;
         }
         return {};
@@ -176,10 +211,10 @@ private:
         db_.SetTimeLimit(timeoutSeconds);
         try {
             db::ResultSet result = Run(sql);
-            log_.Write(database_, sql, "");
+            log_->Write(database_, sql, "");
             return result;
         } catch (const db::Error& e) {
-            log_.Write(database_, sql, e.description);
+            log_->Write(database_, sql, e.description);
             throw;
         }
     }
@@ -188,13 +223,21 @@ private:
     // fails naming itself (the ones before it stay done, as on the server
     // outside a transaction). The answer is the first result with columns.
     db::ResultSet Run(const std::string& sql) {
+        if (const std::string* known = handle_.rewrites->Plain(sql))
+            return Named(sql, [&] { return db_.Query(*known); });
         return Named(sql, [&] {
             const std::string first = FirstWord(sql);
             if (first == "set" || first == "begin")
                 if (const auto unit = SplitTransactionBatch(sql)) return RunUnit(*unit);
             if (first == "set" || first == "declare") return RunBatch(sql);
             const std::vector<std::string> statements = SplitStatements(sql);
-            if (statements.size() <= 1) return RunOne(statements.empty() ? sql : statements[0]);
+            if (statements.size() <= 1) {
+                const std::string& one = statements.empty() ? sql : statements[0];
+                if (ParseProcedureCall(one)) return RunOne(one);
+                const std::string& text = handle_.rewrites->Of(one, handle_.goodsTextIndex);
+                handle_.rewrites->KeepPlain(sql, text);
+                return db_.Query(text);
+            }
             db::ResultSet answer;
             bool answered = false;
             for (const std::string& s : statements) {
@@ -216,7 +259,7 @@ private:
             ProcContext ctx{db_, database_};
             return (*procedure)(ctx, call->args);
         }
-        return db_.Query(RewriteTsql(WithGoodsCandidates(sql, handle_.goodsTextIndex)));
+        return db_.Query(handle_.rewrites->Of(sql, handle_.goodsTextIndex));
     }
 
     // Runs `run`; a failure names `statement`, so that the message says what
@@ -273,13 +316,15 @@ private:
     HandlePool::Handle handle_;
     SqliteDb& db_;
     std::string database_;
-    StatementLog log_;
+    std::shared_ptr<const StatementLog> log_;
     bool inTransaction_ = false;
 };
 
 class SandboxBackend : public db::Backend {
 public:
-    explicit SandboxBackend(std::filesystem::path manageFile) : manageFile_(std::move(manageFile)) {
+    explicit SandboxBackend(std::filesystem::path manageFile)
+        : manageFile_(std::move(manageFile)),
+          log_(std::make_shared<const StatementLog>(manageFile_.parent_path() / kLogFileName)) {
         RegisterBuiltInProcedures();
     }
 
@@ -287,20 +332,21 @@ public:
                                       const std::string&) override {
         const auto attributes = db::ConnectionAttributes::Parse(connectionString);
         const std::string database = attributes.GetAny({"DATABASE", "Initial Catalog"});
-        const StatementLog log(manageFile_.parent_path() / kLogFileName);
         try {
             const auto file = DatabaseFile(manageFile_, database);
             if (!std::filesystem::exists(file)) Raise(Failure::NoDatabase, {database, file.string()});
-            auto session = std::make_unique<SandboxSession>(pool_, file, database, log);
+            auto session = std::make_unique<SandboxSession>(pool_, file, database, log_);
             return session;
         } catch (const db::Error& e) {
-            log.Write(database.empty() ? "?" : database, "(open) " + connectionString, e.description);
+            log_->Write(database.empty() ? "?" : database, "(open) " + connectionString, e.description);
             throw;
         }
     }
 
 private:
     std::filesystem::path manageFile_;
+    // One log kept open for every session of the backend.
+    std::shared_ptr<const StatementLog> log_;
     std::shared_ptr<HandlePool> pool_ = std::make_shared<HandlePool>();
 };
 

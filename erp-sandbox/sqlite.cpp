@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cctype>
 #include <memory>
 
 #include "erp-sandbox/errors.h"
@@ -88,6 +89,76 @@ struct StmtDeleter {
     void operator()(sqlite3_stmt* st) const { sqlite3_finalize(st); }
 };
 
+bool OnlyBlanks(const char* from, const char* end) {
+    for (; from && from < end; ++from)
+        if (!std::isspace(static_cast<unsigned char>(*from)) && *from != ';') return false;
+    return true;
+}
+
+// SQLite reads a statement's text up to its first NUL. A text literal that
+// holds NULs is given as the pieces between them joined with x'00' (a blob
+// of one zero byte, joined as text), so that the value arrives whole:
+// 'ab<NUL>c' becomes ('ab'||x'00'||'c'). Quoted names and comments are
+// passed over; a NUL anywhere but in a literal is refused, naming the text
+// before it.
+std::string TextsWithoutNul(const std::string& sql) {
+    std::string out;
+    out.reserve(sql.size() + 16);
+    const size_t n = sql.size();
+    size_t i = 0;
+    auto refuse = [&](size_t at) {
+        Raise(Failure::NulOutsideText, {sql.substr(at > 40 ? at - 40 : 0, at > 40 ? 40 : at)});
+    };
+    while (i < n) {
+        const char c = sql[i];
+        if (c == '\0') refuse(i);
+        if (c == '\'') {
+            size_t close = i + 1;
+            bool hasNul = false;
+            for (;; ++close) {
+                if (close >= n) {
+                    close = n;
+                    break;
+                }
+                if (sql[close] == '\0') hasNul = true;
+                if (sql[close] == '\'') {
+                    if (close + 1 < n && sql[close + 1] == '\'') {
+                        ++close;
+                        continue;
+                    }
+                    break;
+                }
+            }
+            const std::string literal = sql.substr(i, close + 1 - i);
+            if (!hasNul) {
+                out += literal;
+            } else {
+                out += '(';
+                for (char l : literal) out += l == '\0' ? std::string("'||x'00'||'") : std::string(1, l);
+                out += ')';
+            }
+            i = close + 1;
+            continue;
+        }
+        size_t skip = i;
+        if (c == '"' || c == '`' || c == '[') {
+            const char close = c == '[' ? ']' : c;
+            skip = sql.find(close, i + 1);
+        } else if (c == '-' && i + 1 < n && sql[i + 1] == '-') {
+            skip = sql.find('\n', i);
+        } else if (c == '/' && i + 1 < n && sql[i + 1] == '*') {
+            skip = sql.find("*/", i + 2);
+            if (skip != std::string::npos) ++skip;
+        }
+        skip = skip == std::string::npos ? n - 1 : skip;
+        for (size_t k = i; k <= skip; ++k)
+            if (sql[k] == '\0') refuse(k);
+        out.append(sql, i, skip + 1 - i);
+        i = skip + 1;
+    }
+    return out;
+}
+
 }  // namespace
 
 SqliteDb::SqliteDb(const std::filesystem::path& file, bool create) {
@@ -109,6 +180,7 @@ SqliteDb::SqliteDb(const std::filesystem::path& file, bool create) {
 }
 
 SqliteDb::~SqliteDb() {
+    for (auto& [text, p] : prepared_) sqlite3_finalize(p.statement);
     sqlite3_close(db_);
 }
 
@@ -122,58 +194,115 @@ int SqliteDb::Progress(void* self) {
     return db->limited_ && std::chrono::steady_clock::now() > db->deadline_ ? 1 : 0;
 }
 
-db::ResultSet SqliteDb::Query(const std::string& sql, const std::vector<db::Value>& params,
+db::ResultSet SqliteDb::Query(const std::string& text, const std::vector<db::Value>& params,
                               const std::vector<std::pair<std::string, db::Value>>& named) {
+    const bool nul = text.find('\0') != std::string::npos;
+    std::string whole;
+    if (nul) whole = TextsWithoutNul(text);
+    const std::string& sql = nul ? whole : text;
     db::ResultSet answer;
     bool answered = false;
-    const char* rest = sql.c_str();
+    if (Prepared* kept = Keep(sql)) {
+        kept->running = true;
+        struct Done {
+            Prepared& p;
+            ~Done() {
+                sqlite3_reset(p.statement);
+                sqlite3_clear_bindings(p.statement);
+                p.running = false;
+            }
+        } done{*kept};
+        Step(kept->statement, true, params, named, answer, answered);
+        return answer;
+    }
+    const char* rest = sql.data();
+    const char* const end = sql.data() + sql.size();
     bool first = true;
-    while (rest && *rest) {
+    while (rest < end) {
         sqlite3_stmt* raw = nullptr;
         const char* tail = nullptr;
-        const int rc = sqlite3_prepare_v2(db_, rest, -1, &raw, &tail);
+        const int rc = sqlite3_prepare_v2(db_, rest, static_cast<int>(end - rest), &raw, &tail);
         if (rc != SQLITE_OK) Fail(db_, rc);
-        rest = tail;
+        rest = tail ? tail : end;
         if (!raw) continue;  // blanks or a comment
         std::unique_ptr<sqlite3_stmt, StmtDeleter> st(raw);
-        const int count = sqlite3_bind_parameter_count(raw);
-        for (int i = 1; i <= count; ++i) {
-            const char* name = sqlite3_bind_parameter_name(raw, i);
-            if (!name || name[0] == '?') {
-                if (first && static_cast<size_t>(i) <= params.size()) Bind(db_, raw, i, params[i - 1]);
-                continue;
-            }
-            const std::string key = Lower(name + 1);
-            const auto it =
-                std::find_if(named.begin(), named.end(), [&](const auto& p) { return Lower(p.first) == key; });
-            if (it == named.end()) Raise(Failure::UndeclaredVariable, {name + 1});
-            Bind(db_, raw, i, it->second);
-        }
+        Step(raw, first, params, named, answer, answered);
         first = false;
-        const int cols = sqlite3_column_count(raw);
-        db::ResultSet result;
-        std::vector<int> firstTypes(static_cast<size_t>(cols), SQLITE_NULL);
-        int step;
-        while ((step = sqlite3_step(raw)) == SQLITE_ROW) {
-            std::vector<db::Value> row;
-            row.reserve(static_cast<size_t>(cols));
-            for (int c = 0; c < cols; ++c) {
-                if (firstTypes[static_cast<size_t>(c)] == SQLITE_NULL)
-                    firstTypes[static_cast<size_t>(c)] = sqlite3_column_type(raw, c);
-                row.push_back(ValueOf(raw, c));
-            }
-            result.rows.push_back(std::move(row));
-        }
-        if (step != SQLITE_DONE) Fail(db_, step);
-        if (!answered && cols > 0) {
-            for (int c = 0; c < cols; ++c)
-                result.columns.push_back({sqlite3_column_name(raw, c),
-                                          TypeOf(sqlite3_column_decltype(raw, c), firstTypes[static_cast<size_t>(c)])});
-            answer = std::move(result);
-            answered = true;
-        }
     }
     return answer;
+}
+
+SqliteDb::Prepared* SqliteDb::Keep(const std::string& sql) {
+    const auto found = prepared_.find(sql);
+    if (found != prepared_.end()) {
+        if (found->second.running) return nullptr;  // the same text inside itself: prepared afresh
+        found->second.used = ++uses_;
+        return &found->second;
+    }
+    sqlite3_stmt* raw = nullptr;
+    const char* tail = nullptr;
+    const int rc = sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &raw, &tail);
+    if (rc != SQLITE_OK) Fail(db_, rc);
+    std::unique_ptr<sqlite3_stmt, StmtDeleter> st(raw);
+    // Only a text that is one statement (blanks and ";" after it at most).
+    if (!raw || !OnlyBlanks(tail, sql.data() + sql.size())) return nullptr;
+    const size_t bytes = static_cast<size_t>(sqlite3_stmt_status(raw, SQLITE_STMTSTATUS_MEMUSED, 0)) + sql.size();
+    while (!prepared_.empty() &&
+           (prepared_.size() >= kPreparedKept || preparedBytes_ + bytes > kPreparedBytes)) {
+        auto oldest = prepared_.end();
+        for (auto it = prepared_.begin(); it != prepared_.end(); ++it)
+            if (!it->second.running && (oldest == prepared_.end() || it->second.used < oldest->second.used))
+                oldest = it;
+        if (oldest == prepared_.end()) return nullptr;
+        sqlite3_finalize(oldest->second.statement);
+        preparedBytes_ -= oldest->second.bytes;
+        prepared_.erase(oldest);
+    }
+    Prepared& p = prepared_[sql];
+    p.statement = st.release();
+    p.used = ++uses_;
+    p.bytes = bytes;
+    preparedBytes_ += bytes;
+    return &p;
+}
+
+void SqliteDb::Step(sqlite3_stmt* raw, bool positional, const std::vector<db::Value>& params,
+                    const std::vector<std::pair<std::string, db::Value>>& named, db::ResultSet& answer,
+                    bool& answered) {
+    const int count = sqlite3_bind_parameter_count(raw);
+    for (int i = 1; i <= count; ++i) {
+        const char* name = sqlite3_bind_parameter_name(raw, i);
+        if (!name || name[0] == '?') {
+            if (positional && static_cast<size_t>(i) <= params.size()) Bind(db_, raw, i, params[i - 1]);
+            continue;
+        }
+        const std::string key = Lower(name + 1);
+        const auto it = std::find_if(named.begin(), named.end(), [&](const auto& p) { return Lower(p.first) == key; });
+        if (it == named.end()) Raise(Failure::UndeclaredVariable, {name + 1});
+        Bind(db_, raw, i, it->second);
+    }
+    const int cols = sqlite3_column_count(raw);
+    db::ResultSet result;
+    std::vector<int> firstTypes(static_cast<size_t>(cols), SQLITE_NULL);
+    int step;
+    while ((step = sqlite3_step(raw)) == SQLITE_ROW) {
+        std::vector<db::Value> row;
+        row.reserve(static_cast<size_t>(cols));
+        for (int c = 0; c < cols; ++c) {
+            if (firstTypes[static_cast<size_t>(c)] == SQLITE_NULL)
+                firstTypes[static_cast<size_t>(c)] = sqlite3_column_type(raw, c);
+            row.push_back(ValueOf(raw, c));
+        }
+        result.rows.push_back(std::move(row));
+    }
+    if (step != SQLITE_DONE) Fail(db_, step);
+    if (!answered && cols > 0) {
+        for (int c = 0; c < cols; ++c)
+            result.columns.push_back(
+                {sqlite3_column_name(raw, c), TypeOf(sqlite3_column_decltype(raw, c), firstTypes[static_cast<size_t>(c)])});
+        answer = std::move(result);
+        answered = true;
+    }
 }
 
 void SqliteDb::Script(const std::string& sql) {

@@ -6,13 +6,16 @@
 //   db::ResultSet rs = db.Query("select User_Name from Cominfo_T where user_id = ?", {"fenwadiro"});
 //   db.Run("update Cominfo_T set PosVer = ? where user_id = ?", {"3", "fenwadiro"});
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/db/recordset.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace erp_sandbox {
 
@@ -29,6 +32,10 @@ public:
     // that has columns (an empty ResultSet when none has). Named parameters
     // (@x, :x) take their value from `named` (names without the sigil, any
     // letter case); a named parameter without a value is an error.
+    // A text of one statement is prepared once and kept: the same text again
+    // runs the prepared statement with its new values. A text literal may
+    // hold NUL characters (the value reaches the database whole); a NUL
+    // outside a literal is refused, naming where it stands.
     db::ResultSet Query(const std::string& sql, const std::vector<db::Value>& params = {},
                         const std::vector<std::pair<std::string, db::Value>>& named = {});
     void Run(const std::string& sql, const std::vector<db::Value>& params = {}) { Query(sql, params); }
@@ -42,8 +49,30 @@ public:
     sqlite3* Handle() const { return db_; }
 
 private:
+    struct Prepared {
+        sqlite3_stmt* statement = nullptr;
+        std::uint64_t used = 0;  // when it last ran (for letting the oldest go)
+        size_t bytes = 0;        // the memory SQLite holds for it
+        bool running = false;    // in use further up the stack: not taken again
+    };
+    // Statements kept: up to this many, in this much memory at most (the
+    // ones run longest ago go first).
+    static constexpr size_t kPreparedKept = 256;
+    static constexpr size_t kPreparedBytes = 1 << 20;
+
+    // Runs one prepared statement, binding `params` when `positional`;
+    // the rows into `answer` when it has columns and none came before.
+    void Step(sqlite3_stmt* st, bool positional, const std::vector<db::Value>& params,
+              const std::vector<std::pair<std::string, db::Value>>& named, db::ResultSet& answer, bool& answered);
+    // The kept statement of a one-statement text (prepared now when new);
+    // nullptr for a text of several statements.
+    Prepared* Keep(const std::string& sql);
+
     static int Progress(void* self);
     sqlite3* db_ = nullptr;
+    std::unordered_map<std::string, Prepared> prepared_;
+    std::uint64_t uses_ = 0;
+    size_t preparedBytes_ = 0;
     bool limited_ = false;
     std::chrono::steady_clock::time_point deadline_;
 };

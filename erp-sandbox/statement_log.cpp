@@ -1,13 +1,21 @@
 #include "erp-sandbox/statement_log.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
 
 #include "erp-sandbox/procedures.h"
 #include "platform/sys/clock.h"
 #include "platform/text/personal_numbers.h"
 
 namespace erp_sandbox {
+
+StatementLog::~StatementLog() {
+    Close();
+}
 
 void StatementLog::Write(std::string_view database, std::string_view statement, std::string_view failure) const {
     std::string line;
@@ -17,16 +25,52 @@ void StatementLog::Write(std::string_view database, std::string_view statement, 
                   d.second);
     line = std::string(stamp) + " [" + std::string(database) + "] ";
     line += failure.empty() ? "ok: " : "FAILED (" + text::MaskPersonalNumbers(failure, CardDataArguments()) + "): ";
-    for (char c : text::MaskPersonalNumbers(statement, CardDataArguments())) line += (c == '\r' || c == '\n') ? ' ' : c;
+    // One line per statement; a NUL in a text shows as "\0".
+    for (char c : text::MaskPersonalNumbers(statement, CardDataArguments())) {
+        if (c == '\0')
+            line += "\\0";
+        else
+            line += (c == '\r' || c == '\n') ? ' ' : c;
+    }
+    line += '\n';
+    std::lock_guard lock(mutex_);
     RotateWhenFull();
-    std::ofstream out(file_, std::ios::app | std::ios::binary);
-    out << line << '\n';
+    if (fd_ < 0) {
+        fd_ = ::open(file_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+        struct stat st {};
+        if (fd_ < 0 || ::fstat(fd_, &st) != 0) return Close();
+        device_ = st.st_dev;
+        inode_ = st.st_ino;
+    }
+    // One write per line (O_APPEND): a line is never split by another's.
+    for (size_t done = 0; done < line.size();) {
+        const ssize_t n = ::write(fd_, line.data() + done, line.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return Close();  // a log that cannot be written never stops the statement
+        done += static_cast<size_t>(n);
+    }
+}
+
+void StatementLog::Close() const {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
+
+long long StatementLog::Follow() const {
+    struct stat st {};
+    if (::stat(file_.c_str(), &st) != 0) {
+        Close();
+        return -1;
+    }
+    if (fd_ >= 0 && (st.st_dev != device_ || st.st_ino != inode_)) Close();
+    return static_cast<long long>(st.st_size);
 }
 
 void StatementLog::RotateWhenFull() const {
+    const long long size = Follow();
+    if (size < 0 || static_cast<std::uintmax_t>(size) < maxBytes_) return;
+    Close();
     std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(file_, ec);
-    if (ec || size < maxBytes_) return;
     auto older = [&](int n) { return std::filesystem::path(file_.string() + "." + std::to_string(n)); };
     // A log that cannot be moved aside is written on: the statement runs all
     // the same, and the log line is never what stops it.

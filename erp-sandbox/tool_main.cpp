@@ -117,11 +117,15 @@ int main(int argc, char** argv) {
         } else if (args[i] == "--file" && i + 1 < args.size()) {
             file = args[++i];
         } else if (args[i] == "--goods" && i + 1 < args.size()) {
-            options.goods = std::atoi(args[++i].c_str());
-            if (options.goods < 1 || options.goods > 100000) {
-                std::cerr << "moriq_erp_sandbox: --goods takes 1 to 100000\n";
+            const std::string count = args[++i];
+            const long long n = count.find_first_not_of("0123456789") == std::string::npos && count.size() <= 9
+                                    ? std::atoll(count.c_str())
+                                    : 0;
+            if (n < 1 || n > erp_sandbox::kMostDemoGoods) {
+                std::cerr << "moriq_erp_sandbox: --goods takes 1 to " << erp_sandbox::kMostDemoGoods << "\n";
                 return 2;
             }
+            options.goods = static_cast<int>(n);
         } else if (args[i] == "--replace") {
             options.replace = true;
         } else if (command == "write-config" && config.empty() && args[i].rfind("--", 0) != 0) {

@@ -74,6 +74,43 @@ SQLHENV Environment() {
     return env;
 }
 
+// The drivers read a statement's text up to its first NUL whatever length
+// they are given: a text value holding one would be stored cut at it (or the
+// statement fail as unreadable). Such a statement is refused before it is
+// sent, naming the value (its NULs shown as "\0").
+void RefuseNul(const std::string& sql) {
+    const size_t nul = sql.find('\0');
+    if (nul == std::string::npos) return;
+    // The literal around the NUL: from the apostrophe that opens it to the
+    // one that closes it ('' inside is one apostrophe of the value).
+    size_t open = std::string::npos;
+    for (size_t i = 0; i < nul; ++i) {
+        if (sql[i] != '\'') continue;
+        if (open == std::string::npos)
+            open = i;
+        else if (i + 1 < nul && sql[i + 1] == '\'')
+            ++i;
+        else
+            open = std::string::npos;
+    }
+    size_t from = open == std::string::npos ? (nul > 40 ? nul - 40 : 0) : open;
+    size_t to = nul + 1;
+    if (open != std::string::npos) {
+        for (; to < sql.size(); ++to) {
+            if (sql[to] != '\'') continue;
+            if (to + 1 < sql.size() && sql[to + 1] == '\'') {
+                ++to;
+                continue;
+            }
+            ++to;
+            break;
+        }
+    }
+    std::string value;
+    for (size_t i = from; i < to && i < sql.size(); ++i) value += sql[i] == '\0' ? std::string("\\0") : std::string(1, sql[i]);
+    throw Error(kErrCantConvertValue, "the database cannot take a NUL character in a statement: " + value);
+}
+
 class Statement {
 public:
     explicit Statement(SQLHDBC dbc) {
@@ -88,6 +125,7 @@ public:
     // Sets the time limit and runs the text. A driver that has no time limit
     // refuses the attribute; the statement then runs without one.
     void Run(const std::string& sql, int timeoutSeconds) {
+        RefuseNul(sql);
         SQLSetStmtAttr(h_, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(timeoutSeconds)),
                        0);
         SQLRETURN rc = SQLExecDirect(h_, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.c_str())),

@@ -106,6 +106,9 @@ public:
     virtual std::optional<PrintDialogAnswer> ShowPrintDialog(const PrintDialogRequest&) { return std::nullopt; }
     // Handles pending window events (DoEvents).
     virtual void ProcessEvents() {}
+    // Waits, blocked, up to `seconds` for window events and handles the ones
+    // that came (WaitEvents); a backend without windows returns at once.
+    virtual void WaitForEvents(double /*seconds*/) {}
     // A key was queued with PostKey; the backend arranges for
     // forms::user::DrainPosted() to run once the current handler returned.
     virtual void InputPosted() {}

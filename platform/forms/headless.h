@@ -78,6 +78,8 @@ public:
     // The program ended (End) with this code.
     std::optional<int> EndedWith() const { return ended_; }
     const std::vector<std::string>& Events() const { return log_; }
+    // The lengths of the waits for window events (WaitEvents), in order.
+    const std::vector<double>& Waits() const { return waits_; }
     // Forgets the boxes, events and dialog requests recorded so far (a long
     // run reads them per step); failures and queued answers stay.
     void ClearRecords();
@@ -89,6 +91,7 @@ public:
     std::optional<PrintDialogAnswer> ShowPrintDialog(const PrintDialogRequest& r) override;
     ScreenSize Screen() const override { return screen_; }
     void ProgramEnding(int code) override { ended_ = code; }
+    void WaitForEvents(double seconds) override { waits_.push_back(seconds); }
     void FormShown(Form& f, bool modal) override;
     void FormUnloaded(Form& f) override;
 
@@ -108,6 +111,7 @@ private:
     std::vector<PrintDialogRequest> printRequests_;
     std::vector<std::string> failures_;
     std::vector<std::string> log_;
+    std::vector<double> waits_;
     ScreenSize screen_{1920, 1080};
     bool autoOk_ = false;
     std::optional<int> ended_;

@@ -170,6 +170,18 @@ int DoEvents() {
     return static_cast<int>(rt.LoadedForms().size());
 }
 
+int WaitEvents(double seconds) {
+    auto& rt = Runtime::Get();
+    rt.PollEventSources();
+    rt.backend().ProcessEvents();
+    user::DrainPosted();
+    if (seconds > 0) {
+        rt.backend().WaitForEvents(seconds);
+        user::DrainPosted();
+    }
+    return static_cast<int>(rt.LoadedForms().size());
+}
+
 void PostKey(int keyCode, int shift) {
     auto& rt = Runtime::Get();
     rt.Posted().push_back({keyCode, shift});

@@ -133,6 +133,11 @@ void SetBackend(std::unique_ptr<Backend> backend);
 // Handles pending events: posted keys, event sources (serial ports...) and
 // the backend's own window events. Answers the number of loaded forms.
 int DoEvents();
+// DoEvents for a program that waits: handles pending events, then sleeps
+// until the next window event (painting, a key) or for `seconds` at most,
+// handling what came. A wait of a given length calls it in short slices
+// instead of spinning on DoEvents.
+int WaitEvents(double seconds);
 
 // Queues a key stroke for the focused control of the active form (as the
 // system's SendKeys does); it is handled after the current handler returns,

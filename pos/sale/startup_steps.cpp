@@ -1,6 +1,8 @@
 // The sale screen's start-up steps: server list, machine address, offline
 // card information, system id, stores, warehouses, walk-in customer, today's
 // sales, and the reload after the settings screen saved.
+#include <algorithm>
+
 #include <exception>
 
 #include "platform/db/sql_text.h"
@@ -71,8 +73,12 @@ void Frm_Sale::ServerInfoLoad() {
 
 void Frm_Sale::WaitSec(std::int16_t Seconds) {
     // A steady clock: the wait ends after its length also across midnight.
-    const double start = sys::ElapsedSeconds();
-    while (sys::ElapsedSeconds() < start + Seconds) forms::DoEvents();
+    // The window keeps painting: the wait sleeps in the event loop, a short
+    // slice at a time, instead of spinning a processor core.
+    constexpr double kSlice = 0.05;
+    const double end = sys::ElapsedSeconds() + Seconds;
+    for (double now = sys::ElapsedSeconds(); now < end; now = sys::ElapsedSeconds())
+        forms::WaitEvents(std::min(kSlice, end - now));
 }
 
 void Frm_Sale::MacAddressCheck() {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <unordered_set>
 
 #include "erp-sandbox/sandbox.h"
 #include "platform/db/backend_select.h"
@@ -64,6 +65,31 @@ TEST_F(SandboxBackendChoice, ReplaceMakesTheDatabasesAfresh) {
 TEST(SandboxDemo, BarcodesCarryTheirCheckDigit) {
     EXPECT_EQ(erp_sandbox::Ean13CheckDigit("980123400001"), '6');
     EXPECT_EQ(erp_sandbox::Ean13CheckDigit("880100000001"), '2');
+}
+
+// The tool makes any number of goods: every goods code and barcode differs
+// from every other (250,000 here, far past the 99,999 of the old
+// numbering), each with a valid check digit; the first 99,999 keep the
+// codes the demo always had.
+TEST(SandboxDemo, GoodsCodesAndBarcodesAreUniqueFarPastOneHundredThousand) {
+    constexpr int kMany = 250000;
+    std::unordered_set<std::string> codes, barcodes;
+    codes.reserve(kMany);
+    barcodes.reserve(kMany);
+    for (int n = 1; n <= kMany; ++n) {
+        const std::string code = erp_sandbox::DemoGoodsCode(n), barcode = erp_sandbox::DemoBarcode(n);
+        ASSERT_EQ(code.size(), 13u) << n;
+        ASSERT_EQ(barcode.size(), 13u) << n;
+        ASSERT_EQ(code.back(), erp_sandbox::Ean13CheckDigit(code)) << n;
+        ASSERT_EQ(barcode.back(), erp_sandbox::Ean13CheckDigit(barcode)) << n;
+        ASSERT_TRUE(codes.insert(code).second) << code;
+        ASSERT_TRUE(barcodes.insert(barcode).second) << barcode;
+    }
+    EXPECT_EQ(erp_sandbox::DemoGoodsCode(1), "9801234000016");
+    EXPECT_EQ(erp_sandbox::DemoGoodsCode(99999), "980123499999" + std::string(1, erp_sandbox::Ean13CheckDigit("980123499999")));
+    EXPECT_EQ(erp_sandbox::DemoBarcode(1), "8801000000012");
+    EXPECT_EQ(erp_sandbox::DemoGoodsCode(erp_sandbox::kMostDemoGoods).size(), 13u);
+    EXPECT_NE(erp_sandbox::DemoGoodsCode(erp_sandbox::kMostDemoGoods), erp_sandbox::DemoGoodsCode(1));
 }
 
 TEST(SandboxSchema, TextColumnsOfEveryTableTakeTheCollationAndNothingElseDoes) {

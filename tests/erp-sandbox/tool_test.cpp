@@ -130,6 +130,7 @@ TEST_F(SandboxTool, RunsOneStatementAndPrintsItsRows) {
 
 TEST_F(SandboxTool, BadArgumentsShowTheUsage) {
     EXPECT_EQ(Run("create --goods 0"), 2);
+    EXPECT_EQ(Run("create --goods 100000000"), 2);  // beyond what the numbering holds
     EXPECT_EQ(Run("frobnicate"), 2);
     EXPECT_NE(out.find("usage: moriq_erp_sandbox"), std::string::npos) << out;
 }

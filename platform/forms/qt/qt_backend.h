@@ -54,6 +54,7 @@ public:
     std::optional<std::string> ShowSaveFile(const forms::SaveFileRequest& r) override;
     std::optional<forms::PrintDialogAnswer> ShowPrintDialog(const forms::PrintDialogRequest& r) override;
     void ProcessEvents() override;
+    void WaitForEvents(double seconds) override;
     void InputPosted() override;
     forms::ScreenSize Screen() const override;
     void ProgramEnding(int code) override;

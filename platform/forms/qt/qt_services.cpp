@@ -197,6 +197,15 @@ std::optional<forms::PrintDialogAnswer> QtBackend::ShowPrintDialog(const forms::
 
 void QtBackend::ProcessEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
+// Sleeps in the event loop until an event comes (the timer's at the latest)
+// and handles it: the windows paint, nothing spins.
+void QtBackend::WaitForEvents(double seconds) {
+    QTimer wake;
+    wake.setSingleShot(true);
+    wake.start(std::max(1, static_cast<int>(seconds * 1000)));
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
 void QtBackend::InputPosted() {
     if (drainScheduled_) return;
     drainScheduled_ = true;

@@ -118,6 +118,23 @@ TEST_F(DbOdbcSqlite, KoreanAndLongTextRoundTripAsUtf8) {
     EXPECT_EQ(rs["chars"].Number(), 28);
 }
 
+// A text holding a NUL (a name as the ERP may hold it) is stored whole or
+// the statement is refused naming the value: never stored cut at the NUL.
+TEST_F(DbOdbcSqlite, ATextHoldingANulIsStoredWholeOrRefusedNamingIt) {
+    const std::string name("kim\0chulsoo", 11);
+    conn.Execute("create table m (mid varchar(10), name varchar(50))", 100);
+    conn.Execute("insert into m values ('M1', 'before')", 100);
+    bool refused = false;
+    try {
+        conn.Execute("update m set name = '" + db::SqlText(name) + "' where mid = 'M1'", 100);
+    } catch (const vb::Error& e) {
+        refused = true;
+        EXPECT_NE(e.description.find("kim\\0chulsoo"), std::string::npos) << e.description;
+    }
+    const std::string stored = Query("select name from m where mid = 'M1'")[0].Text();
+    EXPECT_EQ(stored, refused ? std::string("before") : name);
+}
+
 TEST_F(DbOdbcSqlite, ExecuteChangesRowsAndQueriesOfStatementsWithoutRowsAnswerNothing) {
     conn.Execute("create table s (sl_no varchar(14), qty integer)", 100);
     conn.Execute("insert into s values ('S1', 1), ('S2', 2), ('S3', 3)", 100);

@@ -35,6 +35,28 @@ int StartUpEnd() {
     return -1;
 }
 
+// The start-up's required wait sleeps in the event loop (the window keeps
+// painting, no core spins) for its whole length: here the clock moves by
+// the time slept and a hair per reading, so a wait that spun instead of
+// sleeping would end having slept nothing.
+TEST_F(SaleTest, TheStartUpsWaitSleepsInTheEventLoopForItsLength) {
+    ScriptCompany();
+    double readings = 0;
+    auto slept = [this] {
+        double sum = 0;
+        for (double w : ui->Waits()) sum += w;
+        return sum;
+    };
+    sys::SetElapsedSecondsSource([&] { return (readings += 1e-3) + slept(); });
+    sale().Show();
+    EXPECT_EQ(CompanyStatements(), HappyStatements());
+    EXPECT_GE(slept(), 1.5);
+    for (double w : ui->Waits()) {
+        EXPECT_GT(w, 0);
+        EXPECT_LE(w, 0.05);  // in short slices: events are handled between them
+    }
+}
+
 TEST_F(SaleTest, AStartWithoutTroubleRunsEveryStepInOrderAndFillsTheScreen) {
     ScriptCompany();
     Frm_Sale& f = sale();
