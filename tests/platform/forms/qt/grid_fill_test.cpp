@@ -1,7 +1,9 @@
 // A screen filling a long list grows the grid one row at a time: the view
 // follows each growth with the rows that came, never by starting over.
+#include <QEvent>
 #include <QHeaderView>
 #include <QTableView>
+#include <QWindow>
 
 #include "platform/forms/qt/convert.h"
 #include "platform/forms/qt/grid_view.h"
@@ -67,6 +69,43 @@ TEST_F(QtTest, AGridFilledRowByRowLaysOutEachRowOnce) {
     EXPECT_EQ(m->index(0, 1).data().toString(), QString::fromUtf8("상품 8"));
     EXPECT_FALSE(view->isRowHidden(0));
     EXPECT_EQ(view->rowHeight(2), Px(Spread::RowHeightToTwips(20)));  // the tenth row, now the third
+}
+
+// Counts the paints of a widget.
+struct PaintCount : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+TEST_F(QtTest, TheHourglassShowsOnAWindowPaintedBeforeALongFillStarts) {
+    auto& f = AllKinds();
+    f.Show();
+    QWidget* win = ui->WindowOf(f);
+    ASSERT_TRUE(WaitFor([&] { return win->windowHandle() && win->windowHandle()->isExposed(); }));
+    QApplication::processEvents();
+    PaintCount count;
+    QWidget* label = ui->WidgetOf(f.LblTotal);
+    label->installEventFilter(&count);
+
+    // A screen's handler changes what shows, asks for the hourglass and
+    // starts its long work without going back to the event loop: the window
+    // shows the change under the hourglass first.
+    f.LblTotal.SetCaption("조회 중...");
+    Screen.SetMousePointer(vbHourglass);
+    EXPECT_GE(count.paints, 1);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    Screen.SetMousePointer(vbDefault);
+    // The same for a screen's own hourglass.
+    QApplication::processEvents();
+    count.paints = 0;
+    f.LblTotal.SetCaption("조회 중......");
+    f.SetMousePointer(vbHourglass);
+    EXPECT_GE(count.paints, 1);
+    f.SetMousePointer(vbDefault);
+    label->removeEventFilter(&count);
 }
 
 }  // namespace
