@@ -310,9 +310,12 @@ void GridView::ApplyRow(int row) {
 }
 
 void GridView::HoldRowHeaders() {
-    if (rowHeadersHeld_ || !verticalHeader()->updatesEnabled()) return;
+    // The table turns the row headers' updates back on when it lays itself
+    // out (after rows went, say): each call makes sure they are off until
+    // the fill is done.
+    if (verticalHeader()->updatesEnabled()) verticalHeader()->setUpdatesEnabled(false);
+    if (rowHeadersHeld_) return;
     rowHeadersHeld_ = true;
-    verticalHeader()->setUpdatesEnabled(false);
     QTimer::singleShot(0, this, [this] {
         rowHeadersHeld_ = false;
         verticalHeader()->setUpdatesEnabled(true);
