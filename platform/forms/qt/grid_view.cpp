@@ -88,6 +88,21 @@ void SpreadModel::Reset() {
     endResetModel();
 }
 
+int SpreadModel::FollowRows() {
+    const int before = rows_;
+    const int rows = s_ ? s_->MaxRows() : 0;
+    if (rows > rows_) {
+        beginInsertRows({}, rows_, rows - 1);
+        rows_ = rows;
+        endInsertRows();
+    } else if (rows < rows_) {
+        beginRemoveRows({}, rows, rows_ - 1);
+        rows_ = rows;
+        endRemoveRows();
+    }
+    return before;
+}
+
 void SpreadModel::Detach() {
     beginResetModel();
     s_ = nullptr;
@@ -206,6 +221,7 @@ void GridView::Own(forms::Prop p) {
 }
 
 void GridView::OwnAll() {
+    ++resets;
     model_->Reset();
     ApplyLayout();
 }
@@ -283,8 +299,54 @@ void GridView::ApplyRow(int row) {
         return;
     }
     if (row < 1 || row > s_.MaxRows() || row > model_->rowCount()) return;
-    setRowHidden(row - 1, s_.RowHidden(row));
-    setRowHeight(row - 1, Px(Spread::RowHeightToTwips(s_.RowHeight(row))));
+    ++rowsLaidOut;
+    // Only what differs is handed to the view: each change moves the rows
+    // below it.
+    const bool hidden = s_.RowHidden(row);
+    if (isRowHidden(row - 1) != hidden) setRowHidden(row - 1, hidden);
+    const int height = Px(Spread::RowHeightToTwips(s_.RowHeight(row)));
+    // A hidden row keeps its height for when it shows again.
+    if (hidden || rowHeight(row - 1) != height) setRowHeight(row - 1, height);
+}
+
+void GridView::HoldRowHeaders() {
+    // The table turns the row headers' updates back on when it lays itself
+    // out (after rows went, say): each call makes sure they are off until
+    // the fill is done.
+    if (verticalHeader()->updatesEnabled()) verticalHeader()->setUpdatesEnabled(false);
+    if (rowHeadersHeld_) return;
+    rowHeadersHeld_ = true;
+    QTimer::singleShot(0, this, [this] {
+        rowHeadersHeld_ = false;
+        verticalHeader()->setUpdatesEnabled(true);
+    });
+}
+
+void GridView::FollowSize() {
+    if (model_->columnCount() != s_.MaxCols()) {
+        ++resets;
+        model_->Reset();
+        ApplyLayout();
+        return;
+    }
+    HoldRowHeaders();
+    const int activeRow = s_.ActiveRow();
+    const int before = model_->FollowRows();
+    const int rows = model_->rowCount();
+    if (rows == before) {
+        // Rows inserted or deleted inside the grid: the rows from there on
+        // show other rows.
+        model_->AllChanged();
+        for (int r = 1; r <= rows; ++r) ApplyRow(r);
+        ApplySpans();
+        ApplyActive();
+        return;
+    }
+    // Rows added at the end come blank, with their own heights; the active
+    // cell moves only when the grid shrank past it or it comes into the grid.
+    for (int r = before + 1; r <= rows; ++r) ApplyRow(r);
+    ScheduleSpans();
+    if (rows < before || activeRow > before) ApplyActive();
 }
 
 void GridView::ApplyLayout() {
@@ -353,6 +415,7 @@ void GridView::GridChanged(GridPart part, int col, int row) {
             ScheduleFit();
             break;
         case GridPart::Row:
+            HoldRowHeaders();
             model_->RowChanged(row);
             ApplyRow(row);
             ScheduleFit();
@@ -366,10 +429,7 @@ void GridView::GridChanged(GridPart part, int col, int row) {
             model_->AllChanged();
             ApplyLayout();
             break;
-        case GridPart::Size:
-            model_->Reset();
-            ApplyLayout();
-            break;
+        case GridPart::Size: FollowSize(); break;
         case GridPart::Active:
             ApplyActive();
             viewport()->update();

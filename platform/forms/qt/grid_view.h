@@ -25,8 +25,11 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
-    // The grid's size changed (rows added, removed or moved).
+    // The view starts over (the columns changed, or the form was loaded).
     void Reset();
+    // The row count follows the grid's: rows added or removed at the end
+    // are told to the view as such. Answers the rows the model had.
+    int FollowRows();
     // The form was unloaded: the model shows nothing from now on.
     void Detach();
     void CellChanged(int col, int row);
@@ -56,6 +59,9 @@ public:
     ButtonCellDelegate* Delegate() const { return delegate_; }
     void GridChanged(forms::GridPart part, int col, int row);
     void Detach() { model_->Detach(); }
+    // Model resets and rows laid out (height, hidden) so far (for the tests).
+    int resets = 0;
+    int rowsLaidOut = 0;
 
 protected:
     void Own(forms::Prop p) override;
@@ -81,12 +87,19 @@ private:
     int ShownWidth(int col) const;
     void ScheduleFit();
     void ApplyActive();
+    // The grid's size changed: rows added or removed at the end, rows
+    // moved, or columns added or removed.
+    void FollowSize();
+    // Row heights change one by one while a screen fills a list: the row
+    // headers repaint once it is done, not at every row.
+    void HoldRowHeaders();
     forms::Spread& s_;
     SpreadModel* model_;
     ButtonCellDelegate* delegate_;
     bool hadSpans_ = false;
     bool spansScheduled_ = false;
     bool fitScheduled_ = false;
+    bool rowHeadersHeld_ = false;
 };
 
 }  // namespace formsqt

@@ -333,7 +333,10 @@ void QtBackend::ApplyForm(FormRec& r, Prop p) {
             break;
         }
         case Prop::Font: w->setFont(ToQFont(f.Font())); break;
-        case Prop::MousePointer: ShowMousePointer(w, f.MousePointer()); break;
+        case Prop::MousePointer:
+            ShowMousePointer(w, f.MousePointer());
+            if (f.MousePointer() == forms::vbHourglass && w->isVisible()) PaintBeforeBusyWork();
+            break;
         case Prop::Enabled: w->setEnabled(f.Enabled()); break;
         case Prop::Drawing:
         case Prop::AutoRedraw: w->update(); break;

@@ -34,6 +34,14 @@ using forms::Runtime;
 // ---------------------------------------------------------------------------
 // Services
 
+void PaintBeforeBusyWork() {
+    // A screen asks for the hourglass and goes on with its long work without
+    // coming back to the event loop: the windows paint what changed now, so
+    // the hourglass is seen over the screen as it is. Only paints run here;
+    // no input, no timers.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+}
+
 void QtBackend::ScreenPointerChanged(int pointer) {
     Qt::CursorShape shape;
     if (CursorShapeOf(pointer, shape)) {
@@ -43,6 +51,7 @@ void QtBackend::ScreenPointerChanged(int pointer) {
             QGuiApplication::setOverrideCursor(QCursor(shape));
             busyCursor_ = true;
         }
+        PaintBeforeBusyWork();
     } else if (busyCursor_) {
         QGuiApplication::restoreOverrideCursor();
         busyCursor_ = false;

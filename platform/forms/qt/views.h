@@ -87,6 +87,8 @@ void PaintDrawing(QWidget* w, const std::vector<forms::DrawnLine>& lines, QPoint
 
 // Shows the mouse pointer of a MousePointer value over a widget.
 void ShowMousePointer(QWidget* w, int pointer);
+// Paints what changed in the windows before a screen's long work.
+void PaintBeforeBusyWork();
 
 // The view of a control whose widget is a W.
 template <class W>

@@ -1,0 +1,361 @@
+// The list screens in real Qt windows (the offscreen platform unless
+// QT_QPA_PLATFORM names another) against the statement or procedure alone on
+// the same ERP sandbox:
+// - ours: the screen's search, from the click (or the barcode box's Enter)
+//   to the filled grid, the window's pending layout and paint included;
+// - reference: the screen's statement on an open connection to the same
+//   database, its rows walked.
+// Two sandboxes: the demo's 1,000 goods with 10,000 members and 12 days of
+// 2,500 slips of four lines (the daily report's day: about 12,500 rows; the
+// earlier sales of two days: 5,000 slips), and one of 100,000 goods (the
+// demo's and 99,000 more written by the bench).
+// Then, for information, each screen in the window against the headless forms.
+// Target: every screen within 1.5x its statement.
+#include <stdlib.h>
+
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "bench/bench_pairs.h"
+#include "bench/day_sales.h"
+#include "bench/scratch_folder.h"
+#include "erp-sandbox/sandbox.h"
+#include "erp-sandbox/sqlite.h"
+#include "platform/db/connection.h"
+#include "platform/forms/forms.h"
+#include "platform/forms/headless.h"
+#include "platform/forms/input.h"
+#include "platform/forms/qt/qt_backend.h"
+#include "platform/sys/clock.h"
+#include "platform/sys/config.h"
+#include "platform/sys/process.h"
+#include "pos/foundation/code_find.h"
+#include "pos/foundation/globals.h"
+#include "pos/foundation/login.h"
+#include "pos/members/frm_member.h"
+#include "pos/members/member_rules.h"
+#include "pos/orders/frm_before_sale.h"
+#include "pos/reports/frm_dayrpt.h"
+#include "pos/reports/frm_jego_state.h"
+#include "pos/sale/frm_sale.h"
+#include "pos/sale/globals.h"
+
+namespace {
+
+constexpr const char* kCompany = "pelmardoxi";
+constexpr int kMembers = 10000, kDays = 12, kSlipsPerDay = 2500, kLinesPerSlip = 4;
+
+struct Sandbox {
+    std::filesystem::path dir, manage;
+};
+
+Sandbox Make(const std::string& tag, int goods) {
+    Sandbox s;
+    s.dir = bench::ScratchFolder(tag);
+    s.manage = s.dir / "ERP_Manage.sqlite";
+    std::printf("making the ERP sandbox with %d goods in %s ...\n", goods, s.dir.c_str());
+    std::fflush(stdout);
+    const auto start = bench::Clock::now();
+    erp_sandbox::CreateSandbox(s.manage, {.goods = goods});
+    std::printf("made in %.1f s\n", std::chrono::duration<double>(bench::Clock::now() - start).count());
+    return s;
+}
+
+void AddMembers(const std::filesystem::path& company) {
+    erp_sandbox::SqliteDb db(company, false);
+    db.Script("begin");
+    bench::Insert member(db.Handle(),
+                         "insert into Comm_Member (Admin_Code, MID, MName, Off_ID, MHp, MTel, MSalePlaceCode, in_date, "
+                         "STTS) values (?1, ?2, ?3, ?4, ?5, '', '001', '2026-01-02', '0')");
+    for (int i = 1; i <= kMembers; ++i) {
+        char mid[16], hp[20];
+        std::snprintf(mid, sizeof mid, "M%07d", 900000 + i);
+        std::snprintf(hp, sizeof hp, "010-%04d-%04d", 7000 + i / 10000, i % 10000);
+        member.Text(1, kCompany).Text(2, mid).Text(3, "회원 " + std::to_string(i)).Text(4, std::string("C") + mid);
+        member.Text(5, hp).Run();
+    }
+    db.Script("commit");
+}
+
+// Goods `from`..`to` beyond the demo's, numbered as the sandbox numbers its
+// own, each with its barcode and its stock received in warehouse 101.
+void AddGoods(const std::filesystem::path& company, int from, int to) {
+    erp_sandbox::SqliteDb db(company, false);
+    db.Script("begin");
+    bench::Insert goods(db.Handle(),
+                        "insert into Comm_Goods (Admin_Code, G_Code, G_OnCode, G_Name, G_Stand, G_JeaJoChe, G_dn1, "
+                        "G_dn2, G_dn3, G_dn4, G_dn5, DaiPyo_YN, Point, stts, in_date, G_Brand) values (?1, ?2, ?3, ?4, "
+                        "'1L', '한빛식품', ?5, ?6, ?7, ?7, ?7, 'N', 0, '0', '2026-01-02 09:00:00', '00001')");
+    bench::Insert barcode(db.Handle(),
+                          "insert into Comm_Goods_interCode (Admin_Code, G_Code, Barcode) values (?1, ?2, ?3)");
+    bench::Insert stock(db.Handle(),
+                        "insert into JeGo_IpGo (Admin_Code, IpGo_No, Seq, IpGo_Date, ChangGo_Code, G_Code, Qty, DanGa) "
+                        "values (?1, 'IP202601020001', ?2, '2026-01-02', '101', ?3, ?4, ?5)");
+    for (int i = from; i <= to; ++i) {
+        char seq[8], body[16];
+        std::snprintf(seq, sizeof seq, "%05d", i % 100000);
+        const std::string codeBody = std::string("9801234") + seq;
+        const std::string code = codeBody + erp_sandbox::Ean13CheckDigit(codeBody);
+        std::snprintf(body, sizeof body, "880%04d%05d", 1000 + i / 100000, i % 100000);
+        const std::string bar = std::string(body) + erp_sandbox::Ean13CheckDigit(body);
+        const double price = 500 + (i * 37 % 300) * 100.0;
+        goods.Text(1, kCompany).Text(2, code).Text(3, std::string("A") + seq).Text(4, "상품 " + std::to_string(i));
+        goods.Number(5, price * 0.8).Number(6, price * 0.9).Number(7, price).Run();
+        barcode.Text(1, kCompany).Text(2, code).Text(3, bar).Run();
+        stock.Text(1, kCompany).Number(2, i).Text(3, code).Number(4, 10 + i % 90).Number(5, price * 0.8).Run();
+    }
+    db.Script("commit");
+    db.Script("analyze");
+}
+
+// One screen: opening it (its first search done, answering the statement it
+// sent), the click that fills its grid, the grid's rows after it, closing it.
+// One screen shows at a time; the sale screen steps aside for the lists
+// (loaded, hidden), as the finder is its own dialog over it.
+struct Screen {
+    std::string name;
+    std::function<std::string()> open;
+    std::function<void()> click;
+    std::function<int()> rows;
+    std::function<void()> close;
+};
+
+// Works the window system's queue once: the views' pending layouts and paints.
+void Settle() {
+    if (formsqt::Installed()) QCoreApplication::processEvents();
+}
+
+class Till {
+public:
+    explicit Till(bool qt, int& argc, char** argv) : qt_(qt) {
+        forms::Runtime::Get().ResetForTests();
+        if (qt)
+            formsqt::Install(argc, argv);
+        else
+            headless_ = &forms::headless::Install();
+        sale_ = &forms::Instance<Frm_Sale>();
+        sale_->Show();
+        if (!sale_->IsLoaded()) {
+            std::fprintf(stderr, "the sale screen did not start\n");
+            std::exit(1);
+        }
+    }
+
+    // A list screen in place of the sale screen.
+    Screen List(const std::string& name, forms::Form& f, std::function<std::string()> first, forms::Spread& grid,
+                forms::Control& search) {
+        return {name,
+                [this, &f, first] {
+                    sale_->Hide();
+                    f.Show();
+                    return first();
+                },
+                [&search] { forms::user::Click(search); }, [&grid] { return grid.MaxRows(); },
+                [this, &f] {
+                    f.Unload();
+                    sale_->Show();
+                }};
+    }
+
+    Screen Stock(const std::string& name) {
+        auto& f = forms::Instance<Frm_JeGo_State>();
+        return List(
+            name, f,
+            [&f] {
+                f.JeGoStateSelect();
+                return G_Sql;
+            },
+            f.sps, f.btnSearch);
+    }
+
+    Screen Finder(const std::string& name, const std::string& typed) {
+        auto& finder = forms::Instance<Frm_Comm_CodeFind>();
+        auto click = [this, typed, &finder] {
+            foundRows_ = -1;
+            if (qt_) {
+                // The dialog is modal: it is closed as soon as it shows its rows.
+                QTimer closer;
+                QObject::connect(&closer, &QTimer::timeout, [&] {
+                    QWidget* w = formsqt::Installed()->WindowOf(finder);
+                    if (!finder.IsLoaded() || !w || !w->isVisible()) return;
+                    foundRows_ = finder.sps.MaxRows();
+                    closer.stop();
+                    finder.Unload();
+                });
+                closer.start(0);
+                Enter(typed);
+            } else {
+                headless_->OnModal("Frm_Comm_CodeFind", [this](forms::Form& f) {
+                    foundRows_ = static_cast<Frm_Comm_CodeFind&>(f).sps.MaxRows();
+                    f.Unload();
+                });
+                Enter(typed);
+            }
+        };
+        return {name,
+                [click, &finder] {
+                    click();
+                    return finder.LastQuery();
+                },
+                click, [this] { return foundRows_; }, [] {}};
+    }
+
+    Screen DayReport() {
+        auto& f = forms::Instance<reports::Frm_DayRpt>();
+        return List(
+            "daily report", f,
+            [&f] {
+                f.DT_From.SetValue(vb::Date{2026, 12, 12, 0, 0, 0, 0});
+                forms::user::Click(f.btnSearch);
+                return G_Sql;
+            },
+            f.sps, f.btnSearch);
+    }
+
+    Screen Members() {
+        auto& f = forms::Instance<Frm_Member>();
+        return List(
+            "member list", f,
+            [&f] {
+                f.TxtSHp.SetText("010-");
+                forms::user::Click(f.BtnSearch);
+                return MemberListSql(G_AdminCode, "", "010-");
+            },
+            f.sps, f.BtnSearch);
+    }
+
+    Screen EarlierSales() {
+        auto& f = forms::Instance<orders::Frm_BeforeSale>();
+        return List(
+            "earlier sales", f,
+            [&f] {
+                f.DT_Sdate.SetValue(vb::Date{2026, 12, 11, 0, 0, 0, 0});
+                f.DT_Edate.SetValue(vb::Date{2026, 12, 12, 0, 0, 0, 0});
+                forms::user::Click(f.BtnSearch);
+                return f.ListCall();
+            },
+            f.Sps, f.BtnSearch);
+    }
+
+private:
+    void Enter(const std::string& typed) {
+        sale_->TxtBarcode.SetText(typed);
+        forms::user::Press(sale_->TxtBarcode, forms::vbKeyReturn);
+    }
+    bool qt_;
+    forms::headless::Headless* headless_ = nullptr;
+    Frm_Sale* sale_ = nullptr;
+    int foundRows_ = -1;
+};
+
+int Walk(db::Connection& bare, const std::string& sql) {
+    db::Recordset rs = bare.Query(sql, 0);
+    int n = 0;
+    for (; !rs.Eof(); rs.MoveNext()) ++n;
+    return n;
+}
+
+struct Measured {
+    std::map<std::string, bench::PairResult> results;
+    std::map<std::string, int> rows;
+};
+
+// Times each screen against its statement; answers false when a screen did
+// not fill its grid.
+bool RunScreens(const std::string& title, std::vector<Screen> screens, Measured& m) {
+    db::Connection bare;
+    bare.Open(G_ConnMain);
+    bench::PairTable table(title, 5);
+    bool right = true;
+    for (Screen& s : screens) {
+        const std::string statement = s.open();
+        Settle();
+        int rows = 0, walked = 0;
+        auto ours = [&] {
+            s.click();
+            Settle();
+            rows = s.rows();
+        };
+        auto reference = [&] { walked = Walk(bare, statement); };
+        m.results[s.name] = table.Run(s.name + " vs statement", 1, 0, ours, reference, "ours/ref <= 1.5");
+        m.rows[s.name] = rows;
+        std::printf("  (grid rows: %d; statement rows: %d)\n", rows, walked);
+        if (rows < 1 || walked < 1 || rows + 2 < walked) right = false;
+        s.close();
+        Settle();
+    }
+    bare.Close();
+    return right;
+}
+
+void Compare(const Measured& window, const Measured& headless) {
+    std::printf("== the same screens: Qt window (ours) against the headless forms (reference), information\n");
+    std::printf("%-34s %14s %14s %9s  %s\n", "pair", "ours", "reference", "ours/ref", "target");
+    for (const auto& [name, w] : window.results) {
+        auto h = headless.results.find(name);
+        if (h == headless.results.end()) continue;
+        const double ratio = h->second.ours_ns > 0 ? w.ours_ns / h->second.ours_ns : 0;
+        std::printf("%-34s %11.2f ms %11.2f ms %8.2fx  %s\n", (name + " window vs headless").c_str(), w.ours_ns / 1e6,
+                    h->second.ours_ns / 1e6, ratio, "information");
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    const Sandbox demo = Make("screen-fill-bench", 1000);
+    bench::FillSales(demo.dir / "Moriq_pelmardoxi.sqlite", kCompany, kDays, kSlipsPerDay, kLinesPerSlip);
+    AddMembers(demo.dir / "Moriq_pelmardoxi.sqlite");
+    const Sandbox large = Make("screen-fill-bench-large", 1000);
+    AddGoods(large.dir / "Moriq_pelmardoxi.sqlite", 1001, 100000);
+
+    sys::PlatformConfig config;
+    config.registryFile = demo.dir / "registry.ini";
+    sys::SetConfig(config);
+    sys::SetProgramFolder(demo.dir);
+    sys::SetCommand(kTestModeWord);
+    sys::SetFixedNow(vb::Date{2026, 12, 12, 22, 0, 0, 0});
+    double clock = 0;
+    sys::SetElapsedSecondsSource([&clock] { return clock += 1; });  // the start-up's waits pass at once
+    sys::SetEndProgramHook(sys::ThrowProgramEnd);
+
+    bool right = true;
+    Measured window, headless;
+    for (bool qt : {true, false}) {
+        Measured& m = qt ? window : headless;
+        const std::string where = qt ? "Qt window" : "headless forms";
+        {
+            db::SetDefaultBackend(erp_sandbox::MakeBackend(demo.manage));
+            Till till(qt, argc, argv);
+            std::vector<Screen> screens = {till.Stock("stock state 1,000 goods"),
+                                           till.Finder("code finder 1,000 matches", "88010"), till.DayReport(),
+                                           till.Members(), till.EarlierSales()};
+            right = RunScreens(where + ", 1,000 goods, " + std::to_string(kMembers) + " members", screens, m) && right;
+        }
+        {
+            db::SetDefaultBackend(erp_sandbox::MakeBackend(large.manage));
+            Till till(qt, argc, argv);
+            std::vector<Screen> screens = {till.Stock("stock state 100,000 goods"),
+                                           till.Finder("code finder 10,000 matches", "88010000")};
+            right = RunScreens(where + ", 100,000 goods", screens, m) && right;
+        }
+    }
+    Compare(window, headless);
+    forms::Runtime::Get().ResetForTests();
+    forms::headless::Install();
+    std::error_code ec;
+    std::filesystem::remove_all(demo.dir, ec);
+    std::filesystem::remove_all(large.dir, ec);
+    if (!right) {
+        std::fprintf(stderr, "a screen did not fill its grid with the statement's rows\n");
+        return 1;
+    }
+    return 0;
+}

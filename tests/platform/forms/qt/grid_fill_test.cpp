@@ -1,0 +1,112 @@
+// A screen filling a long list grows the grid one row at a time: the view
+// follows each growth with the rows that came, never by starting over.
+#include <QEvent>
+#include <QHeaderView>
+#include <QTableView>
+#include <QWindow>
+
+#include "platform/forms/qt/convert.h"
+#include "platform/forms/qt/grid_view.h"
+#include "qt_fixture.h"
+
+namespace qttest {
+namespace {
+
+using formsqt::Px;
+
+// Fills the grid as the list screens do: one more row, its height, its
+// cells; every seventh row hidden.
+void FillAsTheScreensDo(Spread& s, int rows) {
+    s.SetMaxRows(0);
+    for (int r = 1; r <= rows; ++r) {
+        s.SetMaxRows(r);
+        s.SetRowHeight(r, r % 5 == 0 ? 20 : 14);
+        s.SetText(1, r, "분류" + std::to_string(r % 3));
+        s.SetText(2, r, "상품 " + std::to_string(r));
+        s.SetNumber(3, r, r * 100);
+        if (r % 7 == 0) s.SetRowHidden(r, true);
+    }
+}
+
+TEST_F(QtTest, AGridFilledRowByRowLaysOutEachRowOnce) {
+    auto& f = AllKinds();
+    Spread& s = f.sps;
+    f.Show();
+    auto* view = dynamic_cast<formsqt::GridView*>(ui->WidgetOf(s));
+    ASSERT_NE(view, nullptr);
+    constexpr int kRows = 600;
+    view->resets = view->rowsLaidOut = 0;
+    FillAsTheScreensDo(s, kRows);
+
+    // The view never starts over, and each row is laid out a small number
+    // of times (its growth, its height, its hiding), not once for every row
+    // after it.
+    EXPECT_EQ(view->resets, 0);
+    EXPECT_LE(view->rowsLaidOut, 4 * kRows);
+
+    // What shows is the core's grid, row by row.
+    QAbstractItemModel* m = view->model();
+    ASSERT_EQ(m->rowCount(), kRows);
+    for (int r = 1; r <= kRows; ++r) {
+        SCOPED_TRACE(r);
+        ASSERT_EQ(view->isRowHidden(r - 1), r % 7 == 0);
+        if (r % 7 != 0) {
+            ASSERT_EQ(view->rowHeight(r - 1), Px(Spread::RowHeightToTwips(s.RowHeight(r))));
+        }
+        ASSERT_EQ(m->index(r - 1, 1).data().toString(), QString::fromStdString("상품 " + std::to_string(r)));
+    }
+    EXPECT_EQ(m->index(kRows - 1, 2).data().toString(), "60,000");
+
+    // Shrinking, growing again and moving rows keep the view in step too.
+    s.SetMaxRows(10);
+    ASSERT_EQ(m->rowCount(), 10);
+    s.SetMaxRows(12);
+    ASSERT_EQ(m->rowCount(), 12);
+    EXPECT_EQ(m->index(11, 1).data().toString(), "");
+    EXPECT_FALSE(view->isRowHidden(11));
+    EXPECT_EQ(view->rowHeight(11), Px(Spread::RowHeightToTwips(s.RowHeight(12))));
+    s.DeleteRows(1, 7);
+    EXPECT_EQ(m->index(0, 1).data().toString(), QString::fromUtf8("상품 8"));
+    EXPECT_FALSE(view->isRowHidden(0));
+    EXPECT_EQ(view->rowHeight(2), Px(Spread::RowHeightToTwips(20)));  // the tenth row, now the third
+}
+
+// Counts the paints of a widget.
+struct PaintCount : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+TEST_F(QtTest, TheHourglassShowsOnAWindowPaintedBeforeALongFillStarts) {
+    auto& f = AllKinds();
+    f.Show();
+    QWidget* win = ui->WindowOf(f);
+    ASSERT_TRUE(WaitFor([&] { return win->windowHandle() && win->windowHandle()->isExposed(); }));
+    QApplication::processEvents();
+    PaintCount count;
+    QWidget* label = ui->WidgetOf(f.LblTotal);
+    label->installEventFilter(&count);
+
+    // A screen's handler changes what shows, asks for the hourglass and
+    // starts its long work without going back to the event loop: the window
+    // shows the change under the hourglass first.
+    f.LblTotal.SetCaption("조회 중...");
+    Screen.SetMousePointer(vbHourglass);
+    EXPECT_GE(count.paints, 1);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    Screen.SetMousePointer(vbDefault);
+    // The same for a screen's own hourglass.
+    QApplication::processEvents();
+    count.paints = 0;
+    f.LblTotal.SetCaption("조회 중......");
+    f.SetMousePointer(vbHourglass);
+    EXPECT_GE(count.paints, 1);
+    f.SetMousePointer(vbDefault);
+    label->removeEventFilter(&count);
+}
+
+}  // namespace
+}  // namespace qttest
