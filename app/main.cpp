@@ -13,6 +13,7 @@
 // test mode runs, on the sandbox; any other start shows which configuration
 // file is missing and ends, like a configuration file that cannot be used.
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "erp-sandbox/sandbox.h"
@@ -43,6 +44,16 @@ void ReportBoxes(const forms::headless::Headless& ui) {
                      text::MaskPersonalNumbers(box.prompt).c_str());
 }
 
+// What the cashier reads when the configuration cannot be used. A missing
+// file is told in Korean with its path (the English words stay beside it for
+// whoever installs the machine); other faults name the file and the line.
+std::string ConfigurationMessage(const sys::ConfigError& e) {
+    std::error_code ec;
+    if (e.line != 0 || std::filesystem::exists(e.file, ec)) return e.what();
+    return "환경 설정 파일이 없습니다: " + e.file.string() +
+           "\n이 파일이 없으면 테스트 모드(ERP 샌드박스)로만 실행할 수 있습니다.\n\n" + e.what();
+}
+
 // Reads the machine configuration and puts its database backend in force.
 // A configuration that cannot be used is shown and ends the program.
 void TakeConfiguration() {
@@ -50,7 +61,7 @@ void TakeConfiguration() {
         db::ApplyPlatformConfig();
         erp_sandbox::UseConfiguredDatabase(sys::Command() == kTestModeWord);
     } catch (const sys::ConfigError& e) {
-        forms::MsgBox(e.what(), forms::vbCritical + forms::vbOKOnly, "Moriq POS");
+        forms::MsgBox(ConfigurationMessage(e), forms::vbCritical + forms::vbOKOnly, "Moriq POS");
         PosProgramEnd(1);
     }
 }
