@@ -108,11 +108,13 @@ protected:
     }
 
     // Opens a modal form through `open`, looks at it once it is the active
-    // window, then closes it (`close`, or Unload).
+    // window (after `prepare`, what the cashier does first), then closes it
+    // (`close`, or Unload).
     void LookModal(forms::Form& f, const std::function<void()>& open, const LayoutRules& rules = {},
-                   std::function<void()> close = nullptr) {
+                   std::function<void()> close = nullptr, std::function<void()> prepare = nullptr) {
         bool seen = false;
-        qttest::WhenModalForm(f, [&, close] {
+        qttest::WhenModalForm(f, [&, close, prepare] {
+            if (prepare) prepare();
             Look(f, rules);
             seen = true;
             if (close)
@@ -207,11 +209,17 @@ TEST_F(EveryForm, TheTillScreensAndSettings) {
     LookModal(forms::Instance<Frm_Posinfo>(), [&] { forms::user::Click(sale().BtnPOSinfo); });
 }
 
-TEST_F(EveryForm, TheOlderTillFloatAndThePrinterTest) {
+TEST_F(EveryForm, TheOlderTillFloat) {
     ReadySale(0);
     auto& old = forms::Instance<reports::Frm_SiJea_Old>();
     old.Request = TillRequest{"S01", "데모 본점", "fenwadiro", "데모 사용자"};
     LookModal(old, [&] { old.Show(forms::vbModal); });
+}
+
+// The printer test of the test mode, a window shown without waiting; here on
+// its own (beside the shown sale screen the two windows keep taking the
+// activation from each other on the offscreen platform).
+TEST_F(EveryForm, ThePrinterTest) {
     auto& test = forms::Instance<Frm_commTest>();
     test.Show();
     Look(test);

@@ -168,7 +168,11 @@ std::vector<std::string> LayoutFaults(formsqt::QtBackend& ui, const forms::Form&
         // cover its border line); a picture box's inside its border.
         const QRect room =
             parent == win || qobject_cast<QGroupBox*>(parent) ? parent->rect() : parent->contentsRect();
-        if (!room.contains(w->geometry()) && !rules.designedPastEdge.count(c->Name()))
+        // A line's widget reaches a pen's width past its ends, and a line may end
+        // on the far edge of its form.
+        const int pad = c->Kind() == forms::ControlKind::Line ? 2 : 0;
+        const QRect placed = w->geometry().adjusted(pad, pad, -pad, -pad);
+        if (!room.contains(placed) && !rules.designedPastEdge.count(c->Name()))
             faults.push_back(name + ": " + Str(w->geometry()) + " lies outside " +
                              (parent == win ? form.Name() : c->Container()->Name()) + " (" + Str(room) + ")");
         if (c->Kind() == forms::ControlKind::Spread) {
