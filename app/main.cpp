@@ -60,6 +60,16 @@ void KeepOwnFilesPrivate(bool sandbox) {
     sys::KeepPrivate(files);
 }
 
+// What the cashier reads when the configuration cannot be used. A missing
+// file is told in Korean with its path (the English words stay beside it for
+// whoever installs the machine); other faults name the file and the line.
+std::string ConfigurationMessage(const sys::ConfigError& e) {
+    std::error_code ec;
+    if (e.line != 0 || std::filesystem::exists(e.file, ec)) return e.what();
+    return "환경 설정 파일이 없습니다: " + e.file.string() +
+           "\n이 파일이 없으면 테스트 모드(ERP 샌드박스)로만 실행할 수 있습니다.\n\n" + e.what();
+}
+
 // Reads the machine configuration and puts its database backend in force.
 // A configuration that cannot be used is shown and ends the program.
 void TakeConfiguration() {
@@ -68,7 +78,7 @@ void TakeConfiguration() {
         const std::string backend = erp_sandbox::UseConfiguredDatabase(sys::Command() == kTestModeWord);
         KeepOwnFilesPrivate(backend == "sandbox");
     } catch (const sys::ConfigError& e) {
-        forms::MsgBox(e.what(), forms::vbCritical + forms::vbOKOnly, "Moriq POS");
+        forms::MsgBox(ConfigurationMessage(e), forms::vbCritical + forms::vbOKOnly, "Moriq POS");
         PosProgramEnd(1);
     }
 }

@@ -41,10 +41,15 @@ struct ProgramEnded {
     int code = 0;
 };
 
+// The part of a form's Width and Height that its border and title bar take,
+// in twips, by BorderStyle 0..5. The screens were designed with Width and
+// Height as the room their controls have (a pad of 3690 x 5565 twips holds a
+// panel of 45 + 3615 x 45 + 5490), so a form keeps its designed size in
+// pixels at 15 twips a pixel as its inner area and the window system draws
+// the frame outside it: none of the size goes to the frame.
 struct FrameMetrics {
-    // Non-client area of a form, in twips, by BorderStyle 0..5.
-    double side[6] = {0, 45, 60, 45, 45, 60};
-    double caption[6] = {0, 345, 345, 345, 270, 270};
+    double side[6] = {0, 0, 0, 0, 0, 0};
+    double caption[6] = {0, 0, 0, 0, 0, 0};
 };
 
 class Runtime {

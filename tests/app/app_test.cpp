@@ -57,6 +57,7 @@ TEST_F(ProgramStart, WithoutConfigurationOnlyTestModeRunsOnTheSandbox) {
     // Not in test mode: the missing file is named, nothing reaches the sandbox.
     std::filesystem::remove(DefaultSandbox().parent_path() / erp_sandbox::kLogFileName);
     EXPECT_EQ(Run(""), 1) << out;
+    EXPECT_NE(out.find("[Moriq POS] 환경 설정 파일이 없습니다: " + Config().string() + "\n"), std::string::npos) << out;
     EXPECT_NE(out.find(Config().string() + ": the platform configuration file is missing"), std::string::npos) << out;
     EXPECT_FALSE(std::filesystem::exists(DefaultSandbox().parent_path() / erp_sandbox::kLogFileName));
 }

@@ -1,5 +1,6 @@
 #include "platform/forms/qt/convert.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QApplication>
@@ -65,9 +66,13 @@ void InstallFontSubstitutes() {
     (void)done;
 }
 
+int FontPixels(double points) {
+    return std::max(1, static_cast<int>(std::lround(points * kDesignDpi / 72.0)));
+}
+
 QFont ToQFont(const forms::Font& f) {
     QFont q(Q(f.Name.empty() ? std::string("굴림") : f.Name));
-    q.setPointSizeF(f.Size > 0 ? f.Size : 9);
+    q.setPixelSize(FontPixels(f.Size > 0 ? f.Size : 9));
     q.setBold(f.Bold);
     q.setItalic(f.Italic);
     q.setUnderline(f.Underline);

@@ -18,6 +18,13 @@ int Px(double twips);
 // A colour of the runtime (0x00BBGGRR, or a system colour) as the screen shows it.
 QColor ToQColor(forms::Color c);
 
+// The screens were designed at 96 dots an inch (15 twips a pixel): a font of
+// 9 points is 12 pixels high there, 14.25 points 19 pixels. The windows draw
+// it at that size whatever resolution the display reports, so a caption
+// keeps the room its control was given.
+constexpr double kDesignDpi = 1440.0 / forms::kTwipsPerPixel;
+int FontPixels(double points);
+
 // A font of the runtime. The system's font names ("굴림", "돋움", "굴림체"...)
 // resolve to the Korean fonts installed here through the substitution table.
 QFont ToQFont(const forms::Font& f);

@@ -9,6 +9,9 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QProxyStyle>
+#include <QTranslator>
 
 #include "platform/forms/qt/convert.h"
 
@@ -26,6 +29,45 @@ namespace {
 
 char g_arg0[] = "Moriq_POS";
 char* g_argv[] = {g_arg0, nullptr};
+
+// The controls' own parts at the sizes the screens were designed with: a
+// check box's or option button's box of 13 pixels with 3 pixels before its
+// caption, so a caption keeps the room its control was given (Qt's style
+// takes 20 pixels there, which cut "공인바코드" in a check box of 1100 twips).
+class DesignedControlStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    int pixelMetric(PixelMetric m, const QStyleOption* option = nullptr, const QWidget* widget = nullptr) const override {
+        switch (m) {
+            case PM_IndicatorWidth:
+            case PM_IndicatorHeight:
+            case PM_ExclusiveIndicatorWidth:
+            case PM_ExclusiveIndicatorHeight: return 13;
+            case PM_CheckBoxLabelSpacing:
+            case PM_RadioButtonLabelSpacing: return 3;
+            default: return QProxyStyle::pixelMetric(m, option, widget);
+        }
+    }
+};
+
+// Qt's own dialogs and buttons (the save-file dialog, OK/Cancel of a button
+// box) speak the till's language: Korean, from the distribution's Qt
+// translation files, whatever the machine's locale. Without those files they
+// stay English; the till works the same.
+void LoadKoreanTranslations() {
+    static bool loaded = false;
+    if (loaded) return;
+    loaded = true;
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    auto* translator = new QTranslator(qApp);
+    if (translator->load(QStringLiteral("qtbase_ko"), folder)) {
+        QCoreApplication::installTranslator(translator);
+    } else {
+        delete translator;
+        std::fprintf(stderr, "Moriq_POS: Qt's Korean translations (qtbase_ko) are not in %s; its dialogs stay English.\n",
+                     folder.toLocal8Bit().constData());
+    }
+}
 
 }  // namespace
 
@@ -49,6 +91,8 @@ QtBackend& Install(int& argc, char** argv) {
         }
     }
     InstallFontSubstitutes();
+    LoadKoreanTranslations();
+    if (!dynamic_cast<DesignedControlStyle*>(QApplication::style())) QApplication::setStyle(new DesignedControlStyle);
     auto backend = std::make_unique<QtBackend>();
     QtBackend& b = *backend;
     Runtime::Get().SetBackend(std::move(backend));

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <QSignalBlocker>
+#include <QStyleOptionButton>
 #include <QStyleOptionTabWidgetFrame>
 #include <QStylePainter>
 #include <QTextBlock>
@@ -223,12 +224,13 @@ QString WrapCaption(const QString& caption, const QFont& font, int width, int he
 }
 
 int CaptionIndent(const QWidget* button) {
-    const QStyle* st = button->style();
+    // Where the style starts the caption: after the box and its spacing.
     const bool option = qobject_cast<const QRadioButton*>(button) != nullptr;
-    return st->pixelMetric(option ? QStyle::PM_ExclusiveIndicatorWidth : QStyle::PM_IndicatorWidth, nullptr, button) +
-           st->pixelMetric(option ? QStyle::PM_RadioButtonLabelSpacing : QStyle::PM_CheckBoxLabelSpacing, nullptr,
-                           button) +
-           4;
+    QStyleOptionButton opt;
+    opt.initFrom(button);
+    const QRect text = button->style()->subElementRect(
+        option ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents, &opt, button);
+    return text.left() + 1;
 }
 
 // ---------------------------------------------------------------------------

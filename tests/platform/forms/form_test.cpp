@@ -376,7 +376,14 @@ TEST_F(FormTest, FormPropertiesReadBack) {
     EXPECT_EQ(Screen.Height(), 11520);
     EXPECT_EQ(a.Left(), (15360 - 9120) / 2);
     EXPECT_EQ(a.Top(), (11520 - 6240) / 2);
-    // The inner area leaves out the border and the title bar.
+    // The inner area is the designed size: the frame lies outside it.
+    EXPECT_EQ(a.ScaleWidth(), 9120);
+    EXPECT_EQ(a.ScaleHeight(), 6240);
+    // With a frame counted in the size, the inner area leaves out the border
+    // and the title bar.
+    Runtime::Get().frame.side[vbFixedSingle] = 45;
+    Runtime::Get().frame.caption[vbFixedSingle] = 345;
+    a.SetBorderStyle(vbFixedSingle);
     EXPECT_EQ(a.ScaleWidth(), 9120 - 2 * 45);
     EXPECT_EQ(a.ScaleHeight(), 6240 - 2 * 45 - 345);
     a.SetBorderStyle(vbBSNone);

@@ -220,7 +220,7 @@ TEST_F(QtTest, ChangesInTheCoreShowAtOnce) {
     f.LblTotal.SetFontBold(true);
     f.LblTotal.SetFontSize(14.25);
     EXPECT_TRUE(ui->WidgetOf(f.LblTotal)->font().bold());
-    EXPECT_DOUBLE_EQ(ui->WidgetOf(f.LblTotal)->font().pointSizeF(), 14.25);
+    EXPECT_EQ(ui->WidgetOf(f.LblTotal)->font().pixelSize(), 19);  // 14.25 points at 96 dots an inch
 
     // A control moved out of its picture box.
     f.BtnSeven.SetContainer(nullptr);

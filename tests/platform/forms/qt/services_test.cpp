@@ -1,5 +1,6 @@
 // DoEvents, posted keys, the clipboard, the busy pointer, End, the
 // save-file dialog, runtime errors and the choice of backend at start.
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -7,10 +8,13 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -231,6 +235,60 @@ TEST_F(QtTest, TheSaveFileDialogAnswersThePathChosen) {
     WhenModal<QFileDialog>([](QFileDialog* dlg) { QMetaObject::invokeMethod(dlg, "reject"); });
     EXPECT_FALSE(SaveFileDialog(r).has_value());
     std::filesystem::remove_all(dir);
+}
+
+// The texts a user reads on a dialog's buttons and labels (without the
+// access marks), the blank ones left out.
+QStringList DialogTexts(QWidget* dlg) {
+    QStringList texts;
+    for (auto* b : dlg->findChildren<QAbstractButton*>())
+        if (b->isVisible() && !b->text().isEmpty()) texts << b->text().remove(u'&');
+    for (auto* l : dlg->findChildren<QLabel*>())
+        if (l->isVisible() && !l->text().isEmpty()) texts << l->text().remove(u'&');
+    return texts;
+}
+
+bool HasHangul(const QString& s) {
+    return std::any_of(s.begin(), s.end(), [](QChar c) { return c.unicode() >= 0xAC00 && c.unicode() <= 0xD7A3; });
+}
+
+// Qt's own dialogs speak Korean: every caption of a button and a label that
+// holds a word holds Hangul (the file dialog's "Look in", "File name",
+// "Save", "Cancel"; the print dialog's OK and Cancel).
+TEST_F(QtTest, QtsOwnDialogsSpeakKorean) {
+    SaveFileRequest r;
+    r.title = "엑셀로 저장";
+    r.initialDir = std::filesystem::temp_directory_path().string();
+    r.filters = {{"Excel 파일", "*.xls"}};
+    QStringList fileTexts;
+    QString saveButton;
+    WhenModal<QFileDialog>([&](QFileDialog* dlg) {
+        fileTexts = DialogTexts(dlg);
+        if (auto* box = dlg->findChild<QDialogButtonBox*>()) {
+            if (auto* b = box->button(QDialogButtonBox::Save)) saveButton = b->text();
+        }
+        QMetaObject::invokeMethod(dlg, "reject");
+    });
+    EXPECT_FALSE(SaveFileDialog(r).has_value());
+    EXPECT_EQ(saveButton, QString::fromUtf8("저장(&S)"));
+    ASSERT_FALSE(fileTexts.isEmpty());
+    for (const QString& t : fileTexts) {
+        const bool word = std::any_of(t.begin(), t.end(), [](QChar c) { return c.isLetter(); });
+        if (word && !t.contains(u'*')) {
+            EXPECT_TRUE(HasHangul(t)) << t.toStdString();
+        }
+    }
+
+    PrintDialogRequest p;
+    p.printers = {"영수증 프린터"};
+    QStringList printTexts;
+    WhenModal<QDialog>([&](QDialog* dlg) {
+        for (auto* b : dlg->findChildren<QAbstractButton*>()) printTexts << b->text().remove(u'&');
+        QMetaObject::invokeMethod(dlg, "reject");
+    });
+    EXPECT_FALSE(PrintDialog(p).has_value());
+    ASSERT_EQ(printTexts.size(), 2);
+    for (const QString& t : printTexts) EXPECT_TRUE(HasHangul(t)) << t.toStdString();
 }
 
 TEST_F(QtTest, InstallIfDisplayTakesTheWindowsWhenThereIsAScreen) {

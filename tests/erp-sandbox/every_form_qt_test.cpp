@@ -1,0 +1,230 @@
+// Every form of the program in a real window (Qt offscreen, Nanum fonts), on
+// the demo data of a fresh sandbox, opened the way the cashier opens it from
+// the sale screen. Each window is checked as a user sees it: no control lies
+// outside its form or container, no caption or text is cut by its box (by the
+// font's metrics against the widget's rectangle), no two controls cover each
+// other unless the design lays one over the other. Pictures land in the
+// test's build folder (every_form_*.png).
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <QApplication>
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QTimer>
+
+#include "platform/forms/qt/qt_backend.h"
+#include "pos/card/frm_card.h"
+#include "pos/foundation/code_find.h"
+#include "pos/members/frm_member.h"
+#include "pos/members/frm_member_find.h"
+#include "pos/orders/frm_before_sale.h"
+#include "pos/orders/frm_boryu.h"
+#include "pos/orders/frm_discount.h"
+#include "pos/orders/install.h"
+#include "pos/payment/payment_complete.h"
+#include "pos/receipts/frm_commtest.h"
+#include "pos/reports/frm_dayrpt.h"
+#include "pos/reports/frm_jego_state.h"
+#include "pos/reports/frm_meachul_brand_sum.h"
+#include "pos/reports/frm_rptprint.h"
+#include "pos/reports/frm_sijea.h"
+#include "pos/reports/frm_tirlo.h"
+#include "pos/reports/jego_install.h"
+#include "pos/sale/frm_cal.h"
+#include "pos/settings/frm_posinfo.h"
+#include "tests/erp-sandbox/sale_e2e_fixture.h"
+#include "tests/platform/forms/qt/layout_check.h"
+#include "tests/platform/forms/qt/qt_fixture.h"
+
+namespace sandbox_test {
+namespace {
+
+using qttest::LayoutRules;
+
+class EveryForm : public SaleSandboxTest {
+protected:
+    void SetUp() override {
+        SaleSandboxTest::SetUp();
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char arg0[] = "test_erp_sandbox_forms_qt";
+        static char* argv[] = {arg0, nullptr};
+        forms::Runtime::Get().ResetForTests();
+        qt = &formsqt::Install(argc, argv);
+        InstallMemberFind();
+        InstallPosinfo();
+        InstallPaymentDialog();
+        InstallPaymentCompletion();
+        InstallTillScreens();
+        InstallDayReport();
+        InstallOrders();
+        InstallStockReports();
+        // A message box gets the answer the test gave for its text; one
+        // nobody expects would wait for a user: it is told and answered, so
+        // the test goes on to say what it met. Checked on every pass of the
+        // event loop.
+        boxWatch = new QTimer(qApp);
+        boxWatch->setInterval(0);
+        QObject::connect(boxWatch, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible()) return;
+            const std::string text = box->text().toStdString();
+            for (const auto& [start, button] : answers) {
+                if (text.rfind(start, 0) != 0) continue;
+                for (QAbstractButton* b : box->buttons())
+                    if (b->text().toStdString() == button) return b->click();
+            }
+            ADD_FAILURE() << "message box: " << text;
+            box->buttons().front()->click();
+        });
+        boxWatch->start();
+    }
+    void TearDown() override {
+        delete boxWatch;
+        for (const auto& failure : qt->Failures()) ADD_FAILURE() << "backend: " << failure;
+        for (forms::Form* f : forms::Runtime::Get().AllForms()) f->DropSilently();
+        SaleSandboxTest::TearDown();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // The sale screen after the start-up, with three demo goods on it.
+    void ReadySale(int lines = 3) {
+        sale().Show();
+        for (int n = 1; n <= lines; ++n) Scan(DemoGoods{n}.Barcode());
+        ASSERT_EQ(sale().sps.DataRowCnt(), lines);
+    }
+
+    // Checks the shown form and saves its picture.
+    void Look(forms::Form& f, const LayoutRules& rules = {}) {
+        QCoreApplication::processEvents();
+        QWidget* win = qt->WindowOf(f);
+        ASSERT_NE(win, nullptr) << f.Name();
+        qttest::SaveShot(win, QString::fromStdString("every_form_" + f.Name()));
+        for (const std::string& fault : qttest::LayoutFaults(*qt, f, rules)) ADD_FAILURE() << fault;
+        looked.push_back(f.Name());
+    }
+
+    // Opens a modal form through `open`, looks at it once it is the active
+    // window (after `prepare`, what the cashier does first), then closes it
+    // (`close`, or Unload).
+    void LookModal(forms::Form& f, const std::function<void()>& open, const LayoutRules& rules = {},
+                   std::function<void()> close = nullptr, std::function<void()> prepare = nullptr) {
+        bool seen = false;
+        qttest::WhenModalForm(f, [&, close, prepare] {
+            if (prepare) prepare();
+            Look(f, rules);
+            seen = true;
+            if (close)
+                close();
+            else
+                f.Unload();
+        });
+        open();
+        EXPECT_TRUE(seen) << f.Name() << " was not shown";
+    }
+
+    formsqt::QtBackend* qt = nullptr;
+    QTimer* boxWatch = nullptr;
+    // Message boxes the test answers: the start of the text, the button.
+    std::vector<std::pair<std::string, std::string>> answers;
+    std::vector<std::string> looked;
+};
+
+TEST_F(EveryForm, TheSaleScreen) {
+    ReadySale();
+    LayoutRules rules;
+    // The top strip is designed 15705 twips wide, past the 15360 of the
+    // window; its last button ends at 15125.
+    rules.designedPastEdge = {"PicTop"};
+    Look(sale(), rules);
+}
+
+TEST_F(EveryForm, TheNumberPad) {
+    ReadySale(1);
+    LookModal(forms::Instance<Frm_Cal>(), [&] { forms::user::Click(sale().BtnQtyChange); });
+}
+
+TEST_F(EveryForm, ThePaymentDialog) {
+    ReadySale();
+    auto& d = forms::Instance<Frm_Card>();
+    LookModal(d, [&] { forms::user::Click(sale().BtnCard); }, {}, [&] { forms::user::Click(d.BtnClose); });
+}
+
+TEST_F(EveryForm, TheCodeFinderWithGoods) {
+    ReadySale(0);
+    auto& f = forms::Instance<Frm_Comm_CodeFind>();
+    LookModal(f, [&] { Scan("상품"); }, {}, [&] { forms::user::Click(f.btnClose); });
+}
+
+TEST_F(EveryForm, TheMemberSearchAndRegister) {
+    ReadySale(0);
+    auto& find = forms::Instance<Frm_MemberFind>();
+    LookModal(find, [&] { forms::user::Click(sale().BtnMemberFind); });
+    LayoutRules rules;
+    // The sales-history button is designed 30 twips lower than the inside of
+    // the left pane leaves room for, once the pane is laid out.
+    rules.designedPastEdge = {"Btn_MemberMeaChul"};
+    LookModal(forms::Instance<Frm_Member>(), [&] { forms::Instance<Frm_Member>().Show(forms::vbModal); }, rules);
+}
+
+TEST_F(EveryForm, TheDiscountDialog) {
+    ReadySale();
+    LookModal(forms::Instance<orders::Frm_DisCount>(), [&] { forms::user::Click(sale().BtnDiscount); });
+}
+
+TEST_F(EveryForm, TheHeldOrdersAndEarlierSales) {
+    ReadySale(0);
+    // Without lines on the sale the hold button offers the list.
+    answers = {{"현재의 주문정보를 보류로", "아니요(&N)"}};
+    LookModal(forms::Instance<orders::Frm_BoRyu>(), [&] { forms::user::Click(sale().BtnBoRyu); });
+    LayoutRules rules;
+    // As designed: the list is 15 twips wider than the window; the member
+    // number box reaches 45 twips under the name box beside it; the slip
+    // number box and its label reach below the 1020 twips of the top strip.
+    rules.designedPastEdge = {"Sps", "TxtSlno", "Label4"};
+    rules.designedOverlaps = {{"TxtId", "TxtName"}};
+    LookModal(forms::Instance<orders::Frm_BeforeSale>(), [&] { forms::user::Click(sale().BtnBefore); }, rules);
+}
+
+TEST_F(EveryForm, TheReportScreens) {
+    ReadySale(0);
+    LayoutRules day;
+    // As designed: the ledger is 30 twips wider than the window and starts at
+    // 990 twips, inside the 1155 of the top strip, over the lower part of its
+    // summary line; the unused user label lies under the summary line.
+    day.designedPastEdge = {"sps"};
+    day.designedOverlaps = {{"Frame1", "sps"}, {"LblUserId", "LblSiJea"}};
+    LookModal(forms::Instance<reports::Frm_DayRpt>(), [&] { forms::user::Click(sale().BtnDay); }, day);
+    LookModal(forms::Instance<Frm_JeGo_State>(), [&] { forms::user::Click(sale().BtnGoods); });
+    LookModal(forms::Instance<Frm_MeaChul_Report_Brand_Sum>(), [&] { sale().Command1_Click(); });
+    LookModal(forms::Instance<Frm_Tirlo>(), [&] { sale().btnTirlo_Click(); });
+}
+
+TEST_F(EveryForm, TheTillScreensAndSettings) {
+    ReadySale(0);
+    LookModal(forms::Instance<reports::Frm_SiJea>(), [&] { forms::user::Click(sale().BtnSJea); });
+    LookModal(forms::Instance<Frm_Posinfo>(), [&] { forms::user::Click(sale().BtnPOSinfo); });
+}
+
+TEST_F(EveryForm, TheOlderTillFloat) {
+    ReadySale(0);
+    auto& old = forms::Instance<reports::Frm_SiJea_Old>();
+    old.Request = TillRequest{"S01", "데모 본점", "fenwadiro", "데모 사용자"};
+    LookModal(old, [&] { old.Show(forms::vbModal); });
+}
+
+// The printer test of the test mode, a window shown without waiting; here on
+// its own (beside the shown sale screen the two windows keep taking the
+// activation from each other on the offscreen platform).
+TEST_F(EveryForm, ThePrinterTest) {
+    auto& test = forms::Instance<Frm_commTest>();
+    test.Show();
+    Look(test);
+    test.Unload();
+}
+
+}  // namespace
+}  // namespace sandbox_test
