@@ -13,15 +13,8 @@ constexpr const char* kWater = "8801000000012";  // demo goods "생수 1", 4,200
 constexpr const char* kSale = "Moriq POS";
 constexpr const char* kBoxTitle = "Moriq_POS";  // the title of the program's message boxes
 
-class CustomerDisplay : public ::testing::Test {
+class CustomerDisplay : public e2e::TillTest {
 protected:
-    void SetUp() override {
-        const std::string missing = e2e::TillSession::MissingTools();
-        if (!missing.empty()) GTEST_SKIP() << "no real window here: " << missing << " not installed";
-        till.Start();
-        ASSERT_FALSE(HasFatalFailure());
-    }
-    e2e::TillSession till;
 };
 
 TEST_F(CustomerDisplay, TheFirstScanShowsTheTotalWithoutABox) {

@@ -15,11 +15,6 @@
 #include "tests/e2e/till_session.h"
 #include "tests/support/open_files.h"
 
-// Font and bus libraries keep caches for the whole process.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\nleak:libdbus-1.so\nleak:libxcb\nleak:libX11\n";
-}
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -30,14 +25,8 @@ constexpr const char* kTrack = "28121010000";
 constexpr const char* kSale = "Moriq POS";
 constexpr int kPayOkX = 5040 + 930, kPayOkY = 4980 + 300;  // payment dialog: 승인요청
 
-class TillFiles : public ::testing::Test {
+class TillFiles : public e2e::TillTest {
 protected:
-    void SetUp() override {
-        const std::string missing = e2e::TillSession::MissingTools();
-        if (!missing.empty()) GTEST_SKIP() << "no real window here: " << missing << " not installed";
-        till.Start();
-        ASSERT_FALSE(HasFatalFailure());
-    }
 
     static fs::path Env(const char* name) {
         const char* v = std::getenv(name);
@@ -79,7 +68,6 @@ protected:
         return s.str();
     }
 
-    e2e::TillSession till;
 };
 
 TEST_F(TillFiles, ADayOfSalesLeavesNothingOpenToOthersAndNoCardNumberOutsideTheBooks) {

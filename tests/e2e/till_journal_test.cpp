@@ -14,11 +14,6 @@
 
 #include "tests/e2e/till_session.h"
 
-// Font and bus libraries keep caches for the whole process.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\nleak:libdbus-1.so\nleak:libxcb\nleak:libX11\n";
-}
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -35,16 +30,9 @@ std::string FileText(const fs::path& file) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-class TillJournal : public ::testing::Test {
+class TillJournal : public e2e::TillTest {
 protected:
-    void SetUp() override {
-        const std::string missing = e2e::TillSession::MissingTools();
-        if (!missing.empty()) GTEST_SKIP() << "no real window here: " << missing << " not installed";
-        const std::string why = e2e::TillSession::PaymentLibraryMissing();
-        if (!why.empty()) GTEST_SKIP() << "no payment library: " << why;
-        till.Start();
-        ASSERT_FALSE(HasFatalFailure());
-    }
+    TillJournal() : TillTest(true) {}
     // The till's user data (the session points the till's XDG_DATA_HOME there).
     static fs::path Journals() { return fs::path(std::getenv("XDG_DATA_HOME")) / "moriq_pos"; }
     // The files of the journal folder's own (the sandbox's database is the books).
@@ -70,7 +58,6 @@ protected:
         return n;
     }
 
-    e2e::TillSession till;
 };
 
 TEST_F(TillJournal, AGrantLeftOpenIsOnDiskWithoutTheCardAndCancelledAtTheNextStart) {

@@ -18,6 +18,11 @@
 #include <QScreen>
 #include <gtest/gtest.h>
 
+// Font and bus libraries keep caches for the whole process.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\nleak:libdbus-1.so\nleak:libxcb\nleak:libX11\n";
+}
+
 namespace e2e {
 namespace {
 

@@ -26,6 +26,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "erp-sandbox/sqlite.h"
 
 namespace e2e {
@@ -148,6 +150,27 @@ private:
     std::filesystem::path tillErr_;  // the current run's standard error
     std::filesystem::path displayShows_;  // the customer-display double's file
     std::unique_ptr<erp_sandbox::SqliteDb> company_;
+};
+
+// A test with the till started on a fresh sandbox, skipped where no real
+// window can run here (and, for `cardPayments`, where the payment library
+// cannot be found). A fixture that needs more calls TillTest::SetUp() first.
+class TillTest : public ::testing::Test {
+protected:
+    explicit TillTest(bool cardPayments = false) : cardPayments_(cardPayments) {}
+    void SetUp() override {
+        const std::string missing = TillSession::MissingTools();
+        if (!missing.empty()) GTEST_SKIP() << "no real window here: " << missing << " not installed";
+        if (cardPayments_)
+            if (const std::string why = TillSession::PaymentLibraryMissing(); !why.empty())
+                GTEST_SKIP() << "no card payments here: " << why;
+        till.Start();
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    TillSession till;
+
+private:
+    bool cardPayments_;
 };
 
 }  // namespace e2e

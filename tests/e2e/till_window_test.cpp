@@ -15,11 +15,6 @@
 
 #include "tests/e2e/till_session.h"
 
-// Font and bus libraries keep caches for the whole process.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\nleak:libdbus-1.so\nleak:libxcb\nleak:libX11\n";
-}
-
 namespace {
 
 constexpr const char* kWater = "8801000000012";  // demo goods "생수 1", 4,200 won
@@ -37,13 +32,11 @@ constexpr int kCardCancelX = 12645 + 390, kCardCancelY = 120 + 277;  // sale scr
 constexpr int kListSlipX = 2000;
 constexpr int kEarlierSalesGridTop = 1020 + 240 - 260, kHeldGridTop = 900 + 240 - 260, kRowTwips = 520;
 
-class TillWindow : public ::testing::Test {
+class TillWindow : public e2e::TillTest {
 protected:
     void SetUp() override {
-        const std::string missing = e2e::TillSession::MissingTools();
-        if (!missing.empty()) GTEST_SKIP() << "no real window here: " << missing << " not installed";
-        till.Start();
-        ASSERT_FALSE(HasFatalFailure());
+        TillTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         till.Shot("00_ready");
     }
 
@@ -317,7 +310,6 @@ protected:
                     "'");
     }
 
-    e2e::TillSession till;
     std::string cashSlip, cardSlip, cardAuthNo;
 };
 

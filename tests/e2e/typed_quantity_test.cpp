@@ -8,11 +8,6 @@
 
 #include "tests/e2e/till_session.h"
 
-// Font and bus libraries keep caches for the whole process.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\nleak:libdbus-1.so\nleak:libxcb\nleak:libX11\n";
-}
-
 namespace {
 
 constexpr const char* kWater = "8801000000012";  // demo goods "생수 1", 4,200 won
@@ -21,13 +16,8 @@ constexpr const char* kCashDialog = "현금결제";
 constexpr const char* kQtyTitle = "수량변경";
 constexpr int kPayOkX = 5040 + 930, kPayOkY = 4980 + 300;  // payment dialog: 승인요청
 
-class TypedQuantity : public ::testing::Test {
+class TypedQuantity : public e2e::TillTest {
 protected:
-    void SetUp() override {
-        const std::string missing = e2e::TillSession::MissingTools();
-        if (!missing.empty()) GTEST_SKIP() << "no real window here: " << missing << " not installed";
-        till.Start();
-    }
     size_t Statements(const std::string& fragment) {
         const std::string log = till.StatementLog();
         size_t n = 0;
@@ -36,7 +26,6 @@ protected:
     }
     std::string Text(const std::string& sql) { return till.Value(sql); }
 
-    e2e::TillSession till;
 };
 
 TEST_F(TypedQuantity, AFractionIsRefusedWhenTypedAndAWholeQuantityIsStoredAsShown) {

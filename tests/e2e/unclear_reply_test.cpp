@@ -10,11 +10,6 @@
 
 #include "tests/e2e/till_session.h"
 
-// Font and bus libraries keep caches for the whole process.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\nleak:libdbus-1.so\nleak:libxcb\nleak:libX11\n";
-}
-
 namespace {
 
 constexpr const char* kWater = "8801000000012";  // demo goods "생수 1", 4,200 won
@@ -43,16 +38,9 @@ std::string Shown(int amount) {
     return digits;
 }
 
-class UnclearReply : public ::testing::Test {
+class UnclearReply : public e2e::TillTest {
 protected:
-    void SetUp() override {
-        const std::string missing = e2e::TillSession::MissingTools();
-        if (!missing.empty()) GTEST_SKIP() << "no real window here: " << missing << " not installed";
-        if (const std::string why = e2e::TillSession::PaymentLibraryMissing(); !why.empty())
-            GTEST_SKIP() << "no card payments here: " << why;
-        till.Start();
-        ASSERT_FALSE(HasFatalFailure());
-    }
+    UnclearReply() : TillTest(true) {}
 
     size_t Statements(const std::string& fragment) {
         const std::string log = till.StatementLog();
@@ -127,7 +115,6 @@ protected:
         return false;
     }
 
-    e2e::TillSession till;
 };
 
 TEST_F(UnclearReply, TheNextScanIsAddedAndTheNextCardPaymentGranted) {
