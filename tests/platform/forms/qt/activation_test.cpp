@@ -44,7 +44,7 @@ struct Case {
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
-class Activation : public QtTest, public ::testing::WithParamInterface<Case> {};
+class QtActivation : public QtTest, public ::testing::WithParamInterface<Case> {};
 
 // Works the queue a bounded number of rounds; answers the activations seen.
 int Rounds(CountingForm& a, CountingForm& b, int rounds) {
@@ -52,7 +52,7 @@ int Rounds(CountingForm& a, CountingForm& b, int rounds) {
     return a.activations + b.activations;
 }
 
-TEST_P(Activation, SettlesOnTheFormTheProgramActivatedLast) {
+TEST_P(QtActivation, SettlesOnTheFormTheProgramActivatedLast) {
     const Case& c = GetParam();
     auto& main = Instance<Frm_Main>();
     auto& side = Instance<Frm_Side>();
@@ -90,7 +90,7 @@ TEST_P(Activation, SettlesOnTheFormTheProgramActivatedLast) {
     main.Unload();
 }
 
-INSTANTIATE_TEST_SUITE_P(Modeless, Activation,
+INSTANTIATE_TEST_SUITE_P(Modeless, QtActivation,
                          ::testing::Values(Case{"SecondShown", false, "Frm_Side"},
                                            Case{"SecondHandsBack", true, "Frm_Main"}),
                          [](const auto& info) { return std::string(info.param.name); });
