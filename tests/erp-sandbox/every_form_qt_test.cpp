@@ -216,10 +216,10 @@ TEST_F(EveryForm, TheOlderTillFloat) {
     LookModal(old, [&] { old.Show(forms::vbModal); });
 }
 
-// The printer test of the test mode, a window shown without waiting; here on
-// its own (beside the shown sale screen the two windows keep taking the
-// activation from each other on the offscreen platform).
+// The printer test of the test mode, a window shown without waiting beside
+// the sale screen.
 TEST_F(EveryForm, ThePrinterTest) {
+    ReadySale(0);
     auto& test = forms::Instance<Frm_commTest>();
     test.Show();
     Look(test);

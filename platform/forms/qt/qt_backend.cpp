@@ -235,9 +235,7 @@ void QtBackend::FormShown(Form& f, bool modal) {
         case forms::vbMinimized: w->showMinimized(); break;
         default: w->showNormal(); break;
     }
-    w->raise();
-    w->activateWindow();
-    lastWindow_ = w;
+    AskToActivate(w);
     SchedulePaint(f);
 }
 
@@ -249,9 +247,18 @@ void QtBackend::FormHidden(Form& f) {
 void QtBackend::FormActivated(Form& f) {
     FormRec* r = Rec(f);
     if (!r || !r->window->isVisible()) return;
-    r->window->raise();
-    r->window->activateWindow();
-    lastWindow_ = r->window;
+    AskToActivate(r->window);
+}
+
+void QtBackend::AskToActivate(QWidget* w) {
+    w->raise();
+    w->activateWindow();
+    lastWindow_ = w;
+    // The window system answers with an activation of this window later;
+    // until it has, activations of other windows are echoes of earlier
+    // requests, not the user turning to them.
+    asked_ = w;
+    ScheduleActivationCheck();
 }
 
 void QtBackend::ApplyWindowFlags(FormRec& r) {

@@ -107,6 +107,14 @@ private:
     void Restack(FormRec& r, const forms::Control* container);
     void ApplyTabOrder(FormRec& r);
     void SyncFocus();
+    // Asks the window system to activate a window (the runtime activated its
+    // form).
+    void AskToActivate(QWidget* w);
+    // Once the window system's pending events are handled: when its active
+    // window is not what the backend last asked for and that request is
+    // done, the user turned to that window and its form becomes active.
+    void ScheduleActivationCheck();
+    void CheckActivation();
     void SchedulePaint(forms::Form& f);
     void DrainWhenIdle();
     bool HandleKey(FormWindow& w, View* v, QEvent* e);
@@ -141,6 +149,8 @@ private:
     forms::Control* dblClicked_ = nullptr;  // its double click: the release makes no click
     forms::Form* pressedForm_ = nullptr;    // a mouse button went down on the form's own area
     bool composing_ = false;                // the input method is composing a syllable
+    QPointer<QWidget> asked_;               // the window the backend last asked to activate, until it is
+    bool activationCheck_ = false;          // a check of the active window is scheduled
     QPointer<QWidget> lastWindow_;          // the window the user works in (owner of error boxes)
 };
 

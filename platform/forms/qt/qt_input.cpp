@@ -96,11 +96,25 @@ void QtBackend::WindowMoved(Form& f, int x, int y) {
     Route([&] { f.Move(x * forms::kTwipsPerPixel, y * forms::kTwipsPerPixel); });
 }
 
-void QtBackend::WindowActivated(Form& f) {
-    auto& rt = Runtime::Get();
-    if (rt.ActiveForm() == &f || !f.IsLoaded() || !f.Visible() || !f.Enabled()) return;
-    if (rt.TopModal() && rt.TopModal() != &f) return;
-    Route([&] { f.SetFocus(); });
+void QtBackend::WindowActivated(Form&) {
+    // Not at once: the activations the window system still holds may be the
+    // answers to the backend's own requests, the last of which wins.
+    ScheduleActivationCheck();
+}
+
+void QtBackend::ScheduleActivationCheck() {
+    if (activationCheck_) return;
+    activationCheck_ = true;
+    QMetaObject::invokeMethod(this, [this] { CheckActivation(); }, Qt::QueuedConnection);
+}
+
+void QtBackend::CheckActivation() {
+    activationCheck_ = false;
+    auto* w = dynamic_cast<FormWindow*>(QApplication::activeWindow());
+    if (asked_ && asked_->isVisible() && w != asked_) return;  // the request is still on its way
+    asked_ = nullptr;
+    Form* f = w ? w->FormOf() : nullptr;
+    if (f && Runtime::Get().ActiveForm() != f) Route([f] { ActivateIfNeeded(*f); });
 }
 
 View* QtBackend::ViewAt(QObject* o, FormWindow** window) const {

@@ -1,0 +1,99 @@
+// Two windows shown without waiting, side by side: the activation the
+// program asked for settles on one form, and a user turning to the other
+// window still makes that form the active one.
+#include <QApplication>
+#include <QTest>
+
+#include "tests/platform/forms/qt/qt_fixture.h"
+
+namespace qttest {
+namespace {
+
+// Counts its Activate events; past a limit it hides itself, which ends any
+// round of activations between windows (the test must not hang on one).
+class CountingForm : public Form {
+public:
+    using Form::Form;
+    void Form_Activate() override {
+        ++activations;
+        if (onActivate) onActivate();
+        if (activations > kLimit && Visible()) Hide();
+    }
+    static constexpr int kLimit = 50;
+    int activations = 0;
+    std::function<void()> onActivate;
+};
+
+class Frm_Main : public CountingForm {
+public:
+    Frm_Main() : CountingForm("Frm_Main", D().Caption("판매").Size(4800, 3600)) {}
+    TextBox TxtCode{this, "TxtCode", {120, 120, 2400, 360}};
+};
+
+class Frm_Side : public CountingForm {
+public:
+    Frm_Side() : CountingForm("Frm_Side", D().Caption("점검").Size(3600, 2400)) {}
+    CommandButton BtnRun{this, "BtnRun", {120, 120, 1200, 360}, D().Caption("실행")};
+};
+
+struct Case {
+    const char* name;
+    bool sideHandsBack;  // the side window's Activate turns back to the main one
+    const char* settlesOn;
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+class QtActivation : public QtTest, public ::testing::WithParamInterface<Case> {};
+
+// Works the queue a bounded number of rounds; answers the activations seen.
+int Rounds(CountingForm& a, CountingForm& b, int rounds) {
+    for (int i = 0; i < rounds; ++i) QCoreApplication::processEvents();
+    return a.activations + b.activations;
+}
+
+TEST_P(QtActivation, SettlesOnTheFormTheProgramActivatedLast) {
+    const Case& c = GetParam();
+    auto& main = Instance<Frm_Main>();
+    auto& side = Instance<Frm_Side>();
+    main.activations = side.activations = 0;
+    side.onActivate = nullptr;
+    if (c.sideHandsBack) side.onActivate = [&main] {
+            if (main.Visible()) main.SetFocus();
+        };
+    main.Show();
+    side.Show();
+    const int first = Rounds(main, side, 50);
+    EXPECT_LE(first, 4) << "activation went round between the windows";
+    EXPECT_EQ(Rounds(main, side, 50), first) << "activation keeps going round";
+    EXPECT_TRUE(main.Visible() && side.Visible());
+    Form* active = Runtime::Get().ActiveForm();
+    ASSERT_NE(active, nullptr);
+    EXPECT_EQ(active->Name(), c.settlesOn);
+    EXPECT_EQ(QApplication::activeWindow(), ui->WindowOf(*active));
+
+    // The user turns to the other window (the window system activates it,
+    // no click): that form becomes the active one.
+    side.onActivate = nullptr;
+    Form& other = active == &main ? static_cast<Form&>(side) : static_cast<Form&>(main);
+    ui->WindowOf(other)->activateWindow();
+    EXPECT_TRUE(WaitFor([&] { return Runtime::Get().ActiveForm() == &other; }, 5000));
+    // A click in the first window takes the activation back.
+    QTest::mouseClick(ui->WidgetOf(active == &main ? static_cast<Control&>(main.TxtCode)
+                                                   : static_cast<Control&>(side.BtnRun)),
+                      Qt::LeftButton);
+    EXPECT_EQ(Runtime::Get().ActiveForm(), active);
+    const int settled = Rounds(main, side, 50);
+    EXPECT_EQ(Rounds(main, side, 50), settled);
+    EXPECT_EQ(Runtime::Get().ActiveForm(), active);
+    side.Unload();
+    main.Unload();
+}
+
+INSTANTIATE_TEST_SUITE_P(Modeless, QtActivation,
+                         ::testing::Values(Case{"SecondShown", false, "Frm_Side"},
+                                           Case{"SecondHandsBack", true, "Frm_Main"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace qttest
