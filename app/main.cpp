@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "app/screens.h"
 #include "erp-sandbox/sandbox.h"
 #include "platform/db/platform_config.h"
 #include "platform/forms/headless.h"
@@ -96,14 +97,7 @@ int main(int argc, char** argv) {
         headless->AutoAnswerOk(true);
     }
     InstallPosProgramEnd();
-    InstallMemberFind();
-    InstallPosinfo();
-    InstallPaymentDialog();
-    InstallPaymentCompletion();
-    InstallTillScreens();
-    InstallDayReport();
-    InstallOrders();
-    InstallStockReports();
+    InstallScreens();
 
     try {
         TakeConfiguration();

@@ -15,6 +15,7 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include "app/screens.h"
 #include "platform/forms/qt/qt_backend.h"
 #include "pos/card/frm_card.h"
 #include "pos/foundation/code_find.h"
@@ -54,14 +55,7 @@ protected:
         static char* argv[] = {arg0, nullptr};
         forms::Runtime::Get().ResetForTests();
         qt = &formsqt::Install(argc, argv);
-        InstallMemberFind();
-        InstallPosinfo();
-        InstallPaymentDialog();
-        InstallPaymentCompletion();
-        InstallTillScreens();
-        InstallDayReport();
-        InstallOrders();
-        InstallStockReports();
+        InstallScreens();
         // A message box gets the answer the test gave for its text; one
         // nobody expects would wait for a user: it is told and answered, so
         // the test goes on to say what it met. Checked on every pass of the
