@@ -1,0 +1,217 @@
+// The big lists in a real window: the built Moriq_POS on a fresh demo
+// sandbox of 1,000 goods.
+//
+// The stock screen's 조회 fills its grid with every goods row; the test walks
+// the grid from its first row to its last with the arrow key, and each row it
+// reaches asks for that row's movements by the code and warehouse the row
+// holds (the statement log shows them), so the walk reads the grid row by
+// row and must meet exactly the goods of the sandbox, in the screen's order.
+//
+// The code finder opened from the barcode box with "88010" lists the 1,000
+// goods whose barcode holds it; the first row, the row 50 pages down and the
+// row 105 pages down (past the end: the last row) are chosen in turn, and the
+// cash sale of the three must hold the 1st, 501st and 1,000th goods of the
+// sandbox's own answer in barcode order: the grid holds exactly the matches,
+// in order.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <regex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/e2e/till_session.h"
+
+namespace {
+
+constexpr const char* kSale = "Moriq POS";
+constexpr const char* kStock = "재고현황 조회";
+constexpr const char* kFinder = "상품코드조회";
+constexpr const char* kCashDialog = "현금결제";
+constexpr const char* kCompany = "pelmardoxi";
+constexpr const char* kWarehouse = "101";  // the demo POS user's warehouse
+constexpr const char* kFinderText = "88010";
+constexpr int kPayOkX = 5040 + 930, kPayOkY = 4980 + 300;  // payment dialog: 승인요청
+constexpr int kSearchX = 10200 + 600, kSearchY = 100 + 250;  // stock screen: 조  회
+constexpr int kRowsPerPage = 10;                              // the grids' PageDown
+// A fill of a thousand rows may take a while under the sanitizers.
+constexpr std::chrono::seconds kFillWait{240};
+
+// One row of the stock grid as the movements statement names it: the goods
+// code and the warehouse ("" on a representative goods' summary row).
+using StockRow = std::pair<std::string, std::string>;
+
+class BigGrids : public e2e::TillTest {
+protected:
+    std::vector<std::vector<std::string>> Rows(const std::string& sql) {
+        std::vector<std::vector<std::string>> out;
+        for (const auto& r : till.Company().Query(sql).rows) {
+            std::vector<std::string> row;
+            for (const auto& v : r) row.push_back(v.TextOrEmpty());
+            out.push_back(std::move(row));
+        }
+        return out;
+    }
+
+    // The stock grid the sandbox's goods make: goods with stock in the
+    // user's warehouse ordered by their representative goods and code; a
+    // representative with synchronised goods gets their rows and then its
+    // summary row.
+    std::vector<StockRow> ExpectedStockRows() {
+        const auto goods = Rows(
+            "select G.G_Code, case when ifnull(G.DaiPyo_G_Code, '') = '' then G.G_Code else G.DaiPyo_G_Code end "
+            "as Rep, (select ifnull(sum(I.Qty), 0) from JeGo_IpGo I where I.Admin_Code = G.Admin_Code and "
+            "I.G_Code = G.G_Code and I.ChangGo_Code = '" +
+            std::string(kWarehouse) + "' and I.stts <> '9') as Qty from Comm_Goods G where G.Admin_Code = '" +
+            kCompany + "' and G.stts <> '9' order by Rep, G.G_Code");
+        std::vector<StockRow> rows;
+        for (size_t i = 0; i < goods.size();) {
+            size_t end = i;
+            double groupQty = 0;
+            std::vector<StockRow> members;
+            while (end < goods.size() && goods[end][1] == goods[i][1]) {
+                const double qty = std::stod(goods[end][2]);
+                groupQty += qty;
+                if (qty != 0) members.emplace_back(goods[end][0], kWarehouse);
+                ++end;
+            }
+            if (end - i == 1) {
+                rows.insert(rows.end(), members.begin(), members.end());
+            } else {
+                rows.insert(rows.end(), members.begin(), members.end());
+                if (groupQty != 0) rows.emplace_back(goods[i][1], "");
+            }
+            i = end;
+        }
+        return rows;
+    }
+
+    // The rows whose movements the stock screen asked for so far, in order.
+    std::vector<StockRow> MovementsAsked() {
+        static const std::regex asked(
+            "exec Moriq_Sp_JeGo_SuBul_State_Apply_DaiPyo '[^']*','([^']*)','([^']*)'");
+        std::vector<StockRow> rows;
+        const std::string log = till.StatementLog();
+        for (std::sregex_iterator it(log.begin(), log.end(), asked), end; it != end; ++it)
+            rows.emplace_back((*it)[1].str(), (*it)[2].str());
+        return rows;
+    }
+
+    // Whether the statement log's `logged` row is `row`. The log masks a
+    // 13-digit code that passes the card-number check as it would a card
+    // number (its middle digits become "*").
+    static bool Logged(const StockRow& logged, const StockRow& row) {
+        const std::string& a = logged.first;
+        const std::string& b = row.first;
+        if (logged.second != row.second || a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (a[i] != b[i] && a[i] != '*') return false;
+        return true;
+    }
+
+    // The goods the code finder lists for the barcode text, in its order.
+    std::vector<std::string> ExpectedFinderGoods(const std::string& text) {
+        std::vector<std::string> codes;
+        for (const auto& r : Rows("select G.G_Code from Comm_Goods G left join Comm_Goods_interCode A on "
+                                  "A.Admin_Code = G.Admin_Code and A.G_Code = G.G_Code where G.Admin_Code = '" +
+                                  std::string(kCompany) + "' and G.stts <> '9' and (A.Barcode like '%" + text +
+                                  "%' or G.G_JeaJoChe like '%" + text + "%') order by A.Barcode"))
+            codes.push_back(r[0]);
+        return codes;
+    }
+
+    // The finder from the barcode box: the text and Enter, the list shown,
+    // `pages` times PageDown and Enter on the row reached. Answers once the
+    // customer display showed the sale's total after the line came in.
+    void ChooseFromFinder(int pages, const std::string& shot) {
+        const unsigned long sale = till.WaitWindow(kSale);
+        ASSERT_NE(sale, 0UL);
+        const size_t shown = till.CustomerDisplayShows().size();
+        till.Focus(sale);
+        till.TypeText(kFinderText);
+        till.Key("Return");
+        unsigned long finder = 0;
+        ASSERT_TRUE(till.WaitFor("the code finder's list", [&] { return (finder = till.FindWindow(kFinder)) != 0; },
+                                 kFillWait));
+        till.Focus(finder);
+        std::string keys;
+        for (int i = 0; i < pages; ++i) keys += " Page_Down";
+        if (!keys.empty()) till.Key(keys);
+        till.Shot(shot);
+        till.Key("Return");
+        ASSERT_TRUE(till.WaitWindowGone(kFinder));
+        ASSERT_TRUE(till.WaitFor("the new total on the customer display",
+                                 [&] { return till.CustomerDisplayShows().size() > shown; }));
+    }
+};
+
+TEST_F(BigGrids, TheStockListAndTheCodeFinderHoldEveryRowInOrder) {
+    // ---- the stock screen ----
+    const std::vector<StockRow> expected = ExpectedStockRows();
+    ASSERT_GE(expected.size(), 1000U) << "the demo sandbox should hold 1,000 goods with stock";
+    till.Focus(till.WaitWindow(kSale));
+    till.Key("alt+g");
+    const unsigned long stock = till.WaitWindow(kStock);
+    ASSERT_NE(stock, 0UL);
+    till.Focus(stock);
+    till.ClickAt(stock, kSearchX, kSearchY);
+    // The search ends by asking for the first row's movements.
+    ASSERT_TRUE(till.WaitFor("the stock list filled", [&] { return !MovementsAsked().empty(); }, kFillWait));
+    till.Shot("big_grids_01_stock_filled");
+    ASSERT_TRUE(Logged(MovementsAsked().front(), expected.front())) << MovementsAsked().front().first;
+
+    // Down to the last row (the total, which has no movements) and past it,
+    // then one up: the last goods row once more.
+    till.Focus(stock);
+    std::string downs;
+    for (size_t i = 0; i < expected.size() + 10; ++i) downs += " Down";
+    till.Key(downs);
+    till.Key("Up");
+    std::vector<StockRow> walked;
+    ASSERT_TRUE(till.WaitFor(
+        "the walk to the last row",
+        [&] {
+            walked = MovementsAsked();
+            return walked.size() >= expected.size() + 1;
+        },
+        kFillWait));
+    till.Shot("big_grids_02_stock_last_row");
+    std::vector<StockRow> want = expected;
+    want.push_back(expected.back());
+    ASSERT_EQ(walked.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i)
+        ASSERT_TRUE(Logged(walked[i], want[i]))
+            << "stock list row " << (i < expected.size() ? i + 1 : expected.size()) << ": asked for "
+            << walked[i].first << " in '" << walked[i].second << "', the sandbox has " << want[i].first << " in '"
+            << want[i].second << "'";
+    till.Key("alt+x");
+    ASSERT_TRUE(till.WaitWindowGone(kStock));
+
+    // ---- the code finder ----
+    const std::vector<std::string> matches = ExpectedFinderGoods(kFinderText);
+    ASSERT_EQ(matches.size(), 1000U);
+    ChooseFromFinder(0, "big_grids_03_finder_first");
+    ChooseFromFinder(50, "big_grids_04_finder_501st");
+    ChooseFromFinder(105, "big_grids_05_finder_last");
+
+    const long long slips = till.Count("select count(*) from Sale_MeaChulM");
+    till.Focus(till.WaitWindow(kSale));
+    till.Key("F8");
+    const unsigned long pay = till.WaitWindow(kCashDialog);
+    ASSERT_NE(pay, 0UL);
+    till.Focus(pay);
+    till.ClickAt(pay, kPayOkX, kPayOkY);
+    ASSERT_TRUE(till.WaitWindowGone(kCashDialog));
+    ASSERT_TRUE(till.WaitFor("the sale stored",
+                             [&] { return till.Count("select count(*) from Sale_MeaChulM") > slips; }));
+    till.Shot("big_grids_06_sold");
+    const std::string slip = till.Value("select max(Sl_No) from Sale_MeaChulM");
+    std::vector<std::string> sold;
+    for (const auto& r : Rows("select G_Code from Sale_MeaChulT where Sl_No = '" + slip + "' order by Seq"))
+        sold.push_back(r[0]);
+    const size_t middle = static_cast<size_t>(kRowsPerPage) * 50;
+    EXPECT_EQ(sold, (std::vector<std::string>{matches.front(), matches[middle], matches.back()}));
+}
+
+}  // namespace
