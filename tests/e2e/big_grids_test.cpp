@@ -6,6 +6,9 @@
 // reaches asks for that row's movements by the code and warehouse the row
 // holds (the statement log shows them), so the walk reads the grid row by
 // row and must meet exactly the goods of the sandbox, in the screen's order.
+// From the same screen 출  력 shows the stock list in the report viewer, whose
+// HTML export, saved through the save dialog, must hold every goods row with
+// its name and stock.
 //
 // The code finder opened from the barcode box with "88010" lists the 1,000
 // goods whose barcode holds it; the first row, the row 50 pages down and the
@@ -16,6 +19,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <regex>
 #include <string>
 #include <utility>
@@ -34,6 +40,11 @@ constexpr const char* kWarehouse = "101";  // the demo POS user's warehouse
 constexpr const char* kFinderText = "88010";
 constexpr int kPayOkX = 5040 + 930, kPayOkY = 4980 + 300;  // payment dialog: 승인요청
 constexpr int kSearchX = 10200 + 600, kSearchY = 100 + 250;  // stock screen: 조  회
+constexpr int kPrintX = 11500 + 600, kPrintY = 100 + 250;    // stock screen: 출  력
+constexpr const char* kViewer = "재고현황표";
+constexpr int kHtmlX = 1350 + 547, kHtmlY = 90 + 277;  // report viewer: Html 전환
+constexpr const char* kHtmlDialog = "Export to HTML";
+constexpr int kViewerCloseX = 6030 + 547, kViewerCloseY = 90 + 277;  // report viewer: 닫  기
 constexpr int kRowsPerPage = 10;                              // the grids' PageDown
 // A fill of a thousand rows may take a while under the sanitizers.
 constexpr std::chrono::seconds kFillWait{240};
@@ -83,6 +94,58 @@ protected:
                 if (groupQty != 0) rows.emplace_back(goods[i][1], "");
             }
             i = end;
+        }
+        return rows;
+    }
+
+    // The printed stock list the sandbox's goods make: one row per goods with
+    // stock in the user's warehouse, a representative with synchronised goods
+    // once for its group (its own name, their stock summed); each row the
+    // code's last six characters, the name and the stock.
+    std::vector<std::vector<std::string>> ExpectedPrintedRows() {
+        const auto goods = Rows(
+            "select case when ifnull(G.DaiPyo_G_Code, '') = '' then G.G_Code else G.DaiPyo_G_Code end as Rep, "
+            "(select ifnull(sum(I.Qty), 0) from JeGo_IpGo I where I.Admin_Code = G.Admin_Code and "
+            "I.G_Code = G.G_Code and I.ChangGo_Code = '" +
+            std::string(kWarehouse) + "' and I.stts <> '9') as Qty, G.G_Code from Comm_Goods G where G.Admin_Code = '" +
+            kCompany + "' and G.stts <> '9' order by Rep, G.G_Code");
+        std::vector<std::vector<std::string>> rows;
+        for (size_t i = 0; i < goods.size();) {
+            long long qty = 0;
+            size_t end = i;
+            for (; end < goods.size() && goods[end][0] == goods[i][0]; ++end) qty += std::stoll(goods[end][1]);
+            const std::string rep = goods[i][0];
+            if (qty != 0)
+                rows.push_back({rep.substr(rep.size() - 6),
+                                till.Value("select G_Name from Comm_Goods where Admin_Code = '" +
+                                           std::string(kCompany) + "' and G_Code = '" + rep + "'"),
+                                Thousands(qty)});
+            i = end;
+        }
+        return rows;
+    }
+
+    static std::string Thousands(long long n) {
+        std::string digits = std::to_string(n), out;
+        for (size_t i = 0; i < digits.size(); ++i) {
+            if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+            out += digits[i];
+        }
+        return out;
+    }
+
+    // The rows of an exported HTML page whose first cell is a goods code's
+    // last six digits: code, name and stock.
+    static std::vector<std::vector<std::string>> PrintedRows(const std::string& html) {
+        static const std::regex tr("<tr>(.*?)</tr>"), td("<td[^>]*>(?:<b>)?(.*?)(?:</b>)?</td>"),
+            code("[0-9]{6}");
+        std::vector<std::vector<std::string>> rows;
+        for (std::sregex_iterator r(html.begin(), html.end(), tr), end; r != end; ++r) {
+            const std::string line = (*r)[1].str();
+            std::vector<std::string> cells;
+            for (std::sregex_iterator c(line.begin(), line.end(), td); c != end; ++c) cells.push_back((*c)[1].str());
+            if (cells.size() < 6 || !std::regex_match(cells[0], code)) continue;
+            rows.push_back({cells[0], cells[1], cells[5]});
         }
         return rows;
     }
@@ -144,74 +207,127 @@ protected:
         ASSERT_TRUE(till.WaitFor("the new total on the customer display",
                                  [&] { return till.CustomerDisplayShows().size() > shown; }));
     }
+
+    // ---- the steps ----
+
+    // The stock screen's 조회, then Down to the last row (the total, which
+    // has no movements) and past it, then one up: the last goods row once
+    // more. The screen stays open.
+    void WalkTheStockList() {
+        const std::vector<StockRow> expected = ExpectedStockRows();
+        ASSERT_GE(expected.size(), 1000U) << "the demo sandbox should hold 1,000 goods with stock";
+        till.Focus(till.WaitWindow(kSale));
+        till.Key("alt+g");
+        stock = till.WaitWindow(kStock);
+        ASSERT_NE(stock, 0UL);
+        till.Focus(stock);
+        till.ClickAt(stock, kSearchX, kSearchY);
+        // The search ends by asking for the first row's movements.
+        ASSERT_TRUE(till.WaitFor("the stock list filled", [&] { return !MovementsAsked().empty(); }, kFillWait));
+        till.Shot("big_grids_01_stock_filled");
+        ASSERT_TRUE(Logged(MovementsAsked().front(), expected.front())) << MovementsAsked().front().first;
+
+        till.Focus(stock);
+        std::string downs;
+        for (size_t i = 0; i < expected.size() + 10; ++i) downs += " Down";
+        till.Key(downs);
+        till.Key("Up");
+        std::vector<StockRow> walked;
+        ASSERT_TRUE(till.WaitFor(
+            "the walk to the last row",
+            [&] {
+                walked = MovementsAsked();
+                return walked.size() >= expected.size() + 1;
+            },
+            kFillWait));
+        till.Shot("big_grids_02_stock_last_row");
+        std::vector<StockRow> want = expected;
+        want.push_back(expected.back());
+        ASSERT_EQ(walked.size(), want.size());
+        for (size_t i = 0; i < want.size(); ++i)
+            ASSERT_TRUE(Logged(walked[i], want[i]))
+                << "stock list row " << (i < expected.size() ? i + 1 : expected.size()) << ": asked for "
+                << walked[i].first << " in '" << walked[i].second << "', the sandbox has " << want[i].first
+                << " in '" << want[i].second << "'";
+    }
+
+    // From the open stock screen: 출  력, the report viewer, its HTML export
+    // through the save dialog; the file holds every goods row, in order.
+    // Both windows are closed after.
+    void ExportTheStockList() {
+        const std::vector<std::vector<std::string>> expected = ExpectedPrintedRows();
+        ASSERT_GE(expected.size(), 900U);
+        till.Focus(stock);
+        till.ClickAt(stock, kPrintX, kPrintY);
+        unsigned long viewer = 0;
+        ASSERT_TRUE(till.WaitFor("the report viewer", [&] { return (viewer = till.FindWindow(kViewer)) != 0; },
+                                 kFillWait));
+        till.Shot("big_grids_03_printed");
+        till.Focus(viewer);
+        till.ClickAt(viewer, kHtmlX, kHtmlY);
+        const unsigned long dialog = till.WaitWindow(kHtmlDialog);
+        ASSERT_NE(dialog, 0UL);
+        till.Focus(dialog);
+        const std::filesystem::path file = till.OutputDir() / "stock_list.htm";
+        till.TypeText(file.string());
+        till.Shot("big_grids_04_save_dialog");
+        till.Key("Return");
+        // The export writes a temporary file and renames it: once the file
+        // is there, it is whole.
+        ASSERT_TRUE(till.WaitFor("the exported file", [&] { return std::filesystem::exists(file); }, kFillWait));
+        ASSERT_TRUE(till.WaitWindowGone(kHtmlDialog));
+        std::ifstream in(file, std::ios::binary);
+        const std::string html((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const auto printed = PrintedRows(html);
+        ASSERT_EQ(printed.size(), expected.size());
+        for (size_t i = 0; i < expected.size(); ++i) ASSERT_EQ(printed[i], expected[i]) << "printed row " << i + 1;
+
+        till.Focus(viewer);
+        till.ClickAt(viewer, kViewerCloseX, kViewerCloseY);
+        ASSERT_TRUE(till.WaitWindowGone(kViewer));
+        till.Focus(stock);
+        till.Key("alt+x");
+        ASSERT_TRUE(till.WaitWindowGone(kStock));
+    }
+
+    // The first, the 501st and the last row of the finder's list for
+    // "88010", sold in cash: the lines are the 1st, 501st and 1,000th match
+    // of the sandbox in barcode order.
+    void SellFromTheFinder() {
+        const std::vector<std::string> matches = ExpectedFinderGoods(kFinderText);
+        ASSERT_EQ(matches.size(), 1000U);
+        ChooseFromFinder(0, "big_grids_05_finder_first");
+        ChooseFromFinder(50, "big_grids_06_finder_501st");
+        ChooseFromFinder(105, "big_grids_07_finder_last");
+
+        const long long slips = till.Count("select count(*) from Sale_MeaChulM");
+        till.Focus(till.WaitWindow(kSale));
+        till.Key("F8");
+        const unsigned long pay = till.WaitWindow(kCashDialog);
+        ASSERT_NE(pay, 0UL);
+        till.Focus(pay);
+        till.ClickAt(pay, kPayOkX, kPayOkY);
+        ASSERT_TRUE(till.WaitWindowGone(kCashDialog));
+        ASSERT_TRUE(till.WaitFor("the sale stored",
+                                 [&] { return till.Count("select count(*) from Sale_MeaChulM") > slips; }));
+        till.Shot("big_grids_08_sold");
+        const std::string slip = till.Value("select max(Sl_No) from Sale_MeaChulM");
+        std::vector<std::string> sold;
+        for (const auto& r : Rows("select G_Code from Sale_MeaChulT where Sl_No = '" + slip + "' order by Seq"))
+            sold.push_back(r[0]);
+        const size_t middle = static_cast<size_t>(kRowsPerPage) * 50;
+        EXPECT_EQ(sold, (std::vector<std::string>{matches.front(), matches[middle], matches.back()}));
+    }
+
+    unsigned long stock = 0;  // the stock screen while it is open
 };
 
-TEST_F(BigGrids, TheStockListAndTheCodeFinderHoldEveryRowInOrder) {
-    // ---- the stock screen ----
-    const std::vector<StockRow> expected = ExpectedStockRows();
-    ASSERT_GE(expected.size(), 1000U) << "the demo sandbox should hold 1,000 goods with stock";
-    till.Focus(till.WaitWindow(kSale));
-    till.Key("alt+g");
-    const unsigned long stock = till.WaitWindow(kStock);
-    ASSERT_NE(stock, 0UL);
-    till.Focus(stock);
-    till.ClickAt(stock, kSearchX, kSearchY);
-    // The search ends by asking for the first row's movements.
-    ASSERT_TRUE(till.WaitFor("the stock list filled", [&] { return !MovementsAsked().empty(); }, kFillWait));
-    till.Shot("big_grids_01_stock_filled");
-    ASSERT_TRUE(Logged(MovementsAsked().front(), expected.front())) << MovementsAsked().front().first;
-
-    // Down to the last row (the total, which has no movements) and past it,
-    // then one up: the last goods row once more.
-    till.Focus(stock);
-    std::string downs;
-    for (size_t i = 0; i < expected.size() + 10; ++i) downs += " Down";
-    till.Key(downs);
-    till.Key("Up");
-    std::vector<StockRow> walked;
-    ASSERT_TRUE(till.WaitFor(
-        "the walk to the last row",
-        [&] {
-            walked = MovementsAsked();
-            return walked.size() >= expected.size() + 1;
-        },
-        kFillWait));
-    till.Shot("big_grids_02_stock_last_row");
-    std::vector<StockRow> want = expected;
-    want.push_back(expected.back());
-    ASSERT_EQ(walked.size(), want.size());
-    for (size_t i = 0; i < want.size(); ++i)
-        ASSERT_TRUE(Logged(walked[i], want[i]))
-            << "stock list row " << (i < expected.size() ? i + 1 : expected.size()) << ": asked for "
-            << walked[i].first << " in '" << walked[i].second << "', the sandbox has " << want[i].first << " in '"
-            << want[i].second << "'";
-    till.Key("alt+x");
-    ASSERT_TRUE(till.WaitWindowGone(kStock));
-
-    // ---- the code finder ----
-    const std::vector<std::string> matches = ExpectedFinderGoods(kFinderText);
-    ASSERT_EQ(matches.size(), 1000U);
-    ChooseFromFinder(0, "big_grids_03_finder_first");
-    ChooseFromFinder(50, "big_grids_04_finder_501st");
-    ChooseFromFinder(105, "big_grids_05_finder_last");
-
-    const long long slips = till.Count("select count(*) from Sale_MeaChulM");
-    till.Focus(till.WaitWindow(kSale));
-    till.Key("F8");
-    const unsigned long pay = till.WaitWindow(kCashDialog);
-    ASSERT_NE(pay, 0UL);
-    till.Focus(pay);
-    till.ClickAt(pay, kPayOkX, kPayOkY);
-    ASSERT_TRUE(till.WaitWindowGone(kCashDialog));
-    ASSERT_TRUE(till.WaitFor("the sale stored",
-                             [&] { return till.Count("select count(*) from Sale_MeaChulM") > slips; }));
-    till.Shot("big_grids_06_sold");
-    const std::string slip = till.Value("select max(Sl_No) from Sale_MeaChulM");
-    std::vector<std::string> sold;
-    for (const auto& r : Rows("select G_Code from Sale_MeaChulT where Sl_No = '" + slip + "' order by Seq"))
-        sold.push_back(r[0]);
-    const size_t middle = static_cast<size_t>(kRowsPerPage) * 50;
-    EXPECT_EQ(sold, (std::vector<std::string>{matches.front(), matches[middle], matches.back()}));
+TEST_F(BigGrids, TheStockListItsExportAndTheCodeFinderHoldEveryRowInOrder) {
+    WalkTheStockList();
+    ASSERT_FALSE(HasFatalFailure());
+    ExportTheStockList();
+    ASSERT_FALSE(HasFatalFailure());
+    SellFromTheFinder();
 }
 
 }  // namespace
