@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -184,6 +185,19 @@ protected:
         return codes;
     }
 
+    // Whether the window's top left corner is on the screen.
+    static bool OnScreen(unsigned long window) {
+        std::string out;
+        if (FILE* p = popen(("xdotool getwindowgeometry " + std::to_string(window) + " 2>/dev/null").c_str(), "r")) {
+            char buf[512];
+            for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+            pclose(p);
+        }
+        static const std::regex position("Position: (-?[0-9]+),(-?[0-9]+)");
+        std::smatch m;
+        return std::regex_search(out, m, position) && std::stoi(m[1]) >= 0 && std::stoi(m[2]) >= 0;
+    }
+
     // The finder from the barcode box: the text and Enter, the list shown,
     // `pages` times PageDown and Enter on the row reached. Answers once the
     // customer display showed the sale's total after the line came in.
@@ -195,8 +209,11 @@ protected:
         till.TypeText(kFinderText);
         till.Key("Return");
         unsigned long finder = 0;
-        ASSERT_TRUE(till.WaitFor("the code finder's list", [&] { return (finder = till.FindWindow(kFinder)) != 0; },
-                                 kFillWait));
+        // The finder loads off the screen and is placed on it once it took
+        // the focus to its list.
+        ASSERT_TRUE(till.WaitFor(
+            "the code finder's list", [&] { return (finder = till.FindWindow(kFinder)) != 0 && OnScreen(finder); },
+            kFillWait));
         till.Focus(finder);
         std::string keys;
         for (int i = 0; i < pages; ++i) keys += " Page_Down";
