@@ -66,63 +66,58 @@ protected:
         return out;
     }
 
-    // The stock grid the sandbox's goods make: goods with stock in the
-    // user's warehouse ordered by their representative goods and code; a
+    // The sandbox's goods in the order of the stock screen (by representative
+    // goods, then code), one group of goods per representative: code and
+    // stock in the user's warehouse of each, the representative's code and
+    // name.
+    struct Group {
+        std::string rep, repName;
+        std::vector<std::pair<std::string, long long>> goods;
+    };
+    std::vector<Group> GoodsGroups() {
+        const auto goods = Rows(
+            "select G.G_Code, (select ifnull(sum(I.Qty), 0) from JeGo_IpGo I where I.Admin_Code = G.Admin_Code "
+            "and I.G_Code = G.G_Code and I.ChangGo_Code = '" +
+            std::string(kWarehouse) +
+            "' and I.stts <> '9'), R.G_Code, R.G_Name from Comm_Goods G join Comm_Goods R on R.Admin_Code = "
+            "G.Admin_Code and R.G_Code = case when ifnull(G.DaiPyo_G_Code, '') = '' then G.G_Code else "
+            "G.DaiPyo_G_Code end where G.Admin_Code = '" +
+            kCompany + "' and G.stts <> '9' order by R.G_Code, G.G_Code");
+        std::vector<Group> groups;
+        for (const auto& g : goods) {
+            if (groups.empty() || groups.back().rep != g[2]) groups.push_back({g[2], g[3], {}});
+            groups.back().goods.emplace_back(g[0], std::stoll(g[1]));
+        }
+        return groups;
+    }
+
+    static long long Stock(const Group& g) {
+        long long qty = 0;
+        for (const auto& goods : g.goods) qty += goods.second;
+        return qty;
+    }
+
+    // The stock grid: every goods with stock in the user's warehouse; a
     // representative with synchronised goods gets their rows and then its
     // summary row.
     std::vector<StockRow> ExpectedStockRows() {
-        const auto goods = Rows(
-            "select G.G_Code, case when ifnull(G.DaiPyo_G_Code, '') = '' then G.G_Code else G.DaiPyo_G_Code end "
-            "as Rep, (select ifnull(sum(I.Qty), 0) from JeGo_IpGo I where I.Admin_Code = G.Admin_Code and "
-            "I.G_Code = G.G_Code and I.ChangGo_Code = '" +
-            std::string(kWarehouse) + "' and I.stts <> '9') as Qty from Comm_Goods G where G.Admin_Code = '" +
-            kCompany + "' and G.stts <> '9' order by Rep, G.G_Code");
         std::vector<StockRow> rows;
-        for (size_t i = 0; i < goods.size();) {
-            size_t end = i;
-            double groupQty = 0;
-            std::vector<StockRow> members;
-            while (end < goods.size() && goods[end][1] == goods[i][1]) {
-                const double qty = std::stod(goods[end][2]);
-                groupQty += qty;
-                if (qty != 0) members.emplace_back(goods[end][0], kWarehouse);
-                ++end;
-            }
-            if (end - i == 1) {
-                rows.insert(rows.end(), members.begin(), members.end());
-            } else {
-                rows.insert(rows.end(), members.begin(), members.end());
-                if (groupQty != 0) rows.emplace_back(goods[i][1], "");
-            }
-            i = end;
+        for (const Group& g : GoodsGroups()) {
+            for (const auto& goods : g.goods)
+                if (goods.second != 0) rows.emplace_back(goods.first, kWarehouse);
+            if (g.goods.size() > 1 && Stock(g) != 0) rows.emplace_back(g.rep, "");
         }
         return rows;
     }
 
-    // The printed stock list the sandbox's goods make: one row per goods with
-    // stock in the user's warehouse, a representative with synchronised goods
-    // once for its group (its own name, their stock summed); each row the
-    // code's last six characters, the name and the stock.
+    // The printed stock list: one row per group with stock (a representative
+    // with synchronised goods under its own name, their stock summed), each
+    // the code's last six characters, the name and the stock.
     std::vector<std::vector<std::string>> ExpectedPrintedRows() {
-        const auto goods = Rows(
-            "select case when ifnull(G.DaiPyo_G_Code, '') = '' then G.G_Code else G.DaiPyo_G_Code end as Rep, "
-            "(select ifnull(sum(I.Qty), 0) from JeGo_IpGo I where I.Admin_Code = G.Admin_Code and "
-            "I.G_Code = G.G_Code and I.ChangGo_Code = '" +
-            std::string(kWarehouse) + "' and I.stts <> '9') as Qty, G.G_Code from Comm_Goods G where G.Admin_Code = '" +
-            kCompany + "' and G.stts <> '9' order by Rep, G.G_Code");
         std::vector<std::vector<std::string>> rows;
-        for (size_t i = 0; i < goods.size();) {
-            long long qty = 0;
-            size_t end = i;
-            for (; end < goods.size() && goods[end][0] == goods[i][0]; ++end) qty += std::stoll(goods[end][1]);
-            const std::string rep = goods[i][0];
-            if (qty != 0)
-                rows.push_back({rep.substr(rep.size() - 6),
-                                till.Value("select G_Name from Comm_Goods where Admin_Code = '" +
-                                           std::string(kCompany) + "' and G_Code = '" + rep + "'"),
-                                Thousands(qty)});
-            i = end;
-        }
+        for (const Group& g : GoodsGroups())
+            if (const long long qty = Stock(g); qty != 0)
+                rows.push_back({g.rep.substr(g.rep.size() - 6), g.repName, Thousands(qty)});
         return rows;
     }
 
