@@ -249,18 +249,20 @@ protected:
             "the walk to the last row",
             [&] {
                 walked = MovementsAsked();
-                return walked.size() >= expected.size() + 1;
+                // Neighbouring rows differ: a row asked twice in a row is
+                // the Up from the total.
+                return walked.size() >= 2 && walked.back() == walked[walked.size() - 2];
             },
             kFillWait));
         till.Shot("big_grids_02_stock_last_row");
         std::vector<StockRow> want = expected;
         want.push_back(expected.back());
-        ASSERT_EQ(walked.size(), want.size());
-        for (size_t i = 0; i < want.size(); ++i)
+        for (size_t i = 0; i < want.size() && i < walked.size(); ++i)
             ASSERT_TRUE(Logged(walked[i], want[i]))
                 << "stock list row " << (i < expected.size() ? i + 1 : expected.size()) << ": asked for "
                 << walked[i].first << " in '" << walked[i].second << "', the sandbox has " << want[i].first
                 << " in '" << want[i].second << "'";
+        ASSERT_EQ(walked.size(), want.size());
     }
 
     // From the open stock screen: 출  력, the report viewer, its HTML export
