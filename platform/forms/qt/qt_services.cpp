@@ -162,7 +162,13 @@ std::optional<std::string> QtBackend::ShowSaveFile(const forms::SaveFileRequest&
     for (const auto& f : r.filters) {
         QString pattern = Q(f.pattern);
         pattern.replace(';', ' ');
-        filters << Q(f.description) + " (" + pattern + ")";
+        // Qt reads the patterns from the parentheses at the label's end; a
+        // description that already ends with them is shown as it is.
+        const QString description = Q(f.description);
+        if (description.endsWith(")") && description.contains("(" + pattern + ")", Qt::CaseInsensitive))
+            filters << description;
+        else
+            filters << description + " (" + pattern + ")";
     }
     if (!filters.isEmpty()) {
         dlg.setNameFilters(filters);

@@ -218,17 +218,23 @@ TEST_F(QtTest, TheSaveFileDialogAnswersThePathChosen) {
     SaveFileRequest r;
     r.title = "엑셀로 저장";
     r.initialDir = dir;
-    r.filters = {{"Excel 파일", "*.xls"}, {"모든 파일", "*.*"}};
+    // A description that already names its pattern (the exports' own
+    // filters) shows it once.
+    r.filters = {{"Excel 파일", "*.xls"}, {"Hyper Text Mark-Up Language (*.HTM)", "*.HTM"}, {"모든 파일", "*.*"}};
     r.defaultExt = "xls";
     QString title;
+    QStringList filters;
     WhenModal<QFileDialog>([&](QFileDialog* dlg) {
         title = dlg->windowTitle();
+        filters = dlg->nameFilters();
         dlg->selectFile(QString::fromStdString(dir + "/매출현황"));
         QMetaObject::invokeMethod(dlg, "accept");
     });
     auto chosen = SaveFileDialog(r);
     ASSERT_TRUE(chosen.has_value());
     EXPECT_EQ(title, QString::fromUtf8("엑셀로 저장"));
+    EXPECT_EQ(filters, (QStringList{QString::fromUtf8("Excel 파일 (*.xls)"), "Hyper Text Mark-Up Language (*.HTM)",
+                                    QString::fromUtf8("모든 파일 (*.*)")}));
     EXPECT_EQ(chosen->path, dir + "/매출현황.xls");
     EXPECT_EQ(chosen->title, "매출현황.xls");
 
