@@ -8,6 +8,7 @@
 #include <cctype>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 
 #include "erp-sandbox/errors.h"
@@ -17,6 +18,7 @@
 #include "erp-sandbox/sqlite.h"
 #include "erp-sandbox/statement_log.h"
 #include "erp-sandbox/tsql_rewrite.h"
+#include "erp-sandbox/tsql_tokens.h"
 #include "platform/db/backend_select.h"
 #include "platform/db/connection_string.h"
 #include "platform/db/error.h"
@@ -25,6 +27,17 @@
 
 namespace erp_sandbox {
 namespace {
+
+// Whether SplitStatements would answer the text itself, trimmed: no ";" in
+// it, something besides blanks and comments, and nothing unterminated
+// (those go the long way, which names what is wrong).
+bool OneStatement(const std::string& sql) {
+    if (sql.find(';') != std::string::npos || !ShapeOf(sql)) return false;
+    const std::optional<tsql::Token> first = tsql::FirstSolid(sql);
+    return first.has_value();
+}
+
+std::string Trimmed(const std::string& sql) { return tsql::Trimmed(sql); }
 
 // A failure that already names its statement.
 struct NamedFailure : db::Error {
@@ -42,8 +55,7 @@ public:
     const std::string& Of(const std::string& sql, bool goodsTextIndex) {
         const auto found = statements_.find(sql);
         if (found != statements_.end()) return found->second;
-        std::string rewritten = RewriteTsql(WithGoodsCandidates(sql, goodsTextIndex));
-        return Put(statements_, sql, std::move(rewritten));
+        return Put(statements_, sql, Rewritten(WithGoodsCandidates(sql, goodsTextIndex)));
     }
     // A whole text as the program sent it that is one plain statement (no
     // procedure call, no batch), with its SQLite text: the next time it
@@ -55,13 +67,34 @@ public:
     void KeepPlain(const std::string& text, const std::string& sqlite) { Put(plain_, text, sqlite); }
 
 private:
+    // The SQLite text of one statement. Texts that differ in their literals
+    // only (the same lookup of another barcode) rewrite alike: the rewrite
+    // of their shape is kept, and the literals are put back into it.
+    std::string Rewritten(const std::string& sql) {
+        const std::optional<StatementShape> shape = ShapeOf(sql);
+        if (!shape) return RewriteTsql(sql);
+        const auto known = shapes_.find(shape->text);
+        if (known != shapes_.end())
+            if (std::optional<std::string> whole = WithLiterals(known->second, shape->literals)) return *whole;
+        std::string rewritten;
+        try {
+            rewritten = RewriteTsql(shape->text);
+        } catch (const db::Error&) {
+            return RewriteTsql(sql);  // fails naming the statement's own reason
+        }
+        std::optional<std::string> whole = WithLiterals(rewritten, shape->literals);
+        if (!whole) return RewriteTsql(sql);
+        Put(shapes_, shape->text, std::move(rewritten));
+        return *whole;
+    }
+
     static constexpr size_t kKept = 128;
     using Map = std::unordered_map<std::string, std::string>;
     static const std::string& Put(Map& map, const std::string& key, std::string value) {
         if (map.size() >= kKept) map.clear();
         return map.insert_or_assign(key, std::move(value)).first->second;
     }
-    Map statements_, plain_;
+    Map statements_, plain_, shapes_;
 };
 
 // SQLite handles kept open across the program's connections. The program
@@ -230,7 +263,8 @@ private:
             if (first == "set" || first == "begin")
                 if (const auto unit = SplitTransactionBatch(sql)) return RunUnit(*unit);
             if (first == "set" || first == "declare") return RunBatch(sql);
-            const std::vector<std::string> statements = SplitStatements(sql);
+            const std::vector<std::string> statements = OneStatement(sql) ? std::vector<std::string>{Trimmed(sql)}
+                                                                           : SplitStatements(sql);
             if (statements.size() <= 1) {
                 const std::string& one = statements.empty() ? sql : statements[0];
                 if (ParseProcedureCall(one)) return RunOne(one);
