@@ -302,6 +302,30 @@ TEST(SandboxFunctions, CompareAndLikeAsSqlServer) {
     EXPECT_EQ(erp_sandbox::TsqlLen("ab   "), 2);
 }
 
+// Statements that differ in their literals only run one prepared statement
+// with the literals bound: each answers its own rows, a column named by its
+// expression keeps the literals it was written with, and a literal where
+// SQLite takes no value of a statement (a column's default) still runs.
+TEST_F(SandboxTsql, StatementsDifferingInLiteralsAnswerTheirOwnRowsAndNames) {
+    db::Connection c;
+    c.Open(sandbox_test::kConnMain);
+    for (const char* mid : {"M000001", "M000002", "M000003"}) {
+        SCOPED_TRACE(mid);
+        db::Recordset rs = c.Query(std::string("select MID, 'it''s ' + MID, isnull(null, '?1') as Q from Comm_Member "
+                                               "where MID = '") + mid + "' and MName <> ''",
+                                   0);
+        ASSERT_FALSE(rs.Eof());
+        EXPECT_EQ(rs[0].TextOrEmpty(), mid);
+        EXPECT_EQ(rs[1].TextOrEmpty(), std::string("it's ") + mid);
+        EXPECT_EQ(rs[1].Name(), "tsql_add('it''s ', MID)");
+        EXPECT_EQ(rs[2].TextOrEmpty(), "?1");
+        EXPECT_EQ(rs[2].Name(), "Q");
+    }
+    c.Execute("create table Literal_Default (a varchar(10) default 'x', b varchar(10))", 0);
+    c.Execute("insert into Literal_Default (b) values ('y')", 0);
+    EXPECT_EQ(Scalar("select a + b from Literal_Default where b = 'y'"), db::Value(std::string("xy")));
+}
+
 // Compares and LIKE at the edges, as statements: trailing blanks, letter case,
 // non-ASCII and Korean text, empty texts, patterns with [ ] _ %.
 TEST_F(SandboxTsql, ComparesAndLikeAtTheEdges) {
