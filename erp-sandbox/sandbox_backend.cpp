@@ -126,15 +126,14 @@ public:
         {
             std::lock_guard lock(mutex_);
             Forget(::getpid());
-            for (auto it = idle_.begin(); it != idle_.end(); ++it) {
+            // The handle given back last first: its caches are the warmest.
+            for (auto it = idle_.rbegin(); it != idle_.rend(); ++it) {
                 if (it->file != file) continue;
-                if (known && it->device == st.st_dev && it->inode == st.st_ino) {
-                    Handle h = std::move(*it);
-                    idle_.erase(it);
-                    return h;
-                }
+                const bool same = known && it->device == st.st_dev && it->inode == st.st_ino;
+                Handle h = std::move(*it);
+                idle_.erase(std::next(it).base());
+                if (same) return h;
                 // The file was replaced: its old handle goes.
-                idle_.erase(it);
                 break;
             }
         }

@@ -1,6 +1,7 @@
 #include "erp-sandbox/tsql_rewrite.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <map>
 #include <set>
@@ -320,37 +321,49 @@ constexpr char kMarkOpen = '\x01', kMarkClose = '\x02';
 }  // namespace
 
 std::optional<StatementShape> ShapeOf(std::string_view s) {
-    if (s.find_first_of(std::string_view("\x01\x02", 2)) != std::string_view::npos) return std::nullopt;
+    // The bytes that begin something besides plain text.
+    static const auto kSpecial = [] {
+        std::array<bool, 256> special{};
+        for (const unsigned char c : {'\'', '-', '/', '"', '[', '\x01', '\x02'}) special[c] = true;
+        return special;
+    }();
     StatementShape shape;
-    shape.text.reserve(s.size());
-    size_t i = 0;
+    shape.text.reserve(s.size() + 16);
+    size_t i = 0, plain = 0;  // plain: where the text not yet copied begins
     // The same reading as Tokenize's: comments and quoted names are passed
     // over whole, and a quote anywhere else opens a literal.
     while (i < s.size()) {
         const char c = s[i];
-        size_t end = i + 1;
+        if (!kSpecial[static_cast<unsigned char>(c)]) {
+            ++i;
+            continue;
+        }
+        if (c == kMarkOpen || c == kMarkClose) return std::nullopt;
         if (c == '\'') {
+            size_t end = i + 1;
             for (;;) {
-                if (end >= s.size()) return std::nullopt;
-                if (s[end] == '\'') {
-                    if (end + 1 < s.size() && s[end + 1] == '\'') {
-                        end += 2;
-                        continue;
-                    }
-                    break;
+                end = s.find('\'', end);
+                if (end == std::string_view::npos) return std::nullopt;
+                if (end + 1 < s.size() && s[end + 1] == '\'') {
+                    end += 2;
+                    continue;
                 }
-                ++end;
+                break;
             }
             ++end;
+            if (s.substr(i, end - i).find_first_of(std::string_view("\x01\x02", 2)) != std::string_view::npos)
+                return std::nullopt;
+            shape.text.append(s, plain, i - plain);
             shape.text += '\'';
             shape.text += kMarkOpen;
             shape.text += std::to_string(shape.literals.size());
             shape.text += kMarkClose;
             shape.text += '\'';
             shape.literals.push_back(s.substr(i, end - i));
-            i = end;
+            i = plain = end;
             continue;
         }
+        size_t end = i + 1;
         if (c == '-' && i + 1 < s.size() && s[i + 1] == '-') {
             const size_t e = s.find('\n', i);
             end = e == std::string_view::npos ? s.size() : e;
@@ -363,9 +376,11 @@ std::optional<StatementShape> ShapeOf(std::string_view s) {
             if (e == std::string_view::npos) return std::nullopt;
             end = e + 1;
         }
-        shape.text.append(s, i, end - i);
+        if (s.substr(i, end - i).find_first_of(std::string_view("\x01\x02", 2)) != std::string_view::npos)
+            return std::nullopt;
         i = end;
     }
+    shape.text.append(s, plain, s.size() - plain);
     return shape;
 }
 
