@@ -35,11 +35,16 @@ public:
             std::perror(path_.c_str());
             std::exit(1);
         }
+        // The reader takes what came every few milliseconds, as a device
+        // drains its line without a process woken by each write: a reader
+        // woken by every write of the screen could take the processor from
+        // the screen on a loaded machine, a wait the till never has.
         reader_ = std::thread([this] {
             char chunk[4096];
             while (!stop_) {
                 pollfd p{master_, POLLIN, 0};
                 if (::poll(&p, 1, 100) > 0 && ::read(master_, chunk, sizeof chunk) <= 0) ::usleep(1000);
+                ::usleep(2000);
             }
         });
     }

@@ -1,3 +1,4 @@
+#include <pthread.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <cctype>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 
 #include "erp-sandbox/errors.h"
@@ -17,6 +19,7 @@
 #include "erp-sandbox/sqlite.h"
 #include "erp-sandbox/statement_log.h"
 #include "erp-sandbox/tsql_rewrite.h"
+#include "erp-sandbox/tsql_tokens.h"
 #include "platform/db/backend_select.h"
 #include "platform/db/connection_string.h"
 #include "platform/db/error.h"
@@ -25,6 +28,39 @@
 
 namespace erp_sandbox {
 namespace {
+
+// The file of `database` as it is spelled (the management database's for
+// ERP_Manage in any letter case); a name that cannot be a file's fails.
+std::filesystem::path NamedDatabaseFile(const std::filesystem::path& manageFile, const std::string& database) {
+    if (database.empty()) Raise(Failure::NoDatabaseName);
+    if (database.find_first_of("/\\") != std::string::npos || database == "." || database == "..")
+        Raise(Failure::BadDatabaseName, {database});
+    std::string lower = database;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lower == "erp_manage") return manageFile;
+    return manageFile.parent_path() / (database + ".sqlite");
+}
+
+// Whether SplitStatements would answer the text itself, trimmed: no ";" in
+// it, something besides blanks and comments, and nothing unterminated
+// (those go the long way, which names what is wrong).
+bool OneStatement(const std::string& sql) {
+    if (sql.find(';') != std::string::npos || !ShapeOf(sql)) return false;
+    const std::optional<tsql::Token> first = tsql::FirstSolid(sql);
+    return first.has_value();
+}
+
+std::string Trimmed(const std::string& sql) { return tsql::Trimmed(sql); }
+
+// This process's id, asked of the system once and again in a forked child
+// (not on every connection: a system call each).
+pid_t ThisProcess() {
+    static pid_t self = [] {
+        ::pthread_atfork(nullptr, nullptr, [] { self = ::getpid(); });
+        return ::getpid();
+    }();
+    return self;
+}
 
 // A failure that already names its statement.
 struct NamedFailure : db::Error {
@@ -42,8 +78,7 @@ public:
     const std::string& Of(const std::string& sql, bool goodsTextIndex) {
         const auto found = statements_.find(sql);
         if (found != statements_.end()) return found->second;
-        std::string rewritten = RewriteTsql(WithGoodsCandidates(sql, goodsTextIndex));
-        return Put(statements_, sql, std::move(rewritten));
+        return Put(statements_, sql, Rewritten(WithGoodsCandidates(sql, goodsTextIndex)));
     }
     // A whole text as the program sent it that is one plain statement (no
     // procedure call, no batch), with its SQLite text: the next time it
@@ -55,13 +90,34 @@ public:
     void KeepPlain(const std::string& text, const std::string& sqlite) { Put(plain_, text, sqlite); }
 
 private:
+    // The SQLite text of one statement. Texts that differ in their literals
+    // only (the same lookup of another barcode) rewrite alike: the rewrite
+    // of their shape is kept, and the literals are put back into it.
+    std::string Rewritten(const std::string& sql) {
+        const std::optional<StatementShape> shape = ShapeOf(sql);
+        if (!shape) return RewriteTsql(sql);
+        const auto known = shapes_.find(shape->text);
+        if (known != shapes_.end())
+            if (std::optional<std::string> whole = WithLiterals(known->second, shape->literals)) return *whole;
+        std::string rewritten;
+        try {
+            rewritten = RewriteTsql(shape->text);
+        } catch (const db::Error&) {
+            return RewriteTsql(sql);  // fails naming the statement's own reason
+        }
+        std::optional<std::string> whole = WithLiterals(rewritten, shape->literals);
+        if (!whole) return RewriteTsql(sql);
+        Put(shapes_, shape->text, std::move(rewritten));
+        return *whole;
+    }
+
     static constexpr size_t kKept = 128;
     using Map = std::unordered_map<std::string, std::string>;
     static const std::string& Put(Map& map, const std::string& key, std::string value) {
         if (map.size() >= kKept) map.clear();
         return map.insert_or_assign(key, std::move(value)).first->second;
     }
-    Map statements_, plain_;
+    Map statements_, plain_, shapes_;
 };
 
 // SQLite handles kept open across the program's connections. The program
@@ -82,26 +138,24 @@ public:
         std::filesystem::path file;
         dev_t device = 0;
         ino_t inode = 0;
-        pid_t process = ::getpid();
+        pid_t process = ThisProcess();
         bool goodsTextIndex = false;  // the goods search may read the goods text index
         std::unique_ptr<RewriteCache> rewrites = std::make_unique<RewriteCache>();
     };
 
-    Handle Take(const std::filesystem::path& file) {
-        struct stat st {};
-        const bool known = ::stat(file.c_str(), &st) == 0;
+    // `st`: the file as the caller found it just now.
+    Handle Take(const std::filesystem::path& file, struct stat st) {
         {
             std::lock_guard lock(mutex_);
-            Forget(::getpid());
-            for (auto it = idle_.begin(); it != idle_.end(); ++it) {
+            Forget(ThisProcess());
+            // The handle given back last first: its caches are the warmest.
+            for (auto it = idle_.rbegin(); it != idle_.rend(); ++it) {
                 if (it->file != file) continue;
-                if (known && it->device == st.st_dev && it->inode == st.st_ino) {
-                    Handle h = std::move(*it);
-                    idle_.erase(it);
-                    return h;
-                }
+                const bool same = it->device == st.st_dev && it->inode == st.st_ino;
+                Handle h = std::move(*it);
+                idle_.erase(std::next(it).base());
+                if (same) return h;
                 // The file was replaced: its old handle goes.
-                idle_.erase(it);
                 break;
             }
         }
@@ -115,7 +169,7 @@ public:
     }
 
     void Give(Handle h) noexcept {
-        if (h.process != ::getpid()) {
+        if (h.process != ThisProcess()) {
             (void)h.db.release();  // the parent's, left alone
             return;
         }
@@ -157,10 +211,10 @@ private:
 
 class SandboxSession : public db::Session {
 public:
-    SandboxSession(std::shared_ptr<HandlePool> pool, const std::filesystem::path& file, std::string database,
-                   std::shared_ptr<const StatementLog> log)
+    SandboxSession(std::shared_ptr<HandlePool> pool, const std::filesystem::path& file, const struct stat& st,
+                   std::string database, std::shared_ptr<const StatementLog> log)
         : pool_(std::move(pool)),
-          handle_(pool_->Take(file)),
+          handle_(pool_->Take(file, st)),
           db_(*handle_.db),
           database_(std::move(database)),
           log_(std::move(log)) {}
@@ -230,7 +284,8 @@ private:
             if (first == "set" || first == "begin")
                 if (const auto unit = SplitTransactionBatch(sql)) return RunUnit(*unit);
             if (first == "set" || first == "declare") return RunBatch(sql);
-            const std::vector<std::string> statements = SplitStatements(sql);
+            const std::vector<std::string> statements = OneStatement(sql) ? std::vector<std::string>{Trimmed(sql)}
+                                                                           : SplitStatements(sql);
             if (statements.size() <= 1) {
                 const std::string& one = statements.empty() ? sql : statements[0];
                 if (ParseProcedureCall(one)) return RunOne(one);
@@ -333,9 +388,14 @@ public:
         const auto attributes = db::ConnectionAttributes::Parse(connectionString);
         const std::string database = attributes.GetAny({"DATABASE", "Initial Catalog"});
         try {
-            const auto file = DatabaseFile(manageFile_, database);
-            if (!std::filesystem::exists(file)) Raise(Failure::NoDatabase, {database, file.string()});
-            auto session = std::make_unique<SandboxSession>(pool_, file, database, log_);
+            // The file named as it is first (one look at the disk when it is there).
+            std::filesystem::path file = NamedDatabaseFile(manageFile_, database);
+            struct stat st {};
+            if (::stat(file.c_str(), &st) != 0) {
+                file = DatabaseFile(manageFile_, database);
+                if (::stat(file.c_str(), &st) != 0) Raise(Failure::NoDatabase, {database, file.string()});
+            }
+            auto session = std::make_unique<SandboxSession>(pool_, file, st, database, log_);
             return session;
         } catch (const db::Error& e) {
             log_->Write(database.empty() ? "?" : database, "(open) " + connectionString, e.description);
@@ -357,14 +417,12 @@ std::filesystem::path SandboxFile(const sys::PlatformConfig& config) {
     return sys::UserDataFolder() / "moriq_pos" / "erp-sandbox" / (std::string(kManageDatabase) + ".sqlite");
 }
 
+
 std::filesystem::path DatabaseFile(const std::filesystem::path& manageFile, const std::string& database) {
-    if (database.empty()) Raise(Failure::NoDatabaseName);
-    if (database.find_first_of("/\\") != std::string::npos || database == "." || database == "..")
-        Raise(Failure::BadDatabaseName, {database});
+    const auto file = NamedDatabaseFile(manageFile, database);
+    if (file == manageFile) return file;
     std::string lower = database;
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (lower == "erp_manage") return manageFile;
-    const auto file = manageFile.parent_path() / (database + ".sqlite");
     // Database names ignore letter case, as the server's do.
     std::error_code ec;
     if (!std::filesystem::exists(file, ec))

@@ -8,6 +8,7 @@
 
 #include "erp-sandbox/errors.h"
 #include "erp-sandbox/tsql_functions.h"
+#include "erp-sandbox/tsql_rewrite.h"
 #include "platform/db/error.h"
 
 namespace erp_sandbox {
@@ -200,21 +201,11 @@ db::ResultSet SqliteDb::Query(const std::string& text, const std::vector<db::Val
     std::string whole;
     if (nul) whole = TextsWithoutNul(text);
     const std::string& sql = nul ? whole : text;
+    if (!nul && params.empty() && named.empty())
+        if (std::optional<db::ResultSet> shaped = QueryShape(sql)) return std::move(*shaped);
     db::ResultSet answer;
     bool answered = false;
-    if (Prepared* kept = Keep(sql)) {
-        kept->running = true;
-        struct Done {
-            Prepared& p;
-            ~Done() {
-                sqlite3_reset(p.statement);
-                sqlite3_clear_bindings(p.statement);
-                p.running = false;
-            }
-        } done{*kept};
-        Step(kept->statement, true, params, named, answer, answered);
-        return answer;
-    }
+    if (Prepared* kept = Keep(sql)) return RunKept(*kept, params, named);
     const char* rest = sql.data();
     const char* const end = sql.data() + sql.size();
     bool first = true;
@@ -228,6 +219,89 @@ db::ResultSet SqliteDb::Query(const std::string& text, const std::vector<db::Val
         std::unique_ptr<sqlite3_stmt, StmtDeleter> st(raw);
         Step(raw, first, params, named, answer, answered);
         first = false;
+    }
+    return answer;
+}
+
+db::ResultSet SqliteDb::RunKept(Prepared& kept, const std::vector<db::Value>& params,
+                               const std::vector<std::pair<std::string, db::Value>>& named) {
+    kept.running = true;
+    struct Done {
+        Prepared& p;
+        ~Done() {
+            sqlite3_reset(p.statement);
+            sqlite3_clear_bindings(p.statement);
+            p.running = false;
+        }
+    } done{kept};
+    db::ResultSet answer;
+    bool answered = false;
+    Step(kept.statement, true, params, named, answer, answered);
+    return answer;
+}
+
+std::optional<db::ResultSet> SqliteDb::QueryShape(const std::string& sql) {
+    // Statements that read or write rows only: a parameter may not stand
+    // in a schema's text (defaults, views, triggers), and a table made from
+    // a select would take its columns' names from the parameters.
+    static constexpr const char* kRowStatements[] = {"select", "insert", "update", "delete"};
+    const std::string first = FirstWord(sql);
+    if (std::none_of(std::begin(kRowStatements), std::end(kRowStatements), [&](const char* w) { return first == w; }))
+        return std::nullopt;
+    const std::optional<StatementShape> shape = ShapeOf(sql);
+    // Parameters, names or quotes of SQLite's own outside the literals: the text as it is.
+    if (!shape || shape->literals.empty() || shape->text.find_first_of("?:@$`") != std::string::npos)
+        return std::nullopt;
+    std::string numbered;
+    numbered.reserve(shape->text.size());
+    std::vector<db::Value> values;
+    values.reserve(shape->literals.size());
+    for (const std::string_view literal : shape->literals) {
+        std::string value;
+        value.reserve(literal.size());
+        for (size_t i = 1; i + 1 < literal.size(); ++i) {
+            value += literal[i];
+            if (literal[i] == '\'') ++i;  // '' is one quote
+        }
+        values.emplace_back(std::move(value));
+    }
+    // Each mark '<open>n<close>' becomes the parameter ?<n + 1>.
+    size_t n = 0;
+    for (size_t i = 0; i < shape->text.size();) {
+        const size_t at = shape->text.find('\x01', i);
+        if (at == std::string::npos) {
+            numbered.append(shape->text, i);
+            break;
+        }
+        const size_t close = shape->text.find('\x02', at);
+        numbered.append(shape->text, i, at - 1 - i);
+        numbered += '?' + std::to_string(++n);
+        i = close + 2;
+    }
+    Prepared* kept = nullptr;
+    try {
+        kept = Keep(numbered);
+    } catch (const db::Error&) {
+        return std::nullopt;
+    }
+    if (!kept || sqlite3_bind_parameter_count(kept->statement) != static_cast<int>(values.size())) return std::nullopt;
+    db::ResultSet answer = RunKept(*kept, values, {});
+    // A column named by its expression shows the literals it was written with.
+    for (db::Column& column : answer.columns) {
+        if (column.name.find('?') == std::string::npos) continue;
+        std::string name;
+        for (size_t i = 0; i < column.name.size(); ++i) {
+            size_t e = i + 1;
+            while (e < column.name.size() && std::isdigit(static_cast<unsigned char>(column.name[e]))) ++e;
+            const size_t number = column.name[i] == '?' && e > i + 1 ? std::stoul(column.name.substr(i + 1, e - i - 1)) : 0;
+            if (number < 1 || number > shape->literals.size()) {
+                name += column.name[i];
+                continue;
+            }
+            name += shape->literals[number - 1];
+            i = e - 1;
+        }
+        column.name = std::move(name);
     }
     return answer;
 }

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -60,6 +61,17 @@ private:
     static constexpr size_t kPreparedKept = 256;
     static constexpr size_t kPreparedBytes = 1 << 20;
 
+    // A one-statement text without parameters of its own, run as the kept
+    // statement of its shape: its text literals become parameters bound to
+    // their values, so that texts differing in their literals alone (the
+    // same lookup of another barcode) are prepared once. The rows, their
+    // order and the columns' names are the text's own. nullopt when the
+    // text is not of that kind or its shape cannot be prepared (the text is
+    // then prepared as it is, failing with its own message).
+    std::optional<db::ResultSet> QueryShape(const std::string& sql);
+    // Runs a kept statement with `params`.
+    db::ResultSet RunKept(Prepared& kept, const std::vector<db::Value>& params,
+                          const std::vector<std::pair<std::string, db::Value>>& named);
     // Runs one prepared statement, binding `params` when `positional`;
     // the rows into `answer` when it has columns and none came before.
     void Step(sqlite3_stmt* st, bool positional, const std::vector<db::Value>& params,

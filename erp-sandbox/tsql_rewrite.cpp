@@ -1,6 +1,7 @@
 #include "erp-sandbox/tsql_rewrite.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <map>
 #include <set>
@@ -13,8 +14,8 @@ namespace {
 
 using namespace tsql;
 
-const std::map<std::string, std::string>& FunctionNames() {
-    static const std::map<std::string, std::string> names{
+const std::map<std::string, std::string, std::less<>>& FunctionNames() {
+    static const std::map<std::string, std::string, std::less<>> names{
         {"isnull", "tsql_isnull"},       {"len", "tsql_len"},         {"left", "tsql_left"},
         {"right", "tsql_right"},         {"getdate", "tsql_getdate"}, {"charindex", "tsql_charindex"},
         {"isnumeric", "tsql_isnumeric"}, {"convert", "tsql_convert"}};
@@ -28,7 +29,7 @@ bool Comparison(const Token& t) {
 
 // Words that end an operand of "+" (clauses, logic, comparisons).
 bool Boundary(const Token& t) {
-    static const std::set<std::string> words{
+    static const std::set<std::string, std::less<>> words{
         "select", "from",  "where",  "and",  "or",    "not",   "as",    "on",      "join",   "inner",    "left",
         "right",  "outer", "cross",  "full", "union", "all",   "order", "by",      "group",  "having",   "when",
         "then",   "else",  "end",    "case", "in",    "like",  "is",    "between", "exists", "distinct", "set",
@@ -37,7 +38,8 @@ bool Boundary(const Token& t) {
     if (t.kind == Kind::Punct)
         return t.text == "=" || t.text == "<" || t.text == ">" || t.text == "<>" || t.text == "!=" || t.text == "<=" ||
                t.text == ">=" || t.text == ";";
-    return t.kind == Kind::Word && words.count(Lower(t.text)) > 0;
+    char lower[16];
+    return t.kind == Kind::Word && LowerInto(t.text, lower, sizeof lower) && words.count(std::string_view(lower)) > 0;
 }
 
 bool EndsOperand(const Token& t) {
@@ -219,8 +221,9 @@ std::vector<Token> Simple(const std::vector<Token>& t) {
                 }
             }
         }
-        if (k.kind == Kind::Word) {
-            const auto it = FunctionNames().find(Lower(k.text));
+        char lower[16];
+        if (k.kind == Kind::Word && LowerInto(k.text, lower, sizeof lower)) {
+            const auto it = FunctionNames().find(std::string_view(lower));
             const size_t o = NextSolid(t, i + 1);
             const size_t p = PrevSolid(t, i);
             const bool member = p != std::string::npos && t[p].text == ".";
@@ -309,12 +312,108 @@ std::string RewriteTsql(std::string_view statement) {
     return Level(t, 0, t.size());
 }
 
-std::string FirstWord(std::string_view statement) {
-    for (const Token& t : Tokenize(statement)) {
-        if (t.kind == Kind::Space) continue;
-        return t.kind == Kind::Word ? Lower(t.text) : "";
+namespace {
+
+// A literal's mark: a text literal of its number between two control bytes
+// that a statement the shape is made of never holds.
+constexpr char kMarkOpen = '\x01', kMarkClose = '\x02';
+
+}  // namespace
+
+std::optional<StatementShape> ShapeOf(std::string_view s) {
+    // The bytes that begin something besides plain text.
+    static const auto kSpecial = [] {
+        std::array<bool, 256> special{};
+        for (const unsigned char c : {'\'', '-', '/', '"', '[', '\x01', '\x02'}) special[c] = true;
+        return special;
+    }();
+    StatementShape shape;
+    shape.text.reserve(s.size() + 16);
+    size_t i = 0, plain = 0;  // plain: where the text not yet copied begins
+    // The same reading as Tokenize's: comments and quoted names are passed
+    // over whole, and a quote anywhere else opens a literal.
+    while (i < s.size()) {
+        const char c = s[i];
+        if (!kSpecial[static_cast<unsigned char>(c)]) {
+            ++i;
+            continue;
+        }
+        if (c == kMarkOpen || c == kMarkClose) return std::nullopt;
+        if (c == '\'') {
+            size_t end = i + 1;
+            for (;;) {
+                end = s.find('\'', end);
+                if (end == std::string_view::npos) return std::nullopt;
+                if (end + 1 < s.size() && s[end + 1] == '\'') {
+                    end += 2;
+                    continue;
+                }
+                break;
+            }
+            ++end;
+            if (s.substr(i, end - i).find_first_of(std::string_view("\x01\x02", 2)) != std::string_view::npos)
+                return std::nullopt;
+            shape.text.append(s, plain, i - plain);
+            shape.text += '\'';
+            shape.text += kMarkOpen;
+            shape.text += std::to_string(shape.literals.size());
+            shape.text += kMarkClose;
+            shape.text += '\'';
+            shape.literals.push_back(s.substr(i, end - i));
+            i = plain = end;
+            continue;
+        }
+        size_t end = i + 1;
+        if (c == '-' && i + 1 < s.size() && s[i + 1] == '-') {
+            const size_t e = s.find('\n', i);
+            end = e == std::string_view::npos ? s.size() : e;
+        } else if (c == '/' && i + 1 < s.size() && s[i + 1] == '*') {
+            const size_t e = s.find("*/", i + 2);
+            if (e == std::string_view::npos) return std::nullopt;
+            end = e + 2;
+        } else if (c == '"' || c == '[') {
+            const size_t e = s.find(c == '"' ? '"' : ']', i + 1);
+            if (e == std::string_view::npos) return std::nullopt;
+            end = e + 1;
+        }
+        if (s.substr(i, end - i).find_first_of(std::string_view("\x01\x02", 2)) != std::string_view::npos)
+            return std::nullopt;
+        i = end;
     }
-    return "";
+    shape.text.append(s, plain, s.size() - plain);
+    return shape;
+}
+
+std::optional<std::string> WithLiterals(std::string_view shape, const std::vector<std::string_view>& literals) {
+    std::string out;
+    size_t size = shape.size();
+    for (const std::string_view literal : literals) size += literal.size();
+    out.reserve(size);
+    size_t next = 0, i = 0;
+    for (;;) {
+        const size_t at = shape.find(kMarkOpen, i);
+        if (at == std::string_view::npos) {
+            if (shape.find(kMarkClose, i) != std::string_view::npos) return std::nullopt;
+            break;
+        }
+        const std::string number = next < literals.size() ? std::to_string(next) : std::string();
+        // '<open><number><close>' stands for literal `next`.
+        if (number.empty() || at == 0 || shape[at - 1] != '\'' || shape.compare(at + 1, number.size(), number) != 0 ||
+            shape.substr(at + 1 + number.size(), 2) != std::string_view("\x02'", 2))
+            return std::nullopt;
+        if (shape.substr(i, at - 1 - i).find(kMarkClose) != std::string_view::npos) return std::nullopt;
+        out.append(shape, i, at - 1 - i);
+        out += literals[next++];
+        i = at + 1 + number.size() + 2;
+    }
+    if (next != literals.size()) return std::nullopt;
+    out.append(shape, i);
+    return out;
+}
+
+std::string FirstWord(std::string_view statement) {
+    const std::optional<Token> t = FirstSolid(statement);
+    return t && t->kind == Kind::Word ? Lower(t->text) : "";
 }
 
 }  // namespace erp_sandbox

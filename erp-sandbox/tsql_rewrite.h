@@ -27,6 +27,26 @@ namespace erp_sandbox {
 
 std::string RewriteTsql(std::string_view statement);
 
+// A statement with each text literal replaced by a numbered mark, and the
+// literals in order. The rewrite never looks inside a literal, only copies
+// it, so statements that differ in their literals alone rewrite alike: the
+// rewrite of the shape with the literals put back is the statement's own.
+//
+//   auto s = ShapeOf("select a from T where b = N'x'");
+//   // s->text: "select a from T where b = N'<mark 0>'", s->literals: {"'x'"}
+//   WithLiterals(RewriteTsql(s->text), s->literals) == RewriteTsql("select a from T where b = N'x'")
+struct StatementShape {
+    std::string text;
+    std::vector<std::string_view> literals;  // into the statement ShapeOf read
+};
+// nullopt for a text that cannot be taken apart so (an unterminated literal,
+// quoted name or comment, a byte the marks are made of).
+std::optional<StatementShape> ShapeOf(std::string_view statement);
+// The rewritten shape with its marks replaced by the literals; nullopt when
+// the marks are not each literal once, in order (the shape is then rewritten
+// as a whole statement).
+std::optional<std::string> WithLiterals(std::string_view rewrittenShape, const std::vector<std::string_view>& literals);
+
 // The first word of a statement, lower case ("" when there is none).
 std::string FirstWord(std::string_view statement);
 

@@ -25,14 +25,19 @@ bool WordChar(char c) {
     Raise(Failure::CannotRewrite, {what});
 }
 
-std::vector<Token> Tokenize(std::string_view s) {
+namespace {
+
+// The tokens of `s`; with `firstSolid`, only up to the first token that is
+// not blank.
+std::vector<Token> Tokens(std::string_view s, bool firstSolid) {
     std::vector<Token> out;
+    out.reserve(firstSolid ? 4 : s.size() / 3 + 4);
     size_t i = 0;
     auto take = [&](Kind k, size_t end) {
         out.push_back({k, std::string(s.substr(i, end - i))});
         i = end;
     };
-    while (i < s.size()) {
+    while (i < s.size() && !(firstSolid && !out.empty() && out.back().kind != Kind::Space)) {
         const char c = s[i];
         if (std::isspace(static_cast<unsigned char>(c))) {
             size_t e = i;
@@ -90,6 +95,16 @@ std::vector<Token> Tokenize(std::string_view s) {
     return out;
 }
 
+}  // namespace
+
+std::vector<Token> Tokenize(std::string_view s) { return Tokens(s, false); }
+
+std::optional<Token> FirstSolid(std::string_view s) {
+    for (Token& t : Tokens(s, true))
+        if (t.kind != Kind::Space) return std::move(t);
+    return std::nullopt;
+}
+
 size_t NextSolid(const std::vector<Token>& t, size_t i) {
     while (i < t.size() && t[i].kind == Kind::Space) ++i;
     return i;
@@ -112,7 +127,19 @@ size_t MatchingClose(const std::vector<Token>& t, size_t open) {
 }
 
 bool IsWord(const Token& t, const char* word) {
-    return t.kind == Kind::Word && Lower(t.text) == word;
+    if (t.kind != Kind::Word) return false;
+    size_t i = 0;
+    for (; i < t.text.size(); ++i)
+        if (word[i] == '\0' || std::tolower(static_cast<unsigned char>(t.text[i])) != word[i]) return false;
+    return word[i] == '\0';
+}
+
+bool LowerInto(std::string_view word, char* out, size_t size) {
+    if (word.size() >= size) return false;
+    for (size_t i = 0; i < word.size(); ++i)
+        out[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(word[i])));
+    out[word.size()] = '\0';
+    return true;
 }
 
 std::string Join(const std::vector<Token>& t, size_t b, size_t e) {

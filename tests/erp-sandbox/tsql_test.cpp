@@ -212,6 +212,39 @@ TEST(SandboxRewrite, TopPlusAndFunctionsBecomeSqlite) {
               "select a from T where b like '[[]%' order by a");
 }
 
+// Statements that differ in their literals only rewrite alike: the rewrite
+// of the shape with its literals put back is the statement's own rewrite,
+// whatever the literals hold (quotes, marks' digits, semicolons, comments'
+// and names' quote characters).
+TEST(SandboxRewrite, TheShapeWithItsLiteralsPutBackRewritesAsTheStatement) {
+    const char* const statements[] = {
+        "select top 1 isnull(Name,'') + '-' from dbo.T with (nolock) where Code = N'A'",
+        "select a from T where b like '%it''s 0%' or c like N'[[]%;--' order by a",
+        "select cast('2026-12-12' as date), convert(varchar(10), '0', 120) + 'x'",
+        "select top (5) a + ' -- no comment' from [T 'x'] /* 'not a literal' */ where \"c'\" = '1'",
+        "select case when a = '' then 'x' end + 'y', '1', '12', '0' from T -- 'tail'",
+        "select G.G_Code from Comm_Goods G where G.G_Code in ('8801000000017', '8801000000024')",
+    };
+    for (const char* sql : statements) {
+        SCOPED_TRACE(sql);
+        const auto shape = erp_sandbox::ShapeOf(sql);
+        ASSERT_TRUE(shape.has_value());
+        EXPECT_EQ(shape->text.find("'1'"), std::string::npos);
+        const auto whole = erp_sandbox::WithLiterals(erp_sandbox::RewriteTsql(shape->text), shape->literals);
+        ASSERT_TRUE(whole.has_value());
+        EXPECT_EQ(*whole, erp_sandbox::RewriteTsql(sql));
+    }
+    // Texts the shape cannot be taken from, and shapes whose marks were lost.
+    EXPECT_FALSE(erp_sandbox::ShapeOf("select 'open").has_value());
+    EXPECT_FALSE(erp_sandbox::ShapeOf("select a /* open").has_value());
+    EXPECT_FALSE(erp_sandbox::ShapeOf(std::string("select '\x01'")).has_value());
+    const auto two = erp_sandbox::ShapeOf("select 'a', 'b'");
+    ASSERT_TRUE(two.has_value());
+    EXPECT_FALSE(erp_sandbox::WithLiterals("select 1", two->literals).has_value());
+    const auto swapped = erp_sandbox::ShapeOf("select 'b', 'a'");
+    EXPECT_FALSE(erp_sandbox::WithLiterals(swapped->text, {two->literals[0]}).has_value());
+}
+
 TEST(SandboxRewrite, ShapesItCannotRunAreNamed) {
     try {
         erp_sandbox::RewriteTsql("select top 10 percent a from T");
@@ -267,6 +300,30 @@ TEST(SandboxFunctions, CompareAndLikeAsSqlServer) {
     EXPECT_FALSE(erp_sandbox::TsqlLike("abc", "ab"));
     EXPECT_TRUE(erp_sandbox::TsqlLike("가나다", "_나%"));
     EXPECT_EQ(erp_sandbox::TsqlLen("ab   "), 2);
+}
+
+// Statements that differ in their literals only run one prepared statement
+// with the literals bound: each answers its own rows, a column named by its
+// expression keeps the literals it was written with, and a literal where
+// SQLite takes no value of a statement (a column's default) still runs.
+TEST_F(SandboxTsql, StatementsDifferingInLiteralsAnswerTheirOwnRowsAndNames) {
+    db::Connection c;
+    c.Open(sandbox_test::kConnMain);
+    for (const char* mid : {"M000001", "M000002", "M000003"}) {
+        SCOPED_TRACE(mid);
+        db::Recordset rs = c.Query(std::string("select MID, 'it''s ' + MID, isnull(null, '?1') as Q from Comm_Member "
+                                               "where MID = '") + mid + "' and MName <> ''",
+                                   0);
+        ASSERT_FALSE(rs.Eof());
+        EXPECT_EQ(rs[0].TextOrEmpty(), mid);
+        EXPECT_EQ(rs[1].TextOrEmpty(), std::string("it's ") + mid);
+        EXPECT_EQ(rs[1].Name(), "tsql_add('it''s ', MID)");
+        EXPECT_EQ(rs[2].TextOrEmpty(), "?1");
+        EXPECT_EQ(rs[2].Name(), "Q");
+    }
+    c.Execute("create table Literal_Default (a varchar(10) default 'x', b varchar(10))", 0);
+    c.Execute("insert into Literal_Default (b) values ('y')", 0);
+    EXPECT_EQ(Scalar("select a + b from Literal_Default where b = 'y'"), db::Value(std::string("xy")));
 }
 
 // Compares and LIKE at the edges, as statements: trailing blanks, letter case,
