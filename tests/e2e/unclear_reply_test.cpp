@@ -18,7 +18,8 @@ constexpr const char* kSale = "Moriq POS";
 constexpr const char* kCardDialog = "카드결제";
 constexpr const char* kUnknownBox = "승인결과확인필요";
 constexpr const char* kPlainBox = "Moriq_POS";  // a box without a title of its own
-constexpr int kPayOkX = 5040 + 930, kPayOkY = 4980 + 300;  // payment dialog: 승인요청
+constexpr int kPayOkX = 5040 + 930, kPayOkY = 4980 + 300;      // payment dialog: 승인요청
+constexpr int kCardNoX = 1380 + 1080, kCardNoY = 3950 + 210;  // payment dialog: the card number box
 
 struct Unclear {
     const char* price;    // the line's price: the amount the host reads
@@ -49,6 +50,13 @@ protected:
         return n;
     }
     long long Slips() { return till.Count("select count(*) from Sale_MeaChulM"); }
+    // Requests the card-host double has been sent so far.
+    size_t Requests() {
+        const std::string log = till.CardHostLog();
+        size_t n = 0;
+        for (size_t at = log.find("request "); at != std::string::npos; at = log.find("request ", at + 1)) ++n;
+        return n;
+    }
     unsigned long SaleWindow() { return till.WaitWindow(kSale); }
 
     // The total the customer display shows now ("" before the first).
@@ -75,6 +83,14 @@ protected:
         return till.WaitFor("the goods lookup of " + code,
                             [&] { return Statements("select G.G_Code") > lookups; }) &&
                WaitTotal(total);
+    }
+
+    // The card typed into the open dialog's card number box and 승인요청 pressed.
+    void AskAgain(unsigned long dialog, const std::string& cardNo) {
+        till.Focus(dialog);
+        till.ClickAt(dialog, kCardNoX, kCardNoY);
+        till.TypeText(cardNo);
+        till.ClickAt(dialog, kPayOkX, kPayOkY);
     }
 
     // Opens the card dialog (F7), types the card and presses 승인요청.
@@ -132,9 +148,24 @@ TEST_F(UnclearReply, TheNextScanIsAddedAndTheNextCardPaymentGranted) {
         ASSERT_NE(AskApproval(kCardNo), 0UL);
         ASSERT_TRUE(CloseBoxesUpToUnknown(std::to_string(++shot) + "_" + name + "_box"));
         EXPECT_NE(till.CardHostLog().find(u.hostLog), std::string::npos) << till.CardHostLog();
-        // The dialog stays for another try; the cashier closes it (Alt+X).
+        // The dialog stays for another try. Esc closes no payment dialog:
+        // the cashier's Esc leaves it open, and the same card for the same
+        // amount is asked about before anything is sent again.
         const unsigned long dialog = till.WaitWindow(kCardDialog);
         ASSERT_NE(dialog, 0UL);
+        till.Focus(dialog);
+        till.Key("Escape");
+        const size_t requests = Requests();
+        AskAgain(dialog, kCardNo);
+        const unsigned long ask = till.WaitWindow(kUnknownBox);
+        ASSERT_NE(ask, 0UL) << "the dialog did not stay open after Esc";
+        till.Shot(std::to_string(++shot) + "_" + name + "_ask_again");
+        till.Focus(ask);
+        till.Key("alt+n");  // 아니요: nothing is sent
+        ASSERT_TRUE(till.WaitWindowGone(kUnknownBox));
+        EXPECT_EQ(Requests(), requests);
+        // The cashier closes the dialog (Alt+X).
+        ASSERT_NE(till.FindWindow(kCardDialog), 0UL);
         till.Focus(dialog);
         till.Key("alt+x");
         ASSERT_TRUE(till.WaitWindowGone(kCardDialog));
