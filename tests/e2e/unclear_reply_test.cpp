@@ -6,6 +6,7 @@
 // price of the scanned goods is changed (F3) to an amount that ends in them.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "tests/e2e/till_session.h"
@@ -18,7 +19,7 @@ constexpr const char* kSale = "Moriq POS";
 constexpr const char* kCardDialog = "카드결제";
 constexpr const char* kUnknownBox = "승인결과확인필요";
 constexpr const char* kPlainBox = "Moriq_POS";  // a box without a title of its own
-constexpr int kPayOkX = 5040 + 930, kPayOkY = 4980 + 300;      // payment dialog: 승인요청
+constexpr int kPayOkX = 5040 + 930, kPayOkY = 4980 + 300;  // payment dialog: 승인요청
 constexpr int kCardNoX = 1380 + 1080, kCardNoY = 3950 + 210;  // payment dialog: the card number box
 
 struct Unclear {
@@ -83,6 +84,25 @@ protected:
         return till.WaitFor("the goods lookup of " + code,
                             [&] { return Statements("select G.G_Code") > lookups; }) &&
                WaitTotal(total);
+    }
+
+    // What xdotool answers to `args` (its first line), on the till's display.
+    static std::string Xdo(const std::string& args) {
+        std::string out;
+        if (FILE* p = popen(("xdotool " + args + " 2>/dev/null").c_str(), "r")) {
+            char buf[256];
+            for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+            pclose(p);
+        }
+        return out.substr(0, out.find('\n'));
+    }
+    // The cashier turns to the sale screen while the dialog is open: its
+    // window comes to the front and takes the keyboard.
+    // (No --sync: the focus may not stay there.)
+    void TurnToSaleScreen() {
+        const std::string sale = std::to_string(SaleWindow());
+        Xdo("windowraise " + sale);
+        Xdo("windowfocus " + sale);
     }
 
     // The card typed into the open dialog's card number box and 승인요청 pressed.
@@ -153,7 +173,11 @@ TEST_F(UnclearReply, TheNextScanIsAddedAndTheNextCardPaymentGranted) {
         // amount is asked about before anything is sent again.
         const unsigned long dialog = till.WaitWindow(kCardDialog);
         ASSERT_NE(dialog, 0UL);
-        till.Focus(dialog);
+        // Turned to the sale screen, the cashier finds the open dialog back
+        // in front of it with the keyboard, not hidden behind it.
+        TurnToSaleScreen();
+        ASSERT_TRUE(till.WaitFor("the payment dialog back in front with the keyboard",
+                                 [&] { return Xdo("getwindowfocus") == std::to_string(dialog); }));
         till.Key("Escape");
         const size_t requests = Requests();
         AskAgain(dialog, kCardNo);
