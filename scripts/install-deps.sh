@@ -9,7 +9,7 @@ PACKAGES=(
   unixodbc unixodbc-dev tdsodbc libsqliteodbc libsqlite3-dev sqlite3
   libssl-dev openssl
   libcurl4-openssl-dev libpugixml-dev
-  qt6-base-dev qt6-translations-l10n libcairo2-dev libpango1.0-dev libxlsxwriter-dev
+  qt6-base-dev libxcb1-dev qt6-translations-l10n libcairo2-dev libpango1.0-dev libxlsxwriter-dev
   libcups2-dev libzint-dev cups poppler-utils zbar-tools unzip
   fonts-nanum xvfb xauth xdotool locales
   python3 python3-openpyxl

@@ -6,6 +6,7 @@
 // price of the scanned goods is changed (F3) to an amount that ends in them.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "tests/e2e/till_session.h"
@@ -19,6 +20,7 @@ constexpr const char* kCardDialog = "카드결제";
 constexpr const char* kUnknownBox = "승인결과확인필요";
 constexpr const char* kPlainBox = "Moriq_POS";  // a box without a title of its own
 constexpr int kPayOkX = 5040 + 930, kPayOkY = 4980 + 300;  // payment dialog: 승인요청
+constexpr int kCardNoX = 1380 + 1080, kCardNoY = 3950 + 210;  // payment dialog: the card number box
 
 struct Unclear {
     const char* price;    // the line's price: the amount the host reads
@@ -49,6 +51,13 @@ protected:
         return n;
     }
     long long Slips() { return till.Count("select count(*) from Sale_MeaChulM"); }
+    // Requests the card-host double has been sent so far.
+    size_t Requests() {
+        const std::string log = till.CardHostLog();
+        size_t n = 0;
+        for (size_t at = log.find("request "); at != std::string::npos; at = log.find("request ", at + 1)) ++n;
+        return n;
+    }
     unsigned long SaleWindow() { return till.WaitWindow(kSale); }
 
     // The total the customer display shows now ("" before the first).
@@ -75,6 +84,33 @@ protected:
         return till.WaitFor("the goods lookup of " + code,
                             [&] { return Statements("select G.G_Code") > lookups; }) &&
                WaitTotal(total);
+    }
+
+    // What xdotool answers to `args` (its first line), on the till's display.
+    static std::string Xdo(const std::string& args) {
+        std::string out;
+        if (FILE* p = popen(("xdotool " + args + " 2>/dev/null").c_str(), "r")) {
+            char buf[256];
+            for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+            pclose(p);
+        }
+        return out.substr(0, out.find('\n'));
+    }
+    // The cashier turns to the sale screen while the dialog is open: its
+    // window comes to the front and takes the keyboard.
+    // (No --sync: the focus may not stay there.)
+    void TurnToSaleScreen() {
+        const std::string sale = std::to_string(SaleWindow());
+        Xdo("windowraise " + sale);
+        Xdo("windowfocus " + sale);
+    }
+
+    // The card typed into the open dialog's card number box and 승인요청 pressed.
+    void AskAgain(unsigned long dialog, const std::string& cardNo) {
+        till.Focus(dialog);
+        till.ClickAt(dialog, kCardNoX, kCardNoY);
+        till.TypeText(cardNo);
+        till.ClickAt(dialog, kPayOkX, kPayOkY);
     }
 
     // Opens the card dialog (F7), types the card and presses 승인요청.
@@ -132,9 +168,28 @@ TEST_F(UnclearReply, TheNextScanIsAddedAndTheNextCardPaymentGranted) {
         ASSERT_NE(AskApproval(kCardNo), 0UL);
         ASSERT_TRUE(CloseBoxesUpToUnknown(std::to_string(++shot) + "_" + name + "_box"));
         EXPECT_NE(till.CardHostLog().find(u.hostLog), std::string::npos) << till.CardHostLog();
-        // The dialog stays for another try; the cashier closes it (Alt+X).
+        // The dialog stays for another try. Esc closes no payment dialog:
+        // the cashier's Esc leaves it open, and the same card for the same
+        // amount is asked about before anything is sent again.
         const unsigned long dialog = till.WaitWindow(kCardDialog);
         ASSERT_NE(dialog, 0UL);
+        // Turned to the sale screen, the cashier finds the open dialog back
+        // in front of it with the keyboard, not hidden behind it.
+        TurnToSaleScreen();
+        ASSERT_TRUE(till.WaitFor("the payment dialog back in front with the keyboard",
+                                 [&] { return Xdo("getwindowfocus") == std::to_string(dialog); }));
+        till.Key("Escape");
+        const size_t requests = Requests();
+        AskAgain(dialog, kCardNo);
+        const unsigned long ask = till.WaitWindow(kUnknownBox);
+        ASSERT_NE(ask, 0UL) << "the dialog did not stay open after Esc";
+        till.Shot(std::to_string(++shot) + "_" + name + "_ask_again");
+        till.Focus(ask);
+        till.Key("alt+n");  // 아니요: nothing is sent
+        ASSERT_TRUE(till.WaitWindowGone(kUnknownBox));
+        EXPECT_EQ(Requests(), requests);
+        // The cashier closes the dialog (Alt+X).
+        ASSERT_NE(till.FindWindow(kCardDialog), 0UL);
         till.Focus(dialog);
         till.Key("alt+x");
         ASSERT_TRUE(till.WaitWindowGone(kCardDialog));

@@ -13,6 +13,7 @@
 #include "platform/forms/qt/convert.h"
 #include "platform/forms/qt/form_rec.h"
 #include "platform/forms/qt/grid_view.h"
+#include "platform/forms/qt/modal_focus.h"
 #include "platform/forms/qt/views.h"
 #include "platform/vb/error.h"
 
@@ -28,6 +29,7 @@ using forms::Runtime;
 
 QtBackend::QtBackend() {
     qApp->installEventFilter(this);
+    InstallModalFocusRelay(this);
     QClipboard* clip = QGuiApplication::clipboard();
     Runtime::Get().clipboard = S(clip->text());
     QObject::connect(clip, &QClipboard::dataChanged, this, [this] {

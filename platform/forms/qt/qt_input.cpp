@@ -111,6 +111,18 @@ void QtBackend::ScheduleActivationCheck() {
 void QtBackend::CheckActivation() {
     activationCheck_ = false;
     auto* w = dynamic_cast<FormWindow*>(QApplication::activeWindow());
+    // A window behind a modal one (the user turned to the sale screen while
+    // the payment dialog or a message box is open): the modal window comes
+    // back above it and takes the keyboard, as a dialog stays above the
+    // window it belongs to. Without this, with no window manager to keep it
+    // there, the dialog may stay hidden behind, and keys typed into the
+    // window in front are lost without a word.
+    if (QWidget* modal = QApplication::activeModalWidget(); w && modal && modal != w && modal->isVisible()) {
+        modal->raise();
+        modal->activateWindow();
+        if (dynamic_cast<FormWindow*>(modal)) asked_ = modal;
+        return;
+    }
     if (asked_ && asked_->isVisible() && w != asked_) return;  // the request is still on its way
     asked_ = nullptr;
     Form* f = w ? w->FormOf() : nullptr;

@@ -44,6 +44,17 @@ struct Case {
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
+// Counts the activations a window receives.
+class ActivationCounter : public QObject {
+public:
+    explicit ActivationCounter(QWidget* w) { w->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::WindowActivate) ++seen;
+        return false;
+    }
+    int seen = 0;
+};
+
 class QtActivation : public QtTest, public ::testing::WithParamInterface<Case> {};
 
 // Works the queue a bounded number of rounds; answers the activations seen.
@@ -88,6 +99,33 @@ TEST_P(QtActivation, SettlesOnTheFormTheProgramActivatedLast) {
     EXPECT_EQ(Runtime::Get().ActiveForm(), active);
     side.Unload();
     main.Unload();
+}
+
+// The user turns to a window behind a modal form (the sale screen behind its
+// payment dialog): the dialog comes back in front with the keyboard, so what
+// is typed next reaches it instead of a window that takes no keys.
+TEST_F(QtTest, AWindowBehindAModalFormHandsTheActivationBack) {
+    auto& f = AllKinds();
+    auto& ask = Ask();
+    Hook<> open(f.BtnFind.Click, [&] { ask.Show(vbModal); });
+    f.Show();
+    bool backInFront = false;
+    WhenModalForm(ask, [&] {
+        ActivationCounter turnedTo(ui->WindowOf(f));
+        ui->WindowOf(f)->activateWindow();
+        backInFront = WaitFor([&] {
+            return turnedTo.seen > 0 && QApplication::activeWindow() == ui->WindowOf(ask) &&
+                   ui->WindowOf(f)->isVisible();
+        });
+        EXPECT_EQ(Runtime::Get().TopModal(), &ask);
+        ask.TxtQty.SetFocus();
+        QTest::keyClicks(ui->WidgetOf(ask.TxtQty), "7");
+        QTest::mouseClick(ui->WidgetOf(ask.BtnOK), Qt::LeftButton);
+    });
+    QTest::mouseClick(ui->WidgetOf(f.BtnFind), Qt::LeftButton);
+    EXPECT_TRUE(backInFront) << "the window behind the modal form kept the activation";
+    EXPECT_FALSE(ask.IsLoaded());
+    EXPECT_EQ(Runtime::Get().ActiveForm(), &f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modeless, QtActivation,
