@@ -198,10 +198,13 @@ TEST_F(EveryForm, TheHeldOrdersAndEarlierSales) {
     LayoutRules rules;
     // As designed: the list is 15 twips wider than the window; the member
     // number box reaches 45 twips under the name box beside it; the slip
-    // number box and its label reach below the 1020 twips of the top strip.
-    rules.designedPastEdge = {"Sps", "TxtSlno", "Label4"};
+    // number box (660 + 435 twips) reaches 75 twips past the list's top at
+    // 1020, the lower edge of its border under the list, its text whole.
+    rules.designedPastEdge = {"Sps", "TxtSlno"};
     rules.designedOverlaps = {{"TxtId", "TxtName"}};
-    LookModal(forms::Instance<orders::Frm_BeforeSale>(), [&] { forms::user::Click(sale().BtnBefore); }, rules);
+    auto& before = forms::Instance<orders::Frm_BeforeSale>();
+    LookModal(before, [&] { forms::user::Click(sale().BtnBefore); }, rules, nullptr,
+              [&] { forms::user::SetText(before.TxtSlno, "OT202612120001"); });
 }
 
 TEST_F(EveryForm, TheReportScreens) {
@@ -221,11 +224,15 @@ TEST_F(EveryForm, TheReportScreens) {
             dayRpt.Unload();
         },
         [&] { forms::user::Click(dayRpt.btnSearch); });
+    // The stock list of the demo goods (13-digit codes) and its print.
     auto& stock = forms::Instance<Frm_JeGo_State>();
-    LookModal(stock, [&] { forms::user::Click(sale().BtnGoods); }, {}, [&] {
-        LookViewer(stock);
-        stock.Unload();
-    });
+    LookModal(
+        stock, [&] { forms::user::Click(sale().BtnGoods); }, {},
+        [&] {
+            LookViewer(stock);
+            stock.Unload();
+        },
+        [&] { forms::user::Click(stock.btnSearch); });
     LookModal(forms::Instance<Frm_MeaChul_Report_Brand_Sum>(), [&] { sale().Command1_Click(); });
     LookModal(forms::Instance<Frm_Tirlo>(), [&] { sale().btnTirlo_Click(); });
 }

@@ -142,6 +142,30 @@ void GridFaults(QTableView* t, const std::string& name, const std::string& contr
     }
 }
 
+// Where the ink of a text box's or a label's text lies, in the widget's own
+// coordinates (an empty rectangle for other widgets and empty texts).
+QRect InkOf(QWidget* w) {
+    const QFontMetrics fm(w->font());
+    if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        if (e->text().isEmpty()) return {};
+        // The line edit's line: inside its frame and one pixel of margin,
+        // placed by its vertical alignment.
+        const int frame = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, e) : 0;
+        const QRect line = e->rect().adjusted(frame, frame + 1, -frame, -frame - 1);
+        int top = line.top() + (line.height() - fm.height() + 1) / 2;
+        if (e->alignment() & Qt::AlignTop) top = line.top();
+        if (e->alignment() & Qt::AlignBottom) top = line.bottom() + 1 - fm.height();
+        return fm.tightBoundingRect(e->text()).translated(line.left(), top + fm.ascent());
+    }
+    if (auto* l = qobject_cast<QLabel*>(w)) {
+        if (l->text().isEmpty()) return {};
+        const QRect room = l->contentsRect();
+        const int flags = static_cast<int>(l->alignment()) | (l->wordWrap() ? Qt::TextWordWrap : 0);
+        return fm.boundingRect(room, flags, l->text());
+    }
+    return {};
+}
+
 bool Designed(const LayoutRules& rules, const std::string& a, const std::string& b) {
     return rules.designedOverlaps.count({a, b}) || rules.designedOverlaps.count({b, a});
 }
@@ -172,9 +196,13 @@ std::vector<std::string> LayoutFaults(formsqt::QtBackend& ui, const forms::Form&
         // on the far edge of its form.
         const int pad = c->Kind() == forms::ControlKind::Line ? 2 : 0;
         const QRect placed = w->geometry().adjusted(pad, pad, -pad, -pad);
+        const std::string where = parent == win ? form.Name() : c->Container()->Name();
         if (!room.contains(placed) && !rules.designedPastEdge.count(c->Name()))
-            faults.push_back(name + ": " + Str(w->geometry()) + " lies outside " +
-                             (parent == win ? form.Name() : c->Container()->Name()) + " (" + Str(room) + ")");
+            faults.push_back(name + ": " + Str(w->geometry()) + " lies outside " + where + " (" + Str(room) + ")");
+        // One designed past the edge still shows the whole of its text.
+        if (const QRect ink = InkOf(w).translated(w->pos()); !ink.isEmpty() && !room.contains(ink))
+            faults.push_back(name + ": its text " + Str(ink) + " is cut by the edge of " + where + " (" + Str(room) +
+                             ")");
         if (c->Kind() == forms::ControlKind::Spread) {
             if (auto* t = qobject_cast<QTableView*>(w)) GridFaults(t, name, c->Name(), rules, faults);
         } else if (std::string cut = TextFault(w); !cut.empty()) {
