@@ -211,10 +211,12 @@ TEST_F(EveryForm, TheReportScreens) {
     ReadySale(0);
     LayoutRules day;
     // As designed: the ledger is 30 twips wider than the window and starts at
-    // 990 twips, inside the 1155 of the top strip, over the lower part of its
-    // summary line; the unused user label lies under the summary line.
+    // 990 twips, inside the 1155 of the top strip; the unused user label lies
+    // under the summary line. The summary line at 810 has the 180 twips of
+    // its 9-point font above the ledger: its Nanum face's ink reaches one
+    // pixel lower than that, under the ledger's top edge.
     day.designedPastEdge = {"sps"};
-    day.designedOverlaps = {{"Frame1", "sps"}, {"LblUserId", "LblSiJea"}};
+    day.designedOverlaps = {{"Frame1", "sps"}, {"LblUserId", "LblSiJea"}, {"LblSiJea", "sps"}};
     // After a search, the print button shows the day's ledger in the viewer.
     auto& dayRpt = forms::Instance<reports::Frm_DayRpt>();
     LookModal(

@@ -159,11 +159,36 @@ QRect InkOf(QWidget* w) {
     }
     if (auto* l = qobject_cast<QLabel*>(w)) {
         if (l->text().isEmpty()) return {};
+        // The lines as laid out, less the blank rows above the first line's
+        // ink and below the last line's.
         const QRect room = l->contentsRect();
         const int flags = static_cast<int>(l->alignment()) | (l->wordWrap() ? Qt::TextWordWrap : 0);
-        return fm.boundingRect(room, flags, l->text());
+        const QRect lines = fm.boundingRect(room, flags, l->text());
+        const QRect ink = fm.tightBoundingRect(l->text());
+        return lines.adjusted(0, fm.ascent() + ink.top(), 0, -(fm.descent() - 1 - ink.bottom()));
     }
     return {};
+}
+
+// What may hide part of `w` from outside its containers: each container
+// holding it (up to the window), paired with every shown sibling stacked
+// above that container (a grid laid over the lower edge of a frame).
+std::vector<std::pair<QWidget*, QWidget*>> CoveringSiblings(QWidget* win, QWidget* w) {
+    std::vector<std::pair<QWidget*, QWidget*>> found;
+    for (QWidget* box = w ? w->parentWidget() : nullptr; box && box != win; box = box->parentWidget()) {
+        QWidget* parent = box->parentWidget();
+        if (!parent) break;
+        bool above = false;
+        for (QObject* o : parent->children()) {
+            if (o == box) {
+                above = true;
+                continue;
+            }
+            auto* sibling = qobject_cast<QWidget*>(o);
+            if (above && sibling && sibling->isVisible() && !sibling->isWindow()) found.push_back({box, sibling});
+        }
+    }
+    return found;
 }
 
 bool Designed(const LayoutRules& rules, const std::string& a, const std::string& b) {
@@ -181,6 +206,11 @@ std::vector<std::string> LayoutFaults(formsqt::QtBackend& ui, const forms::Form&
         QWidget* w;
     };
     std::vector<Shown> shown;
+    auto NameOf = [&](QWidget* w) {
+        for (const forms::Control* c : form.Controls())
+            if (ui.WidgetOf(*c) == w) return c->Name();
+        return std::string("a widget");
+    };
     for (const forms::Control* c : form.Controls()) {
         QWidget* w = ui.WidgetOf(*c);
         if (!w || !w->isVisibleTo(win)) continue;
@@ -199,10 +229,18 @@ std::vector<std::string> LayoutFaults(formsqt::QtBackend& ui, const forms::Form&
         const std::string where = parent == win ? form.Name() : c->Container()->Name();
         if (!room.contains(placed) && !rules.designedPastEdge.count(c->Name()))
             faults.push_back(name + ": " + Str(w->geometry()) + " lies outside " + where + " (" + Str(room) + ")");
-        // One designed past the edge still shows the whole of its text.
-        if (const QRect ink = InkOf(w).translated(w->pos()); !ink.isEmpty() && !room.contains(ink))
-            faults.push_back(name + ": its text " + Str(ink) + " is cut by the edge of " + where + " (" + Str(room) +
-                             ")");
+        // One designed past the edge still shows the whole of its text, and
+        // no control laid over its container hides any of it.
+        const QRect ink = InkOf(w);
+        if (!ink.isEmpty() && !room.contains(ink.translated(w->pos())))
+            faults.push_back(name + ": its text " + Str(ink.translated(w->pos())) + " is cut by the edge of " +
+                             where + " (" + Str(room) + ")");
+        for (const auto& [box, over] : CoveringSiblings(win, ink.isEmpty() ? nullptr : w)) {
+            const QRect seen(w->mapTo(box->parentWidget(), ink.topLeft()), ink.size());
+            if (seen.intersects(over->geometry()) && !Designed(rules, c->Name(), NameOf(over)))
+                faults.push_back(name + ": its text " + Str(seen) + " lies under " + NameOf(over) + " " +
+                                 Str(over->geometry()));
+        }
         if (c->Kind() == forms::ControlKind::Spread) {
             if (auto* t = qobject_cast<QTableView*>(w)) GridFaults(t, name, c->Name(), rules, faults);
         } else if (std::string cut = TextFault(w); !cut.empty()) {
