@@ -25,8 +25,9 @@ void SetColor(cairo_t* cr, long c) {
     cairo_set_source_rgb(cr, (c & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, ((c >> 16) & 0xFF) / 255.0);
 }
 
-// Draws one text in its box: one line, cut at the box's right edge, placed
-// by its alignment; the box's top is the top of the line.
+// Draws one text in its box: one line, placed by its alignment; the box's top
+// is the top of the line. A text wider than its box keeps the whole
+// characters that fit and drops the rest, so no syllable is drawn in part.
 void DrawSheetText(cairo_t* cr, const SheetText& t) {
     if (t.text.empty()) return;
     std::unique_ptr<PangoLayout, decltype(&g_object_unref)> layout(pango_cairo_create_layout(cr), g_object_unref);
@@ -40,18 +41,30 @@ void DrawSheetText(cairo_t* cr, const SheetText& t) {
     pango_layout_set_text(layout.get(), t.text.data(), static_cast<int>(t.text.size()));
     pango_layout_set_single_paragraph_mode(layout.get(), TRUE);
 
-    int w = 0, h = 0;
-    pango_layout_get_size(layout.get(), &w, &h);
-    double textWidth = double(w) / PANGO_SCALE;
     double left = t.left / kTwipsPerPoint, top = t.top / kTwipsPerPoint;
     double boxWidth = t.width / kTwipsPerPoint, boxHeight = t.height / kTwipsPerPoint;
+    int w = 0, h = 0;
+    pango_layout_get_size(layout.get(), &w, &h);
+    if (boxWidth > 0 && w > boxWidth * PANGO_SCALE) {
+        // Broken between characters at the box's width; the first line is
+        // what is drawn.
+        pango_layout_set_width(layout.get(), static_cast<int>(boxWidth * PANGO_SCALE));
+        pango_layout_set_wrap(layout.get(), PANGO_WRAP_CHAR);
+        PangoLayoutLine* first = pango_layout_get_line_readonly(layout.get(), 0);
+        const int kept = first ? first->length : 0;
+        pango_layout_set_width(layout.get(), -1);
+        pango_layout_set_text(layout.get(), t.text.data(), kept);
+        pango_layout_get_size(layout.get(), &w, &h);
+    }
+    double textWidth = double(w) / PANGO_SCALE;
     double x = left;
     if (t.align == TextAlign::Right) x = left + boxWidth - textWidth;
     if (t.align == TextAlign::Center) x = left + (boxWidth - textWidth) / 2;
 
     cairo_save(cr);
     if (boxWidth > 0) {
-        // What does not fit the box is cut, as the layouts' fields are.
+        // Nothing is drawn past the box's edges (a glyph's ink that
+        // overhangs its advance).
         cairo_rectangle(cr, left, top, boxWidth, std::max(boxHeight, double(h) / PANGO_SCALE));
         cairo_clip(cr);
     }

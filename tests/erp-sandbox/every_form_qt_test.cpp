@@ -91,12 +91,13 @@ protected:
         ASSERT_EQ(sale().sps.DataRowCnt(), lines);
     }
 
-    // Checks the shown form and saves its picture.
-    void Look(forms::Form& f, const LayoutRules& rules = {}) {
+    // Checks the shown form and saves its picture (named after the form, or
+    // `picture`).
+    void Look(forms::Form& f, const LayoutRules& rules = {}, const std::string& picture = {}) {
         QCoreApplication::processEvents();
         QWidget* win = qt->WindowOf(f);
         ASSERT_NE(win, nullptr) << f.Name();
-        qttest::SaveShot(win, QString::fromStdString("every_form_" + f.Name()));
+        qttest::SaveShot(win, QString::fromStdString("every_form_" + (picture.empty() ? f.Name() : picture)));
         for (const std::string& fault : qttest::LayoutFaults(*qt, f, rules)) ADD_FAILURE() << fault;
         looked.push_back(f.Name());
     }
@@ -118,6 +119,26 @@ protected:
         });
         open();
         EXPECT_TRUE(seen) << f.Name() << " was not shown";
+    }
+
+    // Presses a report screen's print button and looks at the report viewer
+    // it shows, then closes the viewer. The screen makes its viewer at its
+    // first print, so the test waits for that window, whichever it is.
+    template <class Screen>
+    void LookViewer(Screen& screen) {
+        bool seen = false;
+        qttest::WhenReady(
+            [&] {
+                QWidget* win = screen.Viewer() ? qt->WindowOf(*screen.Viewer()) : nullptr;
+                return win && win->isVisible() && QApplication::activeModalWidget() == win;
+            },
+            [&] {
+                Look(*screen.Viewer(), {}, "Frm_RptPrint_of_" + screen.Name());
+                seen = true;
+                forms::user::Click(screen.Viewer()->Btn_Close);
+            });
+        forms::user::Click(screen.Btn_Print);
+        EXPECT_TRUE(seen) << "the report viewer was not shown";
     }
 
     formsqt::QtBackend* qt = nullptr;
@@ -177,22 +198,43 @@ TEST_F(EveryForm, TheHeldOrdersAndEarlierSales) {
     LayoutRules rules;
     // As designed: the list is 15 twips wider than the window; the member
     // number box reaches 45 twips under the name box beside it; the slip
-    // number box and its label reach below the 1020 twips of the top strip.
-    rules.designedPastEdge = {"Sps", "TxtSlno", "Label4"};
+    // number box (660 + 435 twips) reaches 75 twips past the list's top at
+    // 1020, the lower edge of its border under the list, its text whole.
+    rules.designedPastEdge = {"Sps", "TxtSlno"};
     rules.designedOverlaps = {{"TxtId", "TxtName"}};
-    LookModal(forms::Instance<orders::Frm_BeforeSale>(), [&] { forms::user::Click(sale().BtnBefore); }, rules);
+    auto& before = forms::Instance<orders::Frm_BeforeSale>();
+    LookModal(before, [&] { forms::user::Click(sale().BtnBefore); }, rules, nullptr,
+              [&] { forms::user::SetText(before.TxtSlno, "OT202612120001"); });
 }
 
 TEST_F(EveryForm, TheReportScreens) {
     ReadySale(0);
     LayoutRules day;
     // As designed: the ledger is 30 twips wider than the window and starts at
-    // 990 twips, inside the 1155 of the top strip, over the lower part of its
-    // summary line; the unused user label lies under the summary line.
+    // 990 twips, inside the 1155 of the top strip; the unused user label lies
+    // under the summary line. The summary line at 810 has the 180 twips of
+    // its 9-point font above the ledger: its Nanum face's ink reaches one
+    // pixel lower than that, under the ledger's top edge.
     day.designedPastEdge = {"sps"};
-    day.designedOverlaps = {{"Frame1", "sps"}, {"LblUserId", "LblSiJea"}};
-    LookModal(forms::Instance<reports::Frm_DayRpt>(), [&] { forms::user::Click(sale().BtnDay); }, day);
-    LookModal(forms::Instance<Frm_JeGo_State>(), [&] { forms::user::Click(sale().BtnGoods); });
+    day.designedOverlaps = {{"Frame1", "sps"}, {"LblUserId", "LblSiJea"}, {"LblSiJea", "sps"}};
+    // After a search, the print button shows the day's ledger in the viewer.
+    auto& dayRpt = forms::Instance<reports::Frm_DayRpt>();
+    LookModal(
+        dayRpt, [&] { forms::user::Click(sale().BtnDay); }, day,
+        [&] {
+            LookViewer(dayRpt);
+            dayRpt.Unload();
+        },
+        [&] { forms::user::Click(dayRpt.btnSearch); });
+    // The stock list of the demo goods (13-digit codes) and its print.
+    auto& stock = forms::Instance<Frm_JeGo_State>();
+    LookModal(
+        stock, [&] { forms::user::Click(sale().BtnGoods); }, {},
+        [&] {
+            LookViewer(stock);
+            stock.Unload();
+        },
+        [&] { forms::user::Click(stock.btnSearch); });
     LookModal(forms::Instance<Frm_MeaChul_Report_Brand_Sum>(), [&] { sale().Command1_Click(); });
     LookModal(forms::Instance<Frm_Tirlo>(), [&] { sale().btnTirlo_Click(); });
 }

@@ -12,6 +12,8 @@
 #include "pos/reports/frm_dayrpt.h"
 #include "pos/reports/frm_rptprint.h"
 #include "reports_fixture.h"
+#include "tests/platform/printer/tools.h"
+#include "tests/support/temp_dir.h"
 
 namespace reports_test {
 namespace {
@@ -194,6 +196,24 @@ TEST_F(DayLedgerPages, VersionThreeGroupsSlipsAndLeavesTheServersTotalsOut) {
     EXPECT_EQ(p.footer.count("Label18"), 0u);
     EXPECT_EQ(p.footerLines.count("Line3"), 1u);
     EXPECT_EQ(rpt.Rules().LayoutSalesTotal, 12000);
+}
+
+// A standard wider than its field (the discount line's "매출할인 적용바코드"
+// in 1248 twips of 굴림체) prints the whole characters that fit: the text the
+// page draws, read back from its PDF, ends on a whole syllable.
+TEST_F(DayLedgerPages, AStandardWiderThanItsFieldPrintsWholeCharacters) {
+    Row discount = R("2026-12-12", "", "S", "매출할인", 1, -1500, -1500, 0);
+    discount[6] = std::string("매출할인 적용바코드");
+    AR_MeaChul_Report_Tot rpt;
+    RunOn(rpt, "Moriq_SP_MeaChul_DAYREPOSRT_POS_SELECT_Ver2", {discount});
+    ASSERT_EQ(Printed(rpt.Pages()).Text(0, "txtG_Stand"), "매출할인 적용바코드");
+    report::Page only;
+    for (const report::PageText& t : rpt.Pages()[0].texts)
+        if (t.name == "txtG_Stand") only.texts.push_back(t);
+    test_support::TempDir dir;
+    const std::filesystem::path pdf = dir.path() / "stand.pdf";
+    printer::WriteSheetsPdf({report::ToSheet(only)}, pdf);
+    EXPECT_EQ(printer_test::RunTool("pdftotext '" + pdf.string() + "' - | xargs"), "매출할인 적용\n");
 }
 
 TEST_F(DayLedgerPages, TheLayoutsCarryTheirTitlesAndSections) {

@@ -142,6 +142,55 @@ void GridFaults(QTableView* t, const std::string& name, const std::string& contr
     }
 }
 
+// Where the ink of a text box's or a label's text lies, in the widget's own
+// coordinates (an empty rectangle for other widgets and empty texts).
+QRect InkOf(QWidget* w) {
+    const QFontMetrics fm(w->font());
+    if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        if (e->text().isEmpty()) return {};
+        // The line edit's line: inside its frame and one pixel of margin,
+        // placed by its vertical alignment.
+        const int frame = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, e) : 0;
+        const QRect line = e->rect().adjusted(frame, frame + 1, -frame, -frame - 1);
+        int top = line.top() + (line.height() - fm.height() + 1) / 2;
+        if (e->alignment() & Qt::AlignTop) top = line.top();
+        if (e->alignment() & Qt::AlignBottom) top = line.bottom() + 1 - fm.height();
+        return fm.tightBoundingRect(e->text()).translated(line.left(), top + fm.ascent());
+    }
+    if (auto* l = qobject_cast<QLabel*>(w)) {
+        if (l->text().isEmpty()) return {};
+        // The lines as laid out, less the blank rows above the first line's
+        // ink and below the last line's.
+        const QRect room = l->contentsRect();
+        const int flags = static_cast<int>(l->alignment()) | (l->wordWrap() ? Qt::TextWordWrap : 0);
+        const QRect lines = fm.boundingRect(room, flags, l->text());
+        const QRect ink = fm.tightBoundingRect(l->text());
+        return lines.adjusted(0, fm.ascent() + ink.top(), 0, -(fm.descent() - 1 - ink.bottom()));
+    }
+    return {};
+}
+
+// What may hide part of `w` from outside its containers: each container
+// holding it (up to the window), paired with every shown sibling stacked
+// above that container (a grid laid over the lower edge of a frame).
+std::vector<std::pair<QWidget*, QWidget*>> CoveringSiblings(QWidget* win, QWidget* w) {
+    std::vector<std::pair<QWidget*, QWidget*>> found;
+    for (QWidget* box = w ? w->parentWidget() : nullptr; box && box != win; box = box->parentWidget()) {
+        QWidget* parent = box->parentWidget();
+        if (!parent) break;
+        bool above = false;
+        for (QObject* o : parent->children()) {
+            if (o == box) {
+                above = true;
+                continue;
+            }
+            auto* sibling = qobject_cast<QWidget*>(o);
+            if (above && sibling && sibling->isVisible() && !sibling->isWindow()) found.push_back({box, sibling});
+        }
+    }
+    return found;
+}
+
 bool Designed(const LayoutRules& rules, const std::string& a, const std::string& b) {
     return rules.designedOverlaps.count({a, b}) || rules.designedOverlaps.count({b, a});
 }
@@ -157,6 +206,11 @@ std::vector<std::string> LayoutFaults(formsqt::QtBackend& ui, const forms::Form&
         QWidget* w;
     };
     std::vector<Shown> shown;
+    auto NameOf = [&](QWidget* w) {
+        for (const forms::Control* c : form.Controls())
+            if (ui.WidgetOf(*c) == w) return c->Name();
+        return std::string("a widget");
+    };
     for (const forms::Control* c : form.Controls()) {
         QWidget* w = ui.WidgetOf(*c);
         if (!w || !w->isVisibleTo(win)) continue;
@@ -172,9 +226,21 @@ std::vector<std::string> LayoutFaults(formsqt::QtBackend& ui, const forms::Form&
         // on the far edge of its form.
         const int pad = c->Kind() == forms::ControlKind::Line ? 2 : 0;
         const QRect placed = w->geometry().adjusted(pad, pad, -pad, -pad);
+        const std::string where = parent == win ? form.Name() : c->Container()->Name();
         if (!room.contains(placed) && !rules.designedPastEdge.count(c->Name()))
-            faults.push_back(name + ": " + Str(w->geometry()) + " lies outside " +
-                             (parent == win ? form.Name() : c->Container()->Name()) + " (" + Str(room) + ")");
+            faults.push_back(name + ": " + Str(w->geometry()) + " lies outside " + where + " (" + Str(room) + ")");
+        // One designed past the edge still shows the whole of its text, and
+        // no control laid over its container hides any of it.
+        const QRect ink = InkOf(w);
+        if (!ink.isEmpty() && !room.contains(ink.translated(w->pos())))
+            faults.push_back(name + ": its text " + Str(ink.translated(w->pos())) + " is cut by the edge of " +
+                             where + " (" + Str(room) + ")");
+        for (const auto& [box, over] : CoveringSiblings(win, ink.isEmpty() ? nullptr : w)) {
+            const QRect seen(w->mapTo(box->parentWidget(), ink.topLeft()), ink.size());
+            if (seen.intersects(over->geometry()) && !Designed(rules, c->Name(), NameOf(over)))
+                faults.push_back(name + ": its text " + Str(seen) + " lies under " + NameOf(over) + " " +
+                                 Str(over->geometry()));
+        }
         if (c->Kind() == forms::ControlKind::Spread) {
             if (auto* t = qobject_cast<QTableView*>(w)) GridFaults(t, name, c->Name(), rules, faults);
         } else if (std::string cut = TextFault(w); !cut.empty()) {

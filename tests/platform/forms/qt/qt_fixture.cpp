@@ -155,6 +155,9 @@ void WhenReady(std::function<bool()> ready, std::function<void()> act, int ms) {
             poll->stop();
             poll->deleteLater();
             ADD_FAILURE() << "the state the test waited for never came";
+            // A modal window nobody will answer would hold the test for
+            // good: it is closed, so the test ends with its failure.
+            if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
         }
     });
     poll->start(2);
