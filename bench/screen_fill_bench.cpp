@@ -11,6 +11,8 @@
 // demo's and 99,000 more written by the bench).
 // Then, for information, each screen in the window against the headless forms.
 // Target: every screen within 1.5x its statement.
+// FILL_SCREENS=member,finder runs only the screens whose names hold one of
+// those words, FILL_SIDES=window (or headless) only that side: for profiling.
 #include <stdlib.h>
 
 #include <QApplication>
@@ -254,6 +256,27 @@ private:
     int foundRows_ = -1;
 };
 
+// Whether FILL_SCREENS (a comma-separated list of words) lets a screen run.
+bool Chosen(const std::string& name) {
+    const char* env = std::getenv("FILL_SCREENS");
+    if (!env || !*env) return true;
+    const std::string words = env;
+    for (std::size_t at = 0; at <= words.size();) {
+        std::size_t end = words.find(',', at);
+        if (end == std::string::npos) end = words.size();
+        const std::string word = words.substr(at, end - at);
+        if (!word.empty() && name.find(word) != std::string::npos) return true;
+        at = end + 1;
+    }
+    return false;
+}
+
+bool SideChosen(bool qt) {
+    const char* env = std::getenv("FILL_SIDES");
+    if (!env || !*env) return true;
+    return std::string(env) == (qt ? "window" : "headless");
+}
+
 int Walk(db::Connection& bare, const std::string& sql) {
     db::Recordset rs = bare.Query(sql, 0);
     int n = 0;
@@ -274,6 +297,7 @@ bool RunScreens(const std::string& title, std::vector<Screen> screens, Measured&
     bench::PairTable table(title, 5);
     bool right = true;
     for (Screen& s : screens) {
+        if (!Chosen(s.name)) continue;
         const std::string statement = s.open();
         Settle();
         int rows = 0, walked = 0;
@@ -329,6 +353,7 @@ int main(int argc, char** argv) {
     bool right = true;
     Measured window, headless;
     for (bool qt : {true, false}) {
+        if (!SideChosen(qt)) continue;
         Measured& m = qt ? window : headless;
         const std::string where = qt ? "Qt window" : "headless forms";
         {
