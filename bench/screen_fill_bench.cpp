@@ -11,8 +11,8 @@
 // demo's and 99,000 more written by the bench).
 // Then, for information, each screen in the window against the headless forms.
 // Target: every screen within 1.5x its statement.
-// FILL_SCREENS=member,finder runs only the screens whose names hold one of
-// those words, FILL_SIDES=window (or headless) only that side: for profiling.
+// FILL_SCREENS='member;finder 1,000' runs only the screens whose names hold one
+// of those texts, FILL_SIDES=window (or headless) only that side: for profiling.
 #include <stdlib.h>
 
 #include <QApplication>
@@ -256,13 +256,13 @@ private:
     int foundRows_ = -1;
 };
 
-// Whether FILL_SCREENS (a comma-separated list of words) lets a screen run.
+// Whether FILL_SCREENS (texts separated by semicolons) lets a screen run.
 bool Chosen(const std::string& name) {
     const char* env = std::getenv("FILL_SCREENS");
     if (!env || !*env) return true;
     const std::string words = env;
     for (std::size_t at = 0; at <= words.size();) {
-        std::size_t end = words.find(',', at);
+        std::size_t end = words.find(';', at);
         if (end == std::string::npos) end = words.size();
         const std::string word = words.substr(at, end - at);
         if (!word.empty() && name.find(word) != std::string::npos) return true;

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QHash>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
@@ -258,8 +260,22 @@ void ButtonCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
 // ---------------------------------------------------------------------------
 // View
 
+namespace {
+// The headers have the sizes the grid gives them (the row headers' width,
+// the column headers' height), whatever their texts: the size they would
+// want is not worked out (the table asks for it at every layout, and that
+// measures the texts of a hundred rows).
+class GridHeader : public QHeaderView {
+public:
+    using QHeaderView::QHeaderView;
+    QSize sizeHint() const override { return {minimumWidth(), minimumHeight()}; }
+};
+}  // namespace
+
 GridView::GridView(QtBackend& be, Spread& s, QWidget* parent)
     : BoxViewOf(be, s, parent), s_(s), model_(new SpreadModel(s, this)), delegate_(new ButtonCellDelegate(this)) {
+    setHorizontalHeader(new GridHeader(Qt::Horizontal, this));
+    setVerticalHeader(new GridHeader(Qt::Vertical, this));
     setModel(model_);
     setItemDelegate(delegate_);
     // The runtime keeps the active cell, the selection and the cell being
@@ -334,17 +350,68 @@ constexpr double kDefaultColWidth = 9;
 bool Fitted(const Spread& s, int col) { return s.ColWidth(col) == kDefaultColWidth; }
 }  // namespace
 
+namespace {
+// Widths of texts in one font, each measured once: the lists show the same
+// goods, names and dates search after search, and shaping a text is what
+// measuring costs. Forgotten whole when it grows past a bound.
+class TextWidths {
+public:
+    int Of(const forms::Font& font, const QString& text) {
+        if (!fonts_.empty() && !(fonts_.back().font == font)) Pick(font);
+        if (fonts_.empty()) Pick(font);
+        Measured& m = fonts_.back();
+        auto it = m.widths.constFind(text);
+        if (it != m.widths.constEnd()) return *it;
+        if (++count_ > kMaxTexts) {
+            fonts_.clear();
+            count_ = 1;
+            Pick(font);
+        }
+        Measured& now = fonts_.back();
+        const int width = now.metrics.horizontalAdvance(text);
+        now.widths.insert(text, width);
+        return width;
+    }
+
+private:
+    static constexpr int kMaxTexts = 100000;
+    struct Measured {
+        forms::Font font;
+        QFontMetrics metrics;
+        QHash<QString, int> widths;
+    };
+    // The font asked for last is at the back.
+    void Pick(const forms::Font& font) {
+        for (std::size_t i = 0; i < fonts_.size(); ++i) {
+            if (!(fonts_[i].font == font)) continue;
+            std::swap(fonts_[i], fonts_.back());
+            return;
+        }
+        fonts_.push_back({font, QFontMetrics(ToQFont(font)), {}});
+    }
+    std::vector<Measured> fonts_;
+    int count_ = 0;
+};
+
+TextWidths& Widths() {
+    // Kept to the end of the program (its fonts must not outlive the
+    // application object).
+    static auto* widths = new TextWidths;
+    return *widths;
+}
+}  // namespace
+
 int GridView::ShownWidth(int col) const {
     const int designed = Px(Spread::ColWidthToTwips(s_.ColWidth(col)));
-    if (!Fitted(s_, col)) return designed;
+    // A hidden column is measured when it shows again.
+    if (!Fitted(s_, col) || s_.ColHidden(col)) return designed;
     // The first rows tell (a long list is not measured to its end).
     int widest = designed;
     const int rows = std::min(s_.MaxRows(), 500);
     for (int r = 0; r <= rows; ++r) {
         const QString text = Q(s_.GetText(col, r));
         if (text.isEmpty()) continue;
-        const QFontMetrics fm(ToQFont(s_.Resolved(col, r).font));
-        widest = std::max(widest, fm.horizontalAdvance(text) + 10);
+        widest = std::max(widest, Widths().Of(s_.Resolved(col, r).font, text) + 10);
     }
     return widest;
 }
@@ -357,7 +424,7 @@ void GridView::ScheduleFit() {
     QTimer::singleShot(0, this, [this] {
         fitScheduled_ = false;
         for (int c = 1; c <= s_.MaxCols() && c <= model_->columnCount(); ++c)
-            if (Fitted(s_, c)) setColumnWidth(c - 1, ShownWidth(c));
+            if (Fitted(s_, c) && !s_.ColHidden(c)) setColumnWidth(c - 1, ShownWidth(c));
     });
 }
 
@@ -465,7 +532,7 @@ bool GridView::AnyMerged() {
 bool GridView::AnyFitted() {
     if (anyFitted_ < 0) {
         anyFitted_ = 0;
-        for (int c = 1; c <= s_.MaxCols() && !anyFitted_; ++c) anyFitted_ = Fitted(s_, c);
+        for (int c = 1; c <= s_.MaxCols() && !anyFitted_; ++c) anyFitted_ = Fitted(s_, c) && !s_.ColHidden(c);
     }
     return anyFitted_ != 0;
 }
