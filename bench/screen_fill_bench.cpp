@@ -118,8 +118,8 @@ void AddGoods(const std::filesystem::path& company, int from, int to) {
 
 // One screen: opening it (its first search done, answering the statement it
 // sent), the click that fills its grid, the grid's rows after it, closing it.
-// One screen shows at a time; the sale screen steps aside for the lists
-// (loaded, hidden), as the finder is its own dialog over it.
+// The list screens show beside the sale screen, one at a time, as in the
+// program; the finder is its own dialog over the sale screen.
 struct Screen {
     std::string name;
     std::function<std::string()> open;
@@ -149,20 +149,16 @@ public:
         }
     }
 
-    // A list screen in place of the sale screen.
+    // A list screen beside the sale screen.
     Screen List(const std::string& name, forms::Form& f, std::function<std::string()> first, forms::Spread& grid,
                 forms::Control& search) {
         return {name,
-                [this, &f, first] {
-                    sale_->Hide();
+                [&f, first] {
                     f.Show();
                     return first();
                 },
                 [&search] { forms::user::Click(search); }, [&grid] { return grid.MaxRows(); },
-                [this, &f] {
-                    f.Unload();
-                    sale_->Show();
-                }};
+                [&f] { f.Unload(); }};
     }
 
     Screen Stock(const std::string& name) {
