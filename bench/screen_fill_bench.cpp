@@ -11,6 +11,8 @@
 // demo's and 99,000 more written by the bench).
 // Then, for information, each screen in the window against the headless forms.
 // Target: every screen within 1.5x its statement.
+// FILL_SCREENS='member;finder 1,000' runs only the screens whose names hold one
+// of those texts, FILL_SIDES=window (or headless) only that side: for profiling.
 #include <stdlib.h>
 
 #include <QApplication>
@@ -116,8 +118,8 @@ void AddGoods(const std::filesystem::path& company, int from, int to) {
 
 // One screen: opening it (its first search done, answering the statement it
 // sent), the click that fills its grid, the grid's rows after it, closing it.
-// One screen shows at a time; the sale screen steps aside for the lists
-// (loaded, hidden), as the finder is its own dialog over it.
+// The list screens show beside the sale screen, one at a time, as in the
+// program; the finder is its own dialog over the sale screen.
 struct Screen {
     std::string name;
     std::function<std::string()> open;
@@ -147,20 +149,16 @@ public:
         }
     }
 
-    // A list screen in place of the sale screen.
+    // A list screen beside the sale screen.
     Screen List(const std::string& name, forms::Form& f, std::function<std::string()> first, forms::Spread& grid,
                 forms::Control& search) {
         return {name,
-                [this, &f, first] {
-                    sale_->Hide();
+                [&f, first] {
                     f.Show();
                     return first();
                 },
                 [&search] { forms::user::Click(search); }, [&grid] { return grid.MaxRows(); },
-                [this, &f] {
-                    f.Unload();
-                    sale_->Show();
-                }};
+                [&f] { f.Unload(); }};
     }
 
     Screen Stock(const std::string& name) {
@@ -254,6 +252,27 @@ private:
     int foundRows_ = -1;
 };
 
+// Whether FILL_SCREENS (texts separated by semicolons) lets a screen run.
+bool Chosen(const std::string& name) {
+    const char* env = std::getenv("FILL_SCREENS");
+    if (!env || !*env) return true;
+    const std::string words = env;
+    for (std::size_t at = 0; at <= words.size();) {
+        std::size_t end = words.find(';', at);
+        if (end == std::string::npos) end = words.size();
+        const std::string word = words.substr(at, end - at);
+        if (!word.empty() && name.find(word) != std::string::npos) return true;
+        at = end + 1;
+    }
+    return false;
+}
+
+bool SideChosen(bool qt) {
+    const char* env = std::getenv("FILL_SIDES");
+    if (!env || !*env) return true;
+    return std::string(env) == (qt ? "window" : "headless");
+}
+
 int Walk(db::Connection& bare, const std::string& sql) {
     db::Recordset rs = bare.Query(sql, 0);
     int n = 0;
@@ -274,6 +293,7 @@ bool RunScreens(const std::string& title, std::vector<Screen> screens, Measured&
     bench::PairTable table(title, 5);
     bool right = true;
     for (Screen& s : screens) {
+        if (!Chosen(s.name)) continue;
         const std::string statement = s.open();
         Settle();
         int rows = 0, walked = 0;
@@ -329,6 +349,7 @@ int main(int argc, char** argv) {
     bool right = true;
     Measured window, headless;
     for (bool qt : {true, false}) {
+        if (!SideChosen(qt)) continue;
         Measured& m = qt ? window : headless;
         const std::string where = qt ? "Qt window" : "headless forms";
         {

@@ -1,9 +1,15 @@
 #include "platform/forms/qt/grid_view.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <QApplication>
+#include <QFontMetrics>
+#include <QHash>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStyleOptionButton>
 #include <QTimer>
@@ -85,6 +91,7 @@ void SpreadModel::Reset() {
     beginResetModel();
     rows_ = s_ ? s_->MaxRows() : 0;
     cols_ = s_ ? s_->MaxCols() : 0;
+    dataRows_ = dataCols_ = colHeaders_ = rowHeaders_ = {};
     endResetModel();
 }
 
@@ -107,44 +114,109 @@ void SpreadModel::Detach() {
     beginResetModel();
     s_ = nullptr;
     rows_ = cols_ = 0;
+    dataRows_ = dataCols_ = colHeaders_ = rowHeaders_ = {};
     endResetModel();
+}
+
+namespace {
+// The models with changes not yet told to their views.
+std::vector<QPointer<SpreadModel>>& WaitingModels() {
+    static std::vector<QPointer<SpreadModel>> models;
+    return models;
+}
+}  // namespace
+
+void SpreadModel::Waiting() {
+    if (waiting_) return;
+    waiting_ = true;
+    WaitingModels().emplace_back(this);
+    QTimer::singleShot(0, this, [this] { Flush(); });
+}
+
+void SpreadModel::Flush() {
+    if (!waiting_) return;
+    waiting_ = false;
+    auto& models = WaitingModels();
+    models.erase(std::remove_if(models.begin(), models.end(),
+                                [this](const QPointer<SpreadModel>& m) { return !m || m == this; }),
+                 models.end());
+    // Rows or columns gone since are no longer in the view.
+    auto clamp = [](Span& span, int count) {
+        Span s = span;
+        span = {};
+        s.last = std::min(s.last, count - 1);
+        s.first = std::max(s.first, 0);
+        return s;
+    };
+    const Span colHeaders = clamp(colHeaders_, cols_), rowHeaders = clamp(rowHeaders_, rows_);
+    const Span rows = clamp(dataRows_, rows_), cols = clamp(dataCols_, cols_);
+    if (!colHeaders.Empty()) emit headerDataChanged(Qt::Horizontal, colHeaders.first, colHeaders.last);
+    if (!rowHeaders.Empty()) emit headerDataChanged(Qt::Vertical, rowHeaders.first, rowHeaders.last);
+    if (!rows.Empty() && !cols.Empty()) emit dataChanged(index(rows.first, cols.first), index(rows.last, cols.last));
+}
+
+void SpreadModel::FlushAll() {
+    // Flush takes each model off the list.
+    auto& models = WaitingModels();
+    while (!models.empty()) {
+        QPointer<SpreadModel> m = models.back();
+        if (m)
+            m->Flush();
+        else
+            models.pop_back();
+    }
 }
 
 void SpreadModel::CellChanged(int col, int row) {
     if (row == 0 && col >= 1 && col <= cols_) {
-        emit headerDataChanged(Qt::Horizontal, col - 1, col - 1);
+        colHeaders_.Add(col - 1, col - 1);
     } else if (col == 0 && row >= 1 && row <= rows_) {
-        emit headerDataChanged(Qt::Vertical, row - 1, row - 1);
+        rowHeaders_.Add(row - 1, row - 1);
     } else if (row >= 1 && row <= rows_ && col >= 1 && col <= cols_) {
-        QModelIndex i = index(row - 1, col - 1);
-        emit dataChanged(i, i);
+        dataRows_.Add(row - 1, row - 1);
+        dataCols_.Add(col - 1, col - 1);
+    } else {
+        return;
     }
+    Waiting();
 }
 
 void SpreadModel::RowChanged(int row) {
     if (cols_ == 0) return;
     if (row == 0) {
-        emit headerDataChanged(Qt::Horizontal, 0, cols_ - 1);
+        colHeaders_.Add(0, cols_ - 1);
     } else if (row >= 1 && row <= rows_) {
-        emit dataChanged(index(row - 1, 0), index(row - 1, cols_ - 1));
-        emit headerDataChanged(Qt::Vertical, row - 1, row - 1);
+        dataRows_.Add(row - 1, row - 1);
+        dataCols_.Add(0, cols_ - 1);
+        rowHeaders_.Add(row - 1, row - 1);
+    } else {
+        return;
     }
+    Waiting();
 }
 
 void SpreadModel::ColumnChanged(int col) {
     if (rows_ == 0) return;
     if (col == 0) {
-        emit headerDataChanged(Qt::Vertical, 0, rows_ - 1);
+        rowHeaders_.Add(0, rows_ - 1);
     } else if (col >= 1 && col <= cols_) {
-        emit dataChanged(index(0, col - 1), index(rows_ - 1, col - 1));
-        emit headerDataChanged(Qt::Horizontal, col - 1, col - 1);
+        dataRows_.Add(0, rows_ - 1);
+        dataCols_.Add(col - 1, col - 1);
+        colHeaders_.Add(col - 1, col - 1);
+    } else {
+        return;
     }
+    Waiting();
 }
 
 void SpreadModel::AllChanged() {
-    if (cols_ > 0) emit headerDataChanged(Qt::Horizontal, 0, cols_ - 1);
-    if (rows_ > 0) emit headerDataChanged(Qt::Vertical, 0, rows_ - 1);
-    if (rows_ > 0 && cols_ > 0) emit dataChanged(index(0, 0), index(rows_ - 1, cols_ - 1));
+    if (cols_ > 0) colHeaders_.Add(0, cols_ - 1);
+    if (rows_ > 0) rowHeaders_.Add(0, rows_ - 1);
+    if (rows_ > 0 && cols_ > 0) {
+        dataRows_.Add(0, rows_ - 1);
+        dataCols_.Add(0, cols_ - 1);
+    }
+    if (cols_ > 0 || rows_ > 0) Waiting();
 }
 
 // ---------------------------------------------------------------------------
@@ -188,8 +260,22 @@ void ButtonCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
 // ---------------------------------------------------------------------------
 // View
 
+namespace {
+// The headers have the sizes the grid gives them (the row headers' width,
+// the column headers' height), whatever their texts: the size they would
+// want is not worked out (the table asks for it at every layout, and that
+// measures the texts of a hundred rows).
+class GridHeader : public QHeaderView {
+public:
+    using QHeaderView::QHeaderView;
+    QSize sizeHint() const override { return {minimumWidth(), minimumHeight()}; }
+};
+}  // namespace
+
 GridView::GridView(QtBackend& be, Spread& s, QWidget* parent)
     : BoxViewOf(be, s, parent), s_(s), model_(new SpreadModel(s, this)), delegate_(new ButtonCellDelegate(this)) {
+    setHorizontalHeader(new GridHeader(Qt::Horizontal, this));
+    setVerticalHeader(new GridHeader(Qt::Vertical, this));
     setModel(model_);
     setItemDelegate(delegate_);
     // The runtime keeps the active cell, the selection and the cell being
@@ -221,6 +307,7 @@ void GridView::Own(forms::Prop p) {
 }
 
 void GridView::OwnAll() {
+    ColumnsChanged();
     ++resets;
     model_->Reset();
     ApplyLayout();
@@ -263,17 +350,68 @@ constexpr double kDefaultColWidth = 9;
 bool Fitted(const Spread& s, int col) { return s.ColWidth(col) == kDefaultColWidth; }
 }  // namespace
 
+namespace {
+// Widths of texts in one font, each measured once: the lists show the same
+// goods, names and dates search after search, and shaping a text is what
+// measuring costs. Forgotten whole when it grows past a bound.
+class TextWidths {
+public:
+    int Of(const forms::Font& font, const QString& text) {
+        if (!fonts_.empty() && !(fonts_.back().font == font)) Pick(font);
+        if (fonts_.empty()) Pick(font);
+        Measured& m = fonts_.back();
+        auto it = m.widths.constFind(text);
+        if (it != m.widths.constEnd()) return *it;
+        if (++count_ > kMaxTexts) {
+            fonts_.clear();
+            count_ = 1;
+            Pick(font);
+        }
+        Measured& now = fonts_.back();
+        const int width = now.metrics.horizontalAdvance(text);
+        now.widths.insert(text, width);
+        return width;
+    }
+
+private:
+    static constexpr int kMaxTexts = 100000;
+    struct Measured {
+        forms::Font font;
+        QFontMetrics metrics;
+        QHash<QString, int> widths;
+    };
+    // The font asked for last is at the back.
+    void Pick(const forms::Font& font) {
+        for (std::size_t i = 0; i < fonts_.size(); ++i) {
+            if (!(fonts_[i].font == font)) continue;
+            std::swap(fonts_[i], fonts_.back());
+            return;
+        }
+        fonts_.push_back({font, QFontMetrics(ToQFont(font)), {}});
+    }
+    std::vector<Measured> fonts_;
+    int count_ = 0;
+};
+
+TextWidths& Widths() {
+    // Kept to the end of the program (its fonts must not outlive the
+    // application object).
+    static auto* widths = new TextWidths;
+    return *widths;
+}
+}  // namespace
+
 int GridView::ShownWidth(int col) const {
     const int designed = Px(Spread::ColWidthToTwips(s_.ColWidth(col)));
-    if (!Fitted(s_, col)) return designed;
+    // A hidden column is measured when it shows again.
+    if (!Fitted(s_, col) || s_.ColHidden(col)) return designed;
     // The first rows tell (a long list is not measured to its end).
     int widest = designed;
     const int rows = std::min(s_.MaxRows(), 500);
     for (int r = 0; r <= rows; ++r) {
         const QString text = Q(s_.GetText(col, r));
         if (text.isEmpty()) continue;
-        const QFontMetrics fm(ToQFont(s_.Resolved(col, r).font));
-        widest = std::max(widest, fm.horizontalAdvance(text) + 10);
+        widest = std::max(widest, Widths().Of(s_.Resolved(col, r).font, text) + 10);
     }
     return widest;
 }
@@ -281,15 +419,12 @@ int GridView::ShownWidth(int col) const {
 void GridView::ScheduleFit() {
     // Texts change cell by cell while a screen fills the list: the widths
     // are worked out once it is done.
-    if (fitScheduled_) return;
-    bool any = false;
-    for (int c = 1; c <= s_.MaxCols() && !any; ++c) any = Fitted(s_, c);
-    if (!any) return;
+    if (fitScheduled_ || !AnyFitted()) return;
     fitScheduled_ = true;
     QTimer::singleShot(0, this, [this] {
         fitScheduled_ = false;
         for (int c = 1; c <= s_.MaxCols() && c <= model_->columnCount(); ++c)
-            if (Fitted(s_, c)) setColumnWidth(c - 1, ShownWidth(c));
+            if (Fitted(s_, c) && !s_.ColHidden(c)) setColumnWidth(c - 1, ShownWidth(c));
     });
 }
 
@@ -324,6 +459,7 @@ void GridView::HoldRowHeaders() {
 
 void GridView::FollowSize() {
     if (model_->columnCount() != s_.MaxCols()) {
+        ColumnsChanged();
         ++resets;
         model_->Reset();
         ApplyLayout();
@@ -368,8 +504,7 @@ void GridView::ApplyLayout() {
 
 void GridView::ApplySpans() {
     spansScheduled_ = false;
-    bool any = false;
-    for (int c = 1; c <= s_.MaxCols() && !any; ++c) any = s_.ColMerge(c) != forms::MergeNone;
+    const bool any = AnyMerged();
     if (!any && !hadSpans_) return;
     clearSpans();
     hadSpans_ = any;
@@ -386,13 +521,26 @@ void GridView::ApplySpans() {
     }
 }
 
+bool GridView::AnyMerged() {
+    if (anyMerged_ < 0) {
+        anyMerged_ = 0;
+        for (int c = 1; c <= s_.MaxCols() && !anyMerged_; ++c) anyMerged_ = s_.ColMerge(c) != forms::MergeNone;
+    }
+    return anyMerged_ != 0;
+}
+
+bool GridView::AnyFitted() {
+    if (anyFitted_ < 0) {
+        anyFitted_ = 0;
+        for (int c = 1; c <= s_.MaxCols() && !anyFitted_; ++c) anyFitted_ = Fitted(s_, c) && !s_.ColHidden(c);
+    }
+    return anyFitted_ != 0;
+}
+
 void GridView::ScheduleSpans() {
     // Merged cells follow the texts; a screen filling a grid changes many
     // cells in a row, so they are worked out once it is done.
-    if (spansScheduled_) return;
-    bool any = hadSpans_;
-    for (int c = 1; c <= s_.MaxCols() && !any; ++c) any = s_.ColMerge(c) != forms::MergeNone;
-    if (!any) return;
+    if (spansScheduled_ || (!hadSpans_ && !AnyMerged())) return;
     spansScheduled_ = true;
     QTimer::singleShot(0, this, [this] {
         if (spansScheduled_) ApplySpans();
@@ -421,11 +569,13 @@ void GridView::GridChanged(GridPart part, int col, int row) {
             ScheduleFit();
             break;
         case GridPart::Column:
+            ColumnsChanged();
             model_->ColumnChanged(col);
             ApplyColumn(col);
             ApplySpans();
             break;
         case GridPart::Sheet:
+            ColumnsChanged();
             model_->AllChanged();
             ApplyLayout();
             break;

@@ -7,6 +7,8 @@
 #include <QAbstractTableModel>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <algorithm>
+#include <climits>
 
 #include "platform/forms/qt/views.h"
 
@@ -32,14 +34,37 @@ public:
     int FollowRows();
     // The form was unloaded: the model shows nothing from now on.
     void Detach();
+    // What a cell, row, column or the whole grid shows changed. The model
+    // reads every cell from the core whenever it is asked, so only the
+    // repaint waits: the changes are gathered and told to the view once the
+    // event loop turns (a screen filling a list changes thousands of cells
+    // in a row; telling each one would lay out the headers at each).
     void CellChanged(int col, int row);
     void RowChanged(int row);
     void ColumnChanged(int col);
     void AllChanged();
+    // Tells the view what changed since the last time, now.
+    void Flush();
+    // Flushes every model with changes waiting (before a screen's long work
+    // paints the windows as they are).
+    static void FlushAll();
 
 private:
+    // Rows or columns of the view that changed: first..last (none while
+    // first > last).
+    struct Span {
+        int first = INT_MAX, last = -1;
+        void Add(int from, int to) {
+            first = std::min(first, from);
+            last = std::max(last, to);
+        }
+        bool Empty() const { return first > last; }
+    };
+    void Waiting();
     forms::Spread* s_;
     int rows_ = 0, cols_ = 0;
+    Span dataRows_, dataCols_, colHeaders_, rowHeaders_;
+    bool waiting_ = false;
 };
 
 // Draws button cells as push buttons with their caption; other cells as
@@ -87,6 +112,11 @@ private:
     int ShownWidth(int col) const;
     void ScheduleFit();
     void ApplyActive();
+    // Whether a column merges cells, whether one has the default width:
+    // asked at every cell a screen fills, so known until columns change.
+    bool AnyMerged();
+    bool AnyFitted();
+    void ColumnsChanged() { anyMerged_ = anyFitted_ = -1; }
     // The grid's size changed: rows added or removed at the end, rows
     // moved, or columns added or removed.
     void FollowSize();
@@ -100,6 +130,7 @@ private:
     bool spansScheduled_ = false;
     bool fitScheduled_ = false;
     bool rowHeadersHeld_ = false;
+    int anyMerged_ = -1, anyFitted_ = -1;  // not known while -1
 };
 
 }  // namespace formsqt

@@ -177,6 +177,7 @@ void QtBackend::PollEventSources() {
 
 void QtBackend::FormLoaded(Form& f) {
     if (Rec(f)) FormUnloaded(f);
+    lastGrid_ = nullptr;
     auto rec = std::make_unique<FormRec>();
     rec->form = &f;
     rec->window = new FormWindow(*this, f);
@@ -200,6 +201,8 @@ void QtBackend::FormLoaded(Form& f) {
 }
 
 void QtBackend::FormUnloaded(Form& f) {
+    lastGrid_ = nullptr;
+    lastGridView_ = nullptr;
     auto it = forms_.find(&f);
     if (it != forms_.end()) {
         FormRec& r = *it->second;
@@ -437,7 +440,13 @@ void QtBackend::ControlChanged(Control& c, Prop p) {
 }
 
 void QtBackend::GridChanged(forms::Spread& s, forms::GridPart part, int col, int row) {
-    if (auto* g = dynamic_cast<GridView*>(ViewOf(s))) g->GridChanged(part, col, row);
+    // A screen filling a list tells every cell: the grid told last is kept
+    // at hand (forgotten when a form is loaded or unloaded).
+    if (lastGrid_ != &s || !lastGridView_) {
+        lastGrid_ = &s;
+        lastGridView_ = dynamic_cast<GridView*>(ViewOf(s));
+    }
+    if (lastGridView_) lastGridView_->GridChanged(part, col, row);
 }
 
 void QtBackend::FocusChanged(Form& f, Control* c) {

@@ -29,6 +29,7 @@ class QWidget;
 namespace formsqt {
 
 class FormWindow;
+class GridView;
 class View;
 
 class QtBackend : public QObject, public forms::Backend {
@@ -142,16 +143,18 @@ private:
     bool settingClipboard_ = false;
     bool busyCursor_ = false;
     bool drainScheduled_ = false;
-    QTimer* pollTimer_ = nullptr;           // polls the event sources while a loop runs
-    int loops_ = 0;                         // loops of the backend running now
-    bool inPoll_ = false;                   // a poll (and what it raised) is running
-    forms::Control* pressed_ = nullptr;     // the control a mouse button went down on
-    forms::Control* dblClicked_ = nullptr;  // its double click: the release makes no click
-    forms::Form* pressedForm_ = nullptr;    // a mouse button went down on the form's own area
-    bool composing_ = false;                // the input method is composing a syllable
-    QPointer<QWidget> asked_;               // the window the backend last asked to activate, until it is
-    bool activationCheck_ = false;          // a check of the active window is scheduled
-    QPointer<QWidget> lastWindow_;          // the window the user works in (owner of error boxes)
+    QTimer* pollTimer_ = nullptr;              // polls the event sources while a loop runs
+    int loops_ = 0;                            // loops of the backend running now
+    bool inPoll_ = false;                      // a poll (and what it raised) is running
+    forms::Control* pressed_ = nullptr;        // the control a mouse button went down on
+    forms::Control* dblClicked_ = nullptr;     // its double click: the release makes no click
+    forms::Form* pressedForm_ = nullptr;       // a mouse button went down on the form's own area
+    bool composing_ = false;                   // the input method is composing a syllable
+    QPointer<QWidget> asked_;                  // the window the backend last asked to activate, until it is
+    bool activationCheck_ = false;             // a check of the active window is scheduled
+    QPointer<QWidget> lastWindow_;             // the window the user works in (owner of error boxes)
+    const forms::Spread* lastGrid_ = nullptr;  // the grid told of a change last, and its view
+    GridView* lastGridView_ = nullptr;
 };
 
 // Whether the program has a screen: DISPLAY or WAYLAND_DISPLAY is set, or

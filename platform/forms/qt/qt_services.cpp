@@ -6,16 +6,16 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCursor>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QFormLayout>
-#include <QSpinBox>
-#include <QCursor>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QFormLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpinBox>
 #include <QTimer>
 
 #include "platform/forms/qt/convert.h"
@@ -37,8 +37,9 @@ using forms::Runtime;
 void PaintBeforeBusyWork() {
     // A screen asks for the hourglass and goes on with its long work without
     // coming back to the event loop: the windows paint what changed now, so
-    // the hourglass is seen over the screen as it is. Only paints run here;
-    // no input, no timers.
+    // the hourglass is seen over the screen as it is (the grids tell their
+    // views what changed first). Only paints run here; no input, no timers.
+    SpreadModel::FlushAll();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
 }
 

@@ -1,5 +1,6 @@
 // A screen filling a long list grows the grid one row at a time: the view
 // follows each growth with the rows that came, never by starting over.
+#include <QApplication>
 #include <QEvent>
 #include <QHeaderView>
 #include <QTableView>
@@ -36,7 +37,17 @@ TEST_F(QtTest, AGridFilledRowByRowLaysOutEachRowOnce) {
     ASSERT_NE(view, nullptr);
     constexpr int kRows = 600;
     view->resets = view->rowsLaidOut = 0;
+    // What the cells and headers show reaches the view together once the
+    // event loop turns, not cell by cell.
+    int told = 0;
+    QAbstractItemModel* m = view->model();
+    QObject::connect(m, &QAbstractItemModel::dataChanged, view, [&] { ++told; });
+    QObject::connect(m, &QAbstractItemModel::headerDataChanged, view, [&] { ++told; });
     FillAsTheScreensDo(s, kRows);
+    EXPECT_EQ(told, 0);
+    QApplication::processEvents();
+    EXPECT_GE(told, 1);
+    EXPECT_LE(told, 3);
 
     // The view never starts over, and each row is laid out a small number
     // of times (its growth, its height, its hiding), not once for every row
@@ -45,7 +56,6 @@ TEST_F(QtTest, AGridFilledRowByRowLaysOutEachRowOnce) {
     EXPECT_LE(view->rowsLaidOut, 4 * kRows);
 
     // What shows is the core's grid, row by row.
-    QAbstractItemModel* m = view->model();
     ASSERT_EQ(m->rowCount(), kRows);
     for (int r = 1; r <= kRows; ++r) {
         SCOPED_TRACE(r);
