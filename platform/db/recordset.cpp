@@ -9,6 +9,11 @@ struct RecordsetData {
     ResultSet result;
     size_t position = 0;  // index of the current row; rows.size() = EOF
     bool open = true;
+    // Where the search for a field by name starts: just past the field found
+    // last, as a caller reads a row's fields by name in the same order row
+    // after row.
+    mutable size_t nextField = 0;
+    mutable int distinctNames = -1;  // whether no two columns share a name; -1 = not looked at yet
 };
 
 }  // namespace detail
@@ -91,8 +96,27 @@ Field Recordset::Fields(int index) const {
 
 Field Recordset::Fields(std::string_view name) const {
     const detail::RecordsetData& d = Opened();
-    for (size_t i = 0; i < d.result.columns.size(); ++i)
-        if (SameName(d.result.columns[i].name, name)) return Field(d_, static_cast<int>(i));
+    const std::vector<Column>& columns = d.result.columns;
+    const size_t count = columns.size();
+    if (d.distinctNames < 0) {
+        d.distinctNames = 1;
+        for (size_t i = 0; i < count && d.distinctNames; ++i)
+            for (size_t j = i + 1; j < count; ++j)
+                if (SameName(columns[i].name, columns[j].name)) {
+                    d.distinctNames = 0;
+                    break;
+                }
+    }
+    // With a name twice the first of them answers: the search starts at the
+    // first column.
+    const size_t start = d.distinctNames ? d.nextField : 0;
+    for (size_t k = 0; k < count; ++k) {
+        const size_t i = start + k < count ? start + k : start + k - count;
+        if (SameName(columns[i].name, name)) {
+            d.nextField = i + 1 < count ? i + 1 : 0;
+            return Field(d_, static_cast<int>(i));
+        }
+    }
     ItemNotFound();
 }
 

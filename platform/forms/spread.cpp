@@ -41,10 +41,23 @@ void Spread::Notify(GridPart part, int col, int row) {
 // Size
 
 void Spread::ResizeRows(int n) {
-    size_t cols = cols_.size();
-    size_t old = rows_.size();
-    rows_.resize(static_cast<size_t>(n) + 1);
-    for (size_t r = old; r < rows_.size(); ++r) rows_[r].cells.resize(cols);
+    const size_t cols = cols_.size();
+    const size_t old = rows_.size(), want = static_cast<size_t>(n) + 1;
+    // The rows dropped keep the room of their cells for the rows added
+    // next: a list emptied and filled again, a row at a time, takes no new
+    // memory per row.
+    for (size_t r = want; r < old; ++r) {
+        rows_[r].cells.clear();
+        spareCells_.push_back(std::move(rows_[r].cells));
+    }
+    rows_.resize(want);
+    for (size_t r = old; r < want; ++r) {
+        if (!spareCells_.empty()) {
+            rows_[r].cells = std::move(spareCells_.back());
+            spareCells_.pop_back();
+        }
+        rows_[r].cells.resize(cols);
+    }
 }
 
 void Spread::SetMaxRows(int n) {
@@ -223,17 +236,17 @@ void Spread::SetCellTag(int col, int row, const std::string& tag) {
         int r0 = row == -1 ? 1 : row, r1 = row == -1 ? MaxRows() : row;
         for (int r = r0; r <= r1; ++r)
             for (int c = c0; c <= c1; ++c)
-                if (Cell* cell = CellAt(c, r)) cell->tag = tag;
+                if (Cell* cell = CellAt(c, r)) cell->SetTag(tag);
         return;
     }
-    if (Cell* c = CellAt(col, row)) c->tag = tag;
+    if (Cell* c = CellAt(col, row)) c->SetTag(tag);
 }
 
 void Spread::SetCellTag(const std::string& tag) { SetCellTag(col_, row_, tag); }
 
 std::string Spread::GetCellTag(int col, int row) const {
     const Cell* c = CellAt(col, row);
-    return c ? c->tag : std::string();
+    return c && c->tag ? *c->tag : std::string();
 }
 
 // ---------------------------------------------------------------------------
@@ -394,6 +407,8 @@ void Spread::SaveDesign() {
 void Spread::RestoreDesign() {
     Control::RestoreDesign();
     data_ = design_;
+    spareCells_.clear();
+    spareCells_.shrink_to_fit();
     edit_ = {};
     row_ = col_ = 1;
     anchorRow_ = 0;

@@ -20,6 +20,7 @@
 // columns, the sheet), spread_style.cpp (the style cascade), spread_input.cpp
 // (active cell, selection, clicks, keys and cell editing) and
 // spread_numbers.cpp (how number cells read and show numbers).
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -283,29 +284,74 @@ public:
     };
 
 private:
+    // The looks set on one cell or one row. Most carry a few number-like
+    // settings (a lock, a bold face, a number type with its decimals): those
+    // stay in place, each with its stamp, with no allocation; a fifth, or a
+    // text (font name, button caption), moves them all into a whole StyleSet.
+    class Looks {
+    public:
+        Looks() = default;
+        Looks(const Looks& o) : entries_(o.entries_), set_(o.set_ ? std::make_unique<StyleSet>(*o.set_) : nullptr) {}
+        Looks& operator=(const Looks& o) {
+            if (this != &o) {
+                entries_ = o.entries_;
+                set_ = o.set_ ? std::make_unique<StyleSet>(*o.set_) : nullptr;
+            }
+            return *this;
+        }
+        Looks(Looks&&) noexcept = default;
+        Looks& operator=(Looks&&) noexcept = default;
+
+        // The setting of `slot` made here, with its stamp; false when none.
+        template <class T>
+        bool Get(Slot<T> StyleSet::*slot, Slot<T>& out) const;
+        template <class T>
+        void Put(Slot<T> StyleSet::*slot, const T& value, std::uint64_t seq);
+
+    private:
+        static constexpr int kInPlace = 4;
+        // The stamp in the low 56 bits, the setting's number in the high 8;
+        // 0 is a free entry.
+        struct Entry {
+            std::uint64_t key = 0;
+            double value = 0;
+        };
+        void Spill();
+        std::array<Entry, kInPlace> entries_{};
+        std::unique_ptr<StyleSet> set_;
+    };
+
     struct Cell {
         std::string raw;  // text, or the number as plain digits for a number cell
-        std::string tag;
-        std::unique_ptr<StyleSet> style;
+        std::unique_ptr<std::string> tag;  // none until one is set: most cells have none
+        Looks looks;
         bool explicitText = false;  // a header cell given its own text
         Cell() = default;
         Cell(const Cell& o)
             : raw(o.raw),
-              tag(o.tag),
-              style(o.style ? std::make_unique<StyleSet>(*o.style) : nullptr),
+              tag(o.tag ? std::make_unique<std::string>(*o.tag) : nullptr),
+              looks(o.looks),
               explicitText(o.explicitText) {}
         Cell& operator=(const Cell& o) {
-            raw = o.raw;
-            tag = o.tag;
-            explicitText = o.explicitText;
-            style = o.style ? std::make_unique<StyleSet>(*o.style) : nullptr;
+            if (this != &o) {
+                raw = o.raw;
+                tag = o.tag ? std::make_unique<std::string>(*o.tag) : nullptr;
+                looks = o.looks;
+                explicitText = o.explicitText;
+            }
             return *this;
         }
-        Cell(Cell&&) = default;
-        Cell& operator=(Cell&&) = default;
+        Cell(Cell&&) noexcept = default;
+        Cell& operator=(Cell&&) noexcept = default;
+        void SetTag(const std::string& t) {
+            if (tag)
+                *tag = t;
+            else if (!t.empty())
+                tag = std::make_unique<std::string>(t);
+        }
     };
     struct RowInfo {
-        StyleSet style;
+        Looks looks;
         double height = -1;  // -1 = the default
         bool hidden = false;
         bool selected = false;
@@ -371,6 +417,8 @@ private:
     static std::string ColumnLetters(int col);
 
     Data data_, design_;
+    // Emptied cell rows kept for reuse (see ResizeRows).
+    std::vector<std::vector<Cell>> spareCells_;
     Sheet& sheet_;
     std::vector<ColInfo>& cols_;
     std::vector<RowInfo>& rows_;

@@ -1,3 +1,5 @@
+#include <type_traits>
+
 #include "platform/forms/spread.h"
 
 #include "platform/forms/spread_numbers.h"
@@ -7,19 +9,134 @@ namespace forms {
 using namespace cell_numbers;
 
 // ---------------------------------------------------------------------------
-// Looks
+// Looks kept on a cell or a row
+
+namespace {
+
+using StyleSet = Spread::StyleSet;
+template <class T>
+using Slot = Spread::Slot<T>;
+
+constexpr std::uint64_t kStampBits = 56;
+constexpr std::uint64_t kStampMask = (std::uint64_t{1} << kStampBits) - 1;
+
+// The number of each setting that can be kept in place (the texts never are).
+int LookNumber(Slot<bool> StyleSet::*s) {
+    return s == &StyleSet::lock ? 1 : s == &StyleSet::bold ? 2 : s == &StyleSet::italic ? 3
+           : s == &StyleSet::underline ? 4 : 5;  // separator
+}
+int LookNumber(Slot<Color> StyleSet::*s) { return s == &StyleSet::fore ? 6 : 7; }  // back
+int LookNumber(Slot<double> StyleSet::*s) {
+    return s == &StyleSet::fontSize ? 8 : s == &StyleSet::floatMin ? 9 : 10;  // floatMax
+}
+int LookNumber(Slot<forms::CellType> StyleSet::*) { return 11; }
+int LookNumber(Slot<int> StyleSet::*s) {
+    return s == &StyleSet::maxEditLen ? 12 : s == &StyleSet::decimals ? 13 : 14;  // hAlign
+}
+
+template <class T>
+double ToNumber(const T& v) {
+    if constexpr (std::is_enum_v<T>)
+        return static_cast<double>(static_cast<int>(v));
+    else
+        return static_cast<double>(v);
+}
+
+template <class T>
+T FromNumber(double v) {
+    if constexpr (std::is_enum_v<T>)
+        return static_cast<T>(static_cast<int>(v));
+    else
+        return static_cast<T>(v);
+}
+
+template <auto Member>
+void SpillOne(StyleSet& set, double value, std::uint64_t seq) {
+    auto& slot = set.*Member;
+    slot.v = FromNumber<decltype(slot.v)>(value);
+    slot.seq = seq;
+}
+
+// By the numbers LookNumber gives.
+using Spiller = void (*)(StyleSet&, double, std::uint64_t);
+constexpr Spiller kSpill[] = {nullptr,
+                              SpillOne<&StyleSet::lock>,
+                              SpillOne<&StyleSet::bold>,
+                              SpillOne<&StyleSet::italic>,
+                              SpillOne<&StyleSet::underline>,
+                              SpillOne<&StyleSet::separator>,
+                              SpillOne<&StyleSet::fore>,
+                              SpillOne<&StyleSet::back>,
+                              SpillOne<&StyleSet::fontSize>,
+                              SpillOne<&StyleSet::floatMin>,
+                              SpillOne<&StyleSet::floatMax>,
+                              SpillOne<&StyleSet::type>,
+                              SpillOne<&StyleSet::maxEditLen>,
+                              SpillOne<&StyleSet::decimals>,
+                              SpillOne<&StyleSet::hAlign>};
+
+}  // namespace
+
+template <class T>
+bool Spread::Looks::Get(Slot<T> StyleSet::*slot, Slot<T>& out) const {
+    if (set_) {
+        const Slot<T>& kept = (*set_).*slot;
+        if (kept.seq == 0) return false;
+        out = kept;
+        return true;
+    }
+    if constexpr (!std::is_same_v<T, std::string>) {
+        const std::uint64_t number = static_cast<std::uint64_t>(LookNumber(slot));
+        for (const Entry& e : entries_) {
+            if (e.key == 0) break;  // entries fill from the first
+            if (e.key >> kStampBits == number) {
+                out.v = FromNumber<T>(e.value);
+                out.seq = e.key & kStampMask;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+template <class T>
+void Spread::Looks::Put(Slot<T> StyleSet::*slot, const T& value, std::uint64_t seq) {
+    if constexpr (!std::is_same_v<T, std::string>) {
+        if (!set_) {
+            const std::uint64_t number = static_cast<std::uint64_t>(LookNumber(slot));
+            for (Entry& e : entries_)
+                if (e.key == 0 || e.key >> kStampBits == number) {
+                    e.key = number << kStampBits | (seq & kStampMask);
+                    e.value = ToNumber(value);
+                    return;
+                }
+        }
+    }
+    if (!set_) Spill();
+    (*set_).*slot = {value, seq};
+}
+
+void Spread::Looks::Spill() {
+    set_ = std::make_unique<StyleSet>();
+    for (Entry& e : entries_) {
+        if (e.key == 0) break;
+        kSpill[e.key >> kStampBits](*set_, e.value, e.key & kStampMask);
+        e = Entry{};
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The cascade
 
 template <class T>
 T Spread::DataLook(int col, int row, Slot<T> StyleSet::*slot, const T& fallback) const {
     const Slot<T>* best = &(sheet_.style.*slot);
-    auto consider = [&best](const StyleSet& s, Slot<T> StyleSet::*sl) {
-        const Slot<T>& candidate = s.*sl;
-        if (candidate.seq > best->seq) best = &candidate;
-    };
-    const Cell& c = rows_[static_cast<size_t>(row)].cells[static_cast<size_t>(col)];
-    if (c.style) consider(*c.style, slot);
-    consider(rows_[static_cast<size_t>(row)].style, slot);
-    consider(cols_[static_cast<size_t>(col)].style, slot);
+    const Slot<T>& column = cols_[static_cast<size_t>(col)].style.*slot;
+    if (column.seq > best->seq) best = &column;
+    const RowInfo& r = rows_[static_cast<size_t>(row)];
+    Slot<T> own, rowWide;
+    if (r.looks.Get(slot, rowWide) && rowWide.seq > best->seq) best = &rowWide;
+    if (r.cells[static_cast<size_t>(col)].looks.Get(slot, own) && own.seq > best->seq) best = &own;
     return best->seq > 0 ? best->v : fallback;
 }
 
@@ -33,31 +150,30 @@ CellStyle Spread::Resolved(int col, int row) const {
     CellStyle st;
     st.font = Font();
     bool header = row == 0 || col == 0;
-    const StyleSet* levels[4] = {nullptr, nullptr, nullptr, &sheet_.style};
+    const Looks* own = nullptr;
+    const Looks* rowWide = nullptr;
+    const StyleSet* column = nullptr;
     if (row >= 0 && col >= 0) {
-        const Cell* c = CellAt(col, row);
-        if (c && c->style) levels[0] = c->style.get();
+        if (const Cell* c = CellAt(col, row)) own = &c->looks;
     }
-    if (row >= 0 && row <= MaxRows()) levels[1] = &rows_[static_cast<size_t>(row)].style;
-    if (col >= 0 && col <= MaxCols()) levels[2] = &cols_[static_cast<size_t>(col)].style;
+    if (row >= 0 && row <= MaxRows()) rowWide = &rows_[static_cast<size_t>(row)].looks;
+    if (col >= 0 && col <= MaxCols()) column = &cols_[static_cast<size_t>(col)].style;
 
     auto pick = [&](auto StyleSet::*slot, auto& target, bool headerColors) {
         std::uint64_t best = 0;
-        for (int i = 0; i < 4; ++i) {
-            const StyleSet* s = levels[i];
-            if (!s) continue;
-            if (headerColors) {
-                // Header colours come from the header cell itself, the header
-                // row or column, or the sheet's shadow colours.
-                bool own = i == 0 || (i == 1 && row == 0) || (i == 2 && col == 0);
-                if (!own) continue;
-            }
-            const auto& sl = s->*slot;
+        auto consider = [&](const auto& sl) {
             if (sl.seq > best) {
                 best = sl.seq;
                 target = sl.v;
             }
-        }
+        };
+        std::remove_cvref_t<decltype(sheet_.style.*slot)> found;
+        // Header colours come from the header cell itself, the header row or
+        // column, or the sheet's shadow colours.
+        if (own && own->Get(slot, found)) consider(found);
+        if (rowWide && (!headerColors || row == 0) && rowWide->Get(slot, found)) consider(found);
+        if (column && (!headerColors || col == 0)) consider(column->*slot);
+        if (!headerColors) consider(sheet_.style.*slot);
     };
     if (header) {
         st.fore = sheet_.shadowText;
@@ -104,13 +220,12 @@ void Spread::SetStyleAtCursor(Slot<T> StyleSet::*slot, const T& value) {
         Notify(GridPart::Column, col_, 0);
     } else if (col_ == -1) {
         if (row_ < 0 || row_ > MaxRows()) return;
-        put(rows_[static_cast<size_t>(row_)].style);
+        rows_[static_cast<size_t>(row_)].looks.Put(slot, value, stamp);
         Notify(GridPart::Row, 0, row_);
     } else {
         Cell* c = CellAt(col_, row_);
         if (!c) return;
-        if (!c->style) c->style = std::make_unique<StyleSet>();
-        put(*c->style);
+        c->looks.Put(slot, value, stamp);
         Notify(GridPart::Cell, col_, row_);
     }
 }

@@ -87,3 +87,39 @@ TEST(DbRecordset, CopiesShareThePosition) {
 }
 
 }  // namespace
+
+// Fields by name in any order, out of order and again: each name answers its
+// own column; a name two columns share answers the first of them.
+TEST(DbRecordset, AFieldByNameIsItsColumnWhateverWasReadBefore) {
+    db::ResultSet r;
+    r.columns = {{"Code", db::adVarChar}, {"Name", db::adVarChar}, {"code", db::adVarChar}, {"Qty", db::adInteger}};
+    r.rows = {{"c1", "n1", "c1b", 5}};
+    db::Recordset dup(std::move(r));
+    for (const char* order : {"CNQ", "QNC", "NQC", "QQC", "CCN"}) {
+        for (const char* p = order; *p; ++p) {
+            SCOPED_TRACE(std::string(order) + " at " + *p);
+            if (*p == 'C') {
+                EXPECT_EQ(dup["CODE"].Text(), "c1");
+            } else if (*p == 'N') {
+                EXPECT_EQ(dup["name"].Text(), "n1");
+            } else {
+                EXPECT_EQ(dup["Qty"].Number(), 5);
+            }
+        }
+    }
+    db::Recordset rs = TwoUsers();
+    for (const char* order : {"ILV", "VLI", "LIV", "VVI", "IIL"}) {
+        for (const char* p = order; *p; ++p) {
+            SCOPED_TRACE(std::string(order) + " at " + *p);
+            if (*p == 'I') {
+                EXPECT_EQ(rs["user_id"].Text(), "u1");
+            } else if (*p == 'L') {
+                EXPECT_EQ(rs["User_Level"].Number(), 1);
+            } else {
+                EXPECT_EQ(rs["POSVER"].Text(), " 3 ");
+            }
+        }
+    }
+    EXPECT_EQ(ErrorNumber([&] { (void)rs["Nothing"]; }), db::kErrItemNotFound);
+    EXPECT_EQ(rs["PosVer"].Text(), " 3 ");
+}

@@ -1,6 +1,8 @@
 // The spread grid: rows and columns, text and hidden values, cell types and
 // looks, merging, the active cell, selection, row insertion and deletion,
 // editing by the user and its events.
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "platform/forms/forms.h"
@@ -595,4 +597,116 @@ TEST_F(SpreadTest, TextsFollowTheNumberSettingsMadeLastAtAnyLevel) {
     g().SetCellType(CellType::Number);
     g().SetText(3, 2, "5.4");
     EXPECT_EQ(g().GetText(3, 2), "5");
+}
+
+namespace {
+
+// Cell (2,1)'s look, field by field, as the test below checks it.
+std::string LookOf(const CellStyle& s) {
+    return std::to_string(s.lock) + "|" + std::to_string(s.fore) + "|" + std::to_string(s.back) + "|" + s.font.Name +
+           "|" + std::to_string(s.font.Size) + "|" + std::to_string(s.font.Bold) + std::to_string(s.font.Italic) +
+           std::to_string(s.font.Underline) + "|" + std::to_string(static_cast<int>(s.type)) + "|" +
+           std::to_string(s.maxEditLen) + "|" + std::to_string(s.floatMin) + "|" + std::to_string(s.floatMax) + "|" +
+           std::to_string(s.decimals) + "|" + std::to_string(s.separator) + "|" + std::to_string(s.hAlign) + "|" +
+           s.buttonText;
+}
+
+}  // namespace
+
+// A cell and a row given many looks one after another, a column and the sheet
+// given others in between: each look is the one set last at any level, after
+// as many settings on one cell or row as the code makes, and it moves with
+// its row and comes back with the design.
+TEST_F(SpreadTest, EveryLookOfACellOrRowIsTheOneSetLastAtAnyLevel) {
+    Fill(3);
+    struct Step {
+        int col, row;
+        std::function<void(Spread&)> set;
+    };
+    const std::vector<Step> steps = {
+        {2, 1, [](Spread& s) { s.SetLock(true); }},
+        {2, 1, [](Spread& s) { s.SetFontBold(true); }},
+        {-1, 1, [](Spread& s) { s.SetCellForeColor(RGB(1, 2, 3)); }},
+        {2, 1, [](Spread& s) { s.SetCellType(CellType::Number); }},
+        {2, -1, [](Spread& s) { s.SetFontBold(false); }},
+        {2, 1, [](Spread& s) { s.SetTypeFloatDecimalPlaces(1); }},
+        {2, 1, [](Spread& s) { s.SetTypeFloatSeparator(true); }},
+        {-1, 1, [](Spread& s) { s.SetFontUnderline(true); }},
+        {-1, 1, [](Spread& s) { s.SetTypeHAlign(TypeHAlignCenter); }},
+        {-1, 1, [](Spread& s) { s.SetCellBackColor(RGB(9, 9, 9)); }},
+        {-1, 1, [](Spread& s) { s.SetTypeMaxEditLen(7); }},
+        {-1, 1, [](Spread& s) { s.SetFontName("굴림"); }},
+        {2, 1, [](Spread& s) { s.SetCellForeColor(RGB(4, 5, 6)); }},
+        {2, 1, [](Spread& s) { s.SetTypeFloatMin(-5); }},
+        {-1, -1, [](Spread& s) { s.SetTypeFloatMax(50); }},
+        {2, 1, [](Spread& s) { s.SetFontSize(11); }},
+        {2, 1, [](Spread& s) { s.SetTypeButtonText("눌러"); }},
+        {2, -1, [](Spread& s) { s.SetCellBackColor(RGB(7, 7, 7)); }},
+        {2, 1, [](Spread& s) { s.SetFontItalic(true); }},
+        {2, 1, [](Spread& s) { s.SetLock(false); }},
+    };
+    // What each step leaves, built field by field the plain way.
+    CellStyle want;
+    want.font = g().Font();
+    const std::vector<std::function<void(CellStyle&)>> effects = {
+        [](CellStyle& s) { s.lock = true; },
+        [](CellStyle& s) { s.font.Bold = true; },
+        [](CellStyle& s) { s.fore = RGB(1, 2, 3); },
+        [](CellStyle& s) {
+            s.type = CellType::Number;
+            s.hAlign = TypeHAlignRight;
+        },
+        [](CellStyle& s) { s.font.Bold = false; },
+        [](CellStyle& s) { s.decimals = 1; },
+        [](CellStyle& s) { s.separator = true; },
+        [](CellStyle& s) { s.font.Underline = true; },
+        [](CellStyle& s) { s.hAlign = TypeHAlignCenter; },
+        [](CellStyle& s) { s.back = RGB(9, 9, 9); },
+        [](CellStyle& s) { s.maxEditLen = 7; },
+        [](CellStyle& s) { s.font.Name = "굴림"; },
+        [](CellStyle& s) { s.fore = RGB(4, 5, 6); },
+        [](CellStyle& s) { s.floatMin = -5; },
+        [](CellStyle& s) { s.floatMax = 50; },
+        [](CellStyle& s) { s.font.Size = 11; },
+        [](CellStyle& s) { s.buttonText = "눌러"; },
+        [](CellStyle& s) { s.back = RGB(7, 7, 7); },
+        [](CellStyle& s) { s.font.Italic = true; },
+        [](CellStyle& s) { s.lock = false; },
+    };
+    ASSERT_EQ(steps.size(), effects.size());
+    const std::string plain = LookOf(g().Resolved(2, 2));
+    for (size_t i = 0; i < steps.size(); ++i) {
+        g().SetCol(steps[i].col);
+        g().SetRow(steps[i].row);
+        steps[i].set(g());
+        effects[i](want);
+        ASSERT_EQ(LookOf(g().Resolved(2, 1)), LookOf(want)) << "after step " << i;
+    }
+    // Cell texts go in and come out through the number settings made last
+    // (at most 50, one decimal).
+    g().SetText(2, 1, "12.34");
+    EXPECT_EQ(g().GetText(2, 1), "12.3");
+    // The row moves down with its looks; the one inserted above has none.
+    const std::string row1 = LookOf(g().Resolved(2, 1)), row1Col4 = LookOf(g().Resolved(4, 1));
+    g().InsertRows(1, 1);
+    EXPECT_EQ(LookOf(g().Resolved(2, 2)), row1);
+    EXPECT_EQ(LookOf(g().Resolved(4, 2)), row1Col4);
+    EXPECT_NE(LookOf(g().Resolved(2, 1)), row1);
+    g().DeleteRows(1, 1);
+    EXPECT_EQ(LookOf(g().Resolved(2, 1)), row1);
+    EXPECT_EQ(g().GetText(2, 1), "12.3");
+    // Emptied and grown again, the rows start plain.
+    g().SetMaxRows(0);
+    g().SetMaxRows(3);
+    EXPECT_NE(LookOf(g().Resolved(2, 1)), row1);
+    EXPECT_EQ(g().GetCellTag(2, 1), "");
+    EXPECT_EQ(g().GetText(2, 1), "");
+    // The design comes back when the form unloads.
+    g().SetCellTag(1, 1, "tag");
+    EXPECT_EQ(g().GetCellTag(1, 1), "tag");
+    f->Unload();
+    f->Show();
+    g().SetMaxRows(2);
+    EXPECT_EQ(LookOf(g().Resolved(2, 2)), plain);
+    EXPECT_EQ(g().GetCellTag(1, 1), "");
 }
