@@ -255,33 +255,15 @@ TEST_F(Register, ThePostalLookupFillsCodeAndFirstLine) {
 }
 
 TEST_F(Register, APickHandsTheBareKeyToTheSaleAndClosesBothDialogs) {
-    fake.On(kList).Rows({"MID", "MName", "MTEL", "Mhp", "OffID", "MSALEPLACE", "Sale_Place_Name", "in_Date"},
-                        {{"M002", "박철수", "", "", "WW2", "S01", "본점", ""}});
-    ui->Answer(forms::vbYes, "회원코드 박철수 고객으로 주문을 진행하시겠습니까?");
-    ui->OnModal<Frm_Member>("Frm_Member", [&](Frm_Member& f) {
-        forms::user::SetText(f.TxtSName, "박");
-        forms::user::Click(f.BtnSearch);
-        forms::user::DblClickCell(f.sps, 2, 1);
-        EXPECT_FALSE(f.IsLoaded());
-    });
-    const bool open = members_test::MembersTest::Run([](Frm_MemberFind& d) { forms::user::Click(d.BtnRegist); });
-    EXPECT_FALSE(open);
+    EXPECT_FALSE(PickFromTheRegister());
     EXPECT_EQ(forms::Instance<Frm_MemberFind>().ChosenMember(), "M002");
     ui->Verify();
 }
 
-// Opened from the member finder after an earlier pick, as the sale screen
-// does: closing the register without a pick leaves the finder's answer empty.
+// After an earlier pick, closing the register without a pick leaves the
+// finder's answer empty.
 TEST_F(Register, ClosedWithoutAPickTheAnswerIsEmpty) {
-    fake.On(kList).Rows({"MID", "MName", "MTEL", "Mhp", "OffID", "MSALEPLACE", "Sale_Place_Name", "in_Date"},
-                        {{"M002", "박철수", "", "", "WW2", "S01", "본점", ""}});
-    ui->Answer(forms::vbYes, "회원코드 박철수 고객으로 주문을 진행하시겠습니까?");
-    ui->OnModal<Frm_Member>("Frm_Member", [&](Frm_Member& f) {
-        forms::user::SetText(f.TxtSName, "박");
-        forms::user::Click(f.BtnSearch);
-        forms::user::DblClickCell(f.sps, 2, 1);
-    });
-    members_test::MembersTest::Run([](Frm_MemberFind& d) { forms::user::Click(d.BtnRegist); });
+    PickFromTheRegister();
     ASSERT_EQ(forms::Instance<Frm_MemberFind>().ChosenMember(), "M002");
 
     ui->OnModal<Frm_Member>("Frm_Member", [](Frm_Member& f) { forms::user::Click(f.BtnClose); });

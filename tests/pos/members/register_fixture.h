@@ -52,6 +52,20 @@ protected:
                 "남자", "a@b.c", "100", "메모",  "S01",  "본점",           "02"};
     }
     void Answers(const std::vector<db::Value>& row) { fake.On(kDetail).Rows(kDetailCols, {row}); }
+    // Opens the register from the member finder, as the sale screen does, and
+    // picks 박철수 (M002) from its list; answers whether the finder stayed open.
+    bool PickFromTheRegister() {
+        fake.On(kList).Rows({"MID", "MName", "MTEL", "Mhp", "OffID", "MSALEPLACE", "Sale_Place_Name", "in_Date"},
+                            {{"M002", "박철수", "", "", "WW2", "S01", "본점", ""}});
+        ui->Answer(forms::vbYes, "회원코드 박철수 고객으로 주문을 진행하시겠습니까?");
+        ui->OnModal<Frm_Member>("Frm_Member", [&](Frm_Member& f) {
+            forms::user::SetText(f.TxtSName, "박");
+            forms::user::Click(f.BtnSearch);
+            forms::user::DblClickCell(f.sps, 2, 1);
+            EXPECT_FALSE(f.IsLoaded());
+        });
+        return members_test::MembersTest::Run([](Frm_MemberFind& d) { forms::user::Click(d.BtnRegist); });
+    }
     // Shows the register; `work` acts in it; it is closed afterwards when
     // `work` left it open.
     void Run(const std::function<void(Frm_Member&)>& work) {
