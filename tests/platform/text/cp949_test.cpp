@@ -53,6 +53,12 @@ TEST(Cp949, ByteLength) {
          3},
         {"\xED\x9E", 2},
         {"가\xEA\xB0", 4},
+        {"힣", 2},
+        {"ힰ", 1},
+        {"가ힰ나", 5},
+        {"\xEA\xB0" "A", 3},
+        {"\xED\xA0\x80", 1},
+        {"상품 A-12 규격", 14},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(text::Cp949Length(c.text), c.len) << c.text;
