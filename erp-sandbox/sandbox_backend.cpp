@@ -410,11 +410,16 @@ public:
 
     std::unique_ptr<db::Session> Open(const std::string& connectionString, const std::string&,
                                       const std::string&) override {
-        const auto attributes = db::ConnectionAttributes::Parse(connectionString);
-        const std::string database = attributes.GetAny({"DATABASE", "Initial Catalog"});
+        std::string database;
+        std::filesystem::path file;
+        if (!Remembered(connectionString, database, file))
+            database = db::ConnectionAttributes::Parse(connectionString).GetAny({"DATABASE", "Initial Catalog"});
         try {
             // The file named as it is first (one look at the disk when it is there).
-            std::filesystem::path file = NamedDatabaseFile(manageFile_, database);
+            if (file.empty()) {
+                file = NamedDatabaseFile(manageFile_, database);
+                Remember(connectionString, database, file);
+            }
             struct stat st {};
             if (::stat(file.c_str(), &st) != 0) {
                 file = DatabaseFile(manageFile_, database);
@@ -429,7 +434,26 @@ public:
     }
 
 private:
+    // The database and file the last connection string named: the program
+    // opens its connections with the same few strings again and again.
+    bool Remembered(const std::string& connectionString, std::string& database, std::filesystem::path& file) {
+        std::lock_guard lock(namedMutex_);
+        if (namedString_.empty() || connectionString != namedString_) return false;
+        database = namedDatabase_;
+        file = namedFile_;
+        return true;
+    }
+    void Remember(const std::string& connectionString, const std::string& database, const std::filesystem::path& file) {
+        std::lock_guard lock(namedMutex_);
+        namedString_ = connectionString;
+        namedDatabase_ = database;
+        namedFile_ = file;
+    }
+
     std::filesystem::path manageFile_;
+    std::mutex namedMutex_;
+    std::string namedString_, namedDatabase_;
+    std::filesystem::path namedFile_;
     // One log kept open for every session of the backend.
     std::shared_ptr<const StatementLog> log_;
     std::shared_ptr<HandlePool> pool_ = std::make_shared<HandlePool>();
