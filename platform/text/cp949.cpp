@@ -1,5 +1,7 @@
 #include "platform/text/cp949.h"
 
+#include <algorithm>
+
 #include <cerrno>
 #include <iconv.h>
 
@@ -99,6 +101,9 @@ std::string FromCp949(std::string_view cp949) {
 }
 
 std::string ToCp949Lossy(std::string_view utf8) {
+    // ASCII is the same in both.
+    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return std::string(utf8);
     return ToCp949Converter().Run(utf8, "UTF-8 to CP949", OnBad::QuestionMarkPerUtf8Char);
 }
 

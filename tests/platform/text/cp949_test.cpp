@@ -77,6 +77,8 @@ TEST(Cp949, LossyConversionsPutAQuestionMarkForWhatHasNoForm) {
         {"a\xC3", "a?"},     // UTF-8 cut inside a character
         {"\xE2\x82", "??"},  // two bytes of a three-byte character
         {"", ""},
+        {std::string("\x1b{2J 12,345\\~\0\x7f", 15), std::string("\x1b{2J 12,345\\~\0\x7f", 15)},
+        {"   합계금액      -1,000", text::ToCp949("   합계금액      -1,000")},
     };
     for (const auto& c : toCases) EXPECT_EQ(text::ToCp949Lossy(c.utf8), c.cp949) << c.utf8;
 
