@@ -320,7 +320,10 @@ int main() {
         std::string first;
         if (plain.Rows(FtsQuery(sQry, sWhere, G_AdminCode, code), first) < 1 || first != code) wrong = true;
     };
-    // Both sides of the floor answer the same rows, row by row.
+    // Both sides of the floor answer the same rows, row by row. (This reads
+    // every barcode once on the open connection; the sale screen's connection
+    // reads each once too below, so that neither side meets its pages cold in
+    // the timing.)
     for (const std::string& code : barcodes) {
         db::Recordset rs = bare.Query(CodeFindQuery(sQry, sWhere, "A.Barcode", code), 0);
         if (Table(rs) != plain.Table(FtsQuery(sQry, sWhere, G_AdminCode, code))) {
@@ -329,6 +332,9 @@ int main() {
             return 1;
         }
     }
+
+    for (std::size_t i = 1; i < barcodes.size(); ++i) scan();
+    oursNext = 0;
 
     bench::PairTable table("sale screen on the ERP sandbox, " + Thousands(kGoods) + " goods", 31);
     table.Run("scan to line vs finder's statement", 5, 0, scan, lookup, "ours/ref <= 1.5");

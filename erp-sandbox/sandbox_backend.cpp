@@ -133,6 +133,9 @@ private:
 // locks would be shared between the two processes), it opens its own.
 class HandlePool {
 public:
+    struct Finalize {
+        void operator()(sqlite3_stmt* st) const noexcept { sqlite3_finalize(st); }
+    };
     struct Handle {
         std::unique_ptr<SqliteDb> db;
         std::filesystem::path file;
@@ -141,6 +144,15 @@ public:
         pid_t process = ThisProcess();
         bool goodsTextIndex = false;  // the goods search may read the goods text index
         std::unique_ptr<RewriteCache> rewrites = std::make_unique<RewriteCache>();
+        // The count of temporary objects, prepared once for the handle's
+        // give-backs (after `db`: finalized before the handle closes).
+        std::unique_ptr<sqlite3_stmt, Finalize> tempObjects{};
+
+        // Lets go of a handle that belongs to another process, unclosed.
+        void Abandon() noexcept {
+            (void)tempObjects.release();
+            (void)db.release();
+        }
     };
 
     // `st`: the file as the caller found it just now.
@@ -170,11 +182,12 @@ public:
 
     void Give(Handle h) noexcept {
         if (h.process != ThisProcess()) {
-            (void)h.db.release();  // the parent's, left alone
+            h.Abandon();  // the parent's, left alone
             return;
         }
-        if (!h.db || !Clean(*h.db)) return;
+        if (!h.db) return;
         h.db->SetTimeLimit(0);
+        if (!Clean(h)) return;
         std::lock_guard lock(mutex_);
         idle_.push_back(std::move(h));
         if (idle_.size() > kIdleHandles) idle_.pop_front();
@@ -190,19 +203,31 @@ private:
                 ++it;
                 continue;
             }
-            (void)it->db.release();
+            it->Abandon();
             it = idle_.erase(it);
         }
     }
 
-    static bool Clean(SqliteDb& db) noexcept {
-        if (sqlite3_get_autocommit(db.Handle()) == 0) return false;
-        try {
-            const db::ResultSet temp = db.Query("select count(*) from temp.sqlite_master");
-            return !temp.rows.empty() && temp.rows[0][0] == db::Value(0LL);
-        } catch (...) {
-            return false;
+    // No transaction open and no temporary object left. The count is asked
+    // of SQLite directly, with the statement prepared at the first
+    // give-back: it is not the program's statement (never logged) and runs
+    // at every close.
+    static bool Clean(Handle& h) noexcept {
+        sqlite3* db = h.db->Handle();
+        if (sqlite3_get_autocommit(db) == 0) return false;
+        if (!h.tempObjects) {
+            sqlite3_stmt* st = nullptr;
+            if (sqlite3_prepare_v3(db, "select count(*) from temp.sqlite_master", -1, SQLITE_PREPARE_PERSISTENT, &st,
+                                   nullptr) != SQLITE_OK) {
+                sqlite3_finalize(st);
+                return false;
+            }
+            h.tempObjects.reset(st);
         }
+        sqlite3_stmt* st = h.tempObjects.get();
+        const bool clean = sqlite3_step(st) == SQLITE_ROW && sqlite3_column_int64(st, 0) == 0;
+        sqlite3_reset(st);
+        return clean;
     }
 
     std::mutex mutex_;
@@ -385,11 +410,16 @@ public:
 
     std::unique_ptr<db::Session> Open(const std::string& connectionString, const std::string&,
                                       const std::string&) override {
-        const auto attributes = db::ConnectionAttributes::Parse(connectionString);
-        const std::string database = attributes.GetAny({"DATABASE", "Initial Catalog"});
+        std::string database;
+        std::filesystem::path file;
+        if (!Remembered(connectionString, database, file))
+            database = db::ConnectionAttributes::Parse(connectionString).GetAny({"DATABASE", "Initial Catalog"});
         try {
             // The file named as it is first (one look at the disk when it is there).
-            std::filesystem::path file = NamedDatabaseFile(manageFile_, database);
+            if (file.empty()) {
+                file = NamedDatabaseFile(manageFile_, database);
+                Remember(connectionString, database, file);
+            }
             struct stat st {};
             if (::stat(file.c_str(), &st) != 0) {
                 file = DatabaseFile(manageFile_, database);
@@ -404,7 +434,26 @@ public:
     }
 
 private:
+    // The database and file the last connection string named: the program
+    // opens its connections with the same few strings again and again.
+    bool Remembered(const std::string& connectionString, std::string& database, std::filesystem::path& file) {
+        std::lock_guard lock(namedMutex_);
+        if (namedString_.empty() || connectionString != namedString_) return false;
+        database = namedDatabase_;
+        file = namedFile_;
+        return true;
+    }
+    void Remember(const std::string& connectionString, const std::string& database, const std::filesystem::path& file) {
+        std::lock_guard lock(namedMutex_);
+        namedString_ = connectionString;
+        namedDatabase_ = database;
+        namedFile_ = file;
+    }
+
     std::filesystem::path manageFile_;
+    std::mutex namedMutex_;
+    std::string namedString_, namedDatabase_;
+    std::filesystem::path namedFile_;
     // One log kept open for every session of the backend.
     std::shared_ptr<const StatementLog> log_;
     std::shared_ptr<HandlePool> pool_ = std::make_shared<HandlePool>();

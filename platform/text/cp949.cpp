@@ -1,5 +1,7 @@
 #include "platform/text/cp949.h"
 
+#include <algorithm>
+
 #include <cerrno>
 #include <iconv.h>
 
@@ -99,6 +101,9 @@ std::string FromCp949(std::string_view cp949) {
 }
 
 std::string ToCp949Lossy(std::string_view utf8) {
+    // ASCII is the same in both.
+    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return std::string(utf8);
     return ToCp949Converter().Run(utf8, "UTF-8 to CP949", OnBad::QuestionMarkPerUtf8Char);
 }
 
@@ -107,13 +112,33 @@ std::string FromCp949Lossy(std::string_view cp949) {
 }
 
 size_t Cp949Length(std::string_view utf8) {
-    // ASCII text (the common case of widths counted for printers) needs no
-    // conversion; anything else is measured by what the conversion writes.
-    bool ascii = true;
-    for (unsigned char c : utf8)
-        if (c >= 0x80) ascii = false;
-    if (ascii) return utf8.size();
-    return ToCp949Lossy(utf8).size();
+    // ASCII and Hangul syllables (the common case: goods names, captions,
+    // widths counted for grids and printers) are counted as they are read,
+    // CP949 holding every syllable U+AC00..U+D7A3 in two bytes; a text with
+    // anything else is measured by what the conversion writes.
+    size_t length = 0;
+    for (size_t i = 0; i < utf8.size();) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        if (c < 0x80) {
+            ++length;
+            ++i;
+            continue;
+        }
+        if (c >= 0xEA && c <= 0xED && i + 2 < utf8.size()) {
+            const auto c1 = static_cast<unsigned char>(utf8[i + 1]);
+            const auto c2 = static_cast<unsigned char>(utf8[i + 2]);
+            if ((c1 & 0xC0) == 0x80 && (c2 & 0xC0) == 0x80) {
+                const unsigned cp = ((c & 0x0Fu) << 12) | ((c1 & 0x3Fu) << 6) | (c2 & 0x3Fu);
+                if (cp >= 0xAC00 && cp <= 0xD7A3) {
+                    length += 2;
+                    i += 3;
+                    continue;
+                }
+            }
+        }
+        return ToCp949Lossy(utf8).size();
+    }
+    return length;
 }
 
 }  // namespace text

@@ -45,6 +45,7 @@ Frm_Comm_CodeFind::Frm_Comm_CodeFind() : Form("Frm_Comm_CodeFind", D().Size(4440
 void Frm_Comm_CodeFind::Form_Load() {
     SetKeyPreview(true);
     bActivated = false;
+    bGridToFit = false;
     answer_ = CodeFindAnswer{};
     SetTop(kOffScreenTop);  // placed by the first activation
 
@@ -74,7 +75,10 @@ void Frm_Comm_CodeFind::Form_Load() {
 
     txtSearch.SetText(OptionStr);
     QueryMake();
-    DataSelect();
+    // The columns are fitted when the dialog is first activated: a search
+    // that answers its one row closes the dialog unseen, and the widths go
+    // with it.
+    DataSelect(false);
 }
 
 void Frm_Comm_CodeFind::QueryMake() {
@@ -84,7 +88,7 @@ void Frm_Comm_CodeFind::QueryMake() {
     sQryText = CodeFindQuery(sQry, sWhere, column, txtSearch.Text());
 }
 
-void Frm_Comm_CodeFind::DataSelect() {
+void Frm_Comm_CodeFind::DataSelect(bool fitNow) {
     const bool manage = InStr(arrOption, "우편번호") > 0;
     db::Connection& conn = manage ? G_AdoManage : G_AdoMain;
     foundation::ErrorPathOptions options;
@@ -101,7 +105,8 @@ void Frm_Comm_CodeFind::DataSelect() {
             }
             iColCnt = FillCodeFindGrid(sps, G_AdoRs, iHeaderCnt);
             if (conn.IsOpen()) conn.Close();
-            GridSize();
+            if (fitNow) GridSize();
+            bGridToFit = !fitNow;
             return true;
         },
         options);
@@ -136,6 +141,10 @@ void Frm_Comm_CodeFind::Form_Activate() {
         // The only row is the answer: close before the dialog is ever seen.
         BtnOK_Click();
         return;
+    }
+    if (bGridToFit) {
+        bGridToFit = false;
+        GridSize();
     }
     if (sps.MaxRows() > 0)
         sps.SetFocus();

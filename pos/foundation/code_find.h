@@ -130,7 +130,9 @@ private:
     // runs it on its database and fills the grid (a failure is shown in a
     // message box).
     void QueryMake();
-    void DataSelect();
+    // fitNow: the columns and the dialog are fitted to the rows at once
+    // (else at the first activation).
+    void DataSelect(bool fitNow = true);
     void GridSize();
     void CloseWith(CodeFindClose how);
 
@@ -141,5 +143,6 @@ private:
     std::string sQryText;
     CodeFindAnswer answer_;
     bool bActivated = false;
+    bool bGridToFit = false;  // the load's search filled the grid; fitted at the first activation
     double lWidth = 0, lHeight = 0;  // size at the first activation
 };

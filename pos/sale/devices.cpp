@@ -87,10 +87,12 @@ bool Frm_Sale::CustomerDisplayWrite() {
         // written, so the display would keep what it shows.
         const std::string total = vb::Trim(TxtAmt.Text());
         const long length = vb::Len(total);
-        std::string text;
+        // The frame in the display's code page: the label encoded once.
+        static const std::string label = text::ToCp949Lossy("   합계금액");
+        std::string frame;
         if (length >= 1 && length <= kDisplayTotalMax)
-            text = std::string(kDisplayClear) + "   합계금액" + vb::Space(kDisplayTotalMax - length) + total;
-        MSComm1.Output(text);
+            frame = std::string(kDisplayClear) + label + vb::Space(kDisplayTotalMax - length) + text::ToCp949Lossy(total);
+        MSComm1.OutputBytes(frame);
         G_DisplayFailureTold = false;
         return true;
     } catch (const vb::Error& e) {

@@ -53,6 +53,12 @@ TEST(Cp949, ByteLength) {
          3},
         {"\xED\x9E", 2},
         {"가\xEA\xB0", 4},
+        {"힣", 2},
+        {"ힰ", 1},
+        {"가ힰ나", 5},
+        {"\xEA\xB0" "A", 3},
+        {"\xED\xA0\x80", 1},
+        {"상품 A-12 규격", 14},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(text::Cp949Length(c.text), c.len) << c.text;
@@ -71,6 +77,8 @@ TEST(Cp949, LossyConversionsPutAQuestionMarkForWhatHasNoForm) {
         {"a\xC3", "a?"},     // UTF-8 cut inside a character
         {"\xE2\x82", "??"},  // two bytes of a three-byte character
         {"", ""},
+        {std::string("\x1b{2J 12,345\\~\0\x7f", 15), std::string("\x1b{2J 12,345\\~\0\x7f", 15)},
+        {"   합계금액      -1,000", text::ToCp949("   합계금액      -1,000")},
     };
     for (const auto& c : toCases) EXPECT_EQ(text::ToCp949Lossy(c.utf8), c.cp949) << c.utf8;
 
