@@ -265,10 +265,35 @@ namespace {
 // the column headers' height), whatever their texts: the size they would
 // want is not worked out (the table asks for it at every layout, and that
 // measures the texts of a hundred rows).
+//
+// Each section is painted flat, as the grid's own headers look: its
+// background, a dark edge at its right and bottom, its text. (The style's
+// header, with its gradient and bevels, costs more to paint than the rows
+// of a list.)
 class GridHeader : public QHeaderView {
 public:
     using QHeaderView::QHeaderView;
     QSize sizeHint() const override { return {minimumWidth(), minimumHeight()}; }
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logical) const override {
+        if (!rect.isValid()) return;
+        const QAbstractItemModel* m = model();
+        if (!m) return;
+        const Qt::Orientation o = orientation();
+        const QVariant back = m->headerData(logical, o, Qt::BackgroundRole);
+        painter->fillRect(rect, back.canConvert<QColor>() ? back.value<QColor>() : palette().color(QPalette::Button));
+        painter->setPen(palette().color(QPalette::Dark));
+        painter->drawLine(rect.topRight(), rect.bottomRight());
+        painter->drawLine(rect.bottomLeft(), rect.bottomRight());
+        const QString text = m->headerData(logical, o, Qt::DisplayRole).toString();
+        if (text.isEmpty()) return;
+        const QVariant font = m->headerData(logical, o, Qt::FontRole);
+        const QVariant fore = m->headerData(logical, o, Qt::ForegroundRole);
+        painter->setFont(font.canConvert<QFont>() ? font.value<QFont>() : this->font());
+        painter->setPen(fore.canConvert<QColor>() ? fore.value<QColor>() : palette().color(QPalette::ButtonText));
+        painter->drawText(rect.adjusted(2, 0, -2, 0), Qt::AlignCenter | Qt::TextSingleLine, text);
+    }
 };
 }  // namespace
 

@@ -332,5 +332,33 @@ TEST_F(QtTest, HidingColumnZeroHidesTheRowHeaders) {
     EXPECT_TRUE(rows->isHidden());
 }
 
+// The headers show in the grid's own header colours: the section's
+// background, a dark edge at its right, its text in the header's colour.
+TEST_F(QtTest, HeadersShowInTheGridsHeaderColours) {
+    auto& f = AllKinds();
+    Spread& s = f.sps;
+    s.SetShadowColor(RGB(200, 220, 240));
+    s.SetShadowDark(RGB(40, 40, 120));
+    s.SetShadowText(RGB(160, 0, 0));
+    s.SetColHeaders({"상품명"});
+    f.Show();
+    Grid g = GridOf(ui, s);
+    ASSERT_NE(g.view, nullptr);
+    QHeaderView* cols = g.view->horizontalHeader();
+    const QImage shot = cols->grab().toImage();
+    const int x0 = cols->sectionViewportPosition(0), w = cols->sectionSize(0), h = cols->height();
+    ASSERT_GT(w, 4);
+    ASSERT_GT(h, 4);
+    EXPECT_EQ(QColor(shot.pixel(x0 + 1, 1)), QColor(200, 220, 240));
+    EXPECT_EQ(QColor(shot.pixel(x0 + w - 1, h / 2)), QColor(40, 40, 120));
+    int textPixels = 0;
+    for (int x = x0; x < x0 + w - 1; ++x)
+        for (int y = 0; y < h - 1; ++y) {
+            const QColor c(shot.pixel(x, y));
+            if (c.red() > c.green() + 60 && c.red() > c.blue() + 60) ++textPixels;
+        }
+    EXPECT_GT(textPixels, 5);
+}
+
 }  // namespace
 }  // namespace qttest
