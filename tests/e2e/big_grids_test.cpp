@@ -32,14 +32,16 @@
 
 namespace {
 
-constexpr const char* kSale = "Moriq POS";
+using e2e::kSale;
+using e2e::kPayOkX;
+using e2e::kPayOkY;
+
 constexpr const char* kStock = "재고현황 조회";
 constexpr const char* kFinder = "상품코드조회";
 constexpr const char* kCashDialog = "현금결제";
 constexpr const char* kCompany = "pelmardoxi";
 constexpr const char* kWarehouse = "101";  // the demo POS user's warehouse
 constexpr const char* kFinderText = "88010";
-constexpr int kPayOkX = 5040 + 930, kPayOkY = 4980 + 300;  // payment dialog: 승인요청
 constexpr int kSearchX = 10200 + 600, kSearchY = 100 + 250;  // stock screen: 조  회
 constexpr int kPrintX = 11500 + 600, kPrintY = 100 + 250;    // stock screen: 출  력
 constexpr const char* kViewer = "재고현황표";

@@ -9,8 +9,9 @@
 
 namespace {
 
-constexpr const char* kWater = "8801000000012";  // demo goods "생수 1", 4,200 won
-constexpr const char* kSale = "Moriq POS";
+using e2e::kWater;
+using e2e::kSale;
+
 constexpr const char* kBoxTitle = "Moriq_POS";  // the title of the program's message boxes
 
 class CustomerDisplay : public e2e::TillTest {

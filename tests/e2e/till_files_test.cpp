@@ -17,13 +17,15 @@
 
 namespace {
 
+using e2e::kWater;
+using e2e::kSale;
+using e2e::kPayOkX;
+using e2e::kPayOkY;
+
 namespace fs = std::filesystem;
 
-constexpr const char* kWater = "8801000000012";  // demo goods "생수 1", 4,200 won
 constexpr const char* kCardNumber = "9410123412341234";
 constexpr const char* kTrack = "28121010000";
-constexpr const char* kSale = "Moriq POS";
-constexpr int kPayOkX = 5040 + 930, kPayOkY = 4980 + 300;  // payment dialog: 승인요청
 
 class TillFiles : public e2e::TillTest {
 protected:

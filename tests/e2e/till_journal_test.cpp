@@ -16,14 +16,16 @@
 
 namespace {
 
+using e2e::kWater;
+using e2e::kSale;
+using e2e::kCardDialog;
+using e2e::kPayOkX;
+using e2e::kPayOkY;
+
 namespace fs = std::filesystem;
 
-constexpr const char* kWater = "8801000000012";  // demo goods "생수 1", 4,200 won
 constexpr const char* kCardNo = "9410123412341234=28121010000";
-constexpr const char* kSale = "Moriq POS";
-constexpr const char* kCardDialog = "카드결제";
 constexpr const char* kRecoveryBox = "미완료 승인 처리";
-constexpr int kPayOkX = 5040 + 930, kPayOkY = 4980 + 300;  // payment dialog: 승인요청
 
 std::string FileText(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -51,12 +53,6 @@ protected:
             if (line.find("request " + kind + " ") != std::string::npos) lines.push_back(line);
         return lines;
     }
-    size_t Statements(const std::string& fragment) {
-        const std::string log = till.StatementLog();
-        size_t n = 0;
-        for (size_t at = log.find(fragment); at != std::string::npos; at = log.find(fragment, at + 1)) ++n;
-        return n;
-    }
 
 };
 
@@ -66,10 +62,10 @@ TEST_F(TillJournal, AGrantLeftOpenIsOnDiskWithoutTheCardAndCancelledAtTheNextSta
     ASSERT_FALSE(HasFatalFailure());
     const unsigned long sale = till.WaitWindow(kSale);
     till.Focus(sale);
-    const size_t lookups = Statements("select G.G_Code");
+    const size_t lookups = till.StatementCount("select G.G_Code");
     till.TypeText(kWater);
     till.Key("Return");
-    till.WaitFor("the goods lookup", [&] { return Statements("select G.G_Code") > lookups; });
+    till.WaitFor("the goods lookup", [&] { return till.StatementCount("select G.G_Code") > lookups; });
     till.Focus(sale);
     till.Key("F7");
     const unsigned long pay = till.WaitWindow(kCardDialog);

@@ -464,4 +464,11 @@ std::vector<fs::path> TillSession::PrintedFiles() const {
     return files;
 }
 
+size_t TillSession::StatementCount(const std::string& fragment) const {
+    const std::string log = StatementLog();
+    size_t n = 0;
+    for (size_t at = log.find(fragment); at != std::string::npos; at = log.find(fragment, at + 1)) ++n;
+    return n;
+}
+
 }  // namespace e2e

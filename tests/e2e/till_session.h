@@ -125,6 +125,8 @@ public:
     long long Count(const std::string& sql);
     // The sandbox's log of every statement the till sent, so far.
     std::string StatementLog() const;
+    // How many times `fragment` stands in the statement log.
+    size_t StatementCount(const std::string& fragment) const;
     // What the card-host double logged so far.
     std::string CardHostLog() const;
     // What the customer display showed so far, one frame a line.
@@ -155,6 +157,12 @@ private:
 // A test with the till started on a fresh sandbox, skipped where no real
 // window can run here (and, for `cardPayments`, where the payment library
 // cannot be found). A fixture that needs more calls TillTest::SetUp() first.
+// What the tests drive the demo till by.
+inline constexpr const char* kWater = "8801000000012";  // demo goods "생수 1", 4,200 won
+inline constexpr const char* kSale = "Moriq POS";       // the sale screen's title
+inline constexpr const char* kCardDialog = "카드결제";
+inline constexpr int kPayOkX = 5040 + 930, kPayOkY = 4980 + 300;  // payment dialog: 승인요청 / 승인취소
+
 class TillTest : public ::testing::Test {
 protected:
     explicit TillTest(bool cardPayments = false) : cardPayments_(cardPayments) {}

@@ -17,15 +17,17 @@
 
 namespace {
 
-constexpr const char* kWater = "8801000000012";  // demo goods "생수 1", 4,200 won
+using e2e::kWater;
+using e2e::kSale;
+using e2e::kCardDialog;
+using e2e::kPayOkX;
+using e2e::kPayOkY;
+
 constexpr const char* kCardNo = "9410123412341234=28121010000";
-constexpr const char* kSale = "Moriq POS";
 constexpr const char* kCashDialog = "현금결제";
-constexpr const char* kCardDialog = "카드결제";
 constexpr const char* kRecoveryBox = "미완료 승인 처리";  // the start-up's report on unsettled card grants
 
 // Places of the controls the cashier clicks, in twips within their window.
-constexpr int kPayOkX = 5040 + 930, kPayOkY = 4980 + 300;          // payment dialog: 승인요청 / 승인취소
 constexpr int kCardCancelX = 12645 + 390, kCardCancelY = 120 + 277;  // sale screen: 승인취소
 // The lists: a point in the slip-number column, the middle of the first data
 // row below each grid's top (header 240, rows 520 high), one row further on.
@@ -44,15 +46,8 @@ protected:
     long long Number(const std::string& sql) { return till.Count(sql); }
     long long Slips() { return Number("select count(*) from Sale_MeaChulM"); }
     std::string LastSlip() { return Text("select max(Sl_No) from Sale_MeaChulM"); }
-    // How often `fragment` appears in the statement log so far.
-    size_t Statements(const std::string& fragment) {
-        const std::string log = till.StatementLog();
-        size_t n = 0;
-        for (size_t at = log.find(fragment); at != std::string::npos; at = log.find(fragment, at + 1)) ++n;
-        return n;
-    }
     bool WaitStatement(const std::string& what, const std::string& fragment, size_t before) {
-        return till.WaitFor(what, [&] { return Statements(fragment) > before; });
+        return till.WaitFor(what, [&] { return till.StatementCount(fragment) > before; });
     }
     unsigned long SaleWindow() { return till.WaitWindow(kSale); }
 
@@ -83,7 +78,7 @@ protected:
     // and Enter, as a barcode reader does; the goods lookup answers.
     void Scan(const std::string& code) {
         till.Focus(SaleWindow());
-        const size_t lookups = Statements("select G.G_Code");
+        const size_t lookups = till.StatementCount("select G.G_Code");
         till.TypeText(code);
         till.Key("Return");
         WaitStatement("the goods lookup of " + code, "select G.G_Code", lookups);
@@ -164,7 +159,7 @@ protected:
     // reaches the host after the approval, the cancelling slip and the refund
     // entry are stored, both slips name each other.
     void CancelCardSaleByScan() {
-        const size_t lineLoads = Statements("T.Sl_no");
+        const size_t lineLoads = till.StatementCount("T.Sl_no");
         till.Focus(SaleWindow());
         till.TypeText(cardSlip);
         till.Key("Return");
@@ -208,7 +203,7 @@ protected:
         till.Shot("07_earlier_sales");
         // A click on the row's slip number, End to its "재발행" button, the
         // space bar presses it.
-        const size_t kindReads = Statements("inner join Acct_ipji_info");
+        const size_t kindReads = till.StatementCount("inner join Acct_ipji_info");
         till.ClickAt(list, kListSlipX, kEarlierSalesGridTop + kRowTwips * row);
         till.Key("End space");
         Answer("영수증출력구분", "alt+n");

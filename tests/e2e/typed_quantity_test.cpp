@@ -10,20 +10,16 @@
 
 namespace {
 
-constexpr const char* kWater = "8801000000012";  // demo goods "생수 1", 4,200 won
-constexpr const char* kSale = "Moriq POS";
+using e2e::kWater;
+using e2e::kSale;
+using e2e::kPayOkX;
+using e2e::kPayOkY;
+
 constexpr const char* kCashDialog = "현금결제";
 constexpr const char* kQtyTitle = "수량변경";
-constexpr int kPayOkX = 5040 + 930, kPayOkY = 4980 + 300;  // payment dialog: 승인요청
 
 class TypedQuantity : public e2e::TillTest {
 protected:
-    size_t Statements(const std::string& fragment) {
-        const std::string log = till.StatementLog();
-        size_t n = 0;
-        for (size_t at = log.find(fragment); at != std::string::npos; at = log.find(fragment, at + 1)) ++n;
-        return n;
-    }
     std::string Text(const std::string& sql) { return till.Value(sql); }
 
 };
@@ -33,10 +29,10 @@ TEST_F(TypedQuantity, AFractionIsRefusedWhenTypedAndAWholeQuantityIsStoredAsShow
     const unsigned long sale = till.WaitWindow(kSale);
     ASSERT_NE(sale, 0u);
     till.Focus(sale);
-    const size_t lookups = Statements("select G.G_Code");
+    const size_t lookups = till.StatementCount("select G.G_Code");
     till.TypeText(kWater);
     till.Key("Return");
-    till.WaitFor("the goods lookup", [&] { return Statements("select G.G_Code") > lookups; });
+    till.WaitFor("the goods lookup", [&] { return till.StatementCount("select G.G_Code") > lookups; });
 
     // 2.5 and F4: refused with the message, nothing written anywhere.
     till.Focus(sale);

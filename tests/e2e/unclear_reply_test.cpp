@@ -13,13 +13,15 @@
 
 namespace {
 
-constexpr const char* kWater = "8801000000012";  // demo goods "생수 1", 4,200 won
+using e2e::kWater;
+using e2e::kSale;
+using e2e::kCardDialog;
+using e2e::kPayOkX;
+using e2e::kPayOkY;
+
 constexpr const char* kCardNo = "9410123456781234=2512101";
-constexpr const char* kSale = "Moriq POS";
-constexpr const char* kCardDialog = "카드결제";
 constexpr const char* kUnknownBox = "승인결과확인필요";
 constexpr const char* kPlainBox = "Moriq_POS";  // a box without a title of its own
-constexpr int kPayOkX = 5040 + 930, kPayOkY = 4980 + 300;  // payment dialog: 승인요청
 constexpr int kCardNoX = 1380 + 1080, kCardNoY = 3950 + 210;  // payment dialog: the card number box
 
 struct Unclear {
@@ -44,12 +46,6 @@ class UnclearReply : public e2e::TillTest {
 protected:
     UnclearReply() : TillTest(true) {}
 
-    size_t Statements(const std::string& fragment) {
-        const std::string log = till.StatementLog();
-        size_t n = 0;
-        for (size_t at = log.find(fragment); at != std::string::npos; at = log.find(fragment, at + 1)) ++n;
-        return n;
-    }
     long long Slips() { return till.Count("select count(*) from Sale_MeaChulM"); }
     // Requests the card-host double has been sent so far.
     size_t Requests() {
@@ -78,11 +74,11 @@ protected:
     // the sale's total becomes `total`.
     bool Scan(const std::string& code, const std::string& total) {
         till.Focus(SaleWindow());
-        const size_t lookups = Statements("select G.G_Code");
+        const size_t lookups = till.StatementCount("select G.G_Code");
         till.TypeText(code);
         till.Key("Return");
         return till.WaitFor("the goods lookup of " + code,
-                            [&] { return Statements("select G.G_Code") > lookups; }) &&
+                            [&] { return till.StatementCount("select G.G_Code") > lookups; }) &&
                WaitTotal(total);
     }
 
