@@ -44,16 +44,20 @@ protected:
         ztb::ResetBindings();
         SaleSandboxTest::TearDown();
     }
-    // The ready screen with three goods scanned and the card host in use.
-    void ThreeGoods() {
+    // The ready screen with the card host in use and the printer kind given.
+    void StartSaleWithTheCardHost(const std::string& printerKind) {
         StartSale();
         G_CardUseYN = "Y";
         G_CardIP = "127.0.0.1";
         G_CardPort = std::to_string(host.Port());
         G_TermID = "T0001";
         G_TermVersion = "V1";
-        G_PrinterKind = "";
+        G_PrinterKind = printerKind;
         ui->AutoAnswerOk(true);
+    }
+    // The ready screen with three goods scanned and the card host in use.
+    void ThreeGoods() {
+        StartSaleWithTheCardHost("");
         for (int n : {1, 2, 3}) Scan(DemoGoods{n}.Barcode());
         ASSERT_EQ(sale().sps.DataRowCnt(), 3);
     }

@@ -92,14 +92,7 @@ TEST_F(TypedNumbersOnSandbox, EveryTypedNumberEndsAsOneFigureOrIsRefusedWhenType
         {Field::Price, "3,000", nullptr, 1, 3000},
         {Field::Price, "abc", sale_text::kNotANumber, 1, p},
     };
-    StartSale();
-    G_CardUseYN = "Y";
-    G_CardIP = "127.0.0.1";
-    G_CardPort = std::to_string(host.Port());
-    G_TermID = "T0001";
-    G_TermVersion = "V1";
-    G_PrinterKind = "WTP-150";
-    ui->AutoAnswerOk(true);
+    StartSaleWithTheCardHost("WTP-150");
     Frm_Sale& f = sale();
     for (bool pad : {false, true})
         for (const Case& c : cases) {
