@@ -86,6 +86,8 @@ void Recordset::Close() {
     d.position = 0;
 }
 
+int Recordset::RecordCount() const { return static_cast<int>(Opened().result.rows.size()); }
+
 int Recordset::FieldCount() const { return static_cast<int>(Opened().result.columns.size()); }
 
 Field Recordset::Fields(int index) const {

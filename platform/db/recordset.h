@@ -80,6 +80,9 @@ public:
     bool Bof() const;
     void MoveNext();
     void Close();
+    // How many rows the answer holds, wherever the current row is: a caller
+    // can size what it fills before walking the rows.
+    int RecordCount() const;
 
     int FieldCount() const;
     Field Fields(int index) const;

@@ -1,11 +1,13 @@
 // The lookup dialog's search without the dialog: the statement, the grid
 // filled from its rows.
 #include <algorithm>
+#include <vector>
 
 #include "platform/db/sql_text.h"
 #include "platform/vb/numbers.h"
 #include "platform/vb/strings.h"
 #include "pos/foundation/code_find.h"
+#include "pos/foundation/grid_fill.h"
 
 using vb::InStr;
 using vb::Trim;
@@ -46,26 +48,35 @@ int FillCodeFindGrid(forms::Spread& sps, db::Recordset& rs, int headerCount) {
         sps.SetMaxCols(colCount);
         for (int col = std::max(first, headerCount + 1); col <= colCount; ++col) sps.SetColHidden(col, true);
     }
-    while (!rs.Eof()) {
-        const int row = sps.MaxRows() + 1;
-        sps.SetMaxRows(row);
+    // What each result column is, read once for the whole fill.
+    struct ResultColumn {
+        db::Field field;
+        bool text;   // shown as text, else as a whole number
+        bool marks;  // "Y" here marks a representative row
+    };
+    std::vector<ResultColumn> columns;
+    columns.reserve(static_cast<size_t>(colCount));
+    for (int i = 0; i < colCount; ++i) {
+        const db::Field field = rs[i];
+        columns.push_back({field, IsTextColumn(field.Type()), UCase(field.Name()) == "DAIPYO_YN"});
+    }
+    FillGridRows(sps, rs, [&](int row) {
         sps.SetRowHeight(row, kRowHeight);
         bool representative = false;
-        for (int i = 0; i < colCount; ++i) {
-            const db::Field field = rs[i];
-            const int col = i + 1;
+        for (int col = 1; col <= colCount; ++col) {
+            const ResultColumn& column = columns[static_cast<size_t>(col - 1)];
             sps.SetRow(row);
             sps.SetCol(col);
-            if (IsTextColumn(field.Type())) {
-                sps.SetText(field.Text());
+            if (column.text) {
+                sps.SetText(column.field.Text());
             } else {
                 sps.SetCellType(forms::CellType::Number);
                 sps.SetTypeFloatDecimalPlaces(0);
                 sps.SetTypeFloatSeparator(true);
-                sps.SetNumber(col, row, vb::Val(field.Text()));
+                sps.SetNumber(col, row, vb::Val(column.field.Text()));
             }
             sps.SetLock(true);
-            if (UCase(field.Name()) == "DAIPYO_YN" && UCase(field.Text()) == "Y") representative = true;
+            if (column.marks && UCase(column.field.Text()) == "Y") representative = true;
         }
         if (representative) {
             sps.SetRow(row);
@@ -75,7 +86,6 @@ int FillCodeFindGrid(forms::Spread& sps, db::Recordset& rs, int headerCount) {
                 sps.SetFontUnderline(true);
             }
         }
-        rs.MoveNext();
-    }
+    });
     return colCount;
 }

@@ -12,6 +12,7 @@
 #include "pos/foundation/database.h"
 #include "pos/foundation/error_path.h"
 #include "pos/foundation/globals.h"
+#include "pos/foundation/grid_fill.h"
 #include "pos/foundation/grid_look.h"
 #include "pos/foundation/layout_file.h"
 #include "pos/members/frm_member_find.h"
@@ -281,18 +282,16 @@ bool Frm_Member::MemberListSelect() {
             RaisePending();
             sps.SetMaxRows(0);
             db::Recordset rs = G_AdoRs;
-            while (!rs.Eof()) {
-                const int row = sps.MaxRows() + 1;
-                sps.SetMaxRows(row);
+            const RowFields field(rs,
+                                  {"MID", "MName", "MTEL", "Mhp", "OffID", "Sale_Place_Name", "in_Date", "MSALEPLACE"});
+            FillGridRows(sps, rs, [&](int row) {
                 sps.SetRowHeight(row, 14);
-                const char* cols[] = {"MID", "MName", "MTEL", "Mhp", "OffID", "Sale_Place_Name", "in_Date"};
                 for (int c = 0; c < 7; ++c) {
-                    sps.SetText(c + 1, row, rs[cols[c]].TextOrEmpty());
+                    sps.SetText(c + 1, row, field[static_cast<size_t>(c)].TextOrEmpty());
                     sps.SetCellLock(c + 1, row, true);
                 }
-                sps.SetCellTag(6, row, rs["MSALEPLACE"].TextOrEmpty());
-                rs.MoveNext();
-            }
+                sps.SetCellTag(6, row, field[7].TextOrEmpty());
+            });
             G_AdoMain.Close();
             return true;
         },

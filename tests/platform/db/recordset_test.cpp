@@ -123,3 +123,17 @@ TEST(DbRecordset, AFieldByNameIsItsColumnWhateverWasReadBefore) {
     EXPECT_EQ(ErrorNumber([&] { (void)rs["Nothing"]; }), db::kErrItemNotFound);
     EXPECT_EQ(rs["PosVer"].Text(), " 3 ");
 }
+
+// The row count is the whole answer's wherever the current row is.
+TEST(DbRecordset, CountsTheRowsOfItsAnswer) {
+    db::Recordset rs = TwoUsers();
+    EXPECT_EQ(rs.RecordCount(), 2);
+    rs.MoveNext();
+    rs.MoveNext();
+    EXPECT_EQ(rs.RecordCount(), 2);
+    db::ResultSet r;
+    r.columns = {{"n", db::adInteger}};
+    EXPECT_EQ(db::Recordset(std::move(r)).RecordCount(), 0);
+    rs.Close();
+    EXPECT_EQ(ErrorNumber([&] { (void)rs.RecordCount(); }), db::kErrObjectClosed);
+}

@@ -325,6 +325,36 @@ TEST_F(FoundationCodeFind, DatabaseErrorIsShownAndTheDialogStaysUsable) {
     EXPECT_EQ(vb::Err.Number, 0);
 }
 
+// A NULL read as text stops the fill at its cell: the message is shown and the
+// grid keeps the rows up to that one, that row's cells before the NULL filled
+// and locked, none after it, no row beyond.
+TEST_F(FoundationCodeFind, AFillStoppedByANullKeepsTheRowsUpToIt) {
+    fake.On("from Comm_Member")
+        .Rows({"MID", "Mname", "Point", "Tel"},
+              {{"M001", "김철수", 12345, "010-1"}, {"M002", db::Null, 0, "010-2"}, {"M003", "박민수", 7, "010-3"}});
+    PrepareMembers("김");
+    ui->Answer(forms::vbOK, "Invalid use of Null");
+    Run([](Frm_Comm_CodeFind& d) {
+        auto& s = d.sps;
+        ASSERT_EQ(s.MaxRows(), 2);
+        EXPECT_EQ(s.DataRowCnt(), 2);
+        EXPECT_EQ(s.GetText(4, 1), "010-1");
+        EXPECT_EQ(s.GetText(1, 2), "M002");
+        EXPECT_TRUE(s.Resolved(1, 2).lock);
+        for (int c = 2; c <= 4; ++c) {
+            EXPECT_EQ(s.GetText(c, 2), "") << c;
+            EXPECT_FALSE(s.Resolved(c, 2).lock) << c;
+        }
+        EXPECT_EQ(s.RowHeight(2), 24);
+        EXPECT_EQ(s.Row(), 2);  // the cursor stays on the cell that failed
+        EXPECT_EQ(s.Col(), 2);
+        EXPECT_EQ(s.ActiveRow(), 1);
+        Escape(d);
+    });
+    ASSERT_EQ(ui->Boxes().size(), 1u);
+    EXPECT_FALSE(G_AdoMain.IsOpen());
+}
+
 TEST_F(FoundationCodeFind, ColumnsAndDialogAreSizedToTheRows) {
     // 25 Korean characters: 50 bytes, wider than any column may be.
     const std::string longName = "가나다라마바사아자차카타파하가나다라마바사아자차카";

@@ -105,6 +105,40 @@ TEST_F(Register, TheListSearchLoadsItsFirstMemberByRegistrationNumberIntoACleare
     EXPECT_EQ(Texts(kDetail).at(0), "Moriq_Sp_Comm_Member_Select_Detail  'A1' , 'M002'");
 }
 
+// The list as the grid reads it back: one row per member, locked, 14 high, the
+// store's code in the store cell's tag. An answer without the date column
+// stops at the first member's date: the row stays with the cells before it.
+TEST_F(Register, TheListFillsARowPerMemberOrStopsAtAMissingColumn) {
+    const std::vector<std::string> all = {"MID",        "MName",           "MTEL",   "Mhp", "OffID",
+                                          "MSALEPLACE", "Sale_Place_Name", "in_Date"};
+    std::vector<std::string> noDate = all;
+    noDate.pop_back();
+    for (const std::vector<std::string>& columns : {all, noDate}) {
+        const bool whole = columns.size() == all.size();
+        SCOPED_TRACE(whole ? "every column" : "no date column");
+        fake.On(kList).Rows(columns, {{"M001", "김영희", "02-1", "010-1", "WW1", "S01", "본점", "2026-01-01"},
+                                      {"M002", "박철수", "02-2", "010-2", "WW2", "S02", "지점", "2026-01-02"}});
+        Answers(Member("M001", "WW1", "김영희"));
+        Run([&](Frm_Member& f) {
+            forms::user::SetText(f.TxtSName, "x");
+            forms::user::Click(f.BtnSearch);
+            const forms::Spread& g = f.sps;
+            ASSERT_EQ(g.MaxRows(), whole ? 2 : 1);
+            for (int row = 1; row <= g.MaxRows(); ++row) {
+                EXPECT_EQ(g.RowHeight(row), 14);
+                for (int col = 1; col <= 7; ++col) EXPECT_EQ(g.Resolved(col, row).lock, whole || col < 7) << col;
+                EXPECT_EQ(g.GetCellTag(6, row), whole ? (row == 1 ? "S01" : "S02") : "");
+            }
+            EXPECT_EQ(g.GetText(6, 1), "본점");
+            EXPECT_EQ(g.GetText(7, 1), whole ? "2026-01-01" : "");
+            EXPECT_EQ(g.GetText(2, g.MaxRows()), whole ? "박철수" : "김영희");
+        });
+        if (!whole) {
+            EXPECT_NE(ui->Boxes().back().prompt.find("Item cannot be found"), std::string::npos);
+        }
+    }
+}
+
 TEST_F(Register, BothSearchBoxesEmptyAsksAndNoChangesNothing) {
     ui->Answer(forms::vbNo, "회원정보 전체를 조회하시겠습니까?");
     Run([&](Frm_Member& f) { forms::user::Click(f.BtnSearch); });
