@@ -12,6 +12,7 @@
 #include "platform/vb/strings.h"
 #include "pos/foundation/code_find.h"
 #include "pos/foundation/globals.h"
+#include "pos/foundation/grid_fill.h"
 #include "pos/foundation/grid_look.h"
 #include "pos/foundation/layout_file.h"
 #include "pos/orders/list_screen.h"
@@ -132,33 +133,51 @@ bool Frm_BeforeSale::MeaChulListSelect() {
         sale_steps::OpenMain();
         sale_steps::Select(ListCall());
         Sps.SetMaxRows(0);
-        for (int row = 1; !G_AdoRs.Eof(); G_AdoRs.MoveNext(), ++row) {
-            auto f = [&](const char* name) { return G_AdoRs[name].TextOrEmpty(); };
-            auto flag = [&](const char* name) { return G_AdoRs[name].NumberOrZero() > 0 ? "1" : "0"; };
-            Sps.SetMaxRows(row);
+        enum : size_t {
+            kSlip,
+            kUser,
+            kUserId,
+            kDate,
+            kTime,
+            kName,
+            kAmount,
+            kKindName,
+            kKind,
+            kAcNo,
+            kCard,
+            kCash,
+            kPoint,
+            kCancel
+        };
+        const RowFields field(
+            G_AdoRs, {"Sl_No", "User_Name", "USer_ID", "MeaChul_Date", "Jumun_time", "S_name", "MeaChul_Amt",
+                      "Subul_Kind_Name", "Subul_Kind", "AC_No", "Card_Cnt", "Cash_Cnt", "Point_Cnt", "i_cancel"});
+        FillGridRows(Sps, G_AdoRs, [&](int row) {
+            auto f = [&](size_t k) { return field[k].TextOrEmpty(); };
+            auto flag = [&](size_t k) { return field[k].NumberOrZero() > 0 ? "1" : "0"; };
             Sps.SetRowHeight(row, 26);
-            Sps.SetText(1, row, f("Sl_No"));
+            Sps.SetText(1, row, f(kSlip));
             Emphasis(Sps, 1, row);
-            Sps.SetText(2, row, f("User_Name"));
-            Sps.SetCellTag(2, row, f("USer_ID"));
-            Sps.SetText(3, row, f("MeaChul_Date") + " " + f("Jumun_time"));
-            Sps.SetText(4, row, f("S_name"));
-            Sps.SetNumber(5, row, G_AdoRs["MeaChul_Amt"].NumberOrZero());
-            Sps.SetText(6, row, f("Subul_Kind_Name"));
-            Sps.SetCellTag(6, row, f("Subul_Kind"));
-            Sps.SetText(7, row, vb::Trim(f("AC_No")));
+            Sps.SetText(2, row, f(kUser));
+            Sps.SetCellTag(2, row, f(kUserId));
+            Sps.SetText(3, row, f(kDate) + " " + f(kTime));
+            Sps.SetText(4, row, f(kName));
+            Sps.SetNumber(5, row, field[kAmount].NumberOrZero());
+            Sps.SetText(6, row, f(kKindName));
+            Sps.SetCellTag(6, row, f(kKind));
+            Sps.SetText(7, row, vb::Trim(f(kAcNo)));
             Emphasis(Sps, 7, row);
-            Sps.SetText(8, row, flag("Card_Cnt"));
-            Sps.SetText(9, row, flag("Cash_Cnt"));
-            Sps.SetText(10, row, flag("Point_Cnt"));
-            const std::string cancel = f("i_cancel");
+            Sps.SetText(8, row, flag(kCard));
+            Sps.SetText(9, row, flag(kCash));
+            Sps.SetText(10, row, flag(kPoint));
+            const std::string cancel = f(kCancel);
             Sps.SetText(11, row, cancel == "B" ? "반품" : cancel == "C" ? "취소" : cancel == "T" ? "교환" : "");
             for (int col = 1; col <= 10; ++col) Sps.SetCellLock(col, row, true);
             Sps.SetRow(row);
             Sps.SetCol(kReprintCol);
             Sps.SetCellType(forms::CellType::Button);
             Sps.SetTypeButtonText("재발행");
-        }
+        });
         sale_steps::CloseMain();
         return true;
     });

@@ -11,6 +11,7 @@
 #include "pos/foundation/database.h"
 #include "pos/foundation/error_path.h"
 #include "pos/foundation/globals.h"
+#include "pos/foundation/grid_fill.h"
 #include "pos/foundation/lookups.h"
 #include "pos/reports/frm_jego_state.h"
 #include "pos/reports/frm_sijea_texts.h"
@@ -67,30 +68,44 @@ bool Frm_JeGo_State::JeGoStateSelect() {
 
             double qty = 0, yqty = 0, gyqty = 0, amount = 0;
             sps.SetMaxRows(0);
-            while (!G_AdoRs.Eof()) {
-                const int r = sps.MaxRows() + 1;
-                sps.SetMaxRows(r);
+            enum : size_t {
+                kCode,
+                kName,
+                kStand,
+                kMaker,
+                kStore,
+                kStoreName,
+                kQty,
+                kYQty,
+                kGYQty,
+                kAmount,
+                kBase,
+                kCost
+            };
+            const RowFields field(G_AdoRs, {"G_Code", "G_Name", "G_Stand", "G_JeaJoChe", "ChangGo_Code", "ChangGo_Name",
+                                            "Qty", "YQty", "GYQty", "JeGo_ChongAig", "G_GiJunJeaGo", "JeGo_DanGa"});
+            FillGridRows(sps, G_AdoRs, [&](int r) {
                 sps.SetRowHeight(r, 14);
                 SetRowState(sps, r, RowState::Stored);
-                sps.SetText(1, r, G_AdoRs["G_Code"].Text());
-                sps.SetText(2, r, G_AdoRs["G_Name"].Text());
-                sps.SetText(3, r, G_AdoRs["G_Stand"].Text());
-                sps.SetText(4, r, G_AdoRs["G_JeaJoChe"].Text());
-                sps.SetText(5, r, G_AdoRs["ChangGo_Code"].Text());
-                sps.SetText(6, r, G_AdoRs["ChangGo_Name"].Text());
-                const double q = vb::Val(G_AdoRs["Qty"].Text());
-                const double y = vb::Val(G_AdoRs["YQty"].Text());
-                const double gy = vb::Val(G_AdoRs["GYQty"].Text());
-                const double amt = vb::Val(G_AdoRs["JeGo_ChongAig"].Text());
+                sps.SetText(1, r, field[kCode].Text());
+                sps.SetText(2, r, field[kName].Text());
+                sps.SetText(3, r, field[kStand].Text());
+                sps.SetText(4, r, field[kMaker].Text());
+                sps.SetText(5, r, field[kStore].Text());
+                sps.SetText(6, r, field[kStoreName].Text());
+                const double q = vb::Val(field[kQty].Text());
+                const double y = vb::Val(field[kYQty].Text());
+                const double gy = vb::Val(field[kGYQty].Text());
+                const double amt = vb::Val(field[kAmount].Text());
                 sps.SetNumber(7, r, q);
                 sps.SetNumber(8, r, y);
-                sps.SetNumber(9, r, vb::Val(G_AdoRs["G_GiJunJeaGo"].Text()));
+                sps.SetNumber(9, r, vb::Val(field[kBase].Text()));
                 sps.SetNumber(10, r, gy);
-                sps.SetNumber(11, r, HidesUnitCost(G_AdminCode) ? 0 : vb::Val(G_AdoRs["JeGo_DanGa"].Text()));
+                sps.SetNumber(11, r, HidesUnitCost(G_AdminCode) ? 0 : vb::Val(field[kCost].Text()));
                 sps.SetNumber(12, r, amt);
                 // The procedure's own summary rows (warehouse "xxx") repeat the
                 // rows above them; the total counts every goods row once.
-                const bool summary = vb::Trim(G_AdoRs["ChangGo_Code"].Text()) == "xxx";
+                const bool summary = vb::Trim(field[kStore].Text()) == "xxx";
                 JeGoStateFormat(r);
                 if (!summary) {
                     qty += q;
@@ -98,8 +113,7 @@ bool Frm_JeGo_State::JeGoStateSelect() {
                     gyqty += gy;
                     amount += amt;
                 }
-                G_AdoRs.MoveNext();
-            }
+            });
             G_AdoMain.Close();
             forms::Screen.SetMousePointer(forms::vbDefault);
 

@@ -154,6 +154,31 @@ TEST_F(JeGoScreen, SearchFillsTheGridAndTotalsTheGoodsRowsOnly) {
     EXPECT_EQ(f.spsSuBul.GetNumber(8, 2), 2);
 }
 
+// A NULL where a text is read stops the search at that cell: the grid keeps the
+// rows up to it (the row's state and the cells before the NULL), no total row,
+// and the error is shown.
+TEST_F(JeGoScreen, ASearchStoppedByANullKeepsTheRowsUpToItAndNoTotal) {
+    fake.On("exec Moriq_Sp_JeGo_State")
+        .Rows({"G_Code", "G_Name", "G_Stand", "G_JeaJoChe", "ChangGo_Code", "ChangGo_Name", "Qty", "YQty",
+               "G_GiJunJeaGo", "GYqty", "JeGo_DanGa", "JeGo_ChongAig"},
+              {{"A1", "사과", "1kg", "농장", "W0012", "매장창고", "10", "1", "5", "2", "1000", "10000"},
+               {"B2", "배", db::Null, "농장", "W0012", "매장창고", "3", "0", "0", "1", "2000", "6000"},
+               {"C3", "감", "", "농장", "W0012", "매장창고", "1", "0", "0", "0", "500", "500"}});
+    f.Show();
+    ui->Answer(forms::vbOK, "Invalid use of Null");
+    user::Click(f.btnSearch);
+    ui->Verify();
+    ASSERT_EQ(f.sps.MaxRows(), 2);
+    EXPECT_EQ(f.sps.GetNumber(12, 1), 10000);
+    EXPECT_EQ(f.sps.GetCellTag(0, 2), "UU");
+    EXPECT_EQ(f.sps.GetText(2, 2), "배");
+    EXPECT_EQ(f.sps.GetText(3, 2), "");
+    EXPECT_EQ(f.sps.GetText(4, 2), "");
+    EXPECT_EQ(f.sps.RowHeight(2), 14);
+    EXPECT_FALSE(G_AdoMain.IsOpen());
+    EXPECT_EQ(forms::Screen.MousePointer(), forms::vbDefault);
+}
+
 TEST_F(JeGoScreen, RowChangesLoadMovementsAndTheTotalRowEmptiesThem) {
     f.Show();
     user::Click(f.btnSearch);
