@@ -10,7 +10,7 @@
 //
 // The grid grows once by the rows the answer holds, not a row per record, and
 // ends with the rows a grid grown row by row would have: one per record from
-// the current one on; when a row's filling fails, the rows up to that one.
+// the current one on; when a fill fails part-way, the rows it had added.
 #include <cstddef>
 #include <initializer_list>
 #include <optional>
@@ -21,21 +21,33 @@
 #include "platform/forms/spread.h"
 
 // Fills one row after the grid's last for each record of `rs` from the
-// current one: fill(row) writes the row while `rs` stands on its record.
-// Answers the grid's new MaxRows.
-template <class Fill>
-int FillGridRows(forms::Spread& grid, db::Recordset& rs, Fill fill) {
+// current one: read() reads the record, then write(row, value) writes what it
+// read into the new row. A record whose reading fails adds no row; one whose
+// writing fails keeps its row. Answers the grid's new MaxRows.
+template <class Read, class Write>
+int FillGridRows(forms::Spread& grid, db::Recordset& rs, Read read, Write write) {
     const int first = grid.MaxRows();
     grid.SetMaxRows(first + rs.RecordCount());
     int row = first;
     try {
-        for (; !rs.Eof(); rs.MoveNext()) fill(++row);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const auto record = read();
+            write(++row, record);
+        }
     } catch (...) {
         grid.SetMaxRows(row);
         throw;
     }
     grid.SetMaxRows(row);
     return row;
+}
+
+// The same where the row is added before anything is read: fill(row) reads
+// the record and writes the row.
+template <class Fill>
+int FillGridRows(forms::Spread& grid, db::Recordset& rs, Fill fill) {
+    return FillGridRows(
+        grid, rs, [] { return 0; }, [&](int row, int) { fill(row); });
 }
 
 // The fields a fill reads, by name, each looked up once for the whole fill

@@ -3,6 +3,7 @@
 #include "platform/vb/numbers.h"
 #include "platform/vb/strings.h"
 #include "pos/foundation/globals.h"
+#include "pos/foundation/grid_fill.h"
 #include "pos/reports/day_report_print.h"
 #include "pos/reports/frm_dayrpt.h"
 #include "pos/sale/sale_line.h"
@@ -14,28 +15,33 @@ namespace {
 constexpr double kRowHeight = 14;
 constexpr forms::Color kWhite = forms::RGB(255, 255, 255);
 
-std::string TextOf(const db::Recordset& rs, const char* column) { return rs[column].TextOrEmpty(); }
+// The report's columns, in the order a row reads them.
+enum : size_t { kDate, kUserId, kUserName, kJno, kAcNo, kRemk, kStand, kQty, kPrice, kSales, kPaid };
+RowFields ReportFields(const db::Recordset& rs) {
+    return RowFields(rs, {"ij_Date", "User_Id", "User_Name", "JNO", "ACNo", "Remk", "G_Stand", "G_Qty", "G_Price",
+                          "MeaChul_Amt", "IpKum_Amt"});
+}
+
 // The number at the start of the value's text; 0 for none or NULL.
-double NumberOf(const db::Recordset& rs, const char* column) {
-    const db::Field f = rs[column];
+double NumberOf(const db::Field& f) {
     if (f.IsNull()) return 0;
     if (f.IsNumberType()) return f.Number();
     return vb::Val(f.Text());
 }
 
-DayReportRow ReadRow(const db::Recordset& rs) {
+DayReportRow ReadRow(const RowFields& field) {
     DayReportRow r;
-    r.ijDate = TextOf(rs, "ij_Date");
-    r.userId = TextOf(rs, "User_Id");
-    r.userName = TextOf(rs, "User_Name");
-    r.jno = TextOf(rs, "JNO");
-    r.acNo = TextOf(rs, "ACNo");
-    r.remk = TextOf(rs, "Remk");
-    r.stand = TextOf(rs, "G_Stand");
-    r.qty = NumberOf(rs, "G_Qty");
-    r.price = NumberOf(rs, "G_Price");
-    r.meaChulAmt = NumberOf(rs, "MeaChul_Amt");
-    r.ipKumAmt = NumberOf(rs, "IpKum_Amt");
+    r.ijDate = field[kDate].TextOrEmpty();
+    r.userId = field[kUserId].TextOrEmpty();
+    r.userName = field[kUserName].TextOrEmpty();
+    r.jno = field[kJno].TextOrEmpty();
+    r.acNo = field[kAcNo].TextOrEmpty();
+    r.remk = field[kRemk].TextOrEmpty();
+    r.stand = field[kStand].TextOrEmpty();
+    r.qty = NumberOf(field[kQty]);
+    r.price = NumberOf(field[kPrice]);
+    r.meaChulAmt = NumberOf(field[kSales]);
+    r.ipKumAmt = NumberOf(field[kPaid]);
     return r;
 }
 }  // namespace
@@ -51,10 +57,9 @@ bool Frm_DayRpt::DaySearch(DayReportVersion v) {
         sale_steps::OpenMain();
         sale_steps::Select(G_Sql);
         sps.SetMaxRows(0);
-        for (; !G_AdoRs.Eof(); G_AdoRs.MoveNext()) {
-            const DayReportRow r = ReadRow(G_AdoRs);
-            const int row = sps.MaxRows() + 1;
-            sps.SetMaxRows(row);
+        const RowFields field = ReportFields(G_AdoRs);
+        auto read = [&] { return ReadRow(field); };
+        FillGridRows(sps, G_AdoRs, read, [&](int row, const DayReportRow& r) {
             sps.SetRow(row);
             sps.SetRowHeight(row, kRowHeight);
             SetRowState(sps, row, RowState::Stored);
@@ -81,7 +86,7 @@ bool Frm_DayRpt::DaySearch(DayReportVersion v) {
             sps.SetNumber(11, row, out.ipKumShown);
             sps.SetNumber(12, row, out.balance);
             DayRptFormat(row);  // locks the whole row, the member columns too
-        }
+        });
         sale_steps::CloseMain();
         LblSiJea.SetCaption(totals.Summary());
         if (v == DayReportVersion::V2) {

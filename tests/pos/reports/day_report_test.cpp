@@ -229,6 +229,25 @@ TEST_F(DayRptTest, AFailedQueryIsShownAndTheGridStays) {
     EXPECT_EQ(fake.OpenSessions(), 0);
 }
 
+// A row is added once its record is read: an answer without the paid column
+// fails on its first record and leaves no row, no total and no summary.
+TEST_F(DayRptTest, ARecordThatCannotBeReadAddsNoRow) {
+    Stores("S01");
+    std::vector<std::string> noPaid = kCols;
+    noPaid.pop_back();
+    fake.On("DAYREPOSRT_POS_SELECT_Ver2")
+        .Rows(noPaid, {{"2026-12-12", "U1", "김", "J1", "", "사과", "", 1, 1000, 1000},
+                       {"2026-12-12", "U1", "김", "J2", "", "배", "", 1, 2000, 2000}});
+    Run([&](Frm_DayRpt& d) {
+        forms::user::Click(d.btnSearch);
+        EXPECT_EQ(d.sps.MaxRows(), 0);
+        EXPECT_EQ(d.LblSiJea.Caption(), "");
+    });
+    ASSERT_EQ(Prompts().size(), 1u);
+    EXPECT_NE(Prompts()[0].find("Item cannot be found"), std::string::npos);
+    EXPECT_EQ(fake.OpenSessions(), 0);
+}
+
 TEST_F(DayRptTest, PrintHandsTheLayoutItsCallAndDates) {
     Stores("S01");
     reports::DayReportPrintJob got;
