@@ -35,6 +35,24 @@ std::string Arg(const char* name, const std::string& value, bool first = false) 
 }
 std::string Date(const forms::DTPicker& p) { return forms::FormatPickerDate(p.Value(), "yyyy-MM-dd"); }
 
+// The slip list's columns, in the order of the names it reads them by.
+enum : size_t {
+    kSlip,
+    kUser,
+    kUserId,
+    kDate,
+    kTime,
+    kName,
+    kAmount,
+    kKindName,
+    kKind,
+    kAcNo,
+    kCard,
+    kCash,
+    kPoint,
+    kCancel
+};
+
 void Emphasis(forms::Spread& g, int col, int row) {
     g.SetRow(row);
     g.SetCol(col);
@@ -133,22 +151,6 @@ bool Frm_BeforeSale::MeaChulListSelect() {
         sale_steps::OpenMain();
         sale_steps::Select(ListCall());
         Sps.SetMaxRows(0);
-        enum : size_t {
-            kSlip,
-            kUser,
-            kUserId,
-            kDate,
-            kTime,
-            kName,
-            kAmount,
-            kKindName,
-            kKind,
-            kAcNo,
-            kCard,
-            kCash,
-            kPoint,
-            kCancel
-        };
         const RowFields field(
             G_AdoRs, {"Sl_No", "User_Name", "USer_ID", "MeaChul_Date", "Jumun_time", "S_name", "MeaChul_Amt",
                       "Subul_Kind_Name", "Subul_Kind", "AC_No", "Card_Cnt", "Cash_Cnt", "Point_Cnt", "i_cancel"});

@@ -25,6 +25,9 @@ void RaisePending() {
     if (vb::Err) throw vb::Error(vb::Err.Number, vb::Err.Description);
 }
 
+// The stock search's columns, in the order of the names it reads them by.
+enum : size_t { kCode, kName, kStand, kMaker, kStore, kStoreName, kQty, kYQty, kGYQty, kAmount, kBase, kCost };
+
 // The companies that never see a stock unit cost.
 bool HidesUnitCost(const std::string& admin) { return admin == "qoravendul" || admin == "pmz4170" || admin == "ruvet"; }
 
@@ -68,20 +71,6 @@ bool Frm_JeGo_State::JeGoStateSelect() {
 
             double qty = 0, yqty = 0, gyqty = 0, amount = 0;
             sps.SetMaxRows(0);
-            enum : size_t {
-                kCode,
-                kName,
-                kStand,
-                kMaker,
-                kStore,
-                kStoreName,
-                kQty,
-                kYQty,
-                kGYQty,
-                kAmount,
-                kBase,
-                kCost
-            };
             const RowFields field(G_AdoRs, {"G_Code", "G_Name", "G_Stand", "G_JeaJoChe", "ChangGo_Code", "ChangGo_Name",
                                             "Qty", "YQty", "GYQty", "JeGo_ChongAig", "G_GiJunJeaGo", "JeGo_DanGa"});
             FillGridRows(sps, G_AdoRs, [&](int r) {
