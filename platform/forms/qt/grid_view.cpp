@@ -259,6 +259,7 @@ void SpreadModel::AllChanged() {
 // Button cells
 
 void ButtonCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    ++cellsPainted;
     SpreadModel::Look look;
     if (!model_ || !model_->LookOf(index, look)) {
         QStyledItemDelegate::paint(painter, option, index);
@@ -366,6 +367,13 @@ protected:
 };
 }  // namespace
 
+namespace {
+std::vector<GridView*>& LiveGrids() {
+    static std::vector<GridView*> grids;
+    return grids;
+}
+}  // namespace
+
 GridView::GridView(QtBackend& be, Spread& s, QWidget* parent)
     : BoxViewOf(be, s, parent), s_(s), model_(new SpreadModel(s, this)), delegate_(new ButtonCellDelegate(model_, this)) {
     setHorizontalHeader(new GridHeader(Qt::Horizontal, this));
@@ -389,9 +397,44 @@ GridView::GridView(QtBackend& be, Spread& s, QWidget* parent)
         h->viewport()->installEventFilter(this);
     }
     horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    LiveGrids().push_back(this);
+}
+
+GridView::~GridView() {
+    auto& grids = LiveGrids();
+    grids.erase(std::remove(grids.begin(), grids.end(), this), grids.end());
+}
+
+void GridView::HoldUnchangedPaints() {
+    for (GridView* g : LiveGrids()) {
+        if (g->changedSincePaint_ || g->paintHeld_ || !g->isVisible()) continue;
+        // The viewport's pixels stay on the window as they are: it neither
+        // fills its background nor paints until the event loop turns, and
+        // then repaints whole.
+        QWidget* port = g->viewport();
+        g->paintHeld_ = true;
+        port->setAutoFillBackground(false);
+        port->setAttribute(Qt::WA_OpaquePaintEvent, true);
+        QTimer::singleShot(0, g, [g] {
+            if (!g->paintHeld_) return;
+            g->paintHeld_ = false;
+            g->viewport()->setAttribute(Qt::WA_OpaquePaintEvent, false);
+            g->viewport()->setAutoFillBackground(true);
+            g->viewport()->update();
+        });
+    }
+}
+
+bool GridView::viewportEvent(QEvent* e) {
+    if (e->type() == QEvent::Paint) {
+        if (paintHeld_) return true;
+        changedSincePaint_ = false;
+    }
+    return QTableView::viewportEvent(e);
 }
 
 void GridView::Own(forms::Prop p) {
+    changedSincePaint_ = true;
     switch (p) {
         case forms::Prop::Font: model_->AllChanged(); break;
         case forms::Prop::ForeColor:
@@ -401,6 +444,7 @@ void GridView::Own(forms::Prop p) {
 }
 
 void GridView::OwnAll() {
+    changedSincePaint_ = true;
     ColumnsChanged();
     ++resets;
     model_->Reset();
@@ -650,6 +694,7 @@ void GridView::ApplyActive() {
 }
 
 void GridView::GridChanged(GridPart part, int col, int row) {
+    changedSincePaint_ = true;
     switch (part) {
         case GridPart::Cell:
             model_->CellChanged(col, row);

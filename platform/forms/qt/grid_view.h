@@ -94,7 +94,8 @@ class ButtonCellDelegate : public QStyledItemDelegate {
 public:
     ButtonCellDelegate(const SpreadModel* model, QObject* parent) : QStyledItemDelegate(parent), model_(model) {}
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-    // Button cells painted so far (for the tests).
+    // Cells and button cells painted so far (for the tests).
+    mutable int cellsPainted = 0;
     mutable int buttonsPainted = 0;
     // False: every cell through the style, as the table draws it (for the
     // tests, which compare the two).
@@ -109,6 +110,7 @@ private:
 class GridView : public BoxViewOf<QTableView> {
 public:
     GridView(QtBackend& be, forms::Spread& s, QWidget* parent);
+    ~GridView() override;
     SpreadModel* Model() const { return model_; }
     ButtonCellDelegate* Delegate() const { return delegate_; }
     void GridChanged(forms::GridPart part, int col, int row);
@@ -116,6 +118,12 @@ public:
     // Model resets and rows laid out (height, hidden) so far (for the tests).
     int resets = 0;
     int rowsLaidOut = 0;
+    // Before a screen's long work: the grids that show what they showed at
+    // their last paint (a repaint waiting for them only restyles them, as
+    // when the grid lost the focus to the button that started the work)
+    // are painted once the event loop turns, not now. A grid whose content
+    // changed since is painted with the rest of the window.
+    static void HoldUnchangedPaints();
 
 protected:
     void Own(forms::Prop p) override;
@@ -127,6 +135,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
+    bool viewportEvent(QEvent* e) override;
 
 private:
     void ApplyLayout();
@@ -159,6 +168,9 @@ private:
     bool spansScheduled_ = false;
     bool fitScheduled_ = false;
     bool rowHeadersHeld_ = false;
+    bool paintHeld_ = false;
+    // What the grid shows changed since the viewport last painted.
+    bool changedSincePaint_ = true;
     int anyMerged_ = -1, anyFitted_ = -1;  // not known while -1
 };
 

@@ -36,11 +36,17 @@ using forms::Runtime;
 
 void PaintBeforeBusyWork() {
     // A screen asks for the hourglass and goes on with its long work without
-    // coming back to the event loop: the windows paint what changed now, so
-    // the hourglass is seen over the screen as it is (the grids tell their
-    // views what changed first). Only paints run here; no input, no timers.
+    // coming back to the event loop. What changed on the windows is painted
+    // now, so the hourglass is seen over the screen as it is (the grids tell
+    // their views what changed first); a grid that shows what it showed is
+    // left for later (the work is about to change it, and a list's repaint
+    // costs what its visible cells cost). Only paints run here; no input, no
+    // timers. Then the pointer and the paints go out to the window system
+    // at once, not when the event loop next waits.
     SpreadModel::FlushAll();
+    GridView::HoldUnchangedPaints();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    QGuiApplication::sync();
 }
 
 void QtBackend::ScreenPointerChanged(int pointer) {
