@@ -605,6 +605,10 @@ void GridView::FollowSize() {
     }
     HoldRowHeaders();
     const int activeRow = s_.ActiveRow();
+    // A list filled from empty: its rows come with the height of the first
+    // one, which is the height of most (no row is resized as it comes).
+    if (model_->rowCount() == 0 && s_.MaxRows() > 0)
+        verticalHeader()->setDefaultSectionSize(Px(Spread::RowHeightToTwips(s_.RowHeight(1))));
     const int before = model_->FollowRows();
     const int rows = model_->rowCount();
     if (rows == before) {
@@ -618,7 +622,9 @@ void GridView::FollowSize() {
     }
     // Rows added at the end come blank, with their own heights; the active
     // cell moves only when the grid shrank past it or it comes into the grid.
-    for (int r = before + 1; r <= rows; ++r) ApplyRow(r);
+    const int usual = verticalHeader()->defaultSectionSize();
+    for (int r = before + 1; r <= rows; ++r)
+        if (s_.RowHidden(r) || Px(Spread::RowHeightToTwips(s_.RowHeight(r))) != usual) ApplyRow(r);
     ScheduleSpans();
     if (rows < before || activeRow > before) ApplyActive();
 }
