@@ -412,17 +412,27 @@ void GridView::HoldUnchangedPaints() {
         // fills its background nor paints until the event loop turns, and
         // then repaints whole.
         QWidget* port = g->viewport();
+        g->heldAutoFill_ = port->autoFillBackground();
+        g->heldOpaque_ = port->testAttribute(Qt::WA_OpaquePaintEvent);
         g->paintHeld_ = true;
         port->setAutoFillBackground(false);
         port->setAttribute(Qt::WA_OpaquePaintEvent, true);
-        QTimer::singleShot(0, g, [g] {
-            if (!g->paintHeld_) return;
-            g->paintHeld_ = false;
-            g->viewport()->setAttribute(Qt::WA_OpaquePaintEvent, false);
-            g->viewport()->setAutoFillBackground(true);
-            g->viewport()->update();
-        });
+        QTimer::singleShot(0, g, [g] { g->ReleaseHeldPaint(); });
     }
+}
+
+void GridView::ReleaseHeldPaint() {
+    if (!paintHeld_) return;
+    paintHeld_ = false;
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent, heldOpaque_);
+    viewport()->setAutoFillBackground(heldAutoFill_);
+    viewport()->update();
+}
+
+void GridView::Changed() {
+    changedSincePaint_ = true;
+    // What it shows changes: it paints again with the window.
+    ReleaseHeldPaint();
 }
 
 bool GridView::viewportEvent(QEvent* e) {
@@ -434,7 +444,7 @@ bool GridView::viewportEvent(QEvent* e) {
 }
 
 void GridView::Own(forms::Prop p) {
-    changedSincePaint_ = true;
+    Changed();
     switch (p) {
         case forms::Prop::Font: model_->AllChanged(); break;
         case forms::Prop::ForeColor:
@@ -444,7 +454,7 @@ void GridView::Own(forms::Prop p) {
 }
 
 void GridView::OwnAll() {
-    changedSincePaint_ = true;
+    Changed();
     ColumnsChanged();
     ++resets;
     model_->Reset();
@@ -700,7 +710,7 @@ void GridView::ApplyActive() {
 }
 
 void GridView::GridChanged(GridPart part, int col, int row) {
-    changedSincePaint_ = true;
+    Changed();
     switch (part) {
         case GridPart::Cell:
             model_->CellChanged(col, row);

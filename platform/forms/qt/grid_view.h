@@ -139,6 +139,9 @@ protected:
 
 private:
     void ApplyLayout();
+    // What the grid shows changed: a paint held back is let go.
+    void Changed();
+    void ReleaseHeldPaint();
     void ApplyColumn(int col);
     void ApplyRowHeaders();
     void ApplyRow(int row);
@@ -169,6 +172,7 @@ private:
     bool fitScheduled_ = false;
     bool rowHeadersHeld_ = false;
     bool paintHeld_ = false;
+    bool heldAutoFill_ = true, heldOpaque_ = false;  // the viewport's, while held
     // What the grid shows changed since the viewport last painted.
     bool changedSincePaint_ = true;
     int anyMerged_ = -1, anyFitted_ = -1;  // not known while -1

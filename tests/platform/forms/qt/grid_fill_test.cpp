@@ -151,8 +151,13 @@ TEST_F(QtTest, TheHourglassLeavesAListThatDidNotChangeForLater) {
     EXPECT_TRUE(WaitFor([&] { return delegate->cellsPainted > cells; }));
     EXPECT_TRUE(WaitFor([&] { return onScreen() == before; }));
 
-    // A list the screen emptied before the hourglass shows empty under it.
+    // A list the screen empties after that, before the event loop turns,
+    // shows empty under the next hourglass.
+    view->viewport()->update();
+    Screen.SetMousePointer(vbHourglass);
+    EXPECT_TRUE(onScreen() == before);
     s.SetMaxRows(0);
+    Screen.SetMousePointer(vbDefault);
     Screen.SetMousePointer(vbHourglass);
     EXPECT_FALSE(onScreen() == before);
     Screen.SetMousePointer(vbDefault);
