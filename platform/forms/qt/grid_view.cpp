@@ -14,6 +14,7 @@
 #include <QStyleOptionButton>
 #include <QTimer>
 
+#include "platform/forms/qt/cell_text.h"
 #include "platform/forms/qt/convert.h"
 #include "platform/forms/qt/qt_backend.h"
 
@@ -34,23 +35,37 @@ SpreadModel::SpreadModel(Spread& s, QObject* parent) : QAbstractTableModel(paren
 int SpreadModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
 int SpreadModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : cols_; }
 
+namespace {
+Qt::Alignment AlignmentOf(int hAlign) {
+    const Qt::Alignment h = hAlign == forms::TypeHAlignRight    ? Qt::AlignRight
+                            : hAlign == forms::TypeHAlignCenter ? Qt::AlignHCenter
+                                                                : Qt::AlignLeft;
+    return h | Qt::AlignVCenter;
+}
+}  // namespace
+
+QString SpreadModel::TextOf(int col, int row) const {
+    if (s_->Editing() && s_->ActiveCol() == col && s_->ActiveRow() == row) return Q(s_->EditText());
+    return Q(s_->GetText(col, row));
+}
+
+QFont SpreadModel::FontOf(const forms::Font& f) const {
+    if (!hasLastFont_ || !(lastFont_ == f)) {
+        lastFont_ = f;
+        lastQFont_ = ToQFont(f);
+        hasLastFont_ = true;
+    }
+    return lastQFont_;
+}
+
 QVariant SpreadModel::data(const QModelIndex& index, int role) const {
     if (!s_ || !index.isValid() || index.row() >= rows_ || index.column() >= cols_) return {};
     const int col = index.column() + 1, row = index.row() + 1;
     switch (role) {
         case Qt::DisplayRole:
-        case Qt::EditRole:
-            // The text being typed into the active cell shows in its place.
-            if (s_->Editing() && s_->ActiveCol() == col && s_->ActiveRow() == row) return Q(s_->EditText());
-            return Q(s_->GetText(col, row));
-        case Qt::TextAlignmentRole: {
-            int a = s_->Resolved(col, row).hAlign;
-            Qt::Alignment h = a == forms::TypeHAlignRight    ? Qt::AlignRight
-                              : a == forms::TypeHAlignCenter ? Qt::AlignHCenter
-                                                             : Qt::AlignLeft;
-            return QVariant::fromValue(h | Qt::AlignVCenter);
-        }
-        case Qt::FontRole: return ToQFont(s_->Resolved(col, row).font);
+        case Qt::EditRole: return TextOf(col, row);
+        case Qt::TextAlignmentRole: return QVariant::fromValue(AlignmentOf(s_->Resolved(col, row).hAlign));
+        case Qt::FontRole: return FontOf(s_->Resolved(col, row).font);
         case Qt::ForegroundRole:
             if (s_->IsRowSelected(row)) return QApplication::palette().color(QPalette::HighlightedText);
             return ToQColor(s_->Resolved(col, row).fore);
@@ -64,6 +79,27 @@ QVariant SpreadModel::data(const QModelIndex& index, int role) const {
     }
 }
 
+bool SpreadModel::LookOf(const QModelIndex& index, Look& look) const {
+    if (!s_ || !index.isValid() || index.model() != this || index.row() >= rows_ || index.column() >= cols_)
+        return false;
+    const int col = index.column() + 1, row = index.row() + 1;
+    const forms::CellStyle style = s_->Resolved(col, row);
+    look.text = TextOf(col, row);
+    look.font = FontOf(style.font);
+    if (s_->IsRowSelected(row)) {
+        const QPalette pal = QApplication::palette();
+        look.fore = pal.color(QPalette::HighlightedText);
+        look.back = pal.color(QPalette::Highlight);
+    } else {
+        look.fore = ToQColor(style.fore);
+        look.back = ToQColor(style.back);
+    }
+    look.align = AlignmentOf(style.hAlign);
+    look.button = style.type == forms::CellType::Button;
+    look.canPress = look.button && s_->CanPress(col, row);
+    return true;
+}
+
 QVariant SpreadModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (!s_ || section < 0) return {};
     const bool horizontal = orientation == Qt::Horizontal;
@@ -71,7 +107,7 @@ QVariant SpreadModel::headerData(int section, Qt::Orientation orientation, int r
     const int col = horizontal ? section + 1 : 0, row = horizontal ? 0 : section + 1;
     switch (role) {
         case Qt::DisplayRole: return Q(s_->GetText(col, row));
-        case Qt::FontRole: return ToQFont(s_->Resolved(col, row).font);
+        case Qt::FontRole: return FontOf(s_->Resolved(col, row).font);
         case Qt::ForegroundRole: return ToQColor(s_->Resolved(col, row).fore);
         case Qt::BackgroundRole: return ToQColor(s_->Resolved(col, row).back);
         case Qt::TextAlignmentRole: return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
@@ -223,36 +259,70 @@ void SpreadModel::AllChanged() {
 // Button cells
 
 void ButtonCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
-    const QVariant button = index.data(SpreadModel::ButtonRole);
-    if (!button.isValid()) {
+    ++cellsPainted;
+    SpreadModel::Look look;
+    if (!model_ || !model_->LookOf(index, look)) {
         QStyledItemDelegate::paint(painter, option, index);
         return;
     }
+    if (look.button) {
+        PaintButton(painter, option, look);
+        return;
+    }
+    if (drawsPlainTextItself && PaintPlain(painter, option, look)) return;
+    QStyledItemDelegate::paint(painter, option, index);
+}
+
+bool ButtonCellDelegate::PaintPlain(QPainter* painter, const QStyleOptionViewItem& option,
+                                    const SpreadModel::Look& look) const {
+    // The focus frame, the cell being edited, a selection and a text that
+    // runs right to left or wraps are the style's to draw.
+    if (option.state & (QStyle::State_HasFocus | QStyle::State_Editing | QStyle::State_Selected)) return false;
+    if (option.direction != Qt::LeftToRight || (option.features & QStyleOptionViewItem::WrapText)) return false;
+    const QWidget* w = option.widget;
+    const QStyle* style = w ? w->style() : QApplication::style();
+    // What the style does for such a cell: the background over the whole
+    // cell, then the text in the cell's font and foreground colour, inside
+    // the focus frame's margin, clipped to the cell.
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1;
+    painter->save();
+    painter->setClipRect(option.rect);
+    painter->fillRect(option.rect, look.back);
+    bool drawn = true;
+    if (!look.text.isEmpty()) {
+        painter->setPen(look.fore);
+        drawn = DrawCellText(*painter, option.rect, margin, look.text, look.font.resolve(option.font), look.align);
+    }
+    painter->restore();
+    return drawn;
+}
+
+void ButtonCellDelegate::PaintButton(QPainter* painter, const QStyleOptionViewItem& option,
+                                     const SpreadModel::Look& look) const {
     ++buttonsPainted;
     // The cell's own background around the button (the selection colour on
     // a selected row), then the button over the cell.
-    painter->fillRect(option.rect, index.data(Qt::BackgroundRole).value<QColor>());
+    painter->fillRect(option.rect, look.back);
     QStyleOptionButton b;
     b.rect = option.rect.adjusted(1, 1, -1, -1);
     // The caption is text, not an access key.
-    b.text = index.data(Qt::DisplayRole).toString().replace(QLatin1Char('&'), QLatin1String("&&"));
+    b.text = QString(look.text).replace(QLatin1Char('&'), QLatin1String("&&"));
     b.state = QStyle::State_Raised;
     // A locked button, or one in a disabled grid, cannot be pressed: it
     // shows so.
-    if ((option.state & QStyle::State_Enabled) && button.toBool()) b.state |= QStyle::State_Enabled;
+    if ((option.state & QStyle::State_Enabled) && look.canPress) b.state |= QStyle::State_Enabled;
     if (option.state & QStyle::State_HasFocus) b.state |= QStyle::State_HasFocus;
     b.palette = QApplication::palette();
     if (b.state & QStyle::State_Enabled)
-        b.palette.setColor(QPalette::ButtonText, index.data(Qt::ForegroundRole).value<QColor>());
+        b.palette.setColor(QPalette::ButtonText, look.fore);
     else
         b.palette.setCurrentColorGroup(QPalette::Disabled);
-    const QFont font = index.data(Qt::FontRole).value<QFont>();
-    b.fontMetrics = QFontMetrics(font);
+    b.fontMetrics = QFontMetrics(look.font);
     b.direction = option.direction;
     const QWidget* w = option.widget;
     QStyle* style = w ? w->style() : QApplication::style();
     painter->save();
-    painter->setFont(font);
+    painter->setFont(look.font);
     style->drawControl(QStyle::CE_PushButton, &b, painter, w);
     painter->restore();
 }
@@ -297,8 +367,15 @@ protected:
 };
 }  // namespace
 
+namespace {
+std::vector<GridView*>& LiveGrids() {
+    static std::vector<GridView*> grids;
+    return grids;
+}
+}  // namespace
+
 GridView::GridView(QtBackend& be, Spread& s, QWidget* parent)
-    : BoxViewOf(be, s, parent), s_(s), model_(new SpreadModel(s, this)), delegate_(new ButtonCellDelegate(this)) {
+    : BoxViewOf(be, s, parent), s_(s), model_(new SpreadModel(s, this)), delegate_(new ButtonCellDelegate(model_, this)) {
     setHorizontalHeader(new GridHeader(Qt::Horizontal, this));
     setVerticalHeader(new GridHeader(Qt::Vertical, this));
     setModel(model_);
@@ -320,9 +397,54 @@ GridView::GridView(QtBackend& be, Spread& s, QWidget* parent)
         h->viewport()->installEventFilter(this);
     }
     horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    LiveGrids().push_back(this);
+}
+
+GridView::~GridView() {
+    auto& grids = LiveGrids();
+    grids.erase(std::remove(grids.begin(), grids.end(), this), grids.end());
+}
+
+void GridView::HoldUnchangedPaints() {
+    for (GridView* g : LiveGrids()) {
+        if (g->changedSincePaint_ || g->paintHeld_ || !g->isVisible()) continue;
+        // The viewport's pixels stay on the window as they are: it neither
+        // fills its background nor paints until the event loop turns, and
+        // then repaints whole.
+        QWidget* port = g->viewport();
+        g->heldAutoFill_ = port->autoFillBackground();
+        g->heldOpaque_ = port->testAttribute(Qt::WA_OpaquePaintEvent);
+        g->paintHeld_ = true;
+        port->setAutoFillBackground(false);
+        port->setAttribute(Qt::WA_OpaquePaintEvent, true);
+        QTimer::singleShot(0, g, [g] { g->ReleaseHeldPaint(); });
+    }
+}
+
+void GridView::ReleaseHeldPaint() {
+    if (!paintHeld_) return;
+    paintHeld_ = false;
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent, heldOpaque_);
+    viewport()->setAutoFillBackground(heldAutoFill_);
+    viewport()->update();
+}
+
+void GridView::Changed() {
+    changedSincePaint_ = true;
+    // What it shows changes: it paints again with the window.
+    ReleaseHeldPaint();
+}
+
+bool GridView::viewportEvent(QEvent* e) {
+    if (e->type() == QEvent::Paint) {
+        if (paintHeld_) return true;
+        changedSincePaint_ = false;
+    }
+    return QTableView::viewportEvent(e);
 }
 
 void GridView::Own(forms::Prop p) {
+    Changed();
     switch (p) {
         case forms::Prop::Font: model_->AllChanged(); break;
         case forms::Prop::ForeColor:
@@ -332,6 +454,7 @@ void GridView::Own(forms::Prop p) {
 }
 
 void GridView::OwnAll() {
+    Changed();
     ColumnsChanged();
     ++resets;
     model_->Reset();
@@ -492,6 +615,10 @@ void GridView::FollowSize() {
     }
     HoldRowHeaders();
     const int activeRow = s_.ActiveRow();
+    // A list filled from empty: its rows come with the height of the first
+    // one, which is the height of most (no row is resized as it comes).
+    if (model_->rowCount() == 0 && s_.MaxRows() > 0)
+        verticalHeader()->setDefaultSectionSize(Px(Spread::RowHeightToTwips(s_.RowHeight(1))));
     const int before = model_->FollowRows();
     const int rows = model_->rowCount();
     if (rows == before) {
@@ -505,7 +632,9 @@ void GridView::FollowSize() {
     }
     // Rows added at the end come blank, with their own heights; the active
     // cell moves only when the grid shrank past it or it comes into the grid.
-    for (int r = before + 1; r <= rows; ++r) ApplyRow(r);
+    const int usual = verticalHeader()->defaultSectionSize();
+    for (int r = before + 1; r <= rows; ++r)
+        if (s_.RowHidden(r) || Px(Spread::RowHeightToTwips(s_.RowHeight(r))) != usual) ApplyRow(r);
     ScheduleSpans();
     if (rows < before || activeRow > before) ApplyActive();
 }
@@ -581,6 +710,7 @@ void GridView::ApplyActive() {
 }
 
 void GridView::GridChanged(GridPart part, int col, int row) {
+    Changed();
     switch (part) {
         case GridPart::Cell:
             model_->CellChanged(col, row);

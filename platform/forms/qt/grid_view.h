@@ -27,6 +27,18 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
+    // What a data cell shows, read from the core at once (the delegate
+    // draws every visible cell at each paint). False for no cell.
+    struct Look {
+        QString text;
+        QFont font;
+        QColor fore, back;
+        Qt::Alignment align;
+        bool button = false;
+        bool canPress = false;
+    };
+    bool LookOf(const QModelIndex& index, Look& look) const;
+
     // The view starts over (the columns changed, or the form was loaded).
     void Reset();
     // The row count follows the grid's: rows added or removed at the end
@@ -61,25 +73,44 @@ private:
         bool Empty() const { return first > last; }
     };
     void Waiting();
+    // The text a cell shows: the text being typed into the active cell
+    // shows in its place.
+    QString TextOf(int col, int row) const;
+    // The fonts of a grid are few: the last one made is kept.
+    QFont FontOf(const forms::Font& f) const;
     forms::Spread* s_;
+    mutable forms::Font lastFont_;
+    mutable QFont lastQFont_;
+    mutable bool hasLastFont_ = false;
     int rows_ = 0, cols_ = 0;
     Span dataRows_, dataCols_, colHeaders_, rowHeaders_;
     bool waiting_ = false;
 };
 
 // Draws button cells as push buttons with their caption; other cells as
-// the table draws them.
+// the table draws them, a text that fits on one line straight from its
+// kept layout (cell_text.h), in the same pixels.
 class ButtonCellDelegate : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    ButtonCellDelegate(const SpreadModel* model, QObject* parent) : QStyledItemDelegate(parent), model_(model) {}
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-    // Button cells painted so far (for the tests).
+    // Cells and button cells painted so far (for the tests).
+    mutable int cellsPainted = 0;
     mutable int buttonsPainted = 0;
+    // False: every cell through the style, as the table draws it (for the
+    // tests, which compare the two).
+    bool drawsPlainTextItself = true;
+
+private:
+    void PaintButton(QPainter* painter, const QStyleOptionViewItem& option, const SpreadModel::Look& look) const;
+    bool PaintPlain(QPainter* painter, const QStyleOptionViewItem& option, const SpreadModel::Look& look) const;
+    const SpreadModel* model_;
 };
 
 class GridView : public BoxViewOf<QTableView> {
 public:
     GridView(QtBackend& be, forms::Spread& s, QWidget* parent);
+    ~GridView() override;
     SpreadModel* Model() const { return model_; }
     ButtonCellDelegate* Delegate() const { return delegate_; }
     void GridChanged(forms::GridPart part, int col, int row);
@@ -87,6 +118,12 @@ public:
     // Model resets and rows laid out (height, hidden) so far (for the tests).
     int resets = 0;
     int rowsLaidOut = 0;
+    // Before a screen's long work: the grids that show what they showed at
+    // their last paint (a repaint waiting for them only restyles them, as
+    // when the grid lost the focus to the button that started the work)
+    // are painted once the event loop turns, not now. A grid whose content
+    // changed since is painted with the rest of the window.
+    static void HoldUnchangedPaints();
 
 protected:
     void Own(forms::Prop p) override;
@@ -98,9 +135,13 @@ protected:
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
+    bool viewportEvent(QEvent* e) override;
 
 private:
     void ApplyLayout();
+    // What the grid shows changed: a paint held back is let go.
+    void Changed();
+    void ReleaseHeldPaint();
     void ApplyColumn(int col);
     void ApplyRowHeaders();
     void ApplyRow(int row);
@@ -130,6 +171,10 @@ private:
     bool spansScheduled_ = false;
     bool fitScheduled_ = false;
     bool rowHeadersHeld_ = false;
+    bool paintHeld_ = false;
+    bool heldAutoFill_ = true, heldOpaque_ = false;  // the viewport's, while held
+    // What the grid shows changed since the viewport last painted.
+    bool changedSincePaint_ = true;
     int anyMerged_ = -1, anyFitted_ = -1;  // not known while -1
 };
 

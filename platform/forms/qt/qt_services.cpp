@@ -18,6 +18,11 @@
 #include <QSpinBox>
 #include <QTimer>
 
+#ifdef MORIQ_HAVE_XCB
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
+#endif
+
 #include "platform/forms/qt/convert.h"
 #include "platform/forms/qt/form_rec.h"
 #include "platform/forms/qt/grid_view.h"
@@ -34,13 +39,31 @@ using forms::Runtime;
 // ---------------------------------------------------------------------------
 // Services
 
+namespace {
+// Sends what waits in the connection to the window system (on X11, a new
+// pointer is a request that otherwise waits for the event loop), without
+// running the event loop.
+void FlushWindowSystem() {
+#ifdef MORIQ_HAVE_XCB
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 && x11->connection()) xcb_flush(x11->connection());
+#endif
+}
+}  // namespace
+
 void PaintBeforeBusyWork() {
     // A screen asks for the hourglass and goes on with its long work without
-    // coming back to the event loop: the windows paint what changed now, so
-    // the hourglass is seen over the screen as it is (the grids tell their
-    // views what changed first). Only paints run here; no input, no timers.
+    // coming back to the event loop. What changed on the windows is painted
+    // now, so the hourglass is seen over the screen as it is (the grids tell
+    // their views what changed first); a grid that shows what it showed is
+    // left for later (the work is about to change it, and a list's repaint
+    // costs what its visible cells cost). Only paints run here; no input, no
+    // timers. Then the pointer and the paints go out to the window system
+    // at once, not when the event loop next waits.
     SpreadModel::FlushAll();
+    GridView::HoldUnchangedPaints();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    FlushWindowSystem();
 }
 
 void QtBackend::ScreenPointerChanged(int pointer) {

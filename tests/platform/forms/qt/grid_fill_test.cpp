@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QHeaderView>
+#include <QScreen>
 #include <QTableView>
 #include <QWindow>
 
@@ -116,6 +117,51 @@ TEST_F(QtTest, TheHourglassShowsOnAWindowPaintedBeforeALongFillStarts) {
     EXPECT_GE(count.paints, 1);
     f.SetMousePointer(vbDefault);
     label->removeEventFilter(&count);
+}
+
+TEST_F(QtTest, TheHourglassLeavesAListThatDidNotChangeForLater) {
+    auto& f = AllKinds();
+    Spread& s = f.sps;
+    f.Show();
+    QWidget* win = ui->WindowOf(f);
+    ASSERT_TRUE(WaitFor([&] { return win->windowHandle() && win->windowHandle()->isExposed(); }));
+    QApplication::processEvents();
+    auto* view = dynamic_cast<QTableView*>(ui->WidgetOf(s));
+    ASSERT_NE(view, nullptr);
+    PaintCount label;
+    ui->WidgetOf(f.LblTotal)->installEventFilter(&label);
+    auto* delegate = dynamic_cast<formsqt::GridView*>(view)->Delegate();
+    // The grid's part of the window as the window system has it.
+    const QRect area(view->viewport()->mapTo(win, QPoint(0, 0)), view->viewport()->size());
+    auto onScreen = [&] { return win->screen()->grabWindow(win->winId()).toImage().copy(area); };
+    const QImage before = onScreen();
+
+    // The list waits for a repaint that only restyles it (it lost the focus
+    // to the button that starts the search); the screen changes a caption
+    // and asks for the hourglass: the caption shows, the list is left as it
+    // was on the screen until the event loop turns, and is then repainted.
+    view->viewport()->update();
+    f.LblTotal.SetCaption("조회 중...");
+    const int cells = delegate->cellsPainted;
+    Screen.SetMousePointer(vbHourglass);
+    EXPECT_GE(label.paints, 1);
+    EXPECT_EQ(delegate->cellsPainted, cells);
+    EXPECT_TRUE(onScreen() == before);
+    Screen.SetMousePointer(vbDefault);
+    EXPECT_TRUE(WaitFor([&] { return delegate->cellsPainted > cells; }));
+    EXPECT_TRUE(WaitFor([&] { return onScreen() == before; }));
+
+    // A list the screen empties after that, before the event loop turns,
+    // shows empty under the next hourglass.
+    view->viewport()->update();
+    Screen.SetMousePointer(vbHourglass);
+    EXPECT_TRUE(onScreen() == before);
+    s.SetMaxRows(0);
+    Screen.SetMousePointer(vbDefault);
+    Screen.SetMousePointer(vbHourglass);
+    EXPECT_FALSE(onScreen() == before);
+    Screen.SetMousePointer(vbDefault);
+    ui->WidgetOf(f.LblTotal)->removeEventFilter(&label);
 }
 
 }  // namespace

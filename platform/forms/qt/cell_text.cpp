@@ -1,0 +1,91 @@
+#include "platform/forms/qt/cell_text.h"
+
+#include <QCache>
+#include <QHashFunctions>
+#include <QPainter>
+#include <QStyle>
+#include <QTextLayout>
+#include <QTextOption>
+
+namespace formsqt {
+
+namespace {
+
+struct TextKey {
+    QString text;
+    QFont font;
+    int align;
+    int width;
+    bool operator==(const TextKey& o) const {
+        return width == o.width && align == o.align && text == o.text && font == o.font;
+    }
+};
+
+size_t qHash(const TextKey& k, size_t seed = 0) { return qHashMulti(seed, k.text, k.font, k.align, k.width); }
+
+// One line laid out at the cell's width, as the style lays it out.
+struct LaidText {
+    QTextLayout layout;
+    bool oneLine = false;  // fits the width on one line
+    qreal height = 0;
+};
+
+// Kept to the end of the program, like the fonts it holds; forgets the
+// texts used least recently past its bound (a few screens of cells).
+QCache<TextKey, LaidText>& Kept() {
+    static auto* kept = new QCache<TextKey, LaidText>(3000);
+    return *kept;
+}
+
+int laidOut = 0;
+
+bool Plain(const QString& text) {
+    for (QChar c : text)
+        if (c.unicode() < 0x20 || c == QChar::LineSeparator || c == QChar::ParagraphSeparator) return false;
+    return true;
+}
+
+LaidText* Lay(const TextKey& key) {
+    auto* laid = new LaidText;
+    ++laidOut;
+    QTextOption option;
+    option.setWrapMode(QTextOption::ManualWrap);
+    option.setTextDirection(Qt::LeftToRight);
+    option.setAlignment(QStyle::visualAlignment(Qt::LeftToRight, Qt::Alignment(key.align)));
+    laid->layout.setText(key.text);
+    laid->layout.setFont(key.font);
+    laid->layout.setTextOption(option);
+    laid->layout.beginLayout();
+    QTextLine line = laid->layout.createLine();
+    if (line.isValid()) {
+        line.setLineWidth(key.width);
+        line.setPosition(QPointF(0, 0));
+        laid->height = line.height();
+        laid->oneLine = line.naturalTextWidth() <= key.width && !laid->layout.createLine().isValid();
+    }
+    laid->layout.endLayout();
+    return laid;
+}
+
+}  // namespace
+
+bool DrawCellText(QPainter& p, const QRect& cell, int margin, const QString& text, const QFont& font,
+                  Qt::Alignment align) {
+    if (!Plain(text)) return false;
+    const QRect inner = cell.adjusted(margin, 0, -margin, 0);
+    TextKey key{text, font, int(align & Qt::AlignHorizontal_Mask), inner.width()};
+    LaidText* laid = Kept().object(key);
+    if (!laid) {
+        laid = Lay(key);
+        if (!Kept().insert(key, laid)) return false;  // insert deleted it
+    }
+    if (!laid->oneLine) return false;
+    // Centred as the style centres it: halves of whole pixels.
+    const int top = inner.top() + inner.height() / 2 - qRound(laid->height) / 2;
+    laid->layout.draw(&p, QPointF(inner.left(), top));
+    return true;
+}
+
+int CellTextsLaidOut() { return laidOut; }
+
+}  // namespace formsqt

@@ -1,0 +1,89 @@
+// Plain text cells are drawn from kept layouts: they look exactly as the
+// table's own drawing shows them, pixel for pixel.
+#include <QApplication>
+#include <QImage>
+#include <QTableView>
+
+#include "platform/forms/qt/cell_text.h"
+#include "platform/forms/qt/grid_view.h"
+#include "qt_fixture.h"
+
+namespace qttest {
+namespace {
+
+// A grid with texts of every kind a list shows: Hangul and Latin, numbers
+// at the right, centred codes, texts too long for their column, padded
+// texts, other fonts and colours, short and tall rows, a selected row.
+void FillLooks(Spread& s) {
+    s.SetMaxCols(7);
+    s.SetColWidth(4, 12);
+    s.SetColHidden(4, false);
+    s.SetColWidth(5, 5);
+    s.SetColWidth(6, 9);
+    s.SetColWidth(7, 20);
+    s.SetRow(-1);
+    s.SetCol(4);
+    s.SetTypeHAlign(TypeHAlignCenter);
+    s.SetCol(6);
+    s.SetTypeHAlign(TypeHAlignRight);
+    s.SetCol(7);
+    s.SetFontName("굴림체");
+    const char* rows[][4] = {{"가운데", "아주 긴 상품 이름이 잘립니다", "  12 ", "Mixed 한글 123 (ml)"},
+                             {"A-01", "", "-3,500", "  왼쪽 공백"},
+                             {"", "W", "1,234,567,890", "끝 공백   "},
+                             {"ㄱ", "사과&배", "0", "iiiiWWWW...."},
+                             {"중앙 정렬된 꽤 긴 글", "x", "", ""}};
+    s.SetMaxRows(9);
+    for (int r = 1; r <= 9; ++r)
+        for (int c = 4; c <= 7; ++c) s.SetText(c, r, rows[(r - 1) % 5][c - 4]);
+    s.SetRowHeight(3, 8);
+    s.SetRowHeight(4, 30);
+    s.SetRow(5);
+    s.SetCol(-1);
+    s.SetFontSize(11);
+    s.SetFontBold(true);
+    s.SetCellForeColor(RGB(0, 0, 160));
+    s.SetCellBackColor(RGB(255, 255, 200));
+    s.SetRow(6);
+    s.SetFontItalic(true);
+    s.SetFontUnderline(true);
+    s.SetOperationMode(OperationModeRow);
+    s.SetRowSelected(7, true);
+}
+
+TEST_F(QtTest, PlainCellsLookAsTheTableDrawsThem) {
+    auto& f = AllKinds();
+    Spread& s = f.sps;
+    const int laidBefore = formsqt::CellTextsLaidOut();
+    f.Show();
+    FillLooks(s);
+    auto* view = dynamic_cast<formsqt::GridView*>(ui->WidgetOf(s));
+    ASSERT_NE(view, nullptr);
+    view->resize(900, 400);
+    QApplication::processEvents();
+
+    view->Delegate()->drawsPlainTextItself = true;
+    const QImage ours = view->viewport()->grab().toImage();
+    const int laid = formsqt::CellTextsLaidOut() - laidBefore;
+    view->Delegate()->drawsPlainTextItself = false;
+    const QImage table = view->viewport()->grab().toImage();
+    view->Delegate()->drawsPlainTextItself = true;
+
+    EXPECT_GT(laid, 20);
+    ASSERT_EQ(ours.size(), table.size());
+    int differ = 0;
+    for (int y = 0; y < ours.height(); ++y)
+        for (int x = 0; x < ours.width(); ++x)
+            if (ours.pixel(x, y) != table.pixel(x, y)) ++differ;
+    EXPECT_EQ(differ, 0);
+    ours.save(QString::fromUtf8(MORIQ_SCREENSHOT_DIR "/qt_grid_cells.png"));
+    if (differ) table.save(QString::fromUtf8(MORIQ_SCREENSHOT_DIR "/qt_grid_cells_table.png"));
+
+    // Painted again, the texts are not laid out again.
+    const int again = formsqt::CellTextsLaidOut();
+    (void)view->viewport()->grab();
+    EXPECT_EQ(formsqt::CellTextsLaidOut(), again);
+}
+
+}  // namespace
+}  // namespace qttest
