@@ -283,6 +283,7 @@ void QtBackend::FormUnloaded(Form& f) {
         // (the window may be in the middle of its own event: the button
         // that unloaded the form).
         if (QWidget* focused = w->focusWidget()) focused->clearFocus();
+        w->ReleaseNativeWindow();
         if (lastWindow_ == w) lastWindow_ = nullptr;
         if (asked_ == w) asked_ = nullptr;
         Discard(std::exchange(kept_[&f], std::move(rec)), false);

@@ -100,6 +100,13 @@ WindowLook LookOf(formsqt::QtBackend* ui, const Form& f) {
     return look;
 }
 
+// The window is shown and the window system has made it the active one
+// (its focused control shows so).
+bool ShownAndActive(formsqt::QtBackend* ui, const Form& f) {
+    QWidget* win = ui->WindowOf(f);
+    return win && win->isVisible() && win->isActiveWindow();
+}
+
 void ExpectSameLook(const WindowLook& fresh, const WindowLook& again) {
     EXPECT_EQ(fresh.window, again.window);
     ASSERT_EQ(fresh.controls.size(), again.controls.size());
@@ -120,7 +127,7 @@ TEST_F(QtTest, AFormLoadedAgainShowsWhatItsFirstLoadShowed) {
     // Another window beside it takes the activation while the screen is unloaded.
     Ask().Show();
     f.Show();
-    ASSERT_TRUE(WaitFor([&] { return ui->WindowOf(f) && ui->WindowOf(f)->isVisible(); }));
+    ASSERT_TRUE(WaitFor([&] { return ShownAndActive(ui, f); }));
     Settle();
     const WindowLook fresh = LookOf(ui, f);
     SaveShot(ui->WindowOf(f), "qt_reload_first");
@@ -164,7 +171,7 @@ TEST_F(QtTest, AFormLoadedAgainShowsWhatItsFirstLoadShowed) {
     f.Unload();
     EXPECT_EQ(ui->WindowOf(f), nullptr);
     f.Show();
-    ASSERT_TRUE(WaitFor([&] { return ui->WindowOf(f) && ui->WindowOf(f)->isVisible(); }));
+    ASSERT_TRUE(WaitFor([&] { return ShownAndActive(ui, f); }));
     Settle();
     // The same window, shown as its first load showed it.
     EXPECT_EQ(ui->WindowOf(f), window.data());
@@ -181,7 +188,7 @@ TEST_F(QtTest, ADialogShownAgainHasNoOwnerModalityOrTextOfItsLastShowing) {
     auto& ask = Ask();
     // First showing: modeless, alone, for the picture of a new window.
     ask.Show();
-    ASSERT_TRUE(WaitFor([&] { return ui->WindowOf(ask) && ui->WindowOf(ask)->isVisible(); }));
+    ASSERT_TRUE(WaitFor([&] { return ShownAndActive(ui, ask); }));
     Settle();
     const WindowLook fresh = LookOf(ui, ask);
     ask.Unload();
@@ -213,7 +220,7 @@ TEST_F(QtTest, ADialogShownAgainHasNoOwnerModalityOrTextOfItsLastShowing) {
 
     // Third: modeless and alone again, as the first.
     ask.Show();
-    ASSERT_TRUE(WaitFor([&] { return ui->WindowOf(ask) && ui->WindowOf(ask)->isVisible(); }));
+    ASSERT_TRUE(WaitFor([&] { return ShownAndActive(ui, ask); }));
     Settle();
     ExpectSameLook(fresh, LookOf(ui, ask));
     ask.Unload();
@@ -234,7 +241,7 @@ TEST_F(QtTest, TheWindowOfADestroyedFormGoesWithIt) {
         {
             Frm_Brief f;
             f.Show();
-            ASSERT_TRUE(WaitFor([&] { return ui->WindowOf(f) && ui->WindowOf(f)->isVisible(); }));
+            ASSERT_TRUE(WaitFor([&] { return ShownAndActive(ui, f); }));
             window = ui->WindowOf(f);
             f.TxtName.SetText("홍길동");
             f.sps.SetMaxRows(20);
