@@ -219,6 +219,13 @@ std::unique_ptr<QtBackend::FormRec> QtBackend::TakeKept(Form& f) {
     // the form's and every control's properties next.
     FormWindow* w = r->window;
     w->Attach(f);
+    // The window system may not be done with the last showing (its hiding
+    // not yet reported: shown again in the same turn of the event loop), or
+    // still count the window as the one with the keyboard (nothing else was
+    // activated since): it would not activate it as it does a new window.
+    // Such a window gets a new window-system window.
+    if (QWindow* handle = w->windowHandle(); handle && (handle->isExposed() || QGuiApplication::focusWindow() == handle))
+        w->ReleaseNativeWindow();
     w->setWindowModality(Qt::NonModal);
     if (QWindow* handle = w->windowHandle()) handle->setTransientParent(nullptr);
     if (w->windowState() != Qt::WindowNoState) w->setWindowState(Qt::WindowNoState);
@@ -283,7 +290,6 @@ void QtBackend::FormUnloaded(Form& f) {
         // (the window may be in the middle of its own event: the button
         // that unloaded the form).
         if (QWidget* focused = w->focusWidget()) focused->clearFocus();
-        w->ReleaseNativeWindow();
         if (lastWindow_ == w) lastWindow_ = nullptr;
         if (asked_ == w) asked_ = nullptr;
         Discard(std::exchange(kept_[&f], std::move(rec)), false);

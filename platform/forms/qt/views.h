@@ -33,8 +33,7 @@ public:
     // The same form is loaded again and shows in this window.
     void Attach(forms::Form& f) { form_ = &f; }
     // The window system's window goes (the widgets stay): the next showing
-    // is a new window to the window system, activated as a new one is,
-    // never taken for the one it was still unmapping or had focused.
+    // is a new window to the window system, activated as a new one is.
     void ReleaseNativeWindow() {
         if (testAttribute(Qt::WA_WState_Created)) destroy();
     }

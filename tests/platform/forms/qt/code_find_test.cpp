@@ -9,6 +9,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include "platform/db/fake.h"
 #include "pos/foundation/code_find.h"
@@ -144,9 +145,17 @@ TEST_F(QtTest, TheCodeFinderOpenedAgainShowsNothingOfTheLastSearch) {
     search("라면");
     look(first, false);
     f.Show(vbModal);
+    // Between two searches the window system has taken the dialog down, as
+    // the cashier sees before typing the next code.
+    auto backAtTheScreen = [&] {
+        QWindow* dialog = first.window ? first.window->windowHandle() : nullptr;
+        return !dialog || !dialog->isExposed();
+    };
+    ASSERT_TRUE(WaitFor(backAtTheScreen));
     search("88010");
     look(longList, true);
     f.Show(vbModal);
+    ASSERT_TRUE(WaitFor(backAtTheScreen));
     search("라면");
     look(again, false);
     f.Show(vbModal);

@@ -17,6 +17,9 @@
 #include <QTest>
 #include <QTextDocument>
 #include <QWindow>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "platform/forms/qt/views.h"
 #include "qt_fixture.h"
@@ -96,6 +99,12 @@ WindowLook LookOf(formsqt::QtBackend* ui, const Form& f) {
                   (win->isEnabled() ? "" : " disabled") + " modality " + std::to_string(win->windowModality()) +
                   (owner ? " owned" : "") + " state " + std::to_string(win->windowState());
     for (Control* c : f.Controls()) look.controls.push_back(LookOf(*c, ui->WidgetOf(*c), win));
+    // The order Tab walks the controls in.
+    std::map<const QWidget*, std::string> names;
+    for (Control* c : f.Controls()) names[ui->WidgetOf(*c)] = c->Name();
+    look.window += " tab order";
+    for (QWidget* w = win->nextInFocusChain(); w && w != win; w = w->nextInFocusChain())
+        if (auto n = names.find(w); n != names.end() && (w->focusPolicy() & Qt::TabFocus)) look.window += " " + n->second;
     look.picture = win->grab().toImage();
     return look;
 }
@@ -170,6 +179,9 @@ TEST_F(QtTest, AFormLoadedAgainShowsWhatItsFirstLoadShowed) {
 
     f.Unload();
     EXPECT_EQ(ui->WindowOf(f), nullptr);
+    // The window beside is the active one again before the screen opens
+    // anew, as the user meets it.
+    ASSERT_TRUE(WaitFor([&] { return ShownAndActive(ui, Ask()); }));
     f.Show();
     ASSERT_TRUE(WaitFor([&] { return ShownAndActive(ui, f); }));
     Settle();
@@ -218,7 +230,8 @@ TEST_F(QtTest, ADialogShownAgainHasNoOwnerModalityOrTextOfItsLastShowing) {
     EXPECT_FALSE(ask.IsLoaded());
     main.Unload();
 
-    // Third: modeless and alone again, as the first.
+    // Third: modeless and alone again, as the first, shown in the same
+    // turn of the event loop that took the main screen down.
     ask.Show();
     ASSERT_TRUE(WaitFor([&] { return ShownAndActive(ui, ask); }));
     Settle();
