@@ -82,6 +82,9 @@ public:
     // ---- mirror: the core reports; the backend reads the state back ----
     virtual void FormLoaded(Form&) {}
     virtual void FormUnloaded(Form&) {}
+    // The form object is being destroyed (its controls are already gone):
+    // nothing kept for it may be used again.
+    virtual void FormDestroyed(Form&) {}
     virtual void FormShown(Form&, bool /*modal*/) {}
     virtual void FormHidden(Form&) {}
     virtual void FormActivated(Form&) {}

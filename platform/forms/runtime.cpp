@@ -39,6 +39,8 @@ bool Runtime::InModalStack(const Form* f) const { return std::find(modal_.begin(
 void Runtime::Register(Form* f) { forms_.push_back(f); }
 
 void Runtime::Unregister(Form* f) {
+    // No backend made for this: at the program's end the backend may be gone.
+    if (backend_) backend_->FormDestroyed(*f);
     std::erase(forms_, f);
     std::erase(modal_, f);
     std::erase(history_, f);

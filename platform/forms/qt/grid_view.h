@@ -46,6 +46,9 @@ public:
     int FollowRows();
     // The form was unloaded: the model shows nothing from now on.
     void Detach();
+    // The form was loaded again with this view kept: the model reads `s`
+    // once it is reset.
+    void Attach(forms::Spread& s) { s_ = &s; }
     // What a cell, row, column or the whole grid shows changed. The model
     // reads every cell from the core whenever it is asked, so only the
     // repaint waits: the changes are gathered and told to the view once the
@@ -115,6 +118,7 @@ public:
     ButtonCellDelegate* Delegate() const { return delegate_; }
     void GridChanged(forms::GridPart part, int col, int row);
     void Detach() { model_->Detach(); }
+    void Attach() { model_->Attach(s_); }
     // Model resets and rows laid out (height, hidden) so far (for the tests).
     int resets = 0;
     int rowsLaidOut = 0;

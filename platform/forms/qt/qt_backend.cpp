@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include <QApplication>
 #include <QClipboard>
 #include <QMessageBox>
+#include <QScrollBar>
 #include <QTimer>
 #include <QWindow>
 
@@ -45,13 +47,10 @@ QtBackend::~QtBackend() {
     qApp->removeEventFilter(this);
     if (busyCursor_) QGuiApplication::restoreOverrideCursor();
     QuitLoops();
-    for (auto& [form, rec] : forms_) {
-        for (auto& [c, v] : rec->views)
-            if (auto* g = dynamic_cast<GridView*>(v)) g->Detach();
-        rec->window->Detach();
-        delete rec->window;
+    for (auto* recs : {&forms_, &kept_}) {
+        for (auto& [form, rec] : *recs) Discard(std::move(rec), true);
+        recs->clear();
     }
-    forms_.clear();
 }
 
 QtBackend::FormRec* QtBackend::Rec(const Form& f) const {
@@ -178,12 +177,15 @@ void QtBackend::PollEventSources() {
 void QtBackend::FormLoaded(Form& f) {
     if (Rec(f)) FormUnloaded(f);
     lastGrid_ = nullptr;
-    auto rec = std::make_unique<FormRec>();
-    rec->form = &f;
-    rec->window = new FormWindow(*this, f);
+    std::unique_ptr<FormRec> rec = TakeKept(f);
+    if (!rec) {
+        rec = std::make_unique<FormRec>();
+        rec->form = &f;
+        rec->window = new FormWindow(*this, f);
+    }
     for (Control* c : f.Controls()) {
-        View* v = MakeView(*this, *c, rec->window);
-        rec->views[c] = v;
+        View*& v = rec->views[c];
+        if (!v) v = MakeView(*this, *c, rec->window);
         v->Widget()->setMouseTracking(!c->MouseMove.Empty());
     }
     FormRec& r = *rec;
@@ -200,26 +202,110 @@ void QtBackend::FormLoaded(Form& f) {
     ApplyFormGeometry(r);
 }
 
+std::unique_ptr<QtBackend::FormRec> QtBackend::TakeKept(Form& f) {
+    auto it = kept_.find(&f);
+    if (it == kept_.end()) return nullptr;
+    std::unique_ptr<FormRec> r = std::move(it->second);
+    kept_.erase(it);
+    // Controls added or gone since: a new window.
+    const std::vector<Control*>& controls = f.Controls();
+    const bool same = controls.size() == r->views.size() &&
+                      std::all_of(controls.begin(), controls.end(), [&](Control* c) { return r->views.count(c) != 0; });
+    if (!same) {
+        Discard(std::move(r), false);
+        return nullptr;
+    }
+    // The window as a new one is before it is first shown; the load applies
+    // the form's and every control's properties next.
+    FormWindow* w = r->window;
+    w->Attach(f);
+    // The window system may not be done with the last showing (its hiding
+    // not yet reported: shown again in the same turn of the event loop), or
+    // still count the window as the one with the keyboard (nothing else was
+    // activated since): it would not activate it as it does a new window.
+    // Such a window gets a new window-system window.
+    if (QWindow* handle = w->windowHandle(); handle && (handle->isExposed() || QGuiApplication::focusWindow() == handle))
+        w->ReleaseNativeWindow();
+    w->setWindowModality(Qt::NonModal);
+    if (QWindow* handle = w->windowHandle()) handle->setTransientParent(nullptr);
+    if (w->windowState() != Qt::WindowNoState) w->setWindowState(Qt::WindowNoState);
+    for (auto v = r->views.begin(); v != r->views.end();) {
+        View* view = v->second;
+        if (ViewKeptAcrossLoads(v->first->Kind())) {
+            if (auto* g = dynamic_cast<GridView*>(view)) {
+                g->Attach();
+                g->horizontalScrollBar()->setValue(0);
+                g->verticalScrollBar()->setValue(0);
+            }
+            view->Recycle();
+            ++v;
+            continue;
+        }
+        // Made anew by the load; what it holds waits in the window until placed.
+        QWidget* old = view->Widget();
+        for (auto& [c, inner] : r->views)
+            if (inner != view && inner->Widget()->parentWidget() == old) inner->Widget()->setParent(w);
+        delete old;
+        v = r->views.erase(v);
+    }
+    return r;
+}
+
+void QtBackend::Discard(std::unique_ptr<FormRec> r, bool now) {
+    if (!r) return;
+    lastGrid_ = nullptr;
+    lastGridView_ = nullptr;
+    for (auto& [c, v] : r->views) {
+        if (auto* g = dynamic_cast<GridView*>(v)) g->Detach();
+        // The controls may be gone already: nothing the widgets signal on
+        // their way out reaches them.
+        if (now) v->Widget()->blockSignals(true);
+        if (pressed_ == c) pressed_ = nullptr;
+        if (dblClicked_ == c) dblClicked_ = nullptr;
+    }
+    r->window->Detach();
+    r->window->hide();
+    if (now)
+        delete r->window;
+    else
+        r->window->deleteLater();
+}
+
 void QtBackend::FormUnloaded(Form& f) {
     lastGrid_ = nullptr;
     lastGridView_ = nullptr;
     auto it = forms_.find(&f);
     if (it != forms_.end()) {
-        FormRec& r = *it->second;
-        for (auto& [c, v] : r.views) {
+        std::unique_ptr<FormRec> rec = std::move(it->second);
+        forms_.erase(it);
+        for (auto& [c, v] : rec->views) {
             if (auto* g = dynamic_cast<GridView*>(v)) g->Detach();
             if (pressed_ == c) pressed_ = nullptr;
             if (dblClicked_ == c) dblClicked_ = nullptr;
         }
-        r.window->Detach();
-        r.window->hide();
-        // The window may be in the middle of its own event (the button that
-        // unloaded the form): it goes once that is over.
-        r.window->deleteLater();
-        forms_.erase(it);
+        FormWindow* w = rec->window;
+        w->Detach();
+        w->hide();
+        // Kept for the form's next load, with no widget holding the focus
+        // (the window may be in the middle of its own event: the button
+        // that unloaded the form).
+        if (QWidget* focused = w->focusWidget()) focused->clearFocus();
+        if (lastWindow_ == w) lastWindow_ = nullptr;
+        if (asked_ == w) asked_ = nullptr;
+        Discard(std::exchange(kept_[&f], std::move(rec)), false);
     }
     if (auto loop = modalLoops_.find(&f); loop != modalLoops_.end()) loop->second->quit();
     if (mainLoop_ && Runtime::Get().LoadedForms().empty()) mainLoop_->quit();
+}
+
+void QtBackend::FormDestroyed(Form& f) {
+    for (auto* recs : {&forms_, &kept_}) {
+        auto it = recs->find(&f);
+        if (it == recs->end()) continue;
+        std::unique_ptr<FormRec> rec = std::move(it->second);
+        recs->erase(it);
+        Discard(std::move(rec), true);
+    }
 }
 
 void QtBackend::FormShown(Form& f, bool modal) {
@@ -227,13 +313,15 @@ void QtBackend::FormShown(Form& f, bool modal) {
     if (!r) return;
     FormWindow* w = r->window;
     w->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
+    QWindow* ownerWindow = nullptr;
     if (Form* owner = Runtime::Get().ActiveForm(); owner && owner != &f) {
         if (FormRec* o = Rec(*owner); o && o->window->isVisible()) {
             w->winId();
-            if (w->windowHandle() && o->window->windowHandle())
-                w->windowHandle()->setTransientParent(o->window->windowHandle());
+            ownerWindow = o->window->windowHandle();
         }
     }
+    // A kept window may still name the owner of its last showing.
+    if (w->windowHandle()) w->windowHandle()->setTransientParent(ownerWindow);
     ApplyFormGeometry(*r);
     switch (f.WindowState()) {
         case forms::vbMaximized: w->showMaximized(); break;

@@ -40,6 +40,7 @@ public:
     // ---- forms::Backend ----
     void FormLoaded(forms::Form& f) override;
     void FormUnloaded(forms::Form& f) override;
+    void FormDestroyed(forms::Form& f) override;
     void FormShown(forms::Form& f, bool modal) override;
     void FormHidden(forms::Form& f) override;
     void FormActivated(forms::Form& f) override;
@@ -100,6 +101,13 @@ protected:
 private:
     struct FormRec;
     FormRec* Rec(const forms::Form& f) const;
+    // A form's window and views are kept when it is unloaded (forms are
+    // single instances, loaded again and again with the same controls): its
+    // next load shows them again instead of building the window anew.
+    std::unique_ptr<FormRec> TakeKept(forms::Form& f);
+    // A window that goes for good: hidden at once, deleted once the event
+    // it may be in the middle of is over (or at once: `now`).
+    void Discard(std::unique_ptr<FormRec> r, bool now);
     View* ViewAt(QObject* o, FormWindow** window) const;
     void ApplyForm(FormRec& r, forms::Prop p);
     void ApplyWindowFlags(FormRec& r);
@@ -136,6 +144,7 @@ private:
     };
 
     std::map<const forms::Form*, std::unique_ptr<FormRec>> forms_;
+    std::map<const forms::Form*, std::unique_ptr<FormRec>> kept_;  // windows of unloaded forms, hidden
     std::map<const forms::Form*, QEventLoop*> modalLoops_;
     QEventLoop* mainLoop_ = nullptr;
     std::optional<int> ended_;

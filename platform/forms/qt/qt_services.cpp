@@ -269,14 +269,10 @@ forms::ScreenSize QtBackend::Screen() const {
 void QtBackend::ProgramEnding(int code) {
     ended_ = code;
     // Every form goes without its unload events; so do the windows.
-    for (auto& [form, rec] : forms_) {
-        for (auto& [c, v] : rec->views)
-            if (auto* g = dynamic_cast<GridView*>(v)) g->Detach();
-        rec->window->Detach();
-        rec->window->hide();
-        rec->window->deleteLater();
+    for (auto* recs : {&forms_, &kept_}) {
+        for (auto& [form, rec] : *recs) Discard(std::move(rec), false);
+        recs->clear();
     }
-    forms_.clear();
     pressed_ = dblClicked_ = nullptr;
     lastWindow_ = nullptr;
     if (busyCursor_) {

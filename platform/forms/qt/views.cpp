@@ -6,6 +6,7 @@
 #include <QInputMethodEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyleOptionButton>
 #include <QStyleOptionTabWidgetFrame>
@@ -382,6 +383,12 @@ void MultiLineView::Own(Prop p) {
     }
 }
 
+void MultiLineView::Recycle() {
+    // A new box: empty, no undo, scrolled to its start.
+    clear();
+    horizontalScrollBar()->setValue(0);
+}
+
 void MultiLineView::ShowPreedit(QInputMethodEvent* e) {
     QInputMethodEvent pre(e->preeditString(), e->attributes());
     QSignalBlocker block(this);
@@ -526,6 +533,11 @@ DateView::DateView(QtBackend& be, forms::DTPicker& c, QWidget* parent) : BoxView
     });
 }
 
+void DateView::Recycle() {
+    // The part the user stepped into is forgotten: a new picker starts at its first.
+    setCurrentSectionIndex(0);
+}
+
 void DateView::Own(Prop p) {
     switch (p) {
         case Prop::Value: setDateTime(ToQDateTime(d_.Value())); break;
@@ -594,6 +606,12 @@ void TabView::paintEvent(QPaintEvent*) {
 }
 
 // ---------------------------------------------------------------------------
+
+bool ViewKeptAcrossLoads(forms::ControlKind k) {
+    // The page viewer keeps drawn pages, its zoom and its scrolling in the
+    // widget: it is made anew.
+    return k != forms::ControlKind::PageView;
+}
 
 View* MakeView(QtBackend& be, forms::Control& c, QWidget* parent) {
     using K = forms::ControlKind;

@@ -30,6 +30,13 @@ public:
     // The form this window shows; nullptr once it was unloaded.
     forms::Form* FormOf() const { return form_; }
     void Detach() { form_ = nullptr; }
+    // The same form is loaded again and shows in this window.
+    void Attach(forms::Form& f) { form_ = &f; }
+    // The window system's window goes (the widgets stay): the next showing
+    // is a new window to the window system, activated as a new one is.
+    void ReleaseNativeWindow() {
+        if (testAttribute(Qt::WA_WState_Created)) destroy();
+    }
     // Geometry being applied from the core: the window system's echo is no user's doing.
     bool applying = false;
 
@@ -58,6 +65,10 @@ public:
     // Mirrors one property of the control, or all of them.
     void Apply(forms::Prop p);
     void ApplyAll();
+    // The view is shown again for its control's next load: drops what the
+    // last showing left behind that no property of the control sets (undo,
+    // scroll positions, an open list). ApplyAll follows.
+    virtual void Recycle() {}
     // Puts the widget at the control's geometry; `origin` is where the
     // inner area of its container (or the form) starts in the parent widget.
     virtual void Place(QPoint origin);
@@ -81,6 +92,10 @@ protected:
 
 // Creates the widget of a control.
 View* MakeView(QtBackend& be, forms::Control& c, QWidget* parent);
+// Whether the view of a control of this kind can be shown again for the
+// control's next load (Recycle and ApplyAll make it what a new one shows);
+// otherwise the next load makes a new view.
+bool ViewKeptAcrossLoads(forms::ControlKind k);
 
 // Draws lines of the runtime's Line method on a surface.
 void PaintDrawing(QWidget* w, const std::vector<forms::DrawnLine>& lines, QPoint origin);
@@ -197,6 +212,7 @@ class MultiLineView : public BoxViewOf<QPlainTextEdit> {
 public:
     MultiLineView(QtBackend& be, forms::TextBox& c, QWidget* parent);
     void ShowPreedit(QInputMethodEvent* e) override;
+    void Recycle() override;
 
 protected:
     void Own(forms::Prop p) override;
@@ -224,6 +240,7 @@ protected:
 class ComboView : public BoxViewOf<QComboBox> {
 public:
     ComboView(QtBackend& be, forms::ComboBox& c, QWidget* parent);
+    void Recycle() override { hidePopup(); }
 
 protected:
     void Own(forms::Prop p) override;
@@ -271,6 +288,7 @@ private:
 class DateView : public BoxViewOf<QDateTimeEdit> {
 public:
     DateView(QtBackend& be, forms::DTPicker& c, QWidget* parent);
+    void Recycle() override;
 
 protected:
     void Own(forms::Prop p) override;

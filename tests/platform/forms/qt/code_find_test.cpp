@@ -2,10 +2,14 @@
 // grid (the search answered by the scripted database), and a screenshot.
 #include <QApplication>
 #include <QComboBox>
+#include <QImage>
+#include <QPointer>
+#include <QScrollBar>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include "platform/db/fake.h"
 #include "pos/foundation/code_find.h"
@@ -69,6 +73,108 @@ TEST_F(QtTest, TheCodeFinderShowsItsRowsInAWindow) {
     EXPECT_EQ(seen.grid, seen.gridTwips);
     EXPECT_FALSE(f.IsLoaded());
     EXPECT_EQ(f.Answer().row, (std::vector<std::string>{"8801043015653", "너구리 120g", "1,100", "농심"}));
+    ResetFoundationGlobals();
+}
+
+// The finder opens again and again from the barcode box: each search shows
+// in the window of the last one, exactly as the first search's window showed.
+TEST_F(QtTest, TheCodeFinderOpenedAgainShowsNothingOfTheLastSearch) {
+    ResetFoundationGlobals();
+    db::FakeDatabase fake;
+    fake.Install();
+    G_ConnMain = "DRIVER={SQL Server};SERVER=main;DATABASE=shop;UID=sa;PWD=x;";
+    const std::vector<std::string> columns{"G_Code", "G_Name", "G_Price", "G_JeaJoChe"};
+    const std::vector<std::vector<db::Value>> few{{"8801043014809", "신라면 120g", 1200, "농심"},
+                                                  {"8801043015653", "너구리 120g", 1100, "농심"},
+                                                  {"8801007160337", "진라면 매운맛", 950, "오뚜기"}};
+    std::vector<std::vector<db::Value>> many;
+    for (int i = 1; i <= 60; ++i)
+        many.push_back({"88010" + std::to_string(10000 + i), "라면 세트 " + std::to_string(i) + "호 특대형 묶음",
+                        1000 + i, "제조사 " + std::to_string(i)});
+    // The newest rule answers first: the few rows, then the many, then the few again.
+    fake.On("from Comm_Goods").Rows(columns, few);
+    fake.On("from Comm_Goods").Rows(columns, many).Once();
+    fake.On("from Comm_Goods").Rows(columns, few).Once();
+    auto& f = Instance<Frm_Comm_CodeFind>();
+    auto search = [&](const std::string& text) {
+        f.sQry = "select G_Code, G_Name, G_Price, G_JeaJoChe from Comm_Goods ";
+        f.sWhere = "Admin_Code='A1'";
+        f.arrOption = "상품코드;G_Code;S|상품명;G_Name;S";
+        f.arrHeader = "상품코드,상품명,판매가,제조사";
+        f.OptionPos = 1;
+        f.OptionStr = text;
+        f.SetCaption("상품 찾기");
+    };
+    struct Seen {
+        QPointer<QWidget> window;
+        QImage picture;
+        int rows = 0, scrolled = 0, current = -1;
+        QString text;
+    };
+    // Looks at the dialog once it is up, then closes it with Escape (or,
+    // for the long list, first goes to its last row).
+    auto look = [&](Seen& seen, bool goToEnd) {
+        // Once the dialog is the active window with its grid focused.
+        auto ready = [&] {
+            QWidget* win = ui->WindowOf(f);
+            QWidget* grid = ui->WidgetOf(f.sps);
+            return win && QApplication::activeModalWidget() == win && win->isActiveWindow() && grid->hasFocus();
+        };
+        WhenReady(ready, [&, goToEnd] {
+            QWidget* win = ui->WindowOf(f);
+            auto* grid = dynamic_cast<QTableView*>(ui->WidgetOf(f.sps));
+            QCoreApplication::processEvents();
+            seen.window = win;
+            seen.rows = grid->model()->rowCount();
+            seen.scrolled = grid->verticalScrollBar()->value();
+            seen.current = grid->currentIndex().row();
+            seen.text = dynamic_cast<QLineEdit*>(ui->WidgetOf(f.txtSearch))->text();
+            seen.picture = win->grab().toImage();
+            if (goToEnd) {
+                ui->Route([&] { f.sps.SetActiveCell(2, f.sps.MaxRows()); });
+                QCoreApplication::processEvents();
+                seen.scrolled = grid->verticalScrollBar()->value();
+            }
+            QTest::keyClick(grid, Qt::Key_Escape);
+        });
+    };
+    // The dialog opens over a screen, as over the sale screen, which is
+    // active again whenever the dialog closes.
+    AllKinds().Show();
+    Seen first, longList, again;
+    search("라면");
+    look(first, false);
+    f.Show(vbModal);
+    // Between two searches the window system has taken the dialog down, as
+    // the cashier sees before typing the next code.
+    auto backAtTheScreen = [&] {
+        QWindow* dialog = first.window ? first.window->windowHandle() : nullptr;
+        return !dialog || !dialog->isExposed();
+    };
+    ASSERT_TRUE(WaitFor(backAtTheScreen));
+    search("88010");
+    look(longList, true);
+    f.Show(vbModal);
+    ASSERT_TRUE(WaitFor(backAtTheScreen));
+    search("라면");
+    look(again, false);
+    f.Show(vbModal);
+
+    EXPECT_EQ(first.rows, 3);
+    EXPECT_EQ(longList.rows, 60);
+    EXPECT_GT(longList.scrolled, 0) << "the long list was not scrolled to its end";
+    EXPECT_EQ(again.rows, 3);
+    EXPECT_EQ(again.scrolled, 0);
+    EXPECT_EQ(again.current, first.current);
+    EXPECT_EQ(again.text, QString::fromUtf8("라면"));
+    // The window of the first search, looking as it did then.
+    EXPECT_FALSE(again.window.isNull());
+    EXPECT_EQ(again.window, first.window);
+    EXPECT_TRUE(again.picture == first.picture) << "the finder looks different from its first search";
+    first.picture.save(QStringLiteral(MORIQ_SCREENSHOT_DIR "/qt_code_finder_first.png"));
+    again.picture.save(QStringLiteral(MORIQ_SCREENSHOT_DIR "/qt_code_finder_again.png"));
+    EXPECT_FALSE(f.IsLoaded());
+    AllKinds().Unload();
     ResetFoundationGlobals();
 }
 
