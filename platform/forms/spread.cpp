@@ -80,14 +80,22 @@ void Spread::SetMaxCols(int n) {
     const size_t old = cols_.size(), want = static_cast<size_t>(n) + 1;
     cols_.resize(want);
     for (size_t c = old; c < want; ++c) cols_[c].width = 9;
-    // The cells laid out again for the new row length.
-    std::vector<Cell> next(rows_.size() * want);
-    const size_t keep = std::min(old, want);
-    for (size_t r = 0; r < rows_.size(); ++r)
-        std::move(cells_.begin() + static_cast<std::ptrdiff_t>(r * old),
-                  cells_.begin() + static_cast<std::ptrdiff_t>(r * old + keep),
-                  next.begin() + static_cast<std::ptrdiff_t>(r * want));
-    cells_ = std::move(next);
+    // The cells laid out again for the new row length, in the same block
+    // (its room stays for the rows to come).
+    const size_t rows = rows_.size();
+    if (want > old) {
+        Reserve(cells_, rows * want);
+        cells_.resize(rows * want);
+        for (size_t r = rows; r-- > 0;) {
+            if (r > 0)  // row 0 stays where it is
+                for (size_t c = old; c-- > 0;) cells_[r * want + c] = std::move(cells_[r * old + c]);
+            for (size_t c = old; c < want; ++c) cells_[r * want + c] = Cell{};
+        }
+    } else {
+        for (size_t r = 1; r < rows; ++r)
+            for (size_t c = 0; c < want; ++c) cells_[r * want + c] = std::move(cells_[r * old + c]);
+        cells_.resize(rows * want);
+    }
     Notify(GridPart::Size);
 }
 
@@ -195,22 +203,29 @@ void Spread::Store(int col, int row, const std::string& text) {
         c->extra->explicitText = true;
         return;
     }
-    const CellStyle& unset = DefaultLook();
-    const forms::CellType type = DataLook(col, row, &StyleSet::type, unset.type);
+    const forms::CellType type = DataLook(col, row, &StyleSet::type, DefaultLook().type);
     if (!IsNumeric(type)) {
         c->raw = text;
         return;
     }
     double v = 0;
-    Parsed p = ParseNumber(text, type == CellType::Percent, v);
-    if (p != Parsed::Number || v < DataLook(col, row, &StyleSet::floatMin, unset.floatMin) ||
-        v > DataLook(col, row, &StyleSet::floatMax, unset.floatMax)) {
-        // A number cell holds numbers in its range only.
+    if (ParseNumber(text, type == CellType::Percent, v) != Parsed::Number) {
         c->raw.clear();
         return;
     }
+    StoreNumber(*c, col, row, v);
+}
+
+void Spread::StoreNumber(Cell& c, int col, int row, double v) {
+    const CellStyle& unset = DefaultLook();
+    if (v < DataLook(col, row, &StyleSet::floatMin, unset.floatMin) ||
+        v > DataLook(col, row, &StyleSet::floatMax, unset.floatMax)) {
+        // A number cell holds numbers in its range only.
+        c.raw.clear();
+        return;
+    }
     const int decimals = DataLook(col, row, &StyleSet::decimals, unset.decimals);
-    c->raw = Canonical(RoundTo(v, decimals), decimals);
+    c.raw = Canonical(RoundTo(v, decimals), decimals);
 }
 
 void Spread::SetText(int col, int row, const std::string& text) {
@@ -245,7 +260,18 @@ double Spread::GetNumber(int col, int row) const {
     return std::strtod(c->raw.c_str(), nullptr);
 }
 
-void Spread::SetNumber(int col, int row, double v) { SetText(col, row, Canonical(v, 15)); }
+void Spread::SetNumber(int col, int row, double v) {
+    // A whole number reads back from its digits as the same number: a
+    // number cell takes it without the detour through its text.
+    if (col < 1 || row < 1 || !InRange(col, row) || !IsWhole(v) ||
+        !IsNumeric(DataLook(col, row, &StyleSet::type, DefaultLook().type))) {
+        SetText(col, row, Canonical(v, 15));
+        return;
+    }
+    if (edit_.active && edit_.col == col && edit_.row == row) CancelEdit();
+    StoreNumber(*CellAt(col, row), col, row, v + 0.0);  // no "-0"
+    Notify(GridPart::Cell, col, row);
+}
 
 void Spread::SetCellTag(int col, int row, const std::string& tag) {
     if (col == -1 || row == -1) {

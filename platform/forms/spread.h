@@ -416,6 +416,9 @@ private:
     // as stored, else of `scratch`, which holds the text made for showing.
     std::string_view ShownText(int col, int row, std::string& scratch) const;
     void Store(int col, int row, const std::string& text);
+    // A number into a number cell (col,row): rounded to its decimals, or
+    // nothing when outside its range.
+    void StoreNumber(Cell& c, int col, int row, double v);
     void Notify(GridPart part, int col = 0, int row = 0);
     // Rows 0..n; the cells' block keeps its room when it shrinks and at
     // least doubles when it grows, so a grid filled a row at a time costs
