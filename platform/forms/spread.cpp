@@ -46,11 +46,16 @@ void Spread::Reserve(std::vector<Cell>& cells, size_t count) {
 }
 
 void Spread::ResizeRows(int n) {
-    const size_t want = static_cast<size_t>(n) + 1;
+    const size_t want = static_cast<size_t>(n) + 1, live = rows_.size() * cols_.size(), need = want * cols_.size();
     if (want > rows_.size() && want > rows_.capacity()) rows_.reserve(std::max(want, 2 * rows_.capacity()));
     rows_.resize(want);
-    Reserve(cells_, want * cols_.size());
-    cells_.resize(want * cols_.size());
+    // Cells past the last row stay made (with the room of their texts) and
+    // are emptied when rows come back over them.
+    for (size_t i = live; i < std::min(need, cells_.size()); ++i) cells_[i].Clear();
+    if (need > cells_.size()) {
+        Reserve(cells_, need);
+        cells_.resize(need);
+    }
 }
 
 void Spread::SetMaxRows(int n) {
@@ -83,13 +88,14 @@ void Spread::SetMaxCols(int n) {
     // The cells laid out again for the new row length, in the same block
     // (its room stays for the rows to come).
     const size_t rows = rows_.size();
+    cells_.resize(rows * old);  // the spare cells past the last row go
     if (want > old) {
         Reserve(cells_, rows * want);
         cells_.resize(rows * want);
         for (size_t r = rows; r-- > 0;) {
             if (r > 0)  // row 0 stays where it is
                 for (size_t c = old; c-- > 0;) cells_[r * want + c] = std::move(cells_[r * old + c]);
-            for (size_t c = old; c < want; ++c) cells_[r * want + c] = Cell{};
+            for (size_t c = old; c < want; ++c) cells_[r * want + c].Clear();
         }
     } else {
         for (size_t r = 1; r < rows; ++r)
@@ -424,7 +430,7 @@ void Spread::InsertRows(int row, int n) {
     std::move_backward(cells_.begin() + static_cast<std::ptrdiff_t>(at * stride),
                        cells_.begin() + static_cast<std::ptrdiff_t>((end - count) * stride),
                        cells_.begin() + static_cast<std::ptrdiff_t>(end * stride));
-    for (size_t i = at * stride; i < (at + count) * stride; ++i) cells_[i] = Cell{};
+    for (size_t i = at * stride; i < (at + count) * stride; ++i) cells_[i].Clear();
     Notify(GridPart::Size);
 }
 
@@ -439,9 +445,10 @@ void Spread::DeleteRows(int row, int n) {
     std::move(rows_.begin() + static_cast<std::ptrdiff_t>(at + count), rows_.end(),
               rows_.begin() + static_cast<std::ptrdiff_t>(at));
     std::fill(rows_.begin() + static_cast<std::ptrdiff_t>(end - count), rows_.end(), RowInfo{});
-    std::move(cells_.begin() + static_cast<std::ptrdiff_t>((at + count) * stride), cells_.end(),
+    std::move(cells_.begin() + static_cast<std::ptrdiff_t>((at + count) * stride),
+              cells_.begin() + static_cast<std::ptrdiff_t>(end * stride),
               cells_.begin() + static_cast<std::ptrdiff_t>(at * stride));
-    for (size_t i = (end - count) * stride; i < end * stride; ++i) cells_[i] = Cell{};
+    for (size_t i = (end - count) * stride; i < end * stride; ++i) cells_[i].Clear();
     Notify(GridPart::Size);
 }
 
@@ -462,6 +469,7 @@ void Spread::SetDisplayColHeaders(bool on) { SetSheet(sheet_.colHeaders, on); }
 void Spread::SaveDesign() {
     Control::SaveDesign();
     design_ = data_;
+    design_.cells.resize(rows_.size() * cols_.size());  // no spare cells
 }
 
 void Spread::RestoreDesign() {

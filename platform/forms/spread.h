@@ -305,6 +305,10 @@ private:
         Looks(Looks&&) noexcept = default;
         Looks& operator=(Looks&&) noexcept = default;
 
+        void Clear() {
+            entries_.fill(0);
+            set_.reset();
+        }
         // The setting of `slot` made here, with its stamp; false when none.
         template <class T>
         bool Get(Slot<T> StyleSet::*slot, Slot<T>& out) const;
@@ -342,6 +346,15 @@ private:
         Cell(Cell&&) noexcept = default;
         Cell& operator=(Cell&&) noexcept = default;
         bool ExplicitText() const { return extra && extra->explicitText; }
+        // Empty again, keeping the room of its texts.
+        void Clear() {
+            raw.clear();
+            looks.Clear();
+            if (extra) {
+                extra->tag.clear();
+                extra->explicitText = false;
+            }
+        }
         const std::string& Tag() const;
         void SetTag(const std::string& t) {
             if (extra)
@@ -380,8 +393,8 @@ private:
         Sheet sheet;
         std::vector<ColInfo> cols;
         std::vector<RowInfo> rows;
-        // Every cell, header row and column included, row after row:
-        // rows.size() x cols.size().
+        // Every cell, header row and column included, row after row: the
+        // first rows.size() x cols.size(); any after those are spare.
         std::vector<Cell> cells;
         int activeCol = 1, activeRow = 1;
     };

@@ -142,6 +142,10 @@ TEST_F(SpreadStorageTest, CellsKeepWhatTheyWereGivenThroughEveryChangeOfSize) {
              for (auto& row : x) row.resize(6);
          }},
         {"fewer rows", [](Spread& s) { s.SetMaxRows(120); }, [](Model& x) { x.resize(121); }},
+        {"a column more", [](Spread& s) { s.SetMaxCols(6); },
+         [](Model& x) {
+             for (auto& row : x) row.resize(7);
+         }},
         {"more rows again", [](Spread& s) { s.SetMaxRows(200); }, [&](Model& x) { blankRows(x, 121, 80); }},
     };
     Fill(300);
@@ -154,6 +158,7 @@ TEST_F(SpreadStorageTest, CellsKeepWhatTheyWereGivenThroughEveryChangeOfSize) {
     // Emptied and filled again (the room kept from before), and after the
     // form was unloaded: the same cells come back as given.
     g().SetMaxCols(4);
+    g().SetMaxRows(0);
     Fill(40);
     Check("filled again");
     f->Unload();
