@@ -334,7 +334,8 @@ private:
         Looks looks;
         std::unique_ptr<CellExtra> extra;  // none until needed: most cells have none
         Cell() = default;
-        Cell(const Cell& o) : raw(o.raw), looks(o.looks), extra(o.extra ? std::make_unique<CellExtra>(*o.extra) : nullptr) {}
+        Cell(const Cell& o)
+            : raw(o.raw), looks(o.looks), extra(o.extra ? std::make_unique<CellExtra>(*o.extra) : nullptr) {}
         Cell& operator=(const Cell& o) {
             if (this != &o) {
                 raw = o.raw;

@@ -53,7 +53,10 @@ protected:
             m.emplace_back(5);
             for (int c = 1; c <= 4; ++c) {
                 Given& want = m[static_cast<size_t>(r)][static_cast<size_t>(c)];
-                want.text = c == 3 ? std::to_string(r * 7 % 1000) : c == 4 ? "" : "r" + std::to_string(r) + "c" + std::to_string(c);
+                if (c == 3)
+                    want.text = std::to_string(r * 7 % 1000);
+                else if (c != 4)
+                    want.text = "r" + std::to_string(r) + "c" + std::to_string(c);
                 want.tag = "t" + std::to_string(r) + "." + std::to_string(c);
                 want.bold = (r + c) % 3 == 0;
                 want.systemFore = (r * c) % 5 == 0;
