@@ -24,11 +24,12 @@ Spread::Spread(Form* owner, std::string name, Geometry g, const Design& d)
     : Control(owner, ControlKind::Spread, std::move(name), g, d),
       sheet_(data_.sheet),
       cols_(data_.cols),
-      rows_(data_.rows) {
+      rows_(data_.rows),
+      cells_(data_.cells) {
     cols_.resize(1);
     cols_[0].width = 4;
     rows_.resize(1);
-    rows_[0].cells.resize(1);
+    cells_.resize(1);
 }
 
 Spread::~Spread() = default;
@@ -40,23 +41,20 @@ void Spread::Notify(GridPart part, int col, int row) {
 // ---------------------------------------------------------------------------
 // Size
 
+void Spread::Reserve(std::vector<Cell>& cells, size_t count) {
+    if (count > cells.capacity()) cells.reserve(std::max(count, 2 * cells.capacity()));
+}
+
 void Spread::ResizeRows(int n) {
-    const size_t cols = cols_.size();
-    const size_t old = rows_.size(), want = static_cast<size_t>(n) + 1;
-    // The rows dropped keep the room of their cells for the rows added
-    // next: a list emptied and filled again, a row at a time, takes no new
-    // memory per row.
-    for (size_t r = want; r < old; ++r) {
-        rows_[r].cells.clear();
-        spareCells_.push_back(std::move(rows_[r].cells));
-    }
+    const size_t want = static_cast<size_t>(n) + 1, live = rows_.size() * cols_.size(), need = want * cols_.size();
+    if (want > rows_.size() && want > rows_.capacity()) rows_.reserve(std::max(want, 2 * rows_.capacity()));
     rows_.resize(want);
-    for (size_t r = old; r < want; ++r) {
-        if (!spareCells_.empty()) {
-            rows_[r].cells = std::move(spareCells_.back());
-            spareCells_.pop_back();
-        }
-        rows_[r].cells.resize(cols);
+    // Cells past the last row stay made (with the room of their texts) and
+    // are emptied when rows come back over them.
+    for (size_t i = live; i < std::min(need, cells_.size()); ++i) cells_[i].Clear();
+    if (need > cells_.size()) {
+        Reserve(cells_, need);
+        cells_.resize(need);
     }
 }
 
@@ -84,17 +82,33 @@ void Spread::SetMaxCols(int n) {
         data_.activeCol = 1;
     else if (data_.activeCol > n)
         data_.activeCol = n;
-    size_t old = cols_.size();
-    cols_.resize(static_cast<size_t>(n) + 1);
-    for (size_t c = old; c < cols_.size(); ++c) cols_[c].width = 9;
-    for (auto& r : rows_) r.cells.resize(cols_.size());
+    const size_t old = cols_.size(), want = static_cast<size_t>(n) + 1;
+    cols_.resize(want);
+    for (size_t c = old; c < want; ++c) cols_[c].width = 9;
+    // The cells laid out again for the new row length, in the same block
+    // (its room stays for the rows to come).
+    const size_t rows = rows_.size();
+    cells_.resize(rows * old);  // the spare cells past the last row go
+    if (want > old) {
+        Reserve(cells_, rows * want);
+        cells_.resize(rows * want);
+        for (size_t r = rows; r-- > 0;) {
+            if (r > 0)  // row 0 stays where it is
+                for (size_t c = old; c-- > 0;) cells_[r * want + c] = std::move(cells_[r * old + c]);
+            for (size_t c = old; c < want; ++c) cells_[r * want + c].Clear();
+        }
+    } else {
+        for (size_t r = 1; r < rows; ++r)
+            for (size_t c = 0; c < want; ++c) cells_[r * want + c] = std::move(cells_[r * old + c]);
+        cells_.resize(rows * want);
+    }
     Notify(GridPart::Size);
 }
 
 int Spread::DataRowCnt() const {
     for (int r = MaxRows(); r >= 1; --r)
         for (int c = 1; c <= MaxCols(); ++c)
-            if (!rows_[static_cast<size_t>(r)].cells[static_cast<size_t>(c)].raw.empty()) return r;
+            if (!CellAt(c, r)->raw.empty()) return r;
     return 0;
 }
 
@@ -102,7 +116,7 @@ int Spread::DataColCnt() const {
     int last = 0;
     for (int r = 1; r <= MaxRows(); ++r)
         for (int c = MaxCols(); c > last; --c)
-            if (!rows_[static_cast<size_t>(r)].cells[static_cast<size_t>(c)].raw.empty()) {
+            if (!CellAt(c, r)->raw.empty()) {
                 last = c;
                 break;
             }
@@ -116,12 +130,17 @@ bool Spread::InRange(int col, int row) const { return col >= 0 && row >= 0 && co
 
 Spread::Cell* Spread::CellAt(int col, int row) {
     if (!InRange(col, row)) return nullptr;
-    return &rows_[static_cast<size_t>(row)].cells[static_cast<size_t>(col)];
+    return &cells_[static_cast<size_t>(row) * cols_.size() + static_cast<size_t>(col)];
 }
 
 const Spread::Cell* Spread::CellAt(int col, int row) const {
     if (!InRange(col, row)) return nullptr;
-    return &rows_[static_cast<size_t>(row)].cells[static_cast<size_t>(col)];
+    return &cells_[static_cast<size_t>(row) * cols_.size() + static_cast<size_t>(col)];
+}
+
+const std::string& Spread::Cell::Tag() const {
+    static const std::string none;
+    return extra ? extra->tag : none;
 }
 
 std::string Spread::ColumnLetters(int col) {
@@ -149,25 +168,36 @@ std::string Spread::Display(const Cell& c, const CellStyle& st, int col, int row
     return s;
 }
 
-std::string Spread::GetText(int col, int row) const {
+std::string_view Spread::ShownText(int col, int row, std::string& scratch) const {
     const Cell* c = CellAt(col, row);
     if (!c) return {};
     if (row == 0 || col == 0) {
-        if (c->raw.empty() && c->explicitText) return {};
-        return Display(*c, Resolved(col, row), col, row);
+        if (c->raw.empty() && c->ExplicitText()) return {};
+        scratch = Display(*c, Resolved(col, row), col, row);
+        return scratch;
     }
     // A data cell's text needs its type and number settings only, not the
     // whole look (fonts, colours): reading a filled grid stays cheap.
     const CellStyle& unset = DefaultLook();
     const forms::CellType type = DataLook(col, row, &StyleSet::type, unset.type);
-    if (type == CellType::Button && c->raw.empty()) return DataLook(col, row, &StyleSet::buttonText, unset.buttonText);
+    if (type == CellType::Button && c->raw.empty()) {
+        scratch = DataLook(col, row, &StyleSet::buttonText, unset.buttonText);
+        return scratch;
+    }
     if (!IsNumeric(type)) return c->raw;
     double v = 0;
     if (ParseNumber(c->raw, false, v) != Parsed::Number) return {};
-    std::string s = Formatted(v, DataLook(col, row, &StyleSet::decimals, unset.decimals),
-                              DataLook(col, row, &StyleSet::separator, unset.separator));
-    if (type == CellType::Percent) s += "%";
-    return s;
+    scratch = Formatted(v, DataLook(col, row, &StyleSet::decimals, unset.decimals),
+                        DataLook(col, row, &StyleSet::separator, unset.separator));
+    if (type == CellType::Percent) scratch += "%";
+    return scratch;
+}
+
+std::string Spread::GetText(int col, int row) const {
+    std::string scratch;
+    const std::string_view shown = ShownText(col, row, scratch);
+    if (shown.data() == scratch.data()) return scratch;
+    return std::string(shown);
 }
 
 void Spread::Store(int col, int row, const std::string& text) {
@@ -175,25 +205,33 @@ void Spread::Store(int col, int row, const std::string& text) {
     if (!c) return;
     if (row == 0 || col == 0) {
         c->raw = text;
-        c->explicitText = true;
+        if (!c->extra) c->extra = std::make_unique<CellExtra>();
+        c->extra->explicitText = true;
         return;
     }
-    const CellStyle& unset = DefaultLook();
-    const forms::CellType type = DataLook(col, row, &StyleSet::type, unset.type);
+    const forms::CellType type = DataLook(col, row, &StyleSet::type, DefaultLook().type);
     if (!IsNumeric(type)) {
         c->raw = text;
         return;
     }
     double v = 0;
-    Parsed p = ParseNumber(text, type == CellType::Percent, v);
-    if (p != Parsed::Number || v < DataLook(col, row, &StyleSet::floatMin, unset.floatMin) ||
-        v > DataLook(col, row, &StyleSet::floatMax, unset.floatMax)) {
-        // A number cell holds numbers in its range only.
+    if (ParseNumber(text, type == CellType::Percent, v) != Parsed::Number) {
         c->raw.clear();
         return;
     }
+    StoreNumber(*c, col, row, v);
+}
+
+void Spread::StoreNumber(Cell& c, int col, int row, double v) {
+    const CellStyle& unset = DefaultLook();
+    if (v < DataLook(col, row, &StyleSet::floatMin, unset.floatMin) ||
+        v > DataLook(col, row, &StyleSet::floatMax, unset.floatMax)) {
+        // A number cell holds numbers in its range only.
+        c.raw.clear();
+        return;
+    }
     const int decimals = DataLook(col, row, &StyleSet::decimals, unset.decimals);
-    c->raw = Canonical(RoundTo(v, decimals), decimals);
+    c.raw = Canonical(RoundTo(v, decimals), decimals);
 }
 
 void Spread::SetText(int col, int row, const std::string& text) {
@@ -228,7 +266,18 @@ double Spread::GetNumber(int col, int row) const {
     return std::strtod(c->raw.c_str(), nullptr);
 }
 
-void Spread::SetNumber(int col, int row, double v) { SetText(col, row, Canonical(v, 15)); }
+void Spread::SetNumber(int col, int row, double v) {
+    // A whole number reads back from its digits as the same number: a
+    // number cell takes it without the detour through its text.
+    if (col < 1 || row < 1 || !InRange(col, row) || !IsWhole(v) ||
+        !IsNumeric(DataLook(col, row, &StyleSet::type, DefaultLook().type))) {
+        SetText(col, row, Canonical(v, 15));
+        return;
+    }
+    if (edit_.active && edit_.col == col && edit_.row == row) CancelEdit();
+    StoreNumber(*CellAt(col, row), col, row, v + 0.0);  // no "-0"
+    Notify(GridPart::Cell, col, row);
+}
 
 void Spread::SetCellTag(int col, int row, const std::string& tag) {
     if (col == -1 || row == -1) {
@@ -246,7 +295,7 @@ void Spread::SetCellTag(const std::string& tag) { SetCellTag(col_, row_, tag); }
 
 std::string Spread::GetCellTag(int col, int row) const {
     const Cell* c = CellAt(col, row);
-    return c && c->tag ? *c->tag : std::string();
+    return c ? c->Tag() : std::string();
 }
 
 // ---------------------------------------------------------------------------
@@ -312,12 +361,13 @@ void Spread::SetRowHeight(int row, double height) {
 double Spread::MaxTextColWidth(int col) const {
     if (col < 0 || col > MaxCols()) return 0;
     double widest = 0;
+    const forms::Font& font = Font();
+    std::string scratch;
     for (int r = 0; r <= MaxRows(); ++r) {
-        std::string t = GetText(col, r);
-        double w = static_cast<double>(text::Cp949Length(t));
-        CellStyle st = Resolved(col, r);
-        if (st.font.Size > 0) w = w * st.font.Size / 9.0;
-        if (st.font.Bold) w *= 1.1;
+        double w = static_cast<double>(text::Cp949Length(ShownText(col, r, scratch)));
+        const double size = DataLook(col, r, &StyleSet::fontSize, font.Size);
+        if (size > 0) w = w * size / 9.0;
+        if (DataLook(col, r, &StyleSet::bold, font.Bold)) w *= 1.1;
         widest = std::max(widest, w);
     }
     return widest;
@@ -366,22 +416,39 @@ void Spread::SetColHeaders(const std::vector<std::string>& headers) {
 void Spread::InsertRows(int row, int n) {
     if (row < 1 || row > MaxRows() || n <= 0) return;
     if (edit_.active) CancelEdit();
-    int max = MaxRows();
+    const int max = MaxRows();
     n = std::min(n, max - row + 1);
-    RowInfo blank;
-    blank.cells.resize(cols_.size());
-    rows_.insert(rows_.begin() + row, static_cast<size_t>(n), blank);
-    rows_.resize(static_cast<size_t>(max) + 1);
+    // Rows row..max-n move down by n; the last n fall off; n blank rows
+    // take their place.
+    const size_t stride = cols_.size(), at = static_cast<size_t>(row), count = static_cast<size_t>(n),
+                 end = static_cast<size_t>(max) + 1;
+    std::move_backward(rows_.begin() + static_cast<std::ptrdiff_t>(at),
+                       rows_.begin() + static_cast<std::ptrdiff_t>(end - count),
+                       rows_.begin() + static_cast<std::ptrdiff_t>(end));
+    std::fill(rows_.begin() + static_cast<std::ptrdiff_t>(at), rows_.begin() + static_cast<std::ptrdiff_t>(at + count),
+              RowInfo{});
+    std::move_backward(cells_.begin() + static_cast<std::ptrdiff_t>(at * stride),
+                       cells_.begin() + static_cast<std::ptrdiff_t>((end - count) * stride),
+                       cells_.begin() + static_cast<std::ptrdiff_t>(end * stride));
+    for (size_t i = at * stride; i < (at + count) * stride; ++i) cells_[i].Clear();
     Notify(GridPart::Size);
 }
 
 void Spread::DeleteRows(int row, int n) {
     if (row < 1 || row > MaxRows() || n <= 0) return;
     if (edit_.active) CancelEdit();
-    int max = MaxRows();
+    const int max = MaxRows();
     n = std::min(n, max - row + 1);
-    rows_.erase(rows_.begin() + row, rows_.begin() + row + n);
-    ResizeRows(max);
+    // Rows below move up by n; n blank rows fill the end.
+    const size_t stride = cols_.size(), at = static_cast<size_t>(row), count = static_cast<size_t>(n),
+                 end = static_cast<size_t>(max) + 1;
+    std::move(rows_.begin() + static_cast<std::ptrdiff_t>(at + count), rows_.end(),
+              rows_.begin() + static_cast<std::ptrdiff_t>(at));
+    std::fill(rows_.begin() + static_cast<std::ptrdiff_t>(end - count), rows_.end(), RowInfo{});
+    std::move(cells_.begin() + static_cast<std::ptrdiff_t>((at + count) * stride),
+              cells_.begin() + static_cast<std::ptrdiff_t>(end * stride),
+              cells_.begin() + static_cast<std::ptrdiff_t>(at * stride));
+    for (size_t i = (end - count) * stride; i < end * stride; ++i) cells_[i].Clear();
     Notify(GridPart::Size);
 }
 
@@ -402,13 +469,15 @@ void Spread::SetDisplayColHeaders(bool on) { SetSheet(sheet_.colHeaders, on); }
 void Spread::SaveDesign() {
     Control::SaveDesign();
     design_ = data_;
+    design_.cells.resize(rows_.size() * cols_.size());  // no spare cells
 }
 
 void Spread::RestoreDesign() {
     Control::RestoreDesign();
+    // The rows and cells go back to the design's; their blocks keep the
+    // room the grid grew to, so the form loaded again fills without taking
+    // fresh memory.
     data_ = design_;
-    spareCells_.clear();
-    spareCells_.shrink_to_fit();
     edit_ = {};
     row_ = col_ = 1;
     anchorRow_ = 0;

@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -284,10 +285,12 @@ public:
     };
 
 private:
-    // The looks set on one cell or one row. Most carry a few number-like
-    // settings (a lock, a bold face, a number type with its decimals): those
-    // stay in place, each with its stamp, with no allocation; a fifth, or a
-    // text (font name, button caption), moves them all into a whole StyleSet.
+    // The looks set on one cell or one row. Most carry a few small settings
+    // (a lock, a bold face, a number type with its decimals): those stay in
+    // place, each packed with its stamp into one word, with no allocation; a
+    // fifth, a text (font name, button caption), a value that does not fit
+    // (a negative or fractional number, a system colour) or a stamp past
+    // what the word holds moves them all into a whole StyleSet.
     class Looks {
     public:
         Looks() = default;
@@ -302,6 +305,10 @@ private:
         Looks(Looks&&) noexcept = default;
         Looks& operator=(Looks&&) noexcept = default;
 
+        void Clear() {
+            entries_.fill(0);
+            set_.reset();
+        }
         // The setting of `slot` made here, with its stamp; false when none.
         template <class T>
         bool Get(Slot<T> StyleSet::*slot, Slot<T>& out) const;
@@ -310,44 +317,51 @@ private:
 
     private:
         static constexpr int kInPlace = 4;
-        // The stamp in the low 56 bits, the setting's number in the high 8;
-        // 0 is a free entry.
-        struct Entry {
-            std::uint64_t key = 0;
-            double value = 0;
-        };
         void Spill();
-        std::array<Entry, kInPlace> entries_{};
+        // The setting's number in the high 4 bits, the stamp in the next
+        // 36, the value in the low 24; 0 is a free entry.
+        std::array<std::uint64_t, kInPlace> entries_{};
         std::unique_ptr<StyleSet> set_;
     };
 
+    // What few cells carry: a hidden value, a header's own text.
+    struct CellExtra {
+        std::string tag;
+        bool explicitText = false;  // a header cell given its own text
+    };
     struct Cell {
         std::string raw;  // text, or the number as plain digits for a number cell
-        std::unique_ptr<std::string> tag;  // none until one is set: most cells have none
         Looks looks;
-        bool explicitText = false;  // a header cell given its own text
+        std::unique_ptr<CellExtra> extra;  // none until needed: most cells have none
         Cell() = default;
         Cell(const Cell& o)
-            : raw(o.raw),
-              tag(o.tag ? std::make_unique<std::string>(*o.tag) : nullptr),
-              looks(o.looks),
-              explicitText(o.explicitText) {}
+            : raw(o.raw), looks(o.looks), extra(o.extra ? std::make_unique<CellExtra>(*o.extra) : nullptr) {}
         Cell& operator=(const Cell& o) {
             if (this != &o) {
                 raw = o.raw;
-                tag = o.tag ? std::make_unique<std::string>(*o.tag) : nullptr;
                 looks = o.looks;
-                explicitText = o.explicitText;
+                extra = o.extra ? std::make_unique<CellExtra>(*o.extra) : nullptr;
             }
             return *this;
         }
         Cell(Cell&&) noexcept = default;
         Cell& operator=(Cell&&) noexcept = default;
+        bool ExplicitText() const { return extra && extra->explicitText; }
+        // Empty again, keeping the room of its texts.
+        void Clear() {
+            raw.clear();
+            looks.Clear();
+            if (extra) {
+                extra->tag.clear();
+                extra->explicitText = false;
+            }
+        }
+        const std::string& Tag() const;
         void SetTag(const std::string& t) {
-            if (tag)
-                *tag = t;
+            if (extra)
+                extra->tag = t;
             else if (!t.empty())
-                tag = std::make_unique<std::string>(t);
+                extra = std::make_unique<CellExtra>(CellExtra{t, false});
         }
     };
     struct RowInfo {
@@ -355,7 +369,6 @@ private:
         double height = -1;  // -1 = the default
         bool hidden = false;
         bool selected = false;
-        std::vector<Cell> cells;  // 0..MaxCols
     };
     struct ColInfo {
         StyleSet style;
@@ -381,6 +394,9 @@ private:
         Sheet sheet;
         std::vector<ColInfo> cols;
         std::vector<RowInfo> rows;
+        // Every cell, header row and column included, row after row: the
+        // first rows.size() x cols.size(); any after those are spare.
+        std::vector<Cell> cells;
         int activeCol = 1, activeRow = 1;
     };
     struct EditState {
@@ -399,29 +415,41 @@ private:
         AssignAndNotify(field, value, [this] { Notify(GridPart::Sheet); });
     }
     bool InRange(int col, int row) const;
-    // One look of a data cell (row and column >= 1) without building the
-    // whole CellStyle: the value set last on the cell, its row, its column
-    // or the sheet, else `fallback`. Reading and writing texts needs only
-    // the cell type and the number settings.
+    // One look of a cell in the grid without building the whole CellStyle:
+    // the value set last on the cell, its row, its column or the sheet, else
+    // `fallback`. Reading and writing texts needs only the cell type and the
+    // number settings, a text's width only the font's size and face. Header
+    // cells take their colours, type and lock otherwise (see Resolved): for
+    // them only the font's looks come this way.
     template <class T>
     T DataLook(int col, int row, Slot<T> StyleSet::*slot, const T& fallback) const;
     Cell* CellAt(int col, int row);
     const Cell* CellAt(int col, int row) const;
     std::string Display(const Cell& c, const CellStyle& st, int col, int row) const;
+    // The text (col,row) shows: a view of the stored text where it is shown
+    // as stored, else of `scratch`, which holds the text made for showing.
+    std::string_view ShownText(int col, int row, std::string& scratch) const;
     void Store(int col, int row, const std::string& text);
+    // A number into a number cell (col,row): rounded to its decimals, or
+    // nothing when outside its range.
+    void StoreNumber(Cell& c, int col, int row, double v);
     void Notify(GridPart part, int col = 0, int row = 0);
+    // Rows 0..n; the cells' block keeps its room when it shrinks and at
+    // least doubles when it grows, so a grid filled a row at a time costs
+    // little per row and a grid emptied and filled again takes no new memory.
     void ResizeRows(int n);
+    // Makes room in `cells` for `count` cells the same way.
+    static void Reserve(std::vector<Cell>& cells, size_t count);
     void CommitEdit();
     void CancelEdit();
     void MoveActive(int col, int row, int shift);
     static std::string ColumnLetters(int col);
 
     Data data_, design_;
-    // Emptied cell rows kept for reuse (see ResizeRows).
-    std::vector<std::vector<Cell>> spareCells_;
     Sheet& sheet_;
     std::vector<ColInfo>& cols_;
     std::vector<RowInfo>& rows_;
+    std::vector<Cell>& cells_;
     std::uint64_t seq_ = 0;
     int row_ = 1, col_ = 1;
     int anchorRow_ = 0;

@@ -25,26 +25,42 @@ std::string Digits(double v) {
 
 }  // namespace
 
-// Reads a number as a number cell takes it: an optional sign, digits and one
-// decimal point; thousands separators and blanks are ignored; anything else
-// (letters, exponents, hexadecimal) makes it no number.
-Parsed ParseNumber(const std::string& text, bool percent, double& out) {
-    std::string s;
-    for (char c : text)
-        if (c != ',' && c != ' ' && c != '\t') s += c;
-    if (percent && !s.empty() && s.back() == '%') s.pop_back();
-    if (s.empty()) return Parsed::Empty;
+namespace {
+
+// Checks the sign, digits and one decimal point of s[0..n).
+bool NumberShape(const char* s, size_t n) {
+    if (n == 0) return false;
     size_t i = (s[0] == '-' || s[0] == '+') ? 1 : 0;
     bool digits = false, dot = false;
-    for (size_t k = i; k < s.size(); ++k) {
+    for (size_t k = i; k < n; ++k) {
         if (s[k] >= '0' && s[k] <= '9')
             digits = true;
         else if (s[k] == '.' && !dot)
             dot = true;
         else
-            return Parsed::Bad;
+            return false;
     }
-    if (!digits) return Parsed::Bad;
+    return digits;
+}
+
+}  // namespace
+
+// Reads a number as a number cell takes it: an optional sign, digits and one
+// decimal point; thousands separators and blanks are ignored; anything else
+// (letters, exponents, hexadecimal) makes it no number.
+Parsed ParseNumber(const std::string& text, bool percent, double& out) {
+    // Most texts carry no separator: read in place.
+    const bool plain = text.find_first_of(", \t") == std::string::npos;
+    std::string stripped;
+    if (!plain)
+        for (char c : text)
+            if (c != ',' && c != ' ' && c != '\t') stripped += c;
+    const std::string& s = plain ? text : stripped;
+    size_t n = s.size();
+    if (percent && n > 0 && s[n - 1] == '%') --n;
+    if (n == 0) return Parsed::Empty;
+    if (!NumberShape(s.data(), n)) return Parsed::Bad;
+    // strtod stops at a trailing "%".
     out = std::strtod(s.c_str(), nullptr);
     if (!std::isfinite(out)) return Parsed::Bad;
     return Parsed::Number;
@@ -97,6 +113,8 @@ std::string Formatted(double v, int decimals, bool separator) {
     }
     return out + rest;
 }
+
+bool IsWhole(double v) { return Whole(v); }
 
 bool IsNumeric(CellType t) { return t == CellType::Number || t == CellType::Percent; }
 

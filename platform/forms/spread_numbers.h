@@ -22,6 +22,8 @@ double RoundTo(double v, int decimals);
 std::string Canonical(double v, int decimals);
 // With `decimals` places, grouped by thousands when `separator`.
 std::string Formatted(double v, int decimals, bool separator);
+// A whole number whose plain digits (Canonical) read back as the same number.
+bool IsWhole(double v);
 // Number and percent cells hold numbers.
 bool IsNumeric(CellType t);
 

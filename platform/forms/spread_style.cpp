@@ -17,7 +17,12 @@ using StyleSet = Spread::StyleSet;
 template <class T>
 using Slot = Spread::Slot<T>;
 
-constexpr std::uint64_t kStampBits = 56;
+// An entry in place: the setting's number (1..14) in the high 4 bits, its
+// stamp in the next 36, its value in the low 24.
+constexpr int kValueBits = 24;
+constexpr int kStampBits = 36;
+constexpr int kNumberShift = kValueBits + kStampBits;
+constexpr std::uint64_t kValueMask = (std::uint64_t{1} << kValueBits) - 1;
 constexpr std::uint64_t kStampMask = (std::uint64_t{1} << kStampBits) - 1;
 
 // The number of each setting that can be kept in place (the texts never are).
@@ -49,6 +54,22 @@ T FromNumber(double v) {
     else
         return static_cast<T>(v);
 }
+
+// A setting kept in place: a whole number 0..2^24-1 set with a stamp below
+// 2^36 (the rest go to the whole StyleSet). False when it does not fit.
+template <class T>
+bool Pack(std::uint64_t number, const T& value, std::uint64_t seq, std::uint64_t& entry) {
+    const double v = ToNumber(value);
+    if (!(v >= 0 && v <= static_cast<double>(kValueMask)) || v != static_cast<double>(static_cast<std::uint64_t>(v)) ||
+        seq > kStampMask)
+        return false;
+    entry = number << kNumberShift | seq << kValueBits | static_cast<std::uint64_t>(v);
+    return FromNumber<T>(static_cast<double>(entry & kValueMask)) == value;
+}
+
+std::uint64_t NumberOf(std::uint64_t entry) { return entry >> kNumberShift; }
+std::uint64_t StampOf(std::uint64_t entry) { return entry >> kValueBits & kStampMask; }
+double ValueOf(std::uint64_t entry) { return static_cast<double>(entry & kValueMask); }
 
 template <auto Member>
 void SpillOne(StyleSet& set, double value, std::uint64_t seq) {
@@ -87,11 +108,11 @@ bool Spread::Looks::Get(Slot<T> StyleSet::*slot, Slot<T>& out) const {
     }
     if constexpr (!std::is_same_v<T, std::string>) {
         const std::uint64_t number = static_cast<std::uint64_t>(LookNumber(slot));
-        for (const Entry& e : entries_) {
-            if (e.key == 0) break;  // entries fill from the first
-            if (e.key >> kStampBits == number) {
-                out.v = FromNumber<T>(e.value);
-                out.seq = e.key & kStampMask;
+        for (const std::uint64_t e : entries_) {
+            if (e == 0) break;  // entries fill from the first
+            if (NumberOf(e) == number) {
+                out.v = FromNumber<T>(ValueOf(e));
+                out.seq = StampOf(e);
                 return true;
             }
         }
@@ -102,12 +123,11 @@ bool Spread::Looks::Get(Slot<T> StyleSet::*slot, Slot<T>& out) const {
 template <class T>
 void Spread::Looks::Put(Slot<T> StyleSet::*slot, const T& value, std::uint64_t seq) {
     if constexpr (!std::is_same_v<T, std::string>) {
-        if (!set_) {
-            const std::uint64_t number = static_cast<std::uint64_t>(LookNumber(slot));
-            for (Entry& e : entries_)
-                if (e.key == 0 || e.key >> kStampBits == number) {
-                    e.key = number << kStampBits | (seq & kStampMask);
-                    e.value = ToNumber(value);
+        std::uint64_t packed = 0;
+        if (!set_ && Pack(static_cast<std::uint64_t>(LookNumber(slot)), value, seq, packed)) {
+            for (std::uint64_t& e : entries_)
+                if (e == 0 || NumberOf(e) == NumberOf(packed)) {
+                    e = packed;
                     return;
                 }
         }
@@ -118,10 +138,10 @@ void Spread::Looks::Put(Slot<T> StyleSet::*slot, const T& value, std::uint64_t s
 
 void Spread::Looks::Spill() {
     set_ = std::make_unique<StyleSet>();
-    for (Entry& e : entries_) {
-        if (e.key == 0) break;
-        kSpill[e.key >> kStampBits](*set_, e.value, e.key & kStampMask);
-        e = Entry{};
+    for (std::uint64_t& e : entries_) {
+        if (e == 0) break;
+        kSpill[NumberOf(e)](*set_, ValueOf(e), StampOf(e));
+        e = 0;
     }
 }
 
@@ -136,7 +156,9 @@ T Spread::DataLook(int col, int row, Slot<T> StyleSet::*slot, const T& fallback)
     const RowInfo& r = rows_[static_cast<size_t>(row)];
     Slot<T> own, rowWide;
     if (r.looks.Get(slot, rowWide) && rowWide.seq > best->seq) best = &rowWide;
-    if (r.cells[static_cast<size_t>(col)].looks.Get(slot, own) && own.seq > best->seq) best = &own;
+    if (cells_[static_cast<size_t>(row) * cols_.size() + static_cast<size_t>(col)].looks.Get(slot, own) &&
+        own.seq > best->seq)
+        best = &own;
     return best->seq > 0 ? best->v : fallback;
 }
 

@@ -1,0 +1,173 @@
+// The grid's cells keep what they were given (text, number, hidden value,
+// own looks) through every change of its size: rows added one at a time as
+// the screens fill a list, rows inserted and deleted, columns added and
+// taken away, the grid emptied and filled again.
+#include <functional>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "platform/forms/forms.h"
+#include "platform/forms/headless.h"
+
+using namespace forms;
+
+namespace {
+
+class Sheet : public Form {
+public:
+    Sheet() : Form("StorageSheet", D().Caption("grid")) {
+        sps.SetMaxCols(4);
+        sps.SetRow(-1);
+        sps.SetCol(3);
+        sps.SetCellType(CellType::Number);
+        sps.SetTypeFloatDecimalPlaces(0);
+    }
+    Spread sps{this, "sps", {0, 0, 8000, 4000}};
+};
+
+// What a cell was given; an empty text for none.
+struct Given {
+    std::string text, tag;
+    bool bold = false;        // kept in place
+    bool systemFore = false;  // a system colour: kept beside the cell
+    bool oddSize = false;     // a font size of 9.75: likewise
+};
+using Model = std::vector<std::vector<Given>>;  // [row][col], both from 1
+
+class SpreadStorageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        headless::Install();
+        f = std::make_unique<Sheet>();
+        f->Show();
+    }
+    Spread& g() { return f->sps; }
+
+    // Rows added one at a time, each cell given its text, tag and looks.
+    void Fill(int rows) {
+        g().SetMaxRows(0);
+        m.assign(1, std::vector<Given>(5));
+        for (int r = 1; r <= rows; ++r) {
+            g().SetMaxRows(r);
+            m.emplace_back(5);
+            for (int c = 1; c <= 4; ++c) {
+                Given& want = m[static_cast<size_t>(r)][static_cast<size_t>(c)];
+                if (c == 3)
+                    want.text = std::to_string(r * 7 % 1000);
+                else if (c != 4)
+                    want.text = "r" + std::to_string(r) + "c" + std::to_string(c);
+                want.tag = "t" + std::to_string(r) + "." + std::to_string(c);
+                want.bold = (r + c) % 3 == 0;
+                want.systemFore = (r * c) % 5 == 0;
+                want.oddSize = c == 1 && r % 7 == 0;
+                g().SetText(c, r, want.text);
+                g().SetCellTag(c, r, want.tag);
+                g().SetRow(r);
+                g().SetCol(c);
+                g().SetLock(true);
+                if (want.bold) g().SetFontBold(true);
+                if (want.systemFore) g().SetCellForeColor(vbButtonFace);
+                if (want.oddSize) g().SetFontSize(9.75);
+            }
+        }
+    }
+
+    void Check(const std::string& when) {
+        ASSERT_EQ(g().MaxRows() + 1, static_cast<int>(m.size())) << when;
+        ASSERT_EQ(g().MaxCols() + 1, static_cast<int>(m[0].size())) << when;
+        const double plainSize = g().Font().Size;
+        for (int r = 1; r <= g().MaxRows(); ++r)
+            for (int c = 1; c <= g().MaxCols(); ++c) {
+                const Given& want = m[static_cast<size_t>(r)][static_cast<size_t>(c)];
+                const std::string at = when + " at " + std::to_string(c) + "," + std::to_string(r);
+                ASSERT_EQ(g().GetText(c, r), want.text) << at;
+                ASSERT_EQ(g().GetCellTag(c, r), want.tag) << at;
+                g().SetRow(r);
+                g().SetCol(c);
+                ASSERT_EQ(g().FontBold(), want.bold) << at;
+                ASSERT_EQ(g().CellForeColor(), want.systemFore ? vbButtonFace : vbBlack) << at;
+                ASSERT_EQ(g().FontSize(), want.oddSize ? 9.75 : plainSize) << at;
+                // Every filled cell was locked; blank ones are not.
+                ASSERT_EQ(g().Lock(), !want.tag.empty()) << at;
+            }
+        int last = 0;
+        for (int r = 1; r < static_cast<int>(m.size()); ++r)
+            for (const Given& cell : m[static_cast<size_t>(r)])
+                if (!cell.text.empty()) last = r;
+        EXPECT_EQ(g().DataRowCnt(), last) << when;
+    }
+
+    std::unique_ptr<Sheet> f;
+    Model m;
+};
+
+TEST_F(SpreadStorageTest, CellsKeepWhatTheyWereGivenThroughEveryChangeOfSize) {
+    const auto blankRows = [](Model& model, size_t at, size_t n) {
+        model.insert(model.begin() + static_cast<std::ptrdiff_t>(at), n, std::vector<Given>(model[0].size()));
+    };
+    struct Step {
+        const char* name;
+        std::function<void(Spread&)> grid;
+        std::function<void(Model&)> model;
+    };
+    const std::vector<Step> steps = {
+        {"insert 2 at row 5", [](Spread& s) { s.InsertRows(5, 2); },
+         [&](Model& x) {
+             blankRows(x, 5, 2);
+             x.resize(x.size() - 2);  // the last two fall off
+         }},
+        {"insert past the end", [](Spread& s) { s.InsertRows(299, 9); },
+         [&](Model& x) {
+             x.resize(299);
+             blankRows(x, 299, 2);
+         }},
+        {"delete 3 at row 1", [](Spread& s) { s.DeleteRows(1, 3); },
+         [&](Model& x) {
+             x.erase(x.begin() + 1, x.begin() + 4);
+             blankRows(x, x.size(), 3);
+         }},
+        {"delete the last row", [](Spread& s) { s.DeleteRows(300, 5); },
+         [&](Model& x) {
+             x.resize(300);
+             blankRows(x, 300, 1);
+         }},
+        {"two columns more", [](Spread& s) { s.SetMaxCols(6); },
+         [](Model& x) {
+             for (auto& row : x) row.resize(7);
+         }},
+        {"down to two columns", [](Spread& s) { s.SetMaxCols(2); },
+         [](Model& x) {
+             for (auto& row : x) row.resize(3);
+         }},
+        {"back to five", [](Spread& s) { s.SetMaxCols(5); },
+         [](Model& x) {
+             for (auto& row : x) row.resize(6);
+         }},
+        {"fewer rows", [](Spread& s) { s.SetMaxRows(120); }, [](Model& x) { x.resize(121); }},
+        {"a column more", [](Spread& s) { s.SetMaxCols(6); },
+         [](Model& x) {
+             for (auto& row : x) row.resize(7);
+         }},
+        {"more rows again", [](Spread& s) { s.SetMaxRows(200); }, [&](Model& x) { blankRows(x, 121, 80); }},
+    };
+    Fill(300);
+    Check("filled");
+    for (const Step& step : steps) {
+        step.grid(g());
+        step.model(m);
+        Check(step.name);
+    }
+    // Emptied and filled again (the room kept from before), and after the
+    // form was unloaded: the same cells come back as given.
+    g().SetMaxCols(4);
+    g().SetMaxRows(0);
+    Fill(40);
+    Check("filled again");
+    f->Unload();
+    f->Show();
+    Fill(500);
+    Check("filled after unloading");
+}
+
+}  // namespace
