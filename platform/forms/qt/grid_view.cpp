@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QHash>
 #include <QHeaderView>
+#include <QInputMethod>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -441,6 +442,16 @@ bool GridView::viewportEvent(QEvent* e) {
         changedSincePaint_ = false;
     }
     return QTableView::viewportEvent(e);
+}
+
+void GridView::focusOutEvent(QFocusEvent*) {
+    // Only the cells show the focus (the active cell's frame): the frame,
+    // headers and scroll bars look the same without it, so only the cells
+    // are repainted (the table's own handler repaints the whole widget,
+    // which the hourglass would then paint when a button starting a search
+    // takes the focus from the list).
+    if (qApp->autoSipEnabled() && testAttribute(Qt::WA_InputMethodEnabled)) QGuiApplication::inputMethod()->hide();
+    viewport()->update();
 }
 
 void GridView::Own(forms::Prop p) {

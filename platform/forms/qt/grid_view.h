@@ -140,6 +140,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
     bool viewportEvent(QEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
 
 private:
     void ApplyLayout();

@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTableView>
 #include <QWindow>
 
@@ -162,6 +163,45 @@ TEST_F(QtTest, TheHourglassLeavesAListThatDidNotChangeForLater) {
     EXPECT_FALSE(onScreen() == before);
     Screen.SetMousePointer(vbDefault);
     ui->WidgetOf(f.LblTotal)->removeEventFilter(&label);
+}
+
+TEST_F(QtTest, AGridLosingTheFocusRepaintsItsCellsOnly) {
+    auto& f = AllKinds();
+    Spread& s = f.sps;
+    f.Show();
+    QWidget* win = ui->WindowOf(f);
+    ASSERT_TRUE(WaitFor([&] { return win->windowHandle() && win->windowHandle()->isExposed(); }));
+    auto* view = dynamic_cast<formsqt::GridView*>(ui->WidgetOf(s));
+    ASSERT_NE(view, nullptr);
+    auto* delegate = view->Delegate();
+    FillAsTheScreensDo(s, 200);
+    s.SetFocus();
+    ASSERT_TRUE(WaitFor([&] { return view->hasFocus() && view->verticalScrollBar()->isVisible(); }));
+    // The window shows the list: what the fill left to paint is painted.
+    for (int i = 0; i < 2; ++i) {
+        const int cells = delegate->cellsPainted;
+        Screen.SetMousePointer(vbHourglass);
+        Screen.SetMousePointer(vbDefault);
+        view->viewport()->update();
+        ASSERT_TRUE(WaitFor([&] { return delegate->cellsPainted > cells; }));
+    }
+    PaintCount around;
+    view->installEventFilter(&around);
+    view->verticalScrollBar()->installEventFilter(&around);
+
+    // The focus goes to the button that starts a search, which asks for
+    // the hourglass: the table's frame and scroll bars look the same
+    // without the focus and are not painted under it; the cells (the
+    // active cell's frame) are, once the event loop turns.
+    const int cells = delegate->cellsPainted;
+    f.BtnFind.SetFocus();
+    ASSERT_TRUE(WaitFor([&] { return !view->hasFocus(); }));
+    Screen.SetMousePointer(vbHourglass);
+    EXPECT_EQ(around.paints, 0);
+    Screen.SetMousePointer(vbDefault);
+    EXPECT_TRUE(WaitFor([&] { return delegate->cellsPainted > cells; }));
+    view->removeEventFilter(&around);
+    view->verticalScrollBar()->removeEventFilter(&around);
 }
 
 }  // namespace
