@@ -41,13 +41,18 @@ void Spread::Notify(GridPart part, int col, int row) {
 // ---------------------------------------------------------------------------
 // Size
 
-void Spread::Reserve(std::vector<Cell>& cells, size_t count) {
-    if (count > cells.capacity()) cells.reserve(std::max(count, 2 * cells.capacity()));
+namespace {
+// Makes room in `v` for `count` items, at least doubling its room: a grid
+// filled a row at a time costs little per row.
+template <class T>
+void Reserve(std::vector<T>& v, size_t count) {
+    if (count > v.capacity()) v.reserve(std::max(count, 2 * v.capacity()));
 }
+}  // namespace
 
 void Spread::ResizeRows(int n) {
     const size_t want = static_cast<size_t>(n) + 1, live = rows_.size() * cols_.size(), need = want * cols_.size();
-    if (want > rows_.size() && want > rows_.capacity()) rows_.reserve(std::max(want, 2 * rows_.capacity()));
+    Reserve(rows_, want);
     rows_.resize(want);
     // Cells past the last row stay made (with the room of their texts) and
     // are emptied when rows come back over them.
@@ -128,15 +133,13 @@ int Spread::DataColCnt() const {
 
 bool Spread::InRange(int col, int row) const { return col >= 0 && row >= 0 && col <= MaxCols() && row <= MaxRows(); }
 
-Spread::Cell* Spread::CellAt(int col, int row) {
-    if (!InRange(col, row)) return nullptr;
-    return &cells_[static_cast<size_t>(row) * cols_.size() + static_cast<size_t>(col)];
+const Spread::Cell& Spread::At(int col, int row) const {
+    return cells_[static_cast<size_t>(row) * cols_.size() + static_cast<size_t>(col)];
 }
 
-const Spread::Cell* Spread::CellAt(int col, int row) const {
-    if (!InRange(col, row)) return nullptr;
-    return &cells_[static_cast<size_t>(row) * cols_.size() + static_cast<size_t>(col)];
-}
+Spread::Cell* Spread::CellAt(int col, int row) { return const_cast<Cell*>(std::as_const(*this).CellAt(col, row)); }
+
+const Spread::Cell* Spread::CellAt(int col, int row) const { return InRange(col, row) ? &At(col, row) : nullptr; }
 
 const std::string& Spread::Cell::Tag() const {
     static const std::string none;

@@ -425,6 +425,8 @@ private:
     T DataLook(int col, int row, Slot<T> StyleSet::*slot, const T& fallback) const;
     Cell* CellAt(int col, int row);
     const Cell* CellAt(int col, int row) const;
+    // The cell (col,row), which must be in the grid.
+    const Cell& At(int col, int row) const;
     std::string Display(const Cell& c, const CellStyle& st, int col, int row) const;
     // The text (col,row) shows: a view of the stored text where it is shown
     // as stored, else of `scratch`, which holds the text made for showing.
@@ -438,8 +440,6 @@ private:
     // least doubles when it grows, so a grid filled a row at a time costs
     // little per row and a grid emptied and filled again takes no new memory.
     void ResizeRows(int n);
-    // Makes room in `cells` for `count` cells the same way.
-    static void Reserve(std::vector<Cell>& cells, size_t count);
     void CommitEdit();
     void CancelEdit();
     void MoveActive(int col, int row, int shift);

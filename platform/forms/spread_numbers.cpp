@@ -8,13 +8,13 @@
 
 namespace forms::cell_numbers {
 
-namespace {
-
 // Whole numbers below this print exactly from a 64-bit integer: the usual
 // cell (amounts, quantities) takes this road instead of printf's.
 constexpr double kWholeLimit = 1e15;
 
-bool Whole(double v) { return std::fabs(v) < kWholeLimit && v == std::trunc(v); }
+bool IsWhole(double v) { return std::fabs(v) < kWholeLimit && v == std::trunc(v); }
+
+namespace {
 
 // The digits of a whole number's magnitude.
 std::string Digits(double v) {
@@ -74,7 +74,7 @@ double RoundTo(double v, int decimals) {
 
 // Plain digits with a "." and no trailing zeros.
 std::string Canonical(double v, int decimals) {
-    if (Whole(v)) return (v < 0 ? "-" : "") + Digits(v);  // -0 reads "0"
+    if (IsWhole(v)) return (v < 0 ? "-" : "") + Digits(v);  // -0 reads "0"
     char buf[512];
     std::snprintf(buf, sizeof buf, "%.*f", std::clamp(decimals, 0, 15), v);
     std::string s = buf;
@@ -90,7 +90,7 @@ std::string Formatted(double v, int decimals, bool separator) {
     decimals = std::clamp(decimals, 0, 15);
     bool neg = false;
     std::string intPart, rest;
-    if (Whole(v)) {
+    if (IsWhole(v)) {
         // As printf writes it: "-0" keeps its sign.
         neg = std::signbit(v);
         intPart = Digits(v);
@@ -113,8 +113,6 @@ std::string Formatted(double v, int decimals, bool separator) {
     }
     return out + rest;
 }
-
-bool IsWhole(double v) { return Whole(v); }
 
 bool IsNumeric(CellType t) { return t == CellType::Number || t == CellType::Percent; }
 

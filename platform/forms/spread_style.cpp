@@ -156,9 +156,7 @@ T Spread::DataLook(int col, int row, Slot<T> StyleSet::*slot, const T& fallback)
     const RowInfo& r = rows_[static_cast<size_t>(row)];
     Slot<T> own, rowWide;
     if (r.looks.Get(slot, rowWide) && rowWide.seq > best->seq) best = &rowWide;
-    if (cells_[static_cast<size_t>(row) * cols_.size() + static_cast<size_t>(col)].looks.Get(slot, own) &&
-        own.seq > best->seq)
-        best = &own;
+    if (At(col, row).looks.Get(slot, own) && own.seq > best->seq) best = &own;
     return best->seq > 0 ? best->v : fallback;
 }
 

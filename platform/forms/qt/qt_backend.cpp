@@ -251,20 +251,25 @@ std::unique_ptr<QtBackend::FormRec> QtBackend::TakeKept(Form& f) {
     return r;
 }
 
-void QtBackend::Discard(std::unique_ptr<FormRec> r, bool now) {
-    if (!r) return;
+void QtBackend::Withdraw(FormRec& r) {
     lastGrid_ = nullptr;
     lastGridView_ = nullptr;
-    for (auto& [c, v] : r->views) {
+    for (auto& [c, v] : r.views) {
         if (auto* g = dynamic_cast<GridView*>(v)) g->Detach();
-        // The controls may be gone already: nothing the widgets signal on
-        // their way out reaches them.
-        if (now) v->Widget()->blockSignals(true);
         if (pressed_ == c) pressed_ = nullptr;
         if (dblClicked_ == c) dblClicked_ = nullptr;
     }
-    r->window->Detach();
-    r->window->hide();
+    r.window->Detach();
+    r.window->hide();
+}
+
+void QtBackend::Discard(std::unique_ptr<FormRec> r, bool now) {
+    if (!r) return;
+    // The controls may be gone already: nothing the widgets signal on their
+    // way out reaches them.
+    if (now)
+        for (auto& [c, v] : r->views) v->Widget()->blockSignals(true);
+    Withdraw(*r);
     if (now)
         delete r->window;
     else
@@ -278,14 +283,8 @@ void QtBackend::FormUnloaded(Form& f) {
     if (it != forms_.end()) {
         std::unique_ptr<FormRec> rec = std::move(it->second);
         forms_.erase(it);
-        for (auto& [c, v] : rec->views) {
-            if (auto* g = dynamic_cast<GridView*>(v)) g->Detach();
-            if (pressed_ == c) pressed_ = nullptr;
-            if (dblClicked_ == c) dblClicked_ = nullptr;
-        }
+        Withdraw(*rec);
         FormWindow* w = rec->window;
-        w->Detach();
-        w->hide();
         // Kept for the form's next load, with no widget holding the focus
         // (the window may be in the middle of its own event: the button
         // that unloaded the form).

@@ -105,6 +105,9 @@ private:
     // single instances, loaded again and again with the same controls): its
     // next load shows them again instead of building the window anew.
     std::unique_ptr<FormRec> TakeKept(forms::Form& f);
+    // A window no form shows any more: its grids show nothing, no press or
+    // double click waits on its controls, and it is hidden.
+    void Withdraw(FormRec& r);
     // A window that goes for good: hidden at once, deleted once the event
     // it may be in the middle of is over (or at once: `now`).
     void Discard(std::unique_ptr<FormRec> r, bool now);
