@@ -332,6 +332,18 @@ void ButtonCellDelegate::PaintButton(QPainter* painter, const QStyleOptionViewIt
 // View
 
 namespace {
+// The cells and headers look the same in a window that is not the active
+// one: their colours are the grid's own (set for every colour group, or read
+// from the application's palette), the table's selection is not used, and
+// the active cell's frame follows the focus, which repaints it. The item
+// views repaint their whole viewport when the window is turned to or away
+// from (a dialog opening over a list and closing); a grid skips that.
+bool ActivationOnly(QEvent* e) {
+    return e->type() == QEvent::WindowActivate || e->type() == QEvent::WindowDeactivate;
+}
+}  // namespace
+
+namespace {
 // The headers have the sizes the grid gives them (the row headers' width,
 // the column headers' height), whatever their texts: the size they would
 // want is not worked out (the table asks for it at every layout, and that
@@ -347,6 +359,10 @@ public:
     QSize sizeHint() const override { return {minimumWidth(), minimumHeight()}; }
 
 protected:
+    bool viewportEvent(QEvent* e) override {
+        if (ActivationOnly(e)) return QAbstractScrollArea::viewportEvent(e);
+        return QHeaderView::viewportEvent(e);
+    }
     void paintSection(QPainter* painter, const QRect& rect, int logical) const override {
         if (!rect.isValid()) return;
         const QAbstractItemModel* m = model();
@@ -437,6 +453,7 @@ void GridView::Changed() {
 }
 
 bool GridView::viewportEvent(QEvent* e) {
+    if (ActivationOnly(e)) return QAbstractScrollArea::viewportEvent(e);
     if (e->type() == QEvent::Paint) {
         if (paintHeld_) return true;
         changedSincePaint_ = false;

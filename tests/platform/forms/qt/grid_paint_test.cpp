@@ -1,8 +1,11 @@
 // Plain text cells are drawn from kept layouts: they look exactly as the
 // table's own drawing shows them, pixel for pixel.
 #include <QApplication>
+#include <QEvent>
+#include <QHeaderView>
 #include <QImage>
 #include <QTableView>
+#include <QWindow>
 
 #include "platform/forms/qt/cell_text.h"
 #include "platform/forms/qt/grid_view.h"
@@ -83,6 +86,69 @@ TEST_F(QtTest, PlainCellsLookAsTheTableDrawsThem) {
     const int again = formsqt::CellTextsLaidOut();
     (void)view->viewport()->grab();
     EXPECT_EQ(formsqt::CellTextsLaidOut(), again);
+}
+
+// Counts the paints of the widgets it watches.
+struct Paints : QObject {
+    int seen = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++seen;
+        return false;
+    }
+};
+
+TEST_F(QtTest, AGridLooksTheSameInAWindowThatIsNotActiveAndIsNotRepaintedForIt) {
+    auto& f = AllKinds();
+    Spread& s = f.sps;
+    f.Show();
+    FillLooks(s);
+    s.SetActiveCell(4, 2);
+    f.TxtCode.SetFocus();
+    QWidget* win = ui->WindowOf(f);
+    auto* view = dynamic_cast<formsqt::GridView*>(ui->WidgetOf(s));
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return win->isActiveWindow() && win->windowHandle()->isExposed(); }));
+    QApplication::processEvents();
+    QWidget* parts[] = {view->viewport(), view->horizontalHeader()->viewport(), view->verticalHeader()->viewport()};
+    QImage active[3];
+    for (int i = 0; i < 3; ++i) active[i] = parts[i]->grab().toImage();
+    Paints paints;
+    for (QWidget* w : parts) w->installEventFilter(&paints);
+
+    // Another window comes over it (a dialog the screen opens): the cells
+    // and headers look as they did, and are not painted again.
+    Ask().Show();
+    QWidget* ask = ui->WindowOf(Ask());
+    ASSERT_TRUE(WaitFor([&] { return ask->isActiveWindow() && !win->isActiveWindow(); }));
+    QApplication::processEvents();
+    EXPECT_EQ(paints.seen, 0);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(parts[i]->grab().toImage() == active[i]) << i;
+
+    // Nor when the window is active again.
+    paints.seen = 0;
+    Ask().Unload();
+    f.SetFocus();
+    ASSERT_TRUE(WaitFor([&] { return win->isActiveWindow(); }));
+    QApplication::processEvents();
+    EXPECT_EQ(paints.seen, 0);
+    for (QWidget* w : parts) w->removeEventFilter(&paints);
+
+    // A grid with the focus shows its active cell's frame only in the
+    // active window: its cells are painted again both ways.
+    auto* delegate = view->Delegate();
+    s.SetFocus();
+    ASSERT_TRUE(WaitFor([&] { return view->hasFocus(); }));
+    QApplication::processEvents();
+    int cells = delegate->cellsPainted;
+    Ask().Show();
+    ASSERT_TRUE(WaitFor([&] { return ask->isActiveWindow() && !win->isActiveWindow(); }));
+    EXPECT_TRUE(WaitFor([&] { return delegate->cellsPainted > cells; }));
+    QApplication::processEvents();
+    cells = delegate->cellsPainted;
+    Ask().Unload();
+    f.SetFocus();
+    ASSERT_TRUE(WaitFor([&] { return win->isActiveWindow() && view->hasFocus(); }));
+    EXPECT_TRUE(WaitFor([&] { return delegate->cellsPainted > cells; }));
 }
 
 }  // namespace
