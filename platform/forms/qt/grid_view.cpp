@@ -493,13 +493,13 @@ void GridView::ApplyColorsOfSheet() {
     QPalette pal = palette();
     pal.setColor(QPalette::Base, ToQColor(s_.GrayAreaBackColor()));  // beyond the last row and column
     pal.setColor(QPalette::Mid, ToQColor(s_.GridColor()));           // the grid lines
-    setPalette(pal);
+    SetPalette(this, pal);
     for (QHeaderView* h : {horizontalHeader(), verticalHeader()}) {
         QPalette hp = h->palette();
         hp.setColor(QPalette::Button, ToQColor(s_.ShadowColor()));
         hp.setColor(QPalette::ButtonText, ToQColor(s_.ShadowText()));
         hp.setColor(QPalette::Dark, ToQColor(s_.ShadowDark()));
-        h->setPalette(hp);
+        SetPalette(h, hp);
     }
 }
 
