@@ -1,11 +1,12 @@
 #include "platform/forms/qt/grid_view.h"
 
 #include <algorithm>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <QApplication>
 #include <QFontMetrics>
-#include <QHash>
 #include <QHeaderView>
 #include <QInputMethod>
 #include <QMouseEvent>
@@ -529,23 +530,24 @@ bool Fitted(const Spread& s, int col) { return s.ColWidth(col) == kDefaultColWid
 namespace {
 // Widths of texts in one font, each measured once: the lists show the same
 // goods, names and dates search after search, and shaping a text is what
-// measuring costs. Forgotten whole when it grows past a bound.
+// measuring costs. Kept by the grid's own text, so a text measured before
+// costs a look-up. Forgotten whole when it grows past a bound.
 class TextWidths {
 public:
-    int Of(const forms::Font& font, const QString& text) {
+    int Of(const forms::Font& font, const std::string& text) {
         if (!fonts_.empty() && !(fonts_.back().font == font)) Pick(font);
         if (fonts_.empty()) Pick(font);
         Measured& m = fonts_.back();
-        auto it = m.widths.constFind(text);
-        if (it != m.widths.constEnd()) return *it;
+        auto it = m.widths.find(text);
+        if (it != m.widths.end()) return it->second;
         if (++count_ > kMaxTexts) {
             fonts_.clear();
             count_ = 1;
             Pick(font);
         }
         Measured& now = fonts_.back();
-        const int width = now.metrics.horizontalAdvance(text);
-        now.widths.insert(text, width);
+        const int width = now.metrics.horizontalAdvance(Q(text));
+        now.widths.emplace(text, width);
         return width;
     }
 
@@ -554,7 +556,7 @@ private:
     struct Measured {
         forms::Font font;
         QFontMetrics metrics;
-        QHash<QString, int> widths;
+        std::unordered_map<std::string, int> widths;
     };
     // The font asked for last is at the back.
     void Pick(const forms::Font& font) {
@@ -585,8 +587,8 @@ int GridView::ShownWidth(int col) const {
     int widest = designed;
     const int rows = std::min(s_.MaxRows(), 500);
     for (int r = 0; r <= rows; ++r) {
-        const QString text = Q(s_.GetText(col, r));
-        if (text.isEmpty()) continue;
+        const std::string text = s_.GetText(col, r);
+        if (text.empty()) continue;
         widest = std::max(widest, Widths().Of(s_.Resolved(col, r).font, text) + 10);
     }
     return widest;
