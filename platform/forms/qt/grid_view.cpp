@@ -18,6 +18,7 @@
 
 #include "platform/forms/qt/cell_text.h"
 #include "platform/forms/qt/convert.h"
+#include "platform/forms/qt/kept_scroll_bar.h"
 #include "platform/forms/qt/qt_backend.h"
 
 namespace formsqt {
@@ -396,6 +397,8 @@ GridView::GridView(QtBackend& be, Spread& s, QWidget* parent)
     : BoxViewOf(be, s, parent), s_(s), model_(new SpreadModel(s, this)), delegate_(new ButtonCellDelegate(model_, this)) {
     setHorizontalHeader(new GridHeader(Qt::Horizontal, this));
     setVerticalHeader(new GridHeader(Qt::Vertical, this));
+    setHorizontalScrollBar(new KeptScrollBar(Qt::Horizontal, this));
+    setVerticalScrollBar(new KeptScrollBar(Qt::Vertical, this));
     setModel(model_);
     setItemDelegate(delegate_);
     // The runtime keeps the active cell, the selection and the cell being

@@ -4,11 +4,13 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QImage>
+#include <QScrollBar>
 #include <QTableView>
 #include <QWindow>
 
 #include "platform/forms/qt/cell_text.h"
 #include "platform/forms/qt/grid_view.h"
+#include "platform/forms/qt/kept_scroll_bar.h"
 #include "qt_fixture.h"
 
 namespace qttest {
@@ -149,6 +151,50 @@ TEST_F(QtTest, AGridLooksTheSameInAWindowThatIsNotActiveAndIsNotRepaintedForIt) 
     f.SetFocus();
     ASSERT_TRUE(WaitFor([&] { return win->isActiveWindow() && view->hasFocus(); }));
     EXPECT_TRUE(WaitFor([&] { return delegate->cellsPainted > cells; }));
+}
+
+TEST_F(QtTest, AScrollBarShowingWhatItShowedIsNotDrawnAgain) {
+    // Drawn as the table's own scroll bar is, pixel for pixel, in every
+    // state it is given.
+    struct State {
+        Qt::Orientation orientation;
+        int width, height, maximum, page, value;
+        bool enabled;
+    };
+    const State states[] = {{Qt::Vertical, 17, 300, 10000, 20, 0, true},
+                            {Qt::Vertical, 17, 300, 10000, 20, 5000, true},
+                            {Qt::Horizontal, 400, 17, 600, 300, 600, true},
+                            {Qt::Vertical, 17, 120, 0, 20, 0, true},
+                            {Qt::Vertical, 17, 300, 100, 20, 40, false}};
+    for (const State& st : states) {
+        SCOPED_TRACE(st.maximum);
+        formsqt::KeptScrollBar kept(st.orientation);
+        QScrollBar plain(st.orientation);
+        for (QScrollBar* b : {static_cast<QScrollBar*>(&kept), &plain}) {
+            b->resize(st.width, st.height);
+            b->setRange(0, st.maximum);
+            b->setPageStep(st.page);
+            b->setValue(st.value);
+            b->setEnabled(st.enabled);
+        }
+        const QImage ours = kept.grab().toImage();
+        EXPECT_TRUE(ours == plain.grab().toImage());
+        EXPECT_EQ(kept.drawn, 1);
+        // Painted again in the same state: the same pixels, not drawn again.
+        EXPECT_TRUE(kept.grab().toImage() == ours);
+        EXPECT_EQ(kept.drawn, 1);
+        kept.setValue(st.value + 1);
+        plain.setValue(st.value + 1);
+        EXPECT_TRUE(kept.grab().toImage() == plain.grab().toImage());
+    }
+
+    // The grids' scroll bars are such.
+    auto& f = AllKinds();
+    f.Show();
+    auto* view = dynamic_cast<QTableView*>(ui->WidgetOf(f.sps));
+    ASSERT_NE(view, nullptr);
+    EXPECT_NE(dynamic_cast<formsqt::KeptScrollBar*>(view->verticalScrollBar()), nullptr);
+    EXPECT_NE(dynamic_cast<formsqt::KeptScrollBar*>(view->horizontalScrollBar()), nullptr);
 }
 
 }  // namespace
