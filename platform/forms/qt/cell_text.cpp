@@ -54,6 +54,9 @@ LaidText* Lay(const TextKey& key) {
     option.setAlignment(QStyle::visualAlignment(Qt::LeftToRight, Qt::Alignment(key.align)));
     laid->layout.setText(key.text);
     laid->layout.setFont(key.font);
+    // The glyphs are kept with the layout (a layout otherwise drops them
+    // once laid out, and shapes the text again at every draw).
+    laid->layout.setCacheEnabled(true);
     laid->layout.setTextOption(option);
     laid->layout.beginLayout();
     QTextLine line = laid->layout.createLine();

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QPalette>
+#include <QWidget>
 
 #include "platform/forms/keys.h"
 
@@ -212,6 +213,12 @@ KeyStroke TranslateKey(int qtKey, Qt::KeyboardModifiers mods, const QString& tex
         if (forms::KeyStrokeOf(static_cast<char32_t>(qtKey), code, shift)) return {code, mask | shift, {}};
     }
     return {};
+}
+
+void SetPalette(QWidget* w, const QPalette& pal) {
+    const QPalette& now = w->palette();
+    if (pal == now && pal.resolveMask() == now.resolveMask()) return;
+    w->setPalette(pal);
 }
 
 }  // namespace formsqt

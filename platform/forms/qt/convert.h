@@ -8,6 +8,9 @@
 #include <QString>
 #include <Qt>
 
+class QPalette;
+class QWidget;
+
 #include "platform/forms/types.h"
 
 namespace formsqt {
@@ -30,6 +33,11 @@ int FontPixels(double points);
 QFont ToQFont(const forms::Font& f);
 // Installs that table (once per process).
 void InstallFontSubstitutes();
+
+// Gives a widget a palette unless it holds that palette already: a change
+// is told to every widget inside it, and a kept window applies the same
+// colours at every load.
+void SetPalette(QWidget* w, const QPalette& pal);
 
 inline QString Q(const std::string& s) { return QString::fromStdString(s); }
 inline std::string S(const QString& s) { return s.toStdString(); }

@@ -1,11 +1,12 @@
 #include "platform/forms/qt/grid_view.h"
 
 #include <algorithm>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <QApplication>
 #include <QFontMetrics>
-#include <QHash>
 #include <QHeaderView>
 #include <QInputMethod>
 #include <QMouseEvent>
@@ -17,6 +18,7 @@
 
 #include "platform/forms/qt/cell_text.h"
 #include "platform/forms/qt/convert.h"
+#include "platform/forms/qt/kept_scroll_bar.h"
 #include "platform/forms/qt/qt_backend.h"
 
 namespace formsqt {
@@ -332,6 +334,18 @@ void ButtonCellDelegate::PaintButton(QPainter* painter, const QStyleOptionViewIt
 // View
 
 namespace {
+// The cells and headers look the same in a window that is not the active
+// one: their colours are the grid's own (set for every colour group, or read
+// from the application's palette), the table's selection is not used, and
+// the active cell's frame follows the focus, which repaints it. The item
+// views repaint their whole viewport when the window is turned to or away
+// from (a dialog opening over a list and closing); a grid skips that.
+bool ActivationOnly(QEvent* e) {
+    return e->type() == QEvent::WindowActivate || e->type() == QEvent::WindowDeactivate;
+}
+}  // namespace
+
+namespace {
 // The headers have the sizes the grid gives them (the row headers' width,
 // the column headers' height), whatever their texts: the size they would
 // want is not worked out (the table asks for it at every layout, and that
@@ -347,6 +361,10 @@ public:
     QSize sizeHint() const override { return {minimumWidth(), minimumHeight()}; }
 
 protected:
+    bool viewportEvent(QEvent* e) override {
+        if (ActivationOnly(e)) return QAbstractScrollArea::viewportEvent(e);
+        return QHeaderView::viewportEvent(e);
+    }
     void paintSection(QPainter* painter, const QRect& rect, int logical) const override {
         if (!rect.isValid()) return;
         const QAbstractItemModel* m = model();
@@ -379,6 +397,8 @@ GridView::GridView(QtBackend& be, Spread& s, QWidget* parent)
     : BoxViewOf(be, s, parent), s_(s), model_(new SpreadModel(s, this)), delegate_(new ButtonCellDelegate(model_, this)) {
     setHorizontalHeader(new GridHeader(Qt::Horizontal, this));
     setVerticalHeader(new GridHeader(Qt::Vertical, this));
+    setHorizontalScrollBar(new KeptScrollBar(Qt::Horizontal, this));
+    setVerticalScrollBar(new KeptScrollBar(Qt::Vertical, this));
     setModel(model_);
     setItemDelegate(delegate_);
     // The runtime keeps the active cell, the selection and the cell being
@@ -437,6 +457,7 @@ void GridView::Changed() {
 }
 
 bool GridView::viewportEvent(QEvent* e) {
+    if (ActivationOnly(e)) return QAbstractScrollArea::viewportEvent(e);
     if (e->type() == QEvent::Paint) {
         if (paintHeld_) return true;
         changedSincePaint_ = false;
@@ -476,13 +497,13 @@ void GridView::ApplyColorsOfSheet() {
     QPalette pal = palette();
     pal.setColor(QPalette::Base, ToQColor(s_.GrayAreaBackColor()));  // beyond the last row and column
     pal.setColor(QPalette::Mid, ToQColor(s_.GridColor()));           // the grid lines
-    setPalette(pal);
+    SetPalette(this, pal);
     for (QHeaderView* h : {horizontalHeader(), verticalHeader()}) {
         QPalette hp = h->palette();
         hp.setColor(QPalette::Button, ToQColor(s_.ShadowColor()));
         hp.setColor(QPalette::ButtonText, ToQColor(s_.ShadowText()));
         hp.setColor(QPalette::Dark, ToQColor(s_.ShadowDark()));
-        h->setPalette(hp);
+        SetPalette(h, hp);
     }
 }
 
@@ -512,23 +533,24 @@ bool Fitted(const Spread& s, int col) { return s.ColWidth(col) == kDefaultColWid
 namespace {
 // Widths of texts in one font, each measured once: the lists show the same
 // goods, names and dates search after search, and shaping a text is what
-// measuring costs. Forgotten whole when it grows past a bound.
+// measuring costs. Kept by the grid's own text, so a text measured before
+// costs a look-up. Forgotten whole when it grows past a bound.
 class TextWidths {
 public:
-    int Of(const forms::Font& font, const QString& text) {
+    int Of(const forms::Font& font, const std::string& text) {
         if (!fonts_.empty() && !(fonts_.back().font == font)) Pick(font);
         if (fonts_.empty()) Pick(font);
         Measured& m = fonts_.back();
-        auto it = m.widths.constFind(text);
-        if (it != m.widths.constEnd()) return *it;
+        auto it = m.widths.find(text);
+        if (it != m.widths.end()) return it->second;
         if (++count_ > kMaxTexts) {
             fonts_.clear();
             count_ = 1;
             Pick(font);
         }
         Measured& now = fonts_.back();
-        const int width = now.metrics.horizontalAdvance(text);
-        now.widths.insert(text, width);
+        const int width = now.metrics.horizontalAdvance(Q(text));
+        now.widths.emplace(text, width);
         return width;
     }
 
@@ -537,7 +559,7 @@ private:
     struct Measured {
         forms::Font font;
         QFontMetrics metrics;
-        QHash<QString, int> widths;
+        std::unordered_map<std::string, int> widths;
     };
     // The font asked for last is at the back.
     void Pick(const forms::Font& font) {
@@ -568,8 +590,8 @@ int GridView::ShownWidth(int col) const {
     int widest = designed;
     const int rows = std::min(s_.MaxRows(), 500);
     for (int r = 0; r <= rows; ++r) {
-        const QString text = Q(s_.GetText(col, r));
-        if (text.isEmpty()) continue;
+        const std::string text = s_.GetText(col, r);
+        if (text.empty()) continue;
         widest = std::max(widest, Widths().Of(s_.Resolved(col, r).font, text) + 10);
     }
     return widest;

@@ -428,7 +428,7 @@ void QtBackend::ApplyForm(FormRec& r, Prop p) {
             QPalette pal = w->palette();
             pal.setColor(QPalette::Window, ToQColor(f.BackColor()));
             pal.setColor(QPalette::WindowText, ToQColor(f.ForeColor()));
-            w->setPalette(pal);
+            SetPalette(w, pal);
             break;
         }
         case Prop::Font: w->setFont(ToQFont(f.Font())); break;

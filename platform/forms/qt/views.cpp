@@ -150,7 +150,7 @@ void View::ApplyColors() {
     QPalette pal = w->palette();
     pal.setColor(BackRole(), ToQColor(c_.BackColor()));
     pal.setColor(ForeRole(), ToQColor(c_.ForeColor()));
-    w->setPalette(pal);
+    SetPalette(w, pal);
     // Inside a frame of the same colour the frame's own look shows through.
     const forms::Control* box = c_.Container();
     const bool sameAsFrame = box && box->Kind() == forms::ControlKind::Frame && box->BackColor() == c_.BackColor();
@@ -249,17 +249,25 @@ void LabelView::Place(QPoint origin) {
     const auto& l = static_cast<forms::Label&>(c_);
     const QString caption = text();
     if (l.BorderStyle() != 0 || caption.isEmpty() || caption.contains(u'\n')) return;
-    QRect box = geometry();
+    const QRect designed = geometry();
+    if (fitted_ && fitted_->caption == caption && fitted_->box == designed && fitted_->alignment == l.Alignment() &&
+        fitted_->font == font()) {
+        if (fitted_->grown != designed) setGeometry(fitted_->grown);
+        return;
+    }
+    QRect box = designed;
     const QFontMetrics fm(font());
     const QRect wrapped = fm.boundingRect(QRect(0, 0, box.width(), 1 << 20), Qt::TextWordWrap, caption);
-    if (wrapped.width() <= box.width() && wrapped.height() <= box.height()) return;
-    const int width = std::max(box.width(), fm.horizontalAdvance(caption) + 2);
-    if (l.Alignment() == forms::vbRightJustify)
-        box.setLeft(box.right() + 1 - width);
-    else
-        box.setWidth(width);
-    box.setHeight(std::max(box.height(), fm.height()));
-    setGeometry(box);
+    if (wrapped.width() > box.width() || wrapped.height() > box.height()) {
+        const int width = std::max(box.width(), fm.horizontalAdvance(caption) + 2);
+        if (l.Alignment() == forms::vbRightJustify)
+            box.setLeft(box.right() + 1 - width);
+        else
+            box.setWidth(width);
+        box.setHeight(std::max(box.height(), fm.height()));
+    }
+    fitted_ = Fitted{caption, font(), designed, box, l.Alignment()};
+    if (box != designed) setGeometry(box);
 }
 
 void LabelView::Own(Prop p) {
@@ -442,8 +450,13 @@ void ComboView::Own(Prop p) {
         case Prop::List: {
             QStringList items;
             for (int i = 0; i < cb_.ListCount(); ++i) items << Q(cb_.List(i));
-            clear();
-            addItems(items);
+            // A window loaded again mostly shows the list it showed.
+            bool same = count() == items.size();
+            for (int i = 0; same && i < count(); ++i) same = itemText(i) == items[i];
+            if (!same) {
+                clear();
+                addItems(items);
+            }
             [[fallthrough]];
         }
         case Prop::ListIndex:

@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QTabBar>
 #include <QWidget>
+#include <optional>
 
 #include "platform/forms/forms.h"
 
@@ -191,6 +192,15 @@ protected:
 private:
     QPoint origin_;
     bool placed_ = false;
+    // The last caption measured against its box: the box it grew to. A
+    // window loaded again places its labels with the same captions.
+    struct Fitted {
+        QString caption;
+        QFont font;
+        QRect box, grown;
+        int alignment = 0;
+    };
+    std::optional<Fitted> fitted_;
 };
 
 class TextView : public BoxViewOf<QLineEdit> {

@@ -1,11 +1,16 @@
 // Plain text cells are drawn from kept layouts: they look exactly as the
 // table's own drawing shows them, pixel for pixel.
 #include <QApplication>
+#include <QEvent>
+#include <QHeaderView>
 #include <QImage>
+#include <QScrollBar>
 #include <QTableView>
+#include <QWindow>
 
 #include "platform/forms/qt/cell_text.h"
 #include "platform/forms/qt/grid_view.h"
+#include "platform/forms/qt/kept_scroll_bar.h"
 #include "qt_fixture.h"
 
 namespace qttest {
@@ -83,6 +88,113 @@ TEST_F(QtTest, PlainCellsLookAsTheTableDrawsThem) {
     const int again = formsqt::CellTextsLaidOut();
     (void)view->viewport()->grab();
     EXPECT_EQ(formsqt::CellTextsLaidOut(), again);
+}
+
+// Counts the paints of the widgets it watches.
+struct Paints : QObject {
+    int seen = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++seen;
+        return false;
+    }
+};
+
+TEST_F(QtTest, AGridLooksTheSameInAWindowThatIsNotActiveAndIsNotRepaintedForIt) {
+    auto& f = AllKinds();
+    Spread& s = f.sps;
+    f.Show();
+    FillLooks(s);
+    s.SetActiveCell(4, 2);
+    f.TxtCode.SetFocus();
+    QWidget* win = ui->WindowOf(f);
+    auto* view = dynamic_cast<formsqt::GridView*>(ui->WidgetOf(s));
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return win->isActiveWindow() && win->windowHandle()->isExposed(); }));
+    QApplication::processEvents();
+    QWidget* parts[] = {view->viewport(), view->horizontalHeader()->viewport(), view->verticalHeader()->viewport()};
+    QImage active[3];
+    for (int i = 0; i < 3; ++i) active[i] = parts[i]->grab().toImage();
+    Paints paints;
+    for (QWidget* w : parts) w->installEventFilter(&paints);
+
+    // Another window comes over it (a dialog the screen opens): the cells
+    // and headers look as they did, and are not painted again.
+    Ask().Show();
+    QWidget* ask = ui->WindowOf(Ask());
+    ASSERT_TRUE(WaitFor([&] { return ask->isActiveWindow() && !win->isActiveWindow(); }));
+    QApplication::processEvents();
+    EXPECT_EQ(paints.seen, 0);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(parts[i]->grab().toImage() == active[i]) << i;
+
+    // Nor when the window is active again.
+    paints.seen = 0;
+    Ask().Unload();
+    f.SetFocus();
+    ASSERT_TRUE(WaitFor([&] { return win->isActiveWindow(); }));
+    QApplication::processEvents();
+    EXPECT_EQ(paints.seen, 0);
+    for (QWidget* w : parts) w->removeEventFilter(&paints);
+
+    // A grid with the focus shows its active cell's frame only in the
+    // active window: its cells are painted again both ways.
+    auto* delegate = view->Delegate();
+    s.SetFocus();
+    ASSERT_TRUE(WaitFor([&] { return view->hasFocus(); }));
+    QApplication::processEvents();
+    int cells = delegate->cellsPainted;
+    Ask().Show();
+    ASSERT_TRUE(WaitFor([&] { return ask->isActiveWindow() && !win->isActiveWindow(); }));
+    EXPECT_TRUE(WaitFor([&] { return delegate->cellsPainted > cells; }));
+    QApplication::processEvents();
+    cells = delegate->cellsPainted;
+    Ask().Unload();
+    f.SetFocus();
+    ASSERT_TRUE(WaitFor([&] { return win->isActiveWindow() && view->hasFocus(); }));
+    EXPECT_TRUE(WaitFor([&] { return delegate->cellsPainted > cells; }));
+}
+
+TEST_F(QtTest, AScrollBarShowingWhatItShowedIsNotDrawnAgain) {
+    // Drawn as the table's own scroll bar is, pixel for pixel, in every
+    // state it is given.
+    struct State {
+        Qt::Orientation orientation;
+        int width, height, maximum, page, value;
+        bool enabled;
+    };
+    const State states[] = {{Qt::Vertical, 17, 300, 10000, 20, 0, true},
+                            {Qt::Vertical, 17, 300, 10000, 20, 5000, true},
+                            {Qt::Horizontal, 400, 17, 600, 300, 600, true},
+                            {Qt::Vertical, 17, 120, 0, 20, 0, true},
+                            {Qt::Vertical, 17, 300, 100, 20, 40, false}};
+    for (const State& st : states) {
+        SCOPED_TRACE(st.maximum);
+        formsqt::KeptScrollBar kept(st.orientation);
+        QScrollBar plain(st.orientation);
+        for (QScrollBar* b : {static_cast<QScrollBar*>(&kept), &plain}) {
+            b->resize(st.width, st.height);
+            b->setRange(0, st.maximum);
+            b->setPageStep(st.page);
+            b->setValue(st.value);
+            b->setEnabled(st.enabled);
+        }
+        const QImage ours = kept.grab().toImage();
+        EXPECT_TRUE(ours == plain.grab().toImage());
+        EXPECT_EQ(kept.drawn, 1);
+        // Painted again in the same state: the same pixels, not drawn again.
+        EXPECT_TRUE(kept.grab().toImage() == ours);
+        EXPECT_EQ(kept.drawn, 1);
+        kept.setValue(st.value + 1);
+        plain.setValue(st.value + 1);
+        EXPECT_TRUE(kept.grab().toImage() == plain.grab().toImage());
+    }
+
+    // The grids' scroll bars are such.
+    auto& f = AllKinds();
+    f.Show();
+    auto* view = dynamic_cast<QTableView*>(ui->WidgetOf(f.sps));
+    ASSERT_NE(view, nullptr);
+    EXPECT_NE(dynamic_cast<formsqt::KeptScrollBar*>(view->verticalScrollBar()), nullptr);
+    EXPECT_NE(dynamic_cast<formsqt::KeptScrollBar*>(view->horizontalScrollBar()), nullptr);
 }
 
 }  // namespace
