@@ -34,10 +34,6 @@ Spread::Spread(Form* owner, std::string name, Geometry g, const Design& d)
 
 Spread::~Spread() = default;
 
-void Spread::Notify(GridPart part, int col, int row) {
-    if (Parent().IsLoaded()) Runtime::Get().backend().GridChanged(*this, part, col, row);
-}
-
 // ---------------------------------------------------------------------------
 // Size
 
@@ -434,7 +430,7 @@ void Spread::InsertRows(int row, int n) {
                        cells_.begin() + static_cast<std::ptrdiff_t>((end - count) * stride),
                        cells_.begin() + static_cast<std::ptrdiff_t>(end * stride));
     for (size_t i = at * stride; i < (at + count) * stride; ++i) cells_[i].Clear();
-    Notify(GridPart::Size);
+    Notify(GridPart::Size, 0, row);  // the rows from `row` on moved
 }
 
 void Spread::DeleteRows(int row, int n) {
@@ -452,7 +448,7 @@ void Spread::DeleteRows(int row, int n) {
               cells_.begin() + static_cast<std::ptrdiff_t>(end * stride),
               cells_.begin() + static_cast<std::ptrdiff_t>(at * stride));
     for (size_t i = (end - count) * stride; i < end * stride; ++i) cells_[i].Clear();
-    Notify(GridPart::Size);
+    Notify(GridPart::Size, 0, row);  // the rows from `row` on moved
 }
 
 // ---------------------------------------------------------------------------
