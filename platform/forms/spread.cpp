@@ -175,19 +175,29 @@ std::string_view Spread::ShownText(int col, int row, std::string& scratch) const
         scratch = Display(*c, Resolved(col, row), col, row);
         return scratch;
     }
+    return ShownData(TextLooksOf(col), col, row, scratch);
+}
+
+Spread::TextLooks Spread::TextLooksOf(int col) const {
+    return {&ColumnLook(col, &StyleSet::type), &ColumnLook(col, &StyleSet::buttonText),
+            &ColumnLook(col, &StyleSet::decimals), &ColumnLook(col, &StyleSet::separator)};
+}
+
+std::string_view Spread::ShownData(const TextLooks& looks, int col, int row, std::string& scratch) const {
     // A data cell's text needs its type and number settings only, not the
     // whole look (fonts, colours): reading a filled grid stays cheap.
+    const Cell& c = At(col, row);
     const CellStyle& unset = DefaultLook();
-    const forms::CellType type = DataLook(col, row, &StyleSet::type, unset.type);
-    if (type == CellType::Button && c->raw.empty()) {
-        scratch = DataLook(col, row, &StyleSet::buttonText, unset.buttonText);
+    const forms::CellType type = CellLook(*looks.type, col, row, &StyleSet::type, unset.type);
+    if (type == CellType::Button && c.raw.empty()) {
+        scratch = CellLook(*looks.buttonText, col, row, &StyleSet::buttonText, unset.buttonText);
         return scratch;
     }
-    if (!IsNumeric(type)) return c->raw;
+    if (!IsNumeric(type)) return c.raw;
     double v = 0;
-    if (ParseNumber(c->raw, false, v) != Parsed::Number) return {};
-    scratch = Formatted(v, DataLook(col, row, &StyleSet::decimals, unset.decimals),
-                        DataLook(col, row, &StyleSet::separator, unset.separator));
+    if (ParseNumber(c.raw, false, v) != Parsed::Number) return {};
+    scratch = Formatted(v, CellLook(*looks.decimals, col, row, &StyleSet::decimals, unset.decimals),
+                        CellLook(*looks.separator, col, row, &StyleSet::separator, unset.separator));
     if (type == CellType::Percent) scratch += "%";
     return scratch;
 }
@@ -359,14 +369,19 @@ void Spread::SetRowHeight(int row, double height) {
 
 double Spread::MaxTextColWidth(int col) const {
     if (col < 0 || col > MaxCols()) return 0;
-    double widest = 0;
     const forms::Font& font = Font();
+    // What the sheet and the column set is looked up once for the column.
+    const TextLooks looks = TextLooksOf(col);
+    const Slot<double>& size = ColumnLook(col, &StyleSet::fontSize);
+    const Slot<bool>& bold = ColumnLook(col, &StyleSet::bold);
+    double widest = 0;
     std::string scratch;
     for (int r = 0; r <= MaxRows(); ++r) {
-        double w = static_cast<double>(text::Cp949Length(ShownText(col, r, scratch)));
-        const double size = DataLook(col, r, &StyleSet::fontSize, font.Size);
-        if (size > 0) w = w * size / 9.0;
-        if (DataLook(col, r, &StyleSet::bold, font.Bold)) w *= 1.1;
+        const std::string_view shown = r == 0 || col == 0 ? ShownText(col, r, scratch) : ShownData(looks, col, r, scratch);
+        double w = static_cast<double>(text::Cp949Length(shown));
+        const double sized = CellLook(size, col, r, &StyleSet::fontSize, font.Size);
+        if (sized > 0) w = w * sized / 9.0;
+        if (CellLook(bold, col, r, &StyleSet::bold, font.Bold)) w *= 1.1;
         widest = std::max(widest, w);
     }
     return widest;

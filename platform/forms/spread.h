@@ -462,6 +462,24 @@ private:
     // them only the font's looks come this way.
     template <class T>
     T DataLook(int col, int row, Slot<T> StyleSet::*slot, const T& fallback) const;
+    // The same in two steps, for a walk down one column: the setting made
+    // last on the sheet or the column (the same for all its cells), then
+    // the cell's look over it.
+    template <class T>
+    const Slot<T>& ColumnLook(int col, Slot<T> StyleSet::*slot) const;
+    template <class T>
+    T CellLook(const Slot<T>& column, int col, int row, Slot<T> StyleSet::*slot, const T& fallback) const;
+    // What a data cell's shown text depends on, as set on its column or
+    // the sheet.
+    struct TextLooks {
+        const Slot<forms::CellType>* type;
+        const Slot<std::string>* buttonText;
+        const Slot<int>* decimals;
+        const Slot<bool>* separator;
+    };
+    TextLooks TextLooksOf(int col) const;
+    // The text data cell (col,row) shows, as ShownText.
+    std::string_view ShownData(const TextLooks& looks, int col, int row, std::string& scratch) const;
     Cell* CellAt(int col, int row);
     const Cell* CellAt(int col, int row) const;
     // The cell (col,row), which must be in the grid.
