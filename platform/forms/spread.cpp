@@ -489,9 +489,16 @@ void Spread::SaveDesign() {
 void Spread::RestoreDesign() {
     Control::RestoreDesign();
     // The rows and cells go back to the design's; their blocks keep the
-    // room the grid grew to, so the form loaded again fills without taking
-    // fresh memory.
-    data_ = design_;
+    // room the grid grew to, and the cells made past the design's stay made
+    // (spare, emptied when rows come back over them), so the form loaded
+    // again fills without taking fresh memory or making its cells anew.
+    data_.sheet = design_.sheet;
+    data_.cols = design_.cols;
+    data_.rows = design_.rows;
+    data_.activeCol = design_.activeCol;
+    data_.activeRow = design_.activeRow;
+    if (cells_.size() < design_.cells.size()) cells_.resize(design_.cells.size());
+    std::copy(design_.cells.begin(), design_.cells.end(), cells_.begin());
     edit_ = {};
     row_ = col_ = 1;
     anchorRow_ = 0;
