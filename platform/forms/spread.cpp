@@ -34,10 +34,6 @@ Spread::Spread(Form* owner, std::string name, Geometry g, const Design& d)
 
 Spread::~Spread() = default;
 
-void Spread::Notify(GridPart part, int col, int row) {
-    if (Parent().IsLoaded()) Runtime::Get().backend().GridChanged(*this, part, col, row);
-}
-
 // ---------------------------------------------------------------------------
 // Size
 
@@ -179,19 +175,29 @@ std::string_view Spread::ShownText(int col, int row, std::string& scratch) const
         scratch = Display(*c, Resolved(col, row), col, row);
         return scratch;
     }
+    return ShownData(TextLooksOf(col), col, row, scratch);
+}
+
+Spread::TextLooks Spread::TextLooksOf(int col) const {
+    return {&ColumnLook(col, &StyleSet::type), &ColumnLook(col, &StyleSet::buttonText),
+            &ColumnLook(col, &StyleSet::decimals), &ColumnLook(col, &StyleSet::separator)};
+}
+
+std::string_view Spread::ShownData(const TextLooks& looks, int col, int row, std::string& scratch) const {
     // A data cell's text needs its type and number settings only, not the
     // whole look (fonts, colours): reading a filled grid stays cheap.
+    const Cell& c = At(col, row);
     const CellStyle& unset = DefaultLook();
-    const forms::CellType type = DataLook(col, row, &StyleSet::type, unset.type);
-    if (type == CellType::Button && c->raw.empty()) {
-        scratch = DataLook(col, row, &StyleSet::buttonText, unset.buttonText);
+    const forms::CellType type = CellLook(*looks.type, col, row, &StyleSet::type, unset.type);
+    if (type == CellType::Button && c.raw.empty()) {
+        scratch = CellLook(*looks.buttonText, col, row, &StyleSet::buttonText, unset.buttonText);
         return scratch;
     }
-    if (!IsNumeric(type)) return c->raw;
+    if (!IsNumeric(type)) return c.raw;
     double v = 0;
-    if (ParseNumber(c->raw, false, v) != Parsed::Number) return {};
-    scratch = Formatted(v, DataLook(col, row, &StyleSet::decimals, unset.decimals),
-                        DataLook(col, row, &StyleSet::separator, unset.separator));
+    if (ParseNumber(c.raw, false, v) != Parsed::Number) return {};
+    scratch = Formatted(v, CellLook(*looks.decimals, col, row, &StyleSet::decimals, unset.decimals),
+                        CellLook(*looks.separator, col, row, &StyleSet::separator, unset.separator));
     if (type == CellType::Percent) scratch += "%";
     return scratch;
 }
@@ -363,14 +369,19 @@ void Spread::SetRowHeight(int row, double height) {
 
 double Spread::MaxTextColWidth(int col) const {
     if (col < 0 || col > MaxCols()) return 0;
-    double widest = 0;
     const forms::Font& font = Font();
+    // What the sheet and the column set is looked up once for the column.
+    const TextLooks looks = TextLooksOf(col);
+    const Slot<double>& size = ColumnLook(col, &StyleSet::fontSize);
+    const Slot<bool>& bold = ColumnLook(col, &StyleSet::bold);
+    double widest = 0;
     std::string scratch;
     for (int r = 0; r <= MaxRows(); ++r) {
-        double w = static_cast<double>(text::Cp949Length(ShownText(col, r, scratch)));
-        const double size = DataLook(col, r, &StyleSet::fontSize, font.Size);
-        if (size > 0) w = w * size / 9.0;
-        if (DataLook(col, r, &StyleSet::bold, font.Bold)) w *= 1.1;
+        const std::string_view shown = r == 0 || col == 0 ? ShownText(col, r, scratch) : ShownData(looks, col, r, scratch);
+        double w = static_cast<double>(text::Cp949Length(shown));
+        const double sized = CellLook(size, col, r, &StyleSet::fontSize, font.Size);
+        if (sized > 0) w = w * sized / 9.0;
+        if (CellLook(bold, col, r, &StyleSet::bold, font.Bold)) w *= 1.1;
         widest = std::max(widest, w);
     }
     return widest;
@@ -434,7 +445,7 @@ void Spread::InsertRows(int row, int n) {
                        cells_.begin() + static_cast<std::ptrdiff_t>((end - count) * stride),
                        cells_.begin() + static_cast<std::ptrdiff_t>(end * stride));
     for (size_t i = at * stride; i < (at + count) * stride; ++i) cells_[i].Clear();
-    Notify(GridPart::Size);
+    Notify(GridPart::Size, 0, row);  // the rows from `row` on moved
 }
 
 void Spread::DeleteRows(int row, int n) {
@@ -452,7 +463,7 @@ void Spread::DeleteRows(int row, int n) {
               cells_.begin() + static_cast<std::ptrdiff_t>(end * stride),
               cells_.begin() + static_cast<std::ptrdiff_t>(at * stride));
     for (size_t i = (end - count) * stride; i < end * stride; ++i) cells_[i].Clear();
-    Notify(GridPart::Size);
+    Notify(GridPart::Size, 0, row);  // the rows from `row` on moved
 }
 
 // ---------------------------------------------------------------------------
@@ -478,9 +489,16 @@ void Spread::SaveDesign() {
 void Spread::RestoreDesign() {
     Control::RestoreDesign();
     // The rows and cells go back to the design's; their blocks keep the
-    // room the grid grew to, so the form loaded again fills without taking
-    // fresh memory.
-    data_ = design_;
+    // room the grid grew to, and the cells made past the design's stay made
+    // (spare, emptied when rows come back over them), so the form loaded
+    // again fills without taking fresh memory or making its cells anew.
+    data_.sheet = design_.sheet;
+    data_.cols = design_.cols;
+    data_.rows = design_.rows;
+    data_.activeCol = design_.activeCol;
+    data_.activeRow = design_.activeRow;
+    if (cells_.size() < design_.cells.size()) cells_.resize(design_.cells.size());
+    std::copy(design_.cells.begin(), design_.cells.end(), cells_.begin());
     edit_ = {};
     row_ = col_ = 1;
     anchorRow_ = 0;

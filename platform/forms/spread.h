@@ -16,11 +16,14 @@
 // InsertRows/DeleteRows move rows but, like the original control, leave
 // MaxRows alone: the caller raises or lowers it.
 //
-// The class is written in four files: spread.cpp (size, cells, rows and
+// The class is written in five files: spread.cpp (size, cells, rows and
 // columns, the sheet), spread_style.cpp (the style cascade), spread_input.cpp
-// (active cell, selection, clicks, keys and cell editing) and
-// spread_numbers.cpp (how number cells read and show numbers).
+// (active cell, selection, clicks, keys and cell editing),
+// spread_numbers.cpp (how number cells read and show numbers) and
+// spread_notices.cpp (what is told to the backend, and when).
+#include <algorithm>
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -80,6 +83,22 @@ class Spread : public Control {
 public:
     Spread(Form* owner, std::string name, Geometry g, const Design& d = {});
     ~Spread() override;
+
+    // While a batch is open, the grid's changes are gathered and told to the
+    // backend together when the last batch closes, instead of one by one (a
+    // screen filling a list changes thousands of cells and row heights in a
+    // row). What the grid answers is the same at every moment; only the
+    // window follows once, at the end.
+    class ChangeBatch {
+    public:
+        explicit ChangeBatch(Spread& s);
+        ~ChangeBatch();
+        ChangeBatch(const ChangeBatch&) = delete;
+        ChangeBatch& operator=(const ChangeBatch&) = delete;
+
+    private:
+        Spread& s_;
+    };
 
     // ---- size ----
     int MaxRows() const { return static_cast<int>(rows_.size()) - 1; }
@@ -404,6 +423,26 @@ private:
         int col = 0, row = 0;
         std::u32string buffer;
     };
+    // Rows or columns first..last (none while first > last).
+    struct Span {
+        int first = INT_MAX, last = -1;
+        void Add(int from, int to) {
+            first = std::min(first, from);
+            last = std::max(last, to);
+        }
+        bool Empty() const { return first > last; }
+    };
+    // The changes gathered while a batch is open.
+    struct Held {
+        int depth = 0;
+        // The rows when the batch opened, and the fewest rows kept in place
+        // since: rows after those were dropped, moved or cleared.
+        int rowsAtStart = 0, rowsKept = 0;
+        bool size = false, sheet = false, active = false, selection = false;
+        Span rows, cols;                          // rows and columns told whole
+        Span cellRows, cellCols;                  // data cells
+        Span headerCols, headerRows;              // cells of row 0, of column 0
+    };
 
     template <class T, class F>
     void SetStyle(Slot<T> StyleSet::*slot, const T& value, F notify);
@@ -423,6 +462,24 @@ private:
     // them only the font's looks come this way.
     template <class T>
     T DataLook(int col, int row, Slot<T> StyleSet::*slot, const T& fallback) const;
+    // The same in two steps, for a walk down one column: the setting made
+    // last on the sheet or the column (the same for all its cells), then
+    // the cell's look over it.
+    template <class T>
+    const Slot<T>& ColumnLook(int col, Slot<T> StyleSet::*slot) const;
+    template <class T>
+    T CellLook(const Slot<T>& column, int col, int row, Slot<T> StyleSet::*slot, const T& fallback) const;
+    // What a data cell's shown text depends on, as set on its column or
+    // the sheet.
+    struct TextLooks {
+        const Slot<forms::CellType>* type;
+        const Slot<std::string>* buttonText;
+        const Slot<int>* decimals;
+        const Slot<bool>* separator;
+    };
+    TextLooks TextLooksOf(int col) const;
+    // The text data cell (col,row) shows, as ShownText.
+    std::string_view ShownData(const TextLooks& looks, int col, int row, std::string& scratch) const;
     Cell* CellAt(int col, int row);
     const Cell* CellAt(int col, int row) const;
     // The cell (col,row), which must be in the grid.
@@ -436,6 +493,11 @@ private:
     // nothing when outside its range.
     void StoreNumber(Cell& c, int col, int row, double v);
     void Notify(GridPart part, int col = 0, int row = 0);
+    // Tells the backend now, batch or not.
+    void Tell(GridPart part, int col = 0, int row = 0);
+    void Hold(GridPart part, int col, int row);
+    // The last batch closed: what was gathered is told.
+    void TellHeld();
     // Rows 0..n; the cells' block keeps its room when it shrinks and at
     // least doubles when it grows, so a grid filled a row at a time costs
     // little per row and a grid emptied and filled again takes no new memory.
@@ -454,6 +516,7 @@ private:
     int row_ = 1, col_ = 1;
     int anchorRow_ = 0;
     EditState edit_;
+    Held held_;
 };
 
 }  // namespace forms

@@ -149,10 +149,15 @@ void Spread::Looks::Spill() {
 // The cascade
 
 template <class T>
-T Spread::DataLook(int col, int row, Slot<T> StyleSet::*slot, const T& fallback) const {
-    const Slot<T>* best = &(sheet_.style.*slot);
+const Slot<T>& Spread::ColumnLook(int col, Slot<T> StyleSet::*slot) const {
+    const Slot<T>& sheet = sheet_.style.*slot;
     const Slot<T>& column = cols_[static_cast<size_t>(col)].style.*slot;
-    if (column.seq > best->seq) best = &column;
+    return column.seq > sheet.seq ? column : sheet;
+}
+
+template <class T>
+T Spread::CellLook(const Slot<T>& column, int col, int row, Slot<T> StyleSet::*slot, const T& fallback) const {
+    const Slot<T>* best = &column;
     const RowInfo& r = rows_[static_cast<size_t>(row)];
     Slot<T> own, rowWide;
     if (r.looks.Get(slot, rowWide) && rowWide.seq > best->seq) best = &rowWide;
@@ -160,11 +165,28 @@ T Spread::DataLook(int col, int row, Slot<T> StyleSet::*slot, const T& fallback)
     return best->seq > 0 ? best->v : fallback;
 }
 
+template <class T>
+T Spread::DataLook(int col, int row, Slot<T> StyleSet::*slot, const T& fallback) const {
+    return CellLook(ColumnLook(col, slot), col, row, slot, fallback);
+}
+
 template forms::CellType Spread::DataLook(int, int, Slot<forms::CellType> StyleSet::*, const forms::CellType&) const;
 template int Spread::DataLook(int, int, Slot<int> StyleSet::*, const int&) const;
 template double Spread::DataLook(int, int, Slot<double> StyleSet::*, const double&) const;
 template bool Spread::DataLook(int, int, Slot<bool> StyleSet::*, const bool&) const;
 template std::string Spread::DataLook(int, int, Slot<std::string> StyleSet::*, const std::string&) const;
+template const Slot<forms::CellType>& Spread::ColumnLook(int, Slot<forms::CellType> StyleSet::*) const;
+template const Slot<std::string>& Spread::ColumnLook(int, Slot<std::string> StyleSet::*) const;
+template const Slot<int>& Spread::ColumnLook(int, Slot<int> StyleSet::*) const;
+template const Slot<bool>& Spread::ColumnLook(int, Slot<bool> StyleSet::*) const;
+template const Slot<double>& Spread::ColumnLook(int, Slot<double> StyleSet::*) const;
+template forms::CellType Spread::CellLook(const Slot<forms::CellType>&, int, int, Slot<forms::CellType> StyleSet::*,
+                                          const forms::CellType&) const;
+template std::string Spread::CellLook(const Slot<std::string>&, int, int, Slot<std::string> StyleSet::*,
+                                      const std::string&) const;
+template int Spread::CellLook(const Slot<int>&, int, int, Slot<int> StyleSet::*, const int&) const;
+template bool Spread::CellLook(const Slot<bool>&, int, int, Slot<bool> StyleSet::*, const bool&) const;
+template double Spread::CellLook(const Slot<double>&, int, int, Slot<double> StyleSet::*, const double&) const;
 
 CellStyle Spread::Resolved(int col, int row) const {
     CellStyle st;

@@ -10,7 +10,9 @@
 //
 // The grid grows once by the rows the answer holds, not a row per record, and
 // ends with the rows a grid grown row by row would have: one per record from
-// the current one on; when a fill fails part-way, the rows it had added.
+// the current one on; when a fill fails part-way, the rows it had added. The
+// window hears of the fill once it is done (Spread::ChangeBatch), whichever
+// way it ends.
 #include <cstddef>
 #include <initializer_list>
 #include <optional>
@@ -26,6 +28,7 @@
 // writing fails keeps its row. Answers the grid's new MaxRows.
 template <class Read, class Write>
 int FillGridRows(forms::Spread& grid, db::Recordset& rs, Read read, Write write) {
+    const forms::Spread::ChangeBatch batch(grid);
     const int first = grid.MaxRows();
     grid.SetMaxRows(first + rs.RecordCount());
     int row = first;

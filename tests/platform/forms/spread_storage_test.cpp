@@ -164,8 +164,16 @@ TEST_F(SpreadStorageTest, CellsKeepWhatTheyWereGivenThroughEveryChangeOfSize) {
     g().SetMaxRows(0);
     Fill(40);
     Check("filled again");
+    // Unloaded with more columns than its design: loaded again it is its
+    // design, and rows added are blank.
+    g().SetMaxCols(6);
     f->Unload();
     f->Show();
+    m.assign(1, std::vector<Given>(5));
+    Check("loaded again");
+    g().SetMaxRows(300);
+    m.resize(301, std::vector<Given>(5));
+    Check("grown after loading again");
     Fill(500);
     Check("filled after unloading");
 }

@@ -2,6 +2,7 @@
 // looks, merging, the active cell, selection, row insertion and deletion,
 // editing by the user and its events.
 #include <functional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -244,6 +245,56 @@ TEST_F(SpreadTest, WidthsHeightsAndHiddenColumns) {
     EXPECT_DOUBLE_EQ(g().RowHeight(0), 27.4);
     g().SetText(2, 3, "상품명이긴것");  // 6 Korean characters: 12 units
     EXPECT_DOUBLE_EQ(g().MaxTextColWidth(2), 12);
+}
+
+// The width a column needs: its widest shown text (header included), in
+// the font each cell shows it in; rows dropped or moved take their texts.
+TEST_F(SpreadTest, TheWidestTextOfAColumnFollowsTextsNumbersLooksAndDeletes) {
+    Spread& s = g();
+    s.SetMaxRows(6);
+    s.SetText(1, 1, "ABC");
+    s.SetText(1, 2, "상품");
+    s.SetText(1, 4, "ABCDEFGHIJ");
+    s.SetRow(4);
+    s.SetCol(1);
+    s.SetFontBold(true);
+    s.SetText(1, 5, "12345");
+    s.SetRow(5);
+    s.SetCol(-1);
+    s.SetFontSize(18);
+    s.SetRow(-1);
+    s.SetCol(2);
+    s.SetFontBold(true);
+    s.SetText(2, 1, "x");
+    s.SetNumber(3, 1, 12);
+    s.SetNumber(3, 2, -5);
+    s.SetNumber(3, 3, 1000);  // out of the column's range: empty
+    s.SetText(4, 2, "1234567.891");
+    s.SetRow(2);
+    s.SetCol(4);
+    s.SetCellType(CellType::Edit);
+    s.SetText(4, 3, "1234567.891");
+    struct Case {
+        const char* when;
+        std::function<void()> change;
+        std::vector<double> widths;  // columns 1..4
+    };
+    const std::vector<Case> cases = {
+        {"filled", [] {}, {11, 6.6000000000000005, 4, 12}},
+        {"a row deleted", [&] { s.DeleteRows(4, 1); }, {10, 6.6000000000000005, 4, 12}},
+        {"a text shortened", [&] { s.SetText(1, 4, "1"); }, {8, 6.6000000000000005, 4, 12}},
+        {"the sheet's size set last", [&] {
+             s.SetRow(-1);
+             s.SetCol(-1);
+             s.SetFontSize(18);
+         }, {16, 13.200000000000001, 8, 24}},
+        {"rows dropped", [&] { s.SetMaxRows(0); }, {16, 13.200000000000001, 8, 8}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
+        c.change();
+        for (int col = 1; col <= 4; ++col) EXPECT_DOUBLE_EQ(s.MaxTextColWidth(col), c.widths[static_cast<size_t>(col - 1)]) << col;
+    }
 }
 
 TEST_F(SpreadTest, EqualAdjacentCellsMerge) {

@@ -1,5 +1,8 @@
 // A screen filling a long list grows the grid one row at a time: the view
 // follows each growth with the rows that came, never by starting over.
+#include <algorithm>
+#include <vector>
+
 #include <QApplication>
 #include <QEvent>
 #include <QHeaderView>
@@ -81,6 +84,113 @@ TEST_F(QtTest, AGridFilledRowByRowLaysOutEachRowOnce) {
     EXPECT_EQ(m->index(0, 1).data().toString(), QString::fromUtf8("상품 8"));
     EXPECT_FALSE(view->isRowHidden(0));
     EXPECT_EQ(view->rowHeight(2), Px(Spread::RowHeightToTwips(20)));  // the tenth row, now the third
+}
+
+// The same fill with the grid's changes gathered in a batch: the view hears
+// of them once the batch closes and then shows what it shows when told of
+// every change as it is made.
+TEST_F(QtTest, AFillInABatchShowsWhatAFillToldChangeByChangeShows) {
+    auto& f = AllKinds();
+    Spread& s = f.sps;
+    f.Show();
+    QWidget* win = ui->WindowOf(f);
+    ASSERT_TRUE(WaitFor([&] { return win->windowHandle() && win->windowHandle()->isExposed(); }));
+    auto* view = dynamic_cast<formsqt::GridView*>(ui->WidgetOf(s));
+    ASSERT_NE(view, nullptr);
+    QAbstractItemModel* m = view->model();
+    constexpr int kRows = 300;
+    auto fill = [&](int rows) {
+        s.SetText(2, 0, "상품명 " + std::to_string(rows));
+        FillAsTheScreensDo(s, rows);
+        s.SetRowHeight(0, 16);
+    };
+    // What the grid shows once the event loop turned: the whole widget
+    // (headers, cells, scroll bars) and each row's place.
+    struct Shown {
+        QImage image;
+        std::vector<int> heights;
+        std::vector<bool> hidden;
+        bool operator==(const Shown&) const = default;
+    };
+    auto shown = [&] {
+        QApplication::processEvents();
+        Shown now{view->grab().toImage(), {}, {}};
+        for (int r = 0; r < m->rowCount(); ++r) {
+            now.heights.push_back(view->rowHeight(r));
+            now.hidden.push_back(view->isRowHidden(r));
+        }
+        return now;
+    };
+    fill(kRows);
+    const Shown toldOneByOne = shown();
+    ASSERT_EQ(toldOneByOne.heights.size(), static_cast<size_t>(kRows));
+
+    // Cases: the batch fills an emptied grid; it empties a longer list
+    // (other heights, other texts) and fills it; it fills a shorter one.
+    struct Case {
+        const char* name;
+        int rowsBefore;
+    };
+    for (const Case& c : {Case{"emptied", 0}, Case{"longer", 450}, Case{"shorter", 120}}) {
+        SCOPED_TRACE(c.name);
+        s.SetMaxRows(0);
+        for (int r = 1; r <= c.rowsBefore; ++r) {
+            s.SetMaxRows(r);
+            s.SetRowHeight(r, r % 3 == 0 ? 30 : 10);
+            s.SetText(2, r, "다른 " + std::to_string(r));
+            s.SetRowHidden(r, r % 4 == 0);
+        }
+        (void)shown();
+        view->rowsLaidOut = 0;
+        const int viewRows = m->rowCount();
+        {
+            Spread::ChangeBatch batch(s);
+            fill(kRows);
+            // Nothing reached the view yet.
+            EXPECT_EQ(m->rowCount(), viewRows);
+            EXPECT_EQ(view->rowsLaidOut, 0);
+        }
+        EXPECT_EQ(m->rowCount(), kRows);
+        EXPECT_TRUE(shown() == toldOneByOne);
+        // Each row is laid out once at most; a list filled from empty only
+        // where a row differs from the first one (its height, its hiding).
+        EXPECT_LE(view->rowsLaidOut, viewRows == 0 ? kRows / 5 + kRows / 7 + 1 : kRows);
+    }
+
+    // Rows kept in place and changed in a batch: each shows its change.
+    {
+        Spread::ChangeBatch batch(s);
+        s.SetRowHeight(5, 40);
+        s.SetRowHidden(6, true);
+        s.SetText(2, 8, "바뀐 상품");
+        s.SetText(0, 9, "*");
+        s.SetColWidth(3, 15);
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(view->rowHeight(4), Px(Spread::RowHeightToTwips(40)));
+    EXPECT_TRUE(view->isRowHidden(5));
+    EXPECT_EQ(m->index(7, 1).data().toString(), QString::fromUtf8("바뀐 상품"));
+    EXPECT_EQ(m->headerData(8, Qt::Vertical).toString(), "*");
+    EXPECT_EQ(view->columnWidth(2), Px(Spread::ColWidthToTwips(15)));
+
+    // Rows moved up and the grid grown in one batch: every row shows the
+    // row now in its place.
+    {
+        Spread::ChangeBatch batch(s);
+        s.DeleteRows(1, 3);
+        s.SetMaxRows(s.MaxRows() + 2);
+    }
+    QApplication::processEvents();
+    ASSERT_EQ(m->rowCount(), kRows + 2);
+    for (int r = 1; r <= kRows + 2; ++r) {
+        SCOPED_TRACE(r);
+        ASSERT_EQ(view->isRowHidden(r - 1), s.RowHidden(r));
+        if (!s.RowHidden(r)) {
+            ASSERT_EQ(view->rowHeight(r - 1), Px(Spread::RowHeightToTwips(s.RowHeight(r))));
+        }
+        ASSERT_EQ(m->index(r - 1, 1).data().toString(), QString::fromStdString(s.GetText(2, r)));
+    }
+    EXPECT_EQ(view->rowHeight(1), Px(Spread::RowHeightToTwips(40)));  // the fifth row, now the second
 }
 
 // Counts the paints of a widget.
