@@ -310,7 +310,11 @@ void TillSession::StartDisplay() {
         dup2(log, 1);
         dup2(log, 2);
         const std::string fd = std::to_string(fds[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+        // No key repeat (-r): xdotool presses and releases each key, and a
+        // server held up between the two for longer than the repeat delay
+        // (a loaded machine) repeats the key meanwhile: one PageDown in the
+        // code finder moved two pages.
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-r",
                static_cast<char*>(nullptr));
         _exit(127);
     }

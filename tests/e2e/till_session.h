@@ -79,6 +79,8 @@ public:
 
     // Makes the sandbox, starts the doubles and the display, then the till.
     void Start();
+    // The session's own Xvfb display alone; DISPLAY names it from then on.
+    void StartDisplay();
     // The program alone: started (waits for its sale screen) and stopped.
     void StartTill() { StartTill({}, "Moriq POS"); }
     // Started with `env` ("NAME=value") added to its environment; waits for
@@ -141,7 +143,6 @@ private:
     std::string Run(const std::string& command, int* status = nullptr) const;
     void MakeSandbox();
     void StartDoubles();
-    void StartDisplay();
 
     std::filesystem::path dir_;     // scratch folder: data, configuration, home
     std::filesystem::path output_;  // screenshots and logs, kept after the test
