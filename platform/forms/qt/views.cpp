@@ -179,11 +179,14 @@ void View::Apply(Prop p) {
 }
 
 void View::ApplyAll() {
+    // The fore and back colours go into one palette: applying the back
+    // colour applies both, and each view's own part of them (the grid's
+    // sheet colours, a repaint), so the fore colour is not applied again.
     static const Prop all[] = {
-        Prop::Font,        Prop::ForeColor, Prop::BackColor,   Prop::Enabled,    Prop::MousePointer, Prop::TabStop,
-        Prop::Caption,     Prop::Alignment, Prop::BorderStyle, Prop::Appearance, Prop::PasswordChar, Prop::Locked,
-        Prop::List,        Prop::Text,      Prop::ListIndex,   Prop::Value,      Prop::Format,       Prop::Tabs,
-        Prop::SelectedTab, Prop::Selection, Prop::Drawing,     Prop::Visible,
+        Prop::Font,      Prop::BackColor,   Prop::Enabled,    Prop::MousePointer, Prop::TabStop, Prop::Caption,
+        Prop::Alignment, Prop::BorderStyle, Prop::Appearance, Prop::PasswordChar, Prop::Locked,  Prop::List,
+        Prop::Text,      Prop::ListIndex,   Prop::Value,      Prop::Format,       Prop::Tabs,    Prop::SelectedTab,
+        Prop::Selection, Prop::Drawing,     Prop::Visible,
     };
     for (Prop p : all) Apply(p);
     OwnAll();

@@ -295,6 +295,10 @@ TEST_F(QtTest, AGridLosingTheFocusRepaintsItsCellsOnly) {
         view->viewport()->update();
         ASSERT_TRUE(WaitFor([&] { return delegate->cellsPainted > cells; }));
     }
+    // The table lays itself out again after such a paint (a zero-time timer
+    // of the view), which repaints its inside and scroll bars: that is done
+    // before the focus moves, or the hourglass would paint it.
+    ASSERT_TRUE(WaitForQuiet(win));
     PaintCount around;
     view->installEventFilter(&around);
     view->verticalScrollBar()->installEventFilter(&around);

@@ -141,6 +141,46 @@ bool WaitFor(const std::function<bool()>& done, int ms) {
     return true;
 }
 
+namespace {
+// Counts what reaches a window's widgets that paints them or lays them out:
+// paints and their requests, layout requests, and the timers with which
+// the item views put off their layouts.
+struct WindowWork : QObject {
+    QWidget* win;
+    int events = 0;
+    explicit WindowWork(QWidget* w) : win(w) {}
+    bool eventFilter(QObject* o, QEvent* e) override {
+        switch (e->type()) {
+            case QEvent::Paint:
+            case QEvent::UpdateRequest:
+            case QEvent::UpdateLater:
+            case QEvent::LayoutRequest:
+            case QEvent::Timer:
+                if (auto* w = qobject_cast<QWidget*>(o); w && (w == win || win->isAncestorOf(w))) ++events;
+                break;
+            default:
+                break;
+        }
+        return false;
+    }
+};
+}  // namespace
+
+bool WaitForQuiet(QWidget* win, int ms) {
+    WindowWork work(win);
+    qApp->installEventFilter(&work);
+    // One turn at a time, so a turn that did nothing for the window is seen.
+    const bool quiet = WaitFor(
+        [&] {
+            const int before = work.events;
+            QCoreApplication::processEvents();
+            return work.events == before;
+        },
+        ms);
+    qApp->removeEventFilter(&work);
+    return quiet;
+}
+
 void WhenReady(std::function<bool()> ready, std::function<void()> act, int ms) {
     auto* poll = new QTimer(qApp);
     poll->setObjectName("whenReady");

@@ -89,6 +89,12 @@ struct Hook {
 
 // Handles window events until `done` answers true (false after `ms`).
 bool WaitFor(const std::function<bool()>& done, int ms = 3000);
+// Handles window events until a turn of the event loop brings `win` and its
+// widgets nothing to paint or lay out (false after `ms`): what a fill, a
+// pointer change or a view's deferred layout left waiting has been done.
+// WaitFor returns as soon as its state holds, and on a loaded machine the
+// work that state's own paint set off may still wait.
+bool WaitForQuiet(QWidget* win, int ms = 3000);
 // For a test about to enter a modal loop (a dialog's exec, Show(vbModal)):
 // runs `act` inside that loop as soon as `ready` answers true, checking on
 // every pass of the event loop, never after a fixed delay. When the state
