@@ -202,6 +202,18 @@ std::string_view Spread::ShownData(const TextLooks& looks, int col, int row, std
     return scratch;
 }
 
+std::size_t Spread::ShownDataLength(const TextLooks& looks, int col, int row, std::string& scratch) const {
+    const CellStyle& unset = DefaultLook();
+    const forms::CellType type = CellLook(*looks.type, col, row, &StyleSet::type, unset.type);
+    if (IsNumeric(type)) {
+        const int length =
+            WholeShownLength(At(col, row).raw, CellLook(*looks.decimals, col, row, &StyleSet::decimals, unset.decimals),
+                             CellLook(*looks.separator, col, row, &StyleSet::separator, unset.separator));
+        if (length >= 0) return static_cast<std::size_t>(length) + (type == CellType::Percent ? 1 : 0);
+    }
+    return text::Cp949Length(ShownData(looks, col, row, scratch));
+}
+
 std::string Spread::GetText(int col, int row) const {
     std::string scratch;
     const std::string_view shown = ShownText(col, row, scratch);
@@ -377,8 +389,9 @@ double Spread::MaxTextColWidth(int col) const {
     double widest = 0;
     std::string scratch;
     for (int r = 0; r <= MaxRows(); ++r) {
-        const std::string_view shown = r == 0 || col == 0 ? ShownText(col, r, scratch) : ShownData(looks, col, r, scratch);
-        double w = static_cast<double>(text::Cp949Length(shown));
+        const std::size_t length = r == 0 || col == 0 ? text::Cp949Length(ShownText(col, r, scratch))
+                                                       : ShownDataLength(looks, col, r, scratch);
+        double w = static_cast<double>(length);
         const double sized = CellLook(size, col, r, &StyleSet::fontSize, font.Size);
         if (sized > 0) w = w * sized / 9.0;
         if (CellLook(bold, col, r, &StyleSet::bold, font.Bold)) w *= 1.1;
