@@ -86,13 +86,15 @@ void Spread::SetMaxCols(int n) {
     const size_t old = cols_.size(), want = static_cast<size_t>(n) + 1;
     cols_.resize(want);
     for (size_t c = old; c < want; ++c) cols_[c].width = 9;
-    // The cells laid out again for the new row length, in the same block
-    // (its room stays for the rows to come).
+    // The cells laid out again for the new row length, in the same block.
+    // Cells past the last row stay made (spare, emptied when rows come over
+    // them), so a grid given its columns again at each fill makes no cells.
     const size_t rows = rows_.size();
-    cells_.resize(rows * old);  // the spare cells past the last row go
     if (want > old) {
-        Reserve(cells_, rows * want);
-        cells_.resize(rows * want);
+        if (rows * want > cells_.size()) {
+            Reserve(cells_, rows * want);
+            cells_.resize(rows * want);
+        }
         for (size_t r = rows; r-- > 0;) {
             if (r > 0)  // row 0 stays where it is
                 for (size_t c = old; c-- > 0;) cells_[r * want + c] = std::move(cells_[r * old + c]);
@@ -101,7 +103,6 @@ void Spread::SetMaxCols(int n) {
     } else {
         for (size_t r = 1; r < rows; ++r)
             for (size_t c = 0; c < want; ++c) cells_[r * want + c] = std::move(cells_[r * old + c]);
-        cells_.resize(rows * want);
     }
     Notify(GridPart::Size);
 }

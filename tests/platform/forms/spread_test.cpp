@@ -820,3 +820,48 @@ TEST_F(SpreadTest, ANumberCellMadeInOneStepReadsBackAsOneMadeCallByCall) {
     EXPECT_EQ(s.MaxRows(), 2);
     EXPECT_EQ(s.GetText(1, 1), "");
 }
+
+// Rows and columns taken away and given again come back empty: no text,
+// hidden value or look of the cells that were there before; the cells kept
+// keep theirs.
+TEST_F(SpreadTest, CellsGivenAgainAfterTheGridShrankAreEmpty) {
+    Spread& s = g();
+    auto fill = [&] {
+        for (int r = 1; r <= s.MaxRows(); ++r)
+            for (int c = 1; c <= s.MaxCols(); ++c) {
+                s.SetText(c, r, "x");
+                s.SetCellTag(c, r, "t");
+                s.SetRow(r);
+                s.SetCol(c);
+                s.SetFontBold(true);
+            }
+    };
+    auto emptyFrom = [&](int firstCol, int firstRow) {
+        for (int r = firstRow; r <= s.MaxRows(); ++r)
+            for (int c = firstCol; c <= s.MaxCols(); ++c) {
+                SCOPED_TRACE(std::to_string(c) + "," + std::to_string(r));
+                EXPECT_EQ(s.GetValue(c, r), "");
+                EXPECT_EQ(s.GetCellTag(c, r), "");
+                EXPECT_FALSE(s.Resolved(c, r).font.Bold);
+            }
+    };
+    s.SetMaxRows(5);
+    fill();
+    s.SetMaxRows(0);
+    s.SetMaxCols(7);  // wider than before, no rows
+    s.SetMaxRows(6);
+    emptyFrom(1, 1);
+    fill();
+    s.SetMaxCols(3);  // narrower with rows kept
+    EXPECT_EQ(s.GetText(2, 6), "x");
+    s.SetMaxCols(8);
+    emptyFrom(4, 1);
+    EXPECT_EQ(s.GetCellTag(3, 6), "t");
+    s.SetMaxRows(9);
+    emptyFrom(1, 7);
+    s.SetMaxCols(2);
+    s.SetMaxRows(0);
+    s.SetMaxCols(4);
+    s.SetMaxRows(30);
+    emptyFrom(1, 1);
+}
