@@ -206,11 +206,14 @@ std::string_view Spread::ShownData(const TextLooks& looks, int col, int row, std
 std::size_t Spread::ShownDataLength(const TextLooks& looks, int col, int row, std::string& scratch) const {
     const CellStyle& unset = DefaultLook();
     const forms::CellType type = CellLook(*looks.type, col, row, &StyleSet::type, unset.type);
+    const std::string& raw = At(col, row).raw;
     if (IsNumeric(type)) {
         const int length =
-            WholeShownLength(At(col, row).raw, CellLook(*looks.decimals, col, row, &StyleSet::decimals, unset.decimals),
+            WholeShownLength(raw, CellLook(*looks.decimals, col, row, &StyleSet::decimals, unset.decimals),
                              CellLook(*looks.separator, col, row, &StyleSet::separator, unset.separator));
         if (length >= 0) return static_cast<std::size_t>(length) + (type == CellType::Percent ? 1 : 0);
+    } else if (type != CellType::Button || !raw.empty()) {
+        return text::Cp949Length(raw);  // shown as stored
     }
     return text::Cp949Length(ShownData(looks, col, row, scratch));
 }
