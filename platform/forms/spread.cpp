@@ -86,13 +86,15 @@ void Spread::SetMaxCols(int n) {
     const size_t old = cols_.size(), want = static_cast<size_t>(n) + 1;
     cols_.resize(want);
     for (size_t c = old; c < want; ++c) cols_[c].width = 9;
-    // The cells laid out again for the new row length, in the same block
-    // (its room stays for the rows to come).
+    // The cells laid out again for the new row length, in the same block.
+    // Cells past the last row stay made (spare, emptied when rows come over
+    // them), so a grid given its columns again at each fill makes no cells.
     const size_t rows = rows_.size();
-    cells_.resize(rows * old);  // the spare cells past the last row go
     if (want > old) {
-        Reserve(cells_, rows * want);
-        cells_.resize(rows * want);
+        if (rows * want > cells_.size()) {
+            Reserve(cells_, rows * want);
+            cells_.resize(rows * want);
+        }
         for (size_t r = rows; r-- > 0;) {
             if (r > 0)  // row 0 stays where it is
                 for (size_t c = old; c-- > 0;) cells_[r * want + c] = std::move(cells_[r * old + c]);
@@ -101,7 +103,6 @@ void Spread::SetMaxCols(int n) {
     } else {
         for (size_t r = 1; r < rows; ++r)
             for (size_t c = 0; c < want; ++c) cells_[r * want + c] = std::move(cells_[r * old + c]);
-        cells_.resize(rows * want);
     }
     Notify(GridPart::Size);
 }
@@ -200,6 +201,21 @@ std::string_view Spread::ShownData(const TextLooks& looks, int col, int row, std
                         CellLook(*looks.separator, col, row, &StyleSet::separator, unset.separator));
     if (type == CellType::Percent) scratch += "%";
     return scratch;
+}
+
+std::size_t Spread::ShownDataLength(const TextLooks& looks, int col, int row, std::string& scratch) const {
+    const CellStyle& unset = DefaultLook();
+    const forms::CellType type = CellLook(*looks.type, col, row, &StyleSet::type, unset.type);
+    const std::string& raw = At(col, row).raw;
+    if (IsNumeric(type)) {
+        const int length =
+            WholeShownLength(raw, CellLook(*looks.decimals, col, row, &StyleSet::decimals, unset.decimals),
+                             CellLook(*looks.separator, col, row, &StyleSet::separator, unset.separator));
+        if (length >= 0) return static_cast<std::size_t>(length) + (type == CellType::Percent ? 1 : 0);
+    } else if (type != CellType::Button || !raw.empty()) {
+        return text::Cp949Length(raw);  // shown as stored
+    }
+    return text::Cp949Length(ShownData(looks, col, row, scratch));
 }
 
 std::string Spread::GetText(int col, int row) const {
@@ -377,8 +393,9 @@ double Spread::MaxTextColWidth(int col) const {
     double widest = 0;
     std::string scratch;
     for (int r = 0; r <= MaxRows(); ++r) {
-        const std::string_view shown = r == 0 || col == 0 ? ShownText(col, r, scratch) : ShownData(looks, col, r, scratch);
-        double w = static_cast<double>(text::Cp949Length(shown));
+        const std::size_t length = r == 0 || col == 0 ? text::Cp949Length(ShownText(col, r, scratch))
+                                                       : ShownDataLength(looks, col, r, scratch);
+        double w = static_cast<double>(length);
         const double sized = CellLook(size, col, r, &StyleSet::fontSize, font.Size);
         if (sized > 0) w = w * sized / 9.0;
         if (CellLook(bold, col, r, &StyleSet::bold, font.Bold)) w *= 1.1;

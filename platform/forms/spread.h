@@ -167,6 +167,12 @@ public:
     void SetTypeHAlign(int a);
     // The caption of button cells.
     void SetTypeButtonText(const std::string& text);
+    // A number cell in one step: data cell (col,row) made a number cell with
+    // `decimals` places, grouped by thousands when `separator`, then given
+    // `v`, as SetCellType, SetTypeFloatDecimalPlaces and
+    // SetTypeFloatSeparator at the cell followed by SetNumber leave it, with
+    // one notice instead of four. A cell outside the grid is left alone.
+    void SetNumberCell(int col, int row, double v, int decimals, bool separator);
     // The look of one cell.
     CellStyle Resolved(int col, int row) const;
     // Locking through direct arguments.
@@ -480,6 +486,9 @@ private:
     TextLooks TextLooksOf(int col) const;
     // The text data cell (col,row) shows, as ShownText.
     std::string_view ShownData(const TextLooks& looks, int col, int row, std::string& scratch) const;
+    // The length of that text (double-byte characters counting two), for
+    // most number cells without making the text.
+    std::size_t ShownDataLength(const TextLooks& looks, int col, int row, std::string& scratch) const;
     Cell* CellAt(int col, int row);
     const Cell* CellAt(int col, int row) const;
     // The cell (col,row), which must be in the grid.

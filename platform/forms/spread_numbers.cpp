@@ -114,6 +114,21 @@ std::string Formatted(double v, int decimals, bool separator) {
     return out + rest;
 }
 
+int WholeShownLength(std::string_view raw, int decimals, bool separator) {
+    const bool neg = !raw.empty() && raw[0] == '-';
+    const std::string_view digits = raw.substr(neg ? 1 : 0);
+    const size_t n = digits.size();
+    if (n == 0 || n > 15 || (digits[0] == '0' && n > 1)) return -1;
+    for (char c : digits)
+        if (c < '0' || c > '9') return -1;
+    // As Formatted writes it: the sign ("-0" keeps it), the digits, a
+    // separator between groups of three, the point and its zeros.
+    decimals = std::clamp(decimals, 0, 15);
+    const size_t length = (neg ? 1 : 0) + n + (separator ? (n - 1) / 3 : 0) +
+                          (decimals > 0 ? static_cast<size_t>(decimals) + 1 : 0);
+    return static_cast<int>(length);
+}
+
 bool IsNumeric(CellType t) { return t == CellType::Number || t == CellType::Percent; }
 
 }  // namespace forms::cell_numbers

@@ -4,6 +4,7 @@
 //   if (ParseNumber("1,234.5", false, v) == Parsed::Number) text = Formatted(v, 2, true);  // "1,234.50"
 // Shared by the grid's files only.
 #include <string>
+#include <string_view>
 
 #include "platform/forms/spread.h"
 
@@ -22,6 +23,10 @@ double RoundTo(double v, int decimals);
 std::string Canonical(double v, int decimals);
 // With `decimals` places, grouped by thousands when `separator`.
 std::string Formatted(double v, int decimals, bool separator);
+// The length of Formatted(v, decimals, separator) for the v whose plain
+// digits (Canonical) are `raw`, told from `raw` alone: -1 when `raw` is not
+// such digits of a whole number (a sign, no leading zero, at most 15 digits).
+int WholeShownLength(std::string_view raw, int decimals, bool separator);
 // A whole number whose plain digits (Canonical) read back as the same number.
 bool IsWhole(double v);
 // Number and percent cells hold numbers.

@@ -289,6 +289,17 @@ void Spread::SetTypeFloatSeparator(bool on) { SetStyleAtCursor(&StyleSet::separa
 void Spread::SetTypeHAlign(int a) { SetStyleAtCursor(&StyleSet::hAlign, a); }
 void Spread::SetTypeButtonText(const std::string& text) { SetStyleAtCursor(&StyleSet::buttonText, text); }
 
+void Spread::SetNumberCell(int col, int row, double v, int decimals, bool separator) {
+    Cell* c = col >= 1 && row >= 1 ? CellAt(col, row) : nullptr;
+    if (!c) return;
+    // The looks stamped in the order the four calls stamp them; the notice
+    // SetNumber gives for the cell covers them.
+    c->looks.Put(&StyleSet::type, CellType::Number, ++seq_);
+    c->looks.Put(&StyleSet::decimals, std::clamp(decimals, 0, 15), ++seq_);
+    c->looks.Put(&StyleSet::separator, separator, ++seq_);
+    SetNumber(col, row, v);
+}
+
 void Spread::SetCellLock(int col, int row, bool on) {
     int saveRow = row_, saveCol = col_;
     row_ = row;

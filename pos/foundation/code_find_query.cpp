@@ -1,6 +1,7 @@
 // The lookup dialog's search without the dialog: the statement, the grid
 // filled from its rows.
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "platform/db/sql_text.h"
@@ -20,6 +21,18 @@ namespace {
 bool IsTextColumn(db::DataType type) { return type == db::adChar || type == db::adVarChar || type == db::adVarWChar; }
 
 constexpr double kRowHeight = 24;
+
+// The number a number field's text reads as (vb::Val of its text), taken
+// from the value itself where the text spells the number whole: a whole
+// number below 1e15 held as a number. False for any other value (a text, a
+// fraction, NULL), which takes the road through its text.
+bool WholeNumber(const db::Value& value, double& out) {
+    if (value.kind() != db::Value::Kind::Integer && value.kind() != db::Value::Kind::Double) return false;
+    const double v = value.Number();
+    if (!(std::fabs(v) < 1e15) || v != std::trunc(v)) return false;
+    out = v;
+    return true;
+}
 
 }  // namespace
 
@@ -67,8 +80,11 @@ int FillCodeFindGrid(forms::Spread& sps, db::Recordset& rs, int headerCount) {
             const ResultColumn& column = columns[static_cast<size_t>(col - 1)];
             sps.SetRow(row);
             sps.SetCol(col);
+            double number = 0;
             if (column.text) {
                 sps.SetText(column.field.Text());
+            } else if (WholeNumber(column.field.Value(), number)) {
+                sps.SetNumberCell(col, row, number, 0, true);
             } else {
                 sps.SetCellType(forms::CellType::Number);
                 sps.SetTypeFloatDecimalPlaces(0);

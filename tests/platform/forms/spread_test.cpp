@@ -761,3 +761,107 @@ TEST_F(SpreadTest, EveryLookOfACellOrRowIsTheOneSetLastAtAnyLevel) {
     EXPECT_EQ(LookOf(g().Resolved(2, 2)), plain);
     EXPECT_EQ(g().GetCellTag(1, 1), "");
 }
+
+// A number column is as wide as the texts its cells show, whatever digits a
+// cell holds (some held as text before the column became a number column)
+// and however the column shows numbers.
+TEST_F(SpreadTest, ANumberColumnIsAsWideAsTheTextsItShows) {
+    Spread& s = g();
+    s.SetMaxRows(1);
+    s.SetColHeaders({"", ""});
+    const char* const held[] = {"0",   "-0",  "7",     "-12",    "1234",  "123456789012345", "-123456789012345",
+                                "1234567890123456", "007", "+5", "1.5", "-0.25", "12a", "", " 12", "1,234", "-"};
+    const CellType types[] = {CellType::Number, CellType::Percent};
+    for (const char* text : held)
+        for (CellType type : types)
+            for (int decimals : {0, 2})
+                for (bool separator : {false, true}) {
+                    SCOPED_TRACE(std::string(text) + " type " + std::to_string(static_cast<int>(type)) + " decimals " +
+                                 std::to_string(decimals) + " separator " + std::to_string(separator));
+                    s.SetRow(-1);
+                    s.SetCol(1);
+                    s.SetCellType(CellType::Edit);
+                    s.SetText(1, 1, text);
+                    s.SetCellType(type);
+                    s.SetTypeFloatDecimalPlaces(decimals);
+                    s.SetTypeFloatSeparator(separator);
+                    s.SetText(2, 1, s.GetText(1, 1));  // the same text in a text column
+                    EXPECT_DOUBLE_EQ(s.MaxTextColWidth(1), s.MaxTextColWidth(2));
+                }
+}
+
+// A number cell made in one step reads back as one made call by call.
+TEST_F(SpreadTest, ANumberCellMadeInOneStepReadsBackAsOneMadeCallByCall) {
+    Spread& s = g();
+    s.SetMaxRows(2);
+    for (double v : {0.0, -0.0, 12.0, -7.0, 1234.5, -0.5, 2.5, 1e15, 999999999999999.0, 1e20}) {
+        for (int decimals : {0, 2})
+            for (bool separator : {false, true}) {
+                SCOPED_TRACE(std::to_string(v) + " " + std::to_string(decimals) + " " + std::to_string(separator));
+                s.SetRow(1);
+                s.SetCol(2);
+                s.SetCellType(CellType::Number);
+                s.SetTypeFloatDecimalPlaces(decimals);
+                s.SetTypeFloatSeparator(separator);
+                s.SetNumber(2, 1, v);
+                s.SetNumberCell(2, 2, v, decimals, separator);
+                EXPECT_EQ(s.GetText(2, 2), s.GetText(2, 1));
+                EXPECT_EQ(s.GetValue(2, 2), s.GetValue(2, 1));
+                EXPECT_DOUBLE_EQ(s.GetNumber(2, 2), s.GetNumber(2, 1));
+                const CellStyle one = s.Resolved(2, 2), calls = s.Resolved(2, 1);
+                EXPECT_EQ(one.type, calls.type);
+                EXPECT_EQ(one.decimals, calls.decimals);
+                EXPECT_EQ(one.separator, calls.separator);
+                EXPECT_EQ(one.hAlign, calls.hAlign);
+            }
+    }
+    s.SetNumberCell(2, 3, 5, 0, true);  // outside the grid: nothing
+    s.SetNumberCell(-1, 1, 5, 0, true);
+    EXPECT_EQ(s.MaxRows(), 2);
+    EXPECT_EQ(s.GetText(1, 1), "");
+}
+
+// Rows and columns taken away and given again come back empty: no text,
+// hidden value or look of the cells that were there before; the cells kept
+// keep theirs.
+TEST_F(SpreadTest, CellsGivenAgainAfterTheGridShrankAreEmpty) {
+    Spread& s = g();
+    auto fill = [&] {
+        for (int r = 1; r <= s.MaxRows(); ++r)
+            for (int c = 1; c <= s.MaxCols(); ++c) {
+                s.SetText(c, r, "x");
+                s.SetCellTag(c, r, "t");
+                s.SetRow(r);
+                s.SetCol(c);
+                s.SetFontBold(true);
+            }
+    };
+    auto emptyFrom = [&](int firstCol, int firstRow) {
+        for (int r = firstRow; r <= s.MaxRows(); ++r)
+            for (int c = firstCol; c <= s.MaxCols(); ++c) {
+                SCOPED_TRACE(std::to_string(c) + "," + std::to_string(r));
+                EXPECT_EQ(s.GetValue(c, r), "");
+                EXPECT_EQ(s.GetCellTag(c, r), "");
+                EXPECT_FALSE(s.Resolved(c, r).font.Bold);
+            }
+    };
+    s.SetMaxRows(5);
+    fill();
+    s.SetMaxRows(0);
+    s.SetMaxCols(7);  // wider than before, no rows
+    s.SetMaxRows(6);
+    emptyFrom(1, 1);
+    fill();
+    s.SetMaxCols(3);  // narrower with rows kept
+    EXPECT_EQ(s.GetText(2, 6), "x");
+    s.SetMaxCols(8);
+    emptyFrom(4, 1);
+    EXPECT_EQ(s.GetCellTag(3, 6), "t");
+    s.SetMaxRows(9);
+    emptyFrom(1, 7);
+    s.SetMaxCols(2);
+    s.SetMaxRows(0);
+    s.SetMaxCols(4);
+    s.SetMaxRows(30);
+    emptyFrom(1, 1);
+}

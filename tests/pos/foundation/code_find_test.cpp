@@ -6,6 +6,7 @@
 #include "platform/forms/input.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/runtime.h"
+#include "platform/vb/numbers.h"
 #include "platform/vb/strings.h"
 #include "pos/foundation/code_find.h"
 
@@ -453,4 +454,45 @@ TEST_F(FoundationCodeFind, CellsWithSeparatorsComeBackWhole) {
         f.Show(forms::vbModal);  // one row: answered at once
         EXPECT_EQ(SeenOf(f.Answer()), Ok(cells));
     }
+}
+
+// What the grid holds after a fill, cell by cell: text, value, number, looks.
+// Whole numbers, fractions rounded to the column's whole numbers, numbers
+// too large for a cell, a text in a number column, and a NULL that stops the
+// fill on its cell with the looks it had been given.
+TEST_F(FoundationCodeFind, EveryCellOfAFillReadsBackItsTextNumberAndLooks) {
+    fake.On("from Comm_Member")
+        .Rows({"MID", "Point", "Rate"}, {{"M1", 12345, 1234.56},
+                                         {"M2", -7, 2.5},
+                                         {"M3", 0, -0.5},
+                                         {"M4", "12a", 1e20},
+                                         {"M5", 123456789012345LL, 3.0},
+                                         {"M6", 1000000000000000LL, -0.0},
+                                         {"M7", db::Null, 1.0}});
+    PrepareMembers("M");
+    ui->Answer(forms::vbOK, "Invalid use of Null");
+    std::vector<std::string> seen;
+    Run([&](Frm_Comm_CodeFind& d) {
+        auto& s = d.sps;
+        for (int r = 1; r <= s.MaxRows(); ++r)
+            for (int c = 1; c <= 3; ++c) {
+                const forms::CellStyle st = s.Resolved(c, r);
+                seen.push_back(s.GetText(c, r) + "|" + s.GetValue(c, r) + "|" + vb::CStr(s.GetNumber(c, r)) + "|" +
+                               std::to_string(static_cast<int>(st.type)) + std::to_string(st.decimals) +
+                               std::to_string(st.separator) + std::to_string(st.lock));
+            }
+        EXPECT_EQ(s.Row(), 7);
+        EXPECT_EQ(s.Col(), 2);
+        Escape(d);
+    });
+    const std::vector<std::string> expected = {
+        "M1|M1|0|1201",  "12,345|12345|12345|2011",  "1,235|1235|1235|2011",
+        "M2|M2|0|1201",  "-7|-7|-7|2011",            "3|3|3|2011",
+        "M3|M3|0|1201",  "0|0|0|2011",               "-1|-1|-1|2011",
+        "M4|M4|0|1201",  "12|12|12|2011",            "||0|2011",
+        "M5|M5|0|1201",  "123,456,789,012,345|123456789012345|123456789012345|2011", "3|3|3|2011",
+        "M6|M6|0|1201",  "||0|2011",                 "0|0|0|2011",
+        "M7|M7|0|1201",  "||0|2010",                 "||0|1200",
+    };
+    EXPECT_EQ(seen, expected);
 }
