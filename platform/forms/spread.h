@@ -79,6 +79,17 @@ struct CellStyle {
     std::string buttonText;  // caption of a button cell
 };
 
+// Rows or columns first..last of a grid (none while first > last), widened
+// as changes come in.
+struct IndexRange {
+    int first = INT_MAX, last = -1;
+    void Add(int from, int to) {
+        first = std::min(first, from);
+        last = std::max(last, to);
+    }
+    bool Empty() const { return first > last; }
+};
+
 class Spread : public Control {
 public:
     Spread(Form* owner, std::string name, Geometry g, const Design& d = {});
@@ -429,15 +440,6 @@ private:
         int col = 0, row = 0;
         std::u32string buffer;
     };
-    // Rows or columns first..last (none while first > last).
-    struct Span {
-        int first = INT_MAX, last = -1;
-        void Add(int from, int to) {
-            first = std::min(first, from);
-            last = std::max(last, to);
-        }
-        bool Empty() const { return first > last; }
-    };
     // The changes gathered while a batch is open.
     struct Held {
         int depth = 0;
@@ -445,9 +447,9 @@ private:
         // since: rows after those were dropped, moved or cleared.
         int rowsAtStart = 0, rowsKept = 0;
         bool size = false, sheet = false, active = false, selection = false;
-        Span rows, cols;                          // rows and columns told whole
-        Span cellRows, cellCols;                  // data cells
-        Span headerCols, headerRows;              // cells of row 0, of column 0
+        IndexRange rows, cols;                    // rows and columns told whole
+        IndexRange cellRows, cellCols;            // data cells
+        IndexRange headerCols, headerRows;        // cells of row 0, of column 0
     };
 
     template <class T, class F>

@@ -78,7 +78,7 @@ void Spread::TellHeld() {
         }
         for (int r = std::max(h.rows.first, 0); r <= std::min(h.rows.last, had); ++r) Tell(GridPart::Row, 0, r);
         // A block of cells is told by its corners.
-        auto corners = [&](Span across, Span down, int maxCol, int maxRow) {
+        auto corners = [&](IndexRange across, IndexRange down, int maxCol, int maxRow) {
             across.last = std::min(across.last, maxCol);
             down.last = std::min(down.last, maxRow);
             if (across.Empty() || down.Empty()) return;
@@ -87,8 +87,8 @@ void Spread::TellHeld() {
                 Tell(GridPart::Cell, across.last, down.last);
         };
         corners(h.cellCols, h.cellRows, cols, rows);
-        corners(h.headerCols, Span{0, 0}, cols, rows);
-        corners(Span{0, 0}, h.headerRows, cols, rows);
+        corners(h.headerCols, IndexRange{0, 0}, cols, rows);
+        corners(IndexRange{0, 0}, h.headerRows, cols, rows);
     }
     if (h.active) Tell(GridPart::Active);
     if (h.selection) Tell(GridPart::Selection);

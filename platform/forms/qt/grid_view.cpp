@@ -180,15 +180,15 @@ void SpreadModel::Flush() {
                                 [this](const QPointer<SpreadModel>& m) { return !m || m == this; }),
                  models.end());
     // Rows or columns gone since are no longer in the view.
-    auto clamp = [](Span& span, int count) {
-        Span s = span;
+    auto clamp = [](forms::IndexRange& span, int count) {
+        forms::IndexRange s = span;
         span = {};
         s.last = std::min(s.last, count - 1);
         s.first = std::max(s.first, 0);
         return s;
     };
-    const Span colHeaders = clamp(colHeaders_, cols_), rowHeaders = clamp(rowHeaders_, rows_);
-    const Span rows = clamp(dataRows_, rows_), cols = clamp(dataCols_, cols_);
+    const forms::IndexRange colHeaders = clamp(colHeaders_, cols_), rowHeaders = clamp(rowHeaders_, rows_);
+    const forms::IndexRange rows = clamp(dataRows_, rows_), cols = clamp(dataCols_, cols_);
     if (!colHeaders.Empty()) emit headerDataChanged(Qt::Horizontal, colHeaders.first, colHeaders.last);
     if (!rowHeaders.Empty()) emit headerDataChanged(Qt::Vertical, rowHeaders.first, rowHeaders.last);
     if (!rows.Empty() && !cols.Empty()) emit dataChanged(index(rows.first, cols.first), index(rows.last, cols.last));

@@ -65,16 +65,6 @@ public:
     static void FlushAll();
 
 private:
-    // Rows or columns of the view that changed: first..last (none while
-    // first > last).
-    struct Span {
-        int first = INT_MAX, last = -1;
-        void Add(int from, int to) {
-            first = std::min(first, from);
-            last = std::max(last, to);
-        }
-        bool Empty() const { return first > last; }
-    };
     void Waiting();
     // The text a cell shows: the text being typed into the active cell
     // shows in its place.
@@ -86,7 +76,8 @@ private:
     mutable QFont lastQFont_;
     mutable bool hasLastFont_ = false;
     int rows_ = 0, cols_ = 0;
-    Span dataRows_, dataCols_, colHeaders_, rowHeaders_;
+    // Rows or columns of the view that changed.
+    forms::IndexRange dataRows_, dataCols_, colHeaders_, rowHeaders_;
     bool waiting_ = false;
 };
 
