@@ -65,6 +65,12 @@ TEST(LibraryFrame, ExportsTheTableAndNothingElse) {
     }
 }
 
+static std::time_t PreciseSeconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return now.tv_sec;
+}
+
 TEST(LibraryFrame, GetTimeValGivesThePartsOfTheTimeStamp) {
     auto get_time_val = ZTB_BIND(GetTimeVal);
     ASSERT_NE(get_time_val, nullptr);
@@ -81,9 +87,12 @@ TEST(LibraryFrame, GetTimeValGivesThePartsOfTheTimeStamp) {
         for (int attempt = 0; attempt < 2; ++attempt) {
             char output[16];
             std::memset(output, '#', sizeof output);
-            const std::time_t before = std::time(nullptr);
+            // The same clock the library reads: time() follows the kernel's
+            // coarse clock, which can still show the last second for a few
+            // milliseconds after the precise one turned.
+            const std::time_t before = PreciseSeconds();
             EXPECT_EQ(get_time_val(output, c.kind), 1);
-            const std::time_t after = std::time(nullptr);
+            const std::time_t after = PreciseSeconds();
             if (before != after && attempt == 0) continue;
             for (std::size_t i = 0; i < c.length; ++i) EXPECT_TRUE(isdigit(output[i])) << output;
             EXPECT_EQ(output[c.length], '#') << "no terminating zero";
