@@ -92,9 +92,8 @@ TEST_F(QtTest, AGridFilledRowByRowLaysOutEachRowOnce) {
 TEST_F(QtTest, AFillInABatchShowsWhatAFillToldChangeByChangeShows) {
     auto& f = AllKinds();
     Spread& s = f.sps;
-    f.Show();
-    QWidget* win = ui->WindowOf(f);
-    ASSERT_TRUE(WaitFor([&] { return win->windowHandle() && win->windowHandle()->isExposed(); }));
+    QWidget* win = ShowExposed(f);
+    ASSERT_NE(win, nullptr);
     auto* view = dynamic_cast<formsqt::GridView*>(ui->WidgetOf(s));
     ASSERT_NE(view, nullptr);
     QAbstractItemModel* m = view->model();
@@ -204,9 +203,8 @@ struct PaintCount : QObject {
 
 TEST_F(QtTest, TheHourglassShowsOnAWindowPaintedBeforeALongFillStarts) {
     auto& f = AllKinds();
-    f.Show();
-    QWidget* win = ui->WindowOf(f);
-    ASSERT_TRUE(WaitFor([&] { return win->windowHandle() && win->windowHandle()->isExposed(); }));
+    QWidget* win = ShowExposed(f);
+    ASSERT_NE(win, nullptr);
     QApplication::processEvents();
     PaintCount count;
     QWidget* label = ui->WidgetOf(f.LblTotal);
@@ -233,9 +231,8 @@ TEST_F(QtTest, TheHourglassShowsOnAWindowPaintedBeforeALongFillStarts) {
 TEST_F(QtTest, TheHourglassLeavesAListThatDidNotChangeForLater) {
     auto& f = AllKinds();
     Spread& s = f.sps;
-    f.Show();
-    QWidget* win = ui->WindowOf(f);
-    ASSERT_TRUE(WaitFor([&] { return win->windowHandle() && win->windowHandle()->isExposed(); }));
+    QWidget* win = ShowExposed(f);
+    ASSERT_NE(win, nullptr);
     QApplication::processEvents();
     auto* view = dynamic_cast<QTableView*>(ui->WidgetOf(s));
     ASSERT_NE(view, nullptr);
@@ -278,9 +275,8 @@ TEST_F(QtTest, TheHourglassLeavesAListThatDidNotChangeForLater) {
 TEST_F(QtTest, AGridLosingTheFocusRepaintsItsCellsOnly) {
     auto& f = AllKinds();
     Spread& s = f.sps;
-    f.Show();
-    QWidget* win = ui->WindowOf(f);
-    ASSERT_TRUE(WaitFor([&] { return win->windowHandle() && win->windowHandle()->isExposed(); }));
+    QWidget* win = ShowExposed(f);
+    ASSERT_NE(win, nullptr);
     auto* view = dynamic_cast<formsqt::GridView*>(ui->WidgetOf(s));
     ASSERT_NE(view, nullptr);
     auto* delegate = view->Delegate();

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QPixmap>
 #include <QTimer>
+#include <QWindow>
 #include <memory>
 
 #include "platform/forms/qt/convert.h"
@@ -165,6 +166,13 @@ struct WindowWork : QObject {
     }
 };
 }  // namespace
+
+QWidget* QtTest::ShowExposed(forms::Form& f) {
+    f.Show();
+    QWidget* win = ui->WindowOf(f);
+    if (!win || !WaitFor([&] { return win->windowHandle() && win->windowHandle()->isExposed(); })) return nullptr;
+    return win;
+}
 
 bool WaitForQuiet(QWidget* win, int ms) {
     WindowWork work(win);

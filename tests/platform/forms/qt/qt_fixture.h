@@ -76,6 +76,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
     formsqt::QtBackend* ui = nullptr;
+    // Shows `f` and waits until the window system shows its window: the
+    // window, or nullptr when it never came.
+    QWidget* ShowExposed(forms::Form& f);
     bool failuresExpected = false;
 };
 
