@@ -203,14 +203,14 @@ std::string_view Spread::ShownData(const TextLooks& looks, int col, int row, std
     return scratch;
 }
 
-std::size_t Spread::ShownDataLength(const TextLooks& looks, int col, int row, std::string& scratch) const {
+std::size_t Spread::ShownDataLength(const TextLooks& looks, const WidthLooks& w, int col, int row,
+                                    std::string& scratch) const {
     const CellStyle& unset = DefaultLook();
-    const forms::CellType type = CellLook(*looks.type, col, row, &StyleSet::type, unset.type);
+    const forms::CellType type = w.type.seq > 0 ? w.type.v : unset.type;
     const std::string& raw = At(col, row).raw;
     if (IsNumeric(type)) {
-        const int length =
-            WholeShownLength(raw, CellLook(*looks.decimals, col, row, &StyleSet::decimals, unset.decimals),
-                             CellLook(*looks.separator, col, row, &StyleSet::separator, unset.separator));
+        const int length = WholeShownLength(raw, w.decimals.seq > 0 ? w.decimals.v : unset.decimals,
+                                            w.separator.seq > 0 ? w.separator.v : unset.separator);
         if (length >= 0) return static_cast<std::size_t>(length) + (type == CellType::Percent ? 1 : 0);
     } else if (type != CellType::Button || !raw.empty()) {
         return text::Cp949Length(raw);  // shown as stored
@@ -226,8 +226,11 @@ std::string Spread::GetText(int col, int row) const {
 }
 
 void Spread::Store(int col, int row, const std::string& text) {
-    Cell* c = CellAt(col, row);
-    if (!c) return;
+    if (Cell* c = CellAt(col, row)) Store(*c, col, row, text);
+}
+
+void Spread::Store(Cell& cell, int col, int row, const std::string& text) {
+    Cell* c = &cell;
     if (row == 0 || col == 0) {
         c->raw = text;
         if (!c->extra) c->extra = std::make_unique<CellExtra>();
@@ -248,6 +251,10 @@ void Spread::Store(int col, int row, const std::string& text) {
 }
 
 void Spread::StoreNumber(Cell& c, int col, int row, double v) {
+    StoreNumber(c, col, row, v, DataLook(col, row, &StyleSet::decimals, DefaultLook().decimals));
+}
+
+void Spread::StoreNumber(Cell& c, int col, int row, double v, int decimals) {
     const CellStyle& unset = DefaultLook();
     if (v < DataLook(col, row, &StyleSet::floatMin, unset.floatMin) ||
         v > DataLook(col, row, &StyleSet::floatMax, unset.floatMax)) {
@@ -255,8 +262,8 @@ void Spread::StoreNumber(Cell& c, int col, int row, double v) {
         c.raw.clear();
         return;
     }
-    const int decimals = DataLook(col, row, &StyleSet::decimals, unset.decimals);
-    c.raw = Canonical(RoundTo(v, decimals), decimals);
+    // A whole number rounds to itself at no decimals.
+    CanonicalInto(c.raw, decimals == 0 && IsWhole(v) ? v : RoundTo(v, decimals), decimals);
 }
 
 void Spread::SetText(int col, int row, const std::string& text) {
@@ -270,7 +277,7 @@ void Spread::SetText(int col, int row, const std::string& text) {
     }
     if (!InRange(col, row)) return;
     if (edit_.active && edit_.col == col && edit_.row == row) CancelEdit();
-    Store(col, row, text);
+    Store(const_cast<Cell&>(At(col, row)), col, row, text);
     Notify(GridPart::Cell, col, row);
 }
 
@@ -390,15 +397,28 @@ double Spread::MaxTextColWidth(int col) const {
     const TextLooks looks = TextLooksOf(col);
     const Slot<double>& size = ColumnLook(col, &StyleSet::fontSize);
     const Slot<bool>& bold = ColumnLook(col, &StyleSet::bold);
+    const WidthLooks column = ColumnWidthLooks(col);
     double widest = 0;
     std::string scratch;
     for (int r = 0; r <= MaxRows(); ++r) {
-        const std::size_t length = r == 0 || col == 0 ? text::Cp949Length(ShownText(col, r, scratch))
-                                                       : ShownDataLength(looks, col, r, scratch);
+        std::size_t length = 0;
+        double sized = 0;
+        bool bolder = false;
+        if (r == 0 || col == 0) {
+            length = text::Cp949Length(ShownText(col, r, scratch));
+            sized = CellLook(size, col, r, &StyleSet::fontSize, font.Size);
+            bolder = CellLook(bold, col, r, &StyleSet::bold, font.Bold);
+        } else {
+            WidthLooks cell = column;
+            NewerWidthLooks(rows_[static_cast<size_t>(r)].looks, cell);
+            NewerWidthLooks(At(col, r).looks, cell);
+            length = ShownDataLength(looks, cell, col, r, scratch);
+            sized = cell.size.seq > 0 ? cell.size.v : font.Size;
+            bolder = cell.bold.seq > 0 ? cell.bold.v : font.Bold;
+        }
         double w = static_cast<double>(length);
-        const double sized = CellLook(size, col, r, &StyleSet::fontSize, font.Size);
         if (sized > 0) w = w * sized / 9.0;
-        if (CellLook(bold, col, r, &StyleSet::bold, font.Bold)) w *= 1.1;
+        if (bolder) w *= 1.1;
         widest = std::max(widest, w);
     }
     return widest;
