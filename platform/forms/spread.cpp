@@ -390,36 +390,55 @@ void Spread::SetRowHeight(int row, double height) {
     Notify(GridPart::Row, 0, row);
 }
 
-double Spread::MaxTextColWidth(int col) const {
-    if (col < 0 || col > MaxCols()) return 0;
+double Spread::MaxTextColWidth(int col) const { return MaxTextColWidths(col, col).front(); }
+
+std::vector<double> Spread::MaxTextColWidths(int first, int last) const {
+    std::vector<double> widest(static_cast<size_t>(std::max(last - first + 1, 0)), 0.0);
+    const int from = std::max(first, 0), to = std::min(last, MaxCols());
+    if (from > to) return widest;
     const forms::Font& font = Font();
-    // What the sheet and the column set is looked up once for the column.
-    const TextLooks looks = TextLooksOf(col);
-    const Slot<double>& size = ColumnLook(col, &StyleSet::fontSize);
-    const Slot<bool>& bold = ColumnLook(col, &StyleSet::bold);
-    const WidthLooks column = ColumnWidthLooks(col);
-    double widest = 0;
+    // What the sheet and each column set is looked up once for the column.
+    struct Column {
+        TextLooks looks;
+        WidthLooks width;
+        const Slot<double>* size;
+        const Slot<bool>* bold;
+    };
+    std::vector<Column> columns;
+    columns.reserve(static_cast<size_t>(to - from + 1));
+    for (int col = from; col <= to; ++col)
+        columns.push_back({TextLooksOf(col), ColumnWidthLooks(col), &ColumnLook(col, &StyleSet::fontSize),
+                           &ColumnLook(col, &StyleSet::bold)});
     std::string scratch;
-    for (int r = 0; r <= MaxRows(); ++r) {
-        std::size_t length = 0;
-        double sized = 0;
-        bool bolder = false;
-        if (r == 0 || col == 0) {
-            length = text::Cp949Length(ShownText(col, r, scratch));
-            sized = CellLook(size, col, r, &StyleSet::fontSize, font.Size);
-            bolder = CellLook(bold, col, r, &StyleSet::bold, font.Bold);
-        } else {
-            WidthLooks cell = column;
-            NewerWidthLooks(rows_[static_cast<size_t>(r)].looks, cell);
-            NewerWidthLooks(At(col, r).looks, cell);
-            length = ShownDataLength(looks, cell, col, r, scratch);
-            sized = cell.size.seq > 0 ? cell.size.v : font.Size;
-            bolder = cell.bold.seq > 0 ? cell.bold.v : font.Bold;
-        }
+    auto widen = [&](int col, std::size_t length, double sized, bool bolder) {
         double w = static_cast<double>(length);
         if (sized > 0) w = w * sized / 9.0;
         if (bolder) w *= 1.1;
-        widest = std::max(widest, w);
+        double& most = widest[static_cast<size_t>(col - first)];
+        most = std::max(most, w);
+    };
+    // Header cells (row 0, column 0) show their texts their own way.
+    auto header = [&](const Column& column, int col, int row) {
+        widen(col, text::Cp949Length(ShownText(col, row, scratch)),
+              CellLook(*column.size, col, row, &StyleSet::fontSize, font.Size),
+              CellLook(*column.bold, col, row, &StyleSet::bold, font.Bold));
+    };
+    for (int col = from; col <= to; ++col) header(columns[static_cast<size_t>(col - from)], col, 0);
+    for (int r = 1; r <= MaxRows(); ++r) {
+        WidthLooks rowWide{};
+        NewerWidthLooks(rows_[static_cast<size_t>(r)].looks, rowWide);
+        for (int col = from; col <= to; ++col) {
+            const Column& column = columns[static_cast<size_t>(col - from)];
+            if (col == 0) {
+                header(column, col, r);
+                continue;
+            }
+            WidthLooks cell = column.width;
+            NewerWidthLooks(rowWide, cell);
+            NewerWidthLooks(At(col, r).looks, cell);
+            widen(col, ShownDataLength(column.looks, cell, col, r, scratch),
+                  cell.size.seq > 0 ? cell.size.v : font.Size, cell.bold.seq > 0 ? cell.bold.v : font.Bold);
+        }
     }
     return widest;
 }

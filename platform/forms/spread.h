@@ -202,6 +202,9 @@ public:
     void SetRowHeight(int row, double height);
     // The width column `col` needs for its longest text (character units).
     double MaxTextColWidth(int col) const;
+    // The same for columns first..last, in one walk along the rows (the
+    // cells lie row after row): element k is MaxTextColWidth(first + k).
+    std::vector<double> MaxTextColWidths(int first, int last) const;
     int ColMerge(int col) const;
     void SetColMerge(int col, int mode);
     // The rows merged with (col,row) for display: first and last row.
@@ -506,6 +509,8 @@ private:
     WidthLooks ColumnWidthLooks(int col) const;
     // Takes into `w` the settings of `looks` newer than those it holds.
     static void NewerWidthLooks(const Looks& looks, WidthLooks& w);
+    // Takes into `w` the settings of `other` newer than its own.
+    static void NewerWidthLooks(const WidthLooks& other, WidthLooks& w);
     // The length of the text data cell (col,row) shows (double-byte
     // characters counting two) given its looks `w`, for most number cells
     // without making the text.

@@ -244,6 +244,17 @@ void Spread::NewerWidthLooks(const Looks& looks, WidthLooks& w) {
     newer(&StyleSet::bold, w.bold);
 }
 
+void Spread::NewerWidthLooks(const WidthLooks& other, WidthLooks& w) {
+    auto take = [](const auto& newer, auto& best) {
+        if (newer.seq > best.seq) best = newer;
+    };
+    take(other.type, w.type);
+    take(other.decimals, w.decimals);
+    take(other.separator, w.separator);
+    take(other.size, w.size);
+    take(other.bold, w.bold);
+}
+
 CellStyle Spread::Resolved(int col, int row) const {
     CellStyle st;
     st.font = Font();

@@ -121,7 +121,8 @@ TEST_F(SpreadFillTest, ALockSetByArgumentsReadsBackAsOneSetAtTheCursor) {
 }
 
 // The width a column needs, its cells carrying their own number settings,
-// faces and sizes, set before and after their rows' own.
+// faces and sizes, set before and after their rows' own; asked for many
+// columns at once, each column's as asked alone.
 TEST_F(SpreadFillTest, TheWidestTextFollowsTheLooksOfEachCellAndItsRow) {
     Spread& s = g();
     s.SetColHeaders({"", "", "", ""});
@@ -204,6 +205,13 @@ TEST_F(SpreadFillTest, TheWidestTextFollowsTheLooksOfEachCellAndItsRow) {
         s.SetMaxRows(1);
         c.make();
         EXPECT_DOUBLE_EQ(s.MaxTextColWidth(1), c.width);
+        // Many columns in one walk, past the grid's last included.
+        s.SetText(2, 1, "상품명");
+        const std::vector<double> all = s.MaxTextColWidths(0, 5);
+        ASSERT_EQ(all.size(), 6u);
+        for (int col = 0; col <= 5; ++col) EXPECT_DOUBLE_EQ(all[static_cast<size_t>(col)], s.MaxTextColWidth(col)) << col;
+        EXPECT_DOUBLE_EQ(all[1], c.width);
+        EXPECT_DOUBLE_EQ(all[5], 0);
     }
 }
 
