@@ -59,11 +59,12 @@ T FromNumber(double v) {
 // 2^36 (the rest go to the whole StyleSet). False when it does not fit.
 template <class T>
 bool Pack(std::uint64_t number, const T& value, std::uint64_t seq, std::uint64_t& entry) {
-    if constexpr (std::is_same_v<T, bool>) {
-        // Always fits: the common lock and faces go without the detour
-        // through a double.
-        if (seq > kStampMask) return false;
-        entry = number << kNumberShift | seq << kValueBits | (value ? 1u : 0u);
+    if constexpr (std::is_same_v<T, bool> || std::is_enum_v<T> || std::is_integral_v<T>) {
+        // Locks, faces, cell types and decimals (the settings a fill makes
+        // on every cell) go without the detour through a double.
+        const long long v = static_cast<long long>(value);
+        if (v < 0 || static_cast<std::uint64_t>(v) > kValueMask || seq > kStampMask) return false;
+        entry = number << kNumberShift | seq << kValueBits | static_cast<std::uint64_t>(v);
         return true;
     }
     const double v = ToNumber(value);
