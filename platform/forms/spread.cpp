@@ -203,14 +203,14 @@ std::string_view Spread::ShownData(const TextLooks& looks, int col, int row, std
     return scratch;
 }
 
-std::size_t Spread::ShownDataLength(const TextLooks& looks, int col, int row, std::string& scratch) const {
+std::size_t Spread::ShownDataLength(const TextLooks& looks, const WidthLooks& w, int col, int row,
+                                    std::string& scratch) const {
     const CellStyle& unset = DefaultLook();
-    const forms::CellType type = CellLook(*looks.type, col, row, &StyleSet::type, unset.type);
+    const forms::CellType type = w.type.seq > 0 ? w.type.v : unset.type;
     const std::string& raw = At(col, row).raw;
     if (IsNumeric(type)) {
-        const int length =
-            WholeShownLength(raw, CellLook(*looks.decimals, col, row, &StyleSet::decimals, unset.decimals),
-                             CellLook(*looks.separator, col, row, &StyleSet::separator, unset.separator));
+        const int length = WholeShownLength(raw, w.decimals.seq > 0 ? w.decimals.v : unset.decimals,
+                                            w.separator.seq > 0 ? w.separator.v : unset.separator);
         if (length >= 0) return static_cast<std::size_t>(length) + (type == CellType::Percent ? 1 : 0);
     } else if (type != CellType::Button || !raw.empty()) {
         return text::Cp949Length(raw);  // shown as stored
@@ -226,8 +226,11 @@ std::string Spread::GetText(int col, int row) const {
 }
 
 void Spread::Store(int col, int row, const std::string& text) {
-    Cell* c = CellAt(col, row);
-    if (!c) return;
+    if (Cell* c = CellAt(col, row)) Store(*c, col, row, text);
+}
+
+void Spread::Store(Cell& cell, int col, int row, const std::string& text) {
+    Cell* c = &cell;
     if (row == 0 || col == 0) {
         c->raw = text;
         if (!c->extra) c->extra = std::make_unique<CellExtra>();
@@ -248,6 +251,10 @@ void Spread::Store(int col, int row, const std::string& text) {
 }
 
 void Spread::StoreNumber(Cell& c, int col, int row, double v) {
+    StoreNumber(c, col, row, v, DataLook(col, row, &StyleSet::decimals, DefaultLook().decimals));
+}
+
+void Spread::StoreNumber(Cell& c, int col, int row, double v, int decimals) {
     const CellStyle& unset = DefaultLook();
     if (v < DataLook(col, row, &StyleSet::floatMin, unset.floatMin) ||
         v > DataLook(col, row, &StyleSet::floatMax, unset.floatMax)) {
@@ -255,8 +262,8 @@ void Spread::StoreNumber(Cell& c, int col, int row, double v) {
         c.raw.clear();
         return;
     }
-    const int decimals = DataLook(col, row, &StyleSet::decimals, unset.decimals);
-    c.raw = Canonical(RoundTo(v, decimals), decimals);
+    // A whole number rounds to itself at no decimals.
+    CanonicalInto(c.raw, decimals == 0 && IsWhole(v) ? v : RoundTo(v, decimals), decimals);
 }
 
 void Spread::SetText(int col, int row, const std::string& text) {
@@ -270,7 +277,7 @@ void Spread::SetText(int col, int row, const std::string& text) {
     }
     if (!InRange(col, row)) return;
     if (edit_.active && edit_.col == col && edit_.row == row) CancelEdit();
-    Store(col, row, text);
+    Store(const_cast<Cell&>(At(col, row)), col, row, text);
     Notify(GridPart::Cell, col, row);
 }
 
@@ -383,23 +390,55 @@ void Spread::SetRowHeight(int row, double height) {
     Notify(GridPart::Row, 0, row);
 }
 
-double Spread::MaxTextColWidth(int col) const {
-    if (col < 0 || col > MaxCols()) return 0;
+double Spread::MaxTextColWidth(int col) const { return MaxTextColWidths(col, col).front(); }
+
+std::vector<double> Spread::MaxTextColWidths(int first, int last) const {
+    std::vector<double> widest(static_cast<size_t>(std::max(last - first + 1, 0)), 0.0);
+    const int from = std::max(first, 0), to = std::min(last, MaxCols());
+    if (from > to) return widest;
     const forms::Font& font = Font();
-    // What the sheet and the column set is looked up once for the column.
-    const TextLooks looks = TextLooksOf(col);
-    const Slot<double>& size = ColumnLook(col, &StyleSet::fontSize);
-    const Slot<bool>& bold = ColumnLook(col, &StyleSet::bold);
-    double widest = 0;
+    // What the sheet and each column set is looked up once for the column.
+    struct Column {
+        TextLooks looks;
+        WidthLooks width;
+        const Slot<double>* size;
+        const Slot<bool>* bold;
+    };
+    std::vector<Column> columns;
+    columns.reserve(static_cast<size_t>(to - from + 1));
+    for (int col = from; col <= to; ++col)
+        columns.push_back({TextLooksOf(col), ColumnWidthLooks(col), &ColumnLook(col, &StyleSet::fontSize),
+                           &ColumnLook(col, &StyleSet::bold)});
     std::string scratch;
-    for (int r = 0; r <= MaxRows(); ++r) {
-        const std::size_t length = r == 0 || col == 0 ? text::Cp949Length(ShownText(col, r, scratch))
-                                                       : ShownDataLength(looks, col, r, scratch);
+    auto widen = [&](int col, std::size_t length, double sized, bool bolder) {
         double w = static_cast<double>(length);
-        const double sized = CellLook(size, col, r, &StyleSet::fontSize, font.Size);
         if (sized > 0) w = w * sized / 9.0;
-        if (CellLook(bold, col, r, &StyleSet::bold, font.Bold)) w *= 1.1;
-        widest = std::max(widest, w);
+        if (bolder) w *= 1.1;
+        double& most = widest[static_cast<size_t>(col - first)];
+        most = std::max(most, w);
+    };
+    // Header cells (row 0, column 0) show their texts their own way.
+    auto header = [&](const Column& column, int col, int row) {
+        widen(col, text::Cp949Length(ShownText(col, row, scratch)),
+              CellLook(*column.size, col, row, &StyleSet::fontSize, font.Size),
+              CellLook(*column.bold, col, row, &StyleSet::bold, font.Bold));
+    };
+    for (int col = from; col <= to; ++col) header(columns[static_cast<size_t>(col - from)], col, 0);
+    for (int r = 1; r <= MaxRows(); ++r) {
+        WidthLooks rowWide{};
+        NewerWidthLooks(rows_[static_cast<size_t>(r)].looks, rowWide);
+        for (int col = from; col <= to; ++col) {
+            const Column& column = columns[static_cast<size_t>(col - from)];
+            if (col == 0) {
+                header(column, col, r);
+                continue;
+            }
+            WidthLooks cell = column.width;
+            NewerWidthLooks(rowWide, cell);
+            NewerWidthLooks(At(col, r).looks, cell);
+            widen(col, ShownDataLength(column.looks, cell, col, r, scratch),
+                  cell.size.seq > 0 ? cell.size.v : font.Size, cell.bold.seq > 0 ? cell.bold.v : font.Bold);
+        }
     }
     return widest;
 }

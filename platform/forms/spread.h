@@ -202,6 +202,9 @@ public:
     void SetRowHeight(int row, double height);
     // The width column `col` needs for its longest text (character units).
     double MaxTextColWidth(int col) const;
+    // The same for columns first..last, in one walk along the rows (the
+    // cells lie row after row): element k is MaxTextColWidth(first + k).
+    std::vector<double> MaxTextColWidths(int first, int last) const;
     int ColMerge(int col) const;
     void SetColMerge(int col, int mode);
     // The rows merged with (col,row) for display: first and last row.
@@ -350,6 +353,10 @@ private:
         bool Get(Slot<T> StyleSet::*slot, Slot<T>& out) const;
         template <class T>
         void Put(Slot<T> StyleSet::*slot, const T& value, std::uint64_t seq);
+        // Hands each setting kept in place to f(number, stamp, value);
+        // false (and nothing handed) when the looks moved into a StyleSet.
+        template <class F>
+        bool VisitInPlace(F f) const;
 
     private:
         static constexpr int kInPlace = 4;
@@ -488,9 +495,27 @@ private:
     TextLooks TextLooksOf(int col) const;
     // The text data cell (col,row) shows, as ShownText.
     std::string_view ShownData(const TextLooks& looks, int col, int row, std::string& scratch) const;
-    // The length of that text (double-byte characters counting two), for
-    // most number cells without making the text.
-    std::size_t ShownDataLength(const TextLooks& looks, int col, int row, std::string& scratch) const;
+    // What a data cell's shown width depends on besides its text: the
+    // settings of its column (or the sheet), then those set later on its
+    // row, then on the cell, as CellLook takes each; a walk down a column
+    // reads each row's and cell's looks once for all five.
+    struct WidthLooks {
+        Slot<forms::CellType> type;
+        Slot<int> decimals;
+        Slot<bool> separator;
+        Slot<double> size;
+        Slot<bool> bold;
+    };
+    WidthLooks ColumnWidthLooks(int col) const;
+    // Takes into `w` the settings of `looks` newer than those it holds.
+    static void NewerWidthLooks(const Looks& looks, WidthLooks& w);
+    // Takes into `w` the settings of `other` newer than its own.
+    static void NewerWidthLooks(const WidthLooks& other, WidthLooks& w);
+    // The length of the text data cell (col,row) shows (double-byte
+    // characters counting two) given its looks `w`, for most number cells
+    // without making the text.
+    std::size_t ShownDataLength(const TextLooks& looks, const WidthLooks& w, int col, int row,
+                                std::string& scratch) const;
     Cell* CellAt(int col, int row);
     const Cell* CellAt(int col, int row) const;
     // The cell (col,row), which must be in the grid.
@@ -500,9 +525,13 @@ private:
     // as stored, else of `scratch`, which holds the text made for showing.
     std::string_view ShownText(int col, int row, std::string& scratch) const;
     void Store(int col, int row, const std::string& text);
+    // The same into cell (col,row) of the grid.
+    void Store(Cell& c, int col, int row, const std::string& text);
     // A number into a number cell (col,row): rounded to its decimals, or
     // nothing when outside its range.
     void StoreNumber(Cell& c, int col, int row, double v);
+    // The same with the cell's decimals known.
+    void StoreNumber(Cell& c, int col, int row, double v, int decimals);
     void Notify(GridPart part, int col = 0, int row = 0);
     // Tells the backend now, batch or not.
     void Tell(GridPart part, int col = 0, int row = 0);

@@ -72,6 +72,18 @@ double RoundTo(double v, int decimals) {
     return r == 0 ? 0 : r;  // no "-0"
 }
 
+void CanonicalInto(std::string& out, double v, int decimals) {
+    if (!IsWhole(v)) {
+        out = Canonical(v, decimals);
+        return;
+    }
+    char buf[24];
+    char* at = buf;
+    if (v < 0) *at++ = '-';  // -0 reads "0"
+    const auto end = std::to_chars(at, buf + sizeof buf, static_cast<long long>(std::fabs(v))).ptr;
+    out.assign(buf, end);
+}
+
 // Plain digits with a "." and no trailing zeros.
 std::string Canonical(double v, int decimals) {
     if (IsWhole(v)) return (v < 0 ? "-" : "") + Digits(v);  // -0 reads "0"

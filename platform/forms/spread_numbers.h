@@ -21,6 +21,8 @@ Parsed ParseNumber(const std::string& text, bool percent, double& out);
 double RoundTo(double v, int decimals);
 // Plain digits with a "." and no trailing zeros.
 std::string Canonical(double v, int decimals);
+// The same written over `out` (whose room is kept).
+void CanonicalInto(std::string& out, double v, int decimals);
 // With `decimals` places, grouped by thousands when `separator`.
 std::string Formatted(double v, int decimals, bool separator);
 // The length of Formatted(v, decimals, separator) for the v whose plain

@@ -59,6 +59,14 @@ T FromNumber(double v) {
 // 2^36 (the rest go to the whole StyleSet). False when it does not fit.
 template <class T>
 bool Pack(std::uint64_t number, const T& value, std::uint64_t seq, std::uint64_t& entry) {
+    if constexpr (std::is_same_v<T, bool> || std::is_enum_v<T> || std::is_integral_v<T>) {
+        // Locks, faces, cell types and decimals (the settings a fill makes
+        // on every cell) go without the detour through a double.
+        const long long v = static_cast<long long>(value);
+        if (v < 0 || static_cast<std::uint64_t>(v) > kValueMask || seq > kStampMask) return false;
+        entry = number << kNumberShift | seq << kValueBits | static_cast<std::uint64_t>(v);
+        return true;
+    }
     const double v = ToNumber(value);
     if (!(v >= 0 && v <= static_cast<double>(kValueMask)) || v != static_cast<double>(static_cast<std::uint64_t>(v)) ||
         seq > kStampMask)
@@ -136,6 +144,16 @@ void Spread::Looks::Put(Slot<T> StyleSet::*slot, const T& value, std::uint64_t s
     (*set_).*slot = {value, seq};
 }
 
+template <class F>
+bool Spread::Looks::VisitInPlace(F f) const {
+    if (set_) return false;
+    for (const std::uint64_t e : entries_) {
+        if (e == 0) break;
+        f(NumberOf(e), StampOf(e), ValueOf(e));
+    }
+    return true;
+}
+
 void Spread::Looks::Spill() {
     set_ = std::make_unique<StyleSet>();
     for (std::uint64_t& e : entries_) {
@@ -187,6 +205,56 @@ template std::string Spread::CellLook(const Slot<std::string>&, int, int, Slot<s
 template int Spread::CellLook(const Slot<int>&, int, int, Slot<int> StyleSet::*, const int&) const;
 template bool Spread::CellLook(const Slot<bool>&, int, int, Slot<bool> StyleSet::*, const bool&) const;
 template double Spread::CellLook(const Slot<double>&, int, int, Slot<double> StyleSet::*, const double&) const;
+
+Spread::WidthLooks Spread::ColumnWidthLooks(int col) const {
+    return {ColumnLook(col, &StyleSet::type), ColumnLook(col, &StyleSet::decimals),
+            ColumnLook(col, &StyleSet::separator), ColumnLook(col, &StyleSet::fontSize),
+            ColumnLook(col, &StyleSet::bold)};
+}
+
+void Spread::NewerWidthLooks(const Looks& looks, WidthLooks& w) {
+    static const std::uint64_t type = static_cast<std::uint64_t>(LookNumber(&StyleSet::type)),
+                               decimals = static_cast<std::uint64_t>(LookNumber(&StyleSet::decimals)),
+                               separator = static_cast<std::uint64_t>(LookNumber(&StyleSet::separator)),
+                               size = static_cast<std::uint64_t>(LookNumber(&StyleSet::fontSize)),
+                               bold = static_cast<std::uint64_t>(LookNumber(&StyleSet::bold));
+    auto take = [](auto& best, std::uint64_t stamp, double value) {
+        if (stamp > best.seq) best = {FromNumber<decltype(best.v)>(value), stamp};
+    };
+    const bool inPlace = looks.VisitInPlace([&](std::uint64_t number, std::uint64_t stamp, double value) {
+        if (number == type)
+            take(w.type, stamp, value);
+        else if (number == decimals)
+            take(w.decimals, stamp, value);
+        else if (number == separator)
+            take(w.separator, stamp, value);
+        else if (number == size)
+            take(w.size, stamp, value);
+        else if (number == bold)
+            take(w.bold, stamp, value);
+    });
+    if (inPlace) return;
+    auto newer = [&](auto slot, auto& best) {
+        std::remove_cvref_t<decltype(best)> found;
+        if (looks.Get(slot, found) && found.seq > best.seq) best = found;
+    };
+    newer(&StyleSet::type, w.type);
+    newer(&StyleSet::decimals, w.decimals);
+    newer(&StyleSet::separator, w.separator);
+    newer(&StyleSet::fontSize, w.size);
+    newer(&StyleSet::bold, w.bold);
+}
+
+void Spread::NewerWidthLooks(const WidthLooks& other, WidthLooks& w) {
+    auto take = [](const auto& newer, auto& best) {
+        if (newer.seq > best.seq) best = newer;
+    };
+    take(other.type, w.type);
+    take(other.decimals, w.decimals);
+    take(other.separator, w.separator);
+    take(other.size, w.size);
+    take(other.bold, w.bold);
+}
 
 CellStyle Spread::Resolved(int col, int row) const {
     CellStyle st;
@@ -294,13 +362,31 @@ void Spread::SetNumberCell(int col, int row, double v, int decimals, bool separa
     if (!c) return;
     // The looks stamped in the order the four calls stamp them; the notice
     // SetNumber gives for the cell covers them.
+    decimals = std::clamp(decimals, 0, 15);
     c->looks.Put(&StyleSet::type, CellType::Number, ++seq_);
-    c->looks.Put(&StyleSet::decimals, std::clamp(decimals, 0, 15), ++seq_);
+    c->looks.Put(&StyleSet::decimals, decimals, ++seq_);
     c->looks.Put(&StyleSet::separator, separator, ++seq_);
-    SetNumber(col, row, v);
+    if (!IsWhole(v)) {
+        SetNumber(col, row, v);
+        return;
+    }
+    // As SetNumber takes a whole number into a number cell, the type and
+    // decimals being the ones just set (the newest settings of the cell).
+    if (edit_.active && edit_.col == col && edit_.row == row) CancelEdit();
+    StoreNumber(*c, col, row, v + 0.0, decimals);  // no "-0"
+    Notify(GridPart::Cell, col, row);
 }
 
 void Spread::SetCellLock(int col, int row, bool on) {
+    if (col >= 0 && row >= 0) {
+        // One cell: as SetLock at the cursor on it, the cursor left alone.
+        const std::uint64_t stamp = ++seq_;
+        Cell* c = CellAt(col, row);
+        if (!c) return;
+        c->looks.Put(&StyleSet::lock, on, stamp);
+        Notify(GridPart::Cell, col, row);
+        return;
+    }
     int saveRow = row_, saveCol = col_;
     row_ = row;
     col_ = col;

@@ -1,6 +1,7 @@
 #include "pos/foundation/code_find.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/forms/keys.h"
 #include "platform/forms/msgbox.h"
@@ -114,8 +115,10 @@ void Frm_Comm_CodeFind::DataSelect(bool fitNow) {
 
 void Frm_Comm_CodeFind::GridSize() {
     double total = 0;
-    for (int col = 1; col <= iHeaderCnt && col <= sps.MaxCols(); ++col) {
-        const double width = std::clamp(sps.MaxTextColWidth(col) + 1, kMinColWidth, kMaxColWidth);
+    const int shown = std::min(iHeaderCnt, sps.MaxCols());
+    const std::vector<double> widest = sps.MaxTextColWidths(1, shown);
+    for (int col = 1; col <= shown; ++col) {
+        const double width = std::clamp(widest[static_cast<size_t>(col - 1)] + 1, kMinColWidth, kMaxColWidth);
         sps.SetColWidth(col, width);
         total = vb::Round(total + width);
     }

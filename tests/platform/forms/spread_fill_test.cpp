@@ -1,0 +1,218 @@
+// What a screen filling a list reads back from the grid: number cells made in
+// one step, locks set cell by cell through direct arguments, and the width a
+// column needs when its cells and rows carry looks of their own, each set in
+// every order against the same settings made the long way.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/forms/forms.h"
+#include "platform/forms/headless.h"
+
+using namespace forms;
+
+namespace {
+
+class Sheet : public Form {
+public:
+    Sheet() : Form("FillSheet", D().Caption("grid")) {
+        sps.SetMaxCols(4);
+        sps.SetRow(-1);
+        sps.SetCol(3);
+        sps.SetCellType(CellType::Number);
+        sps.SetTypeFloatDecimalPlaces(0);
+        sps.SetTypeFloatMin(-999);
+        sps.SetTypeFloatMax(999);
+    }
+    Spread sps{this, "sps", {0, 0, 8000, 4000}};
+};
+
+class SpreadFillTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        headless::Install();
+        f = std::make_unique<Sheet>();
+        f->Show();
+    }
+    Spread& g() { return f->sps; }
+    std::unique_ptr<Sheet> f;
+};
+
+// A number cell made in one step keeps the range its column or row sets, and
+// ends an edit going on in that cell, as the calls one by one do.
+TEST_F(SpreadFillTest, ANumberCellMadeInOneStepKeepsTheRangeSetAroundItAndEndsAnEditThere) {
+    Spread& s = g();
+    s.SetMaxRows(4);
+    // Rows 3 and 4 narrow the column's range further, set after it.
+    for (int row : {3, 4}) {
+        s.SetRow(row);
+        s.SetCol(-1);
+        s.SetTypeFloatMax(50);
+    }
+    // Rows 1 and 3 made in one step with an edit going on in the cell, rows 2
+    // and 4 call by call.
+    for (int row : {1, 3})
+        for (double v : {5.0, 999.0, 1000.0, -999.0, -1000.0, 50.0, 51.0, -0.0, 12.5, 1e16})
+            for (int decimals : {0, 1}) {
+                SCOPED_TRACE("row " + std::to_string(row) + " v " + std::to_string(v) + " decimals " +
+                             std::to_string(decimals));
+                s.SetActiveCell(3, row);
+                s.SetEditMode(true);
+                ASSERT_TRUE(s.Editing());
+                s.SetNumberCell(3, row, v, decimals, true);
+                EXPECT_FALSE(s.Editing());
+                s.SetRow(row + 1);
+                s.SetCol(3);
+                s.SetCellType(CellType::Number);
+                s.SetTypeFloatDecimalPlaces(decimals);
+                s.SetTypeFloatSeparator(true);
+                s.SetNumber(3, row + 1, v);
+                EXPECT_EQ(s.GetValue(3, row), s.GetValue(3, row + 1));
+                EXPECT_EQ(s.GetText(3, row), s.GetText(3, row + 1));
+                EXPECT_DOUBLE_EQ(s.GetNumber(3, row), s.GetNumber(3, row + 1));
+            }
+}
+
+// A lock set on one cell by its arguments reads back as one set at the
+// cursor on its twin, whatever was set before or after on its row, column
+// or the sheet; outside the grid it sets nothing.
+TEST_F(SpreadFillTest, ALockSetByArgumentsReadsBackAsOneSetAtTheCursor) {
+    Spread& s = g();
+    s.SetMaxRows(2);
+    auto at = [&](int col, int row, bool on) {
+        s.SetRow(row);
+        s.SetCol(col);
+        s.SetLock(on);
+    };
+    struct Case {
+        const char* what;
+        std::function<void(int)> before, after;  // given the twin cell's column (row 1)
+    };
+    const std::vector<Case> cases = {
+        {"nothing else", [](int) {}, [](int) {}},
+        {"the column unlocked before", [&](int col) { at(col, -1, false); }, [](int) {}},
+        {"the column unlocked after", [](int) {}, [&](int col) { at(col, -1, false); }},
+        {"the row unlocked after", [](int) {}, [&](int) { at(-1, 1, false); }},
+        {"the sheet unlocked after", [](int) {}, [&](int) { at(-1, -1, false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        s.SetMaxRows(0);
+        s.SetMaxRows(2);
+        at(-1, -1, false);
+        c.before(1);
+        s.SetCellLock(1, 1, true);
+        c.after(1);
+        c.before(2);
+        at(2, 1, true);
+        c.after(2);
+        EXPECT_EQ(s.Resolved(1, 1).lock, s.Resolved(2, 1).lock);
+        EXPECT_EQ(s.CanEdit(1, 1), s.CanEdit(2, 1));
+    }
+    s.SetRow(1);
+    s.SetCol(1);
+    s.SetCellLock(1, 3, true);  // outside the grid
+    s.SetCellLock(5, 1, true);
+    EXPECT_EQ(s.MaxRows(), 2);
+    EXPECT_EQ(s.Row(), 1);
+}
+
+// The width a column needs, its cells carrying their own number settings,
+// faces and sizes, set before and after their rows' own; asked for many
+// columns at once, each column's as asked alone.
+TEST_F(SpreadFillTest, TheWidestTextFollowsTheLooksOfEachCellAndItsRow) {
+    Spread& s = g();
+    s.SetColHeaders({"", "", "", ""});
+    auto cursor = [&](int col, int row) {
+        s.SetRow(row);
+        s.SetCol(col);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> make;  // fills row 1 (or more) of column 1
+        double width;
+    };
+    const std::vector<Case> cases = {
+        {"a text", [&] { s.SetText(1, 1, "ABCD"); }, 4},
+        {"a number cell with decimals and groups",
+         [&] { s.SetNumberCell(1, 1, 1234567, 2, true); }, 12},
+        {"a percent cell",
+         [&] {
+             cursor(1, 1);
+             s.SetCellType(CellType::Percent);
+             s.SetTypeFloatDecimalPlaces(1);
+             s.SetText(1, 1, "25");
+         }, 5},
+        {"a fraction in a number cell", [&] { s.SetNumberCell(1, 1, -12.5, 2, false); }, 6},
+        {"a number cell, then its row made a text row",
+         [&] {
+             s.SetNumberCell(1, 1, 1234567, 0, true);
+             cursor(-1, 1);
+             s.SetCellType(CellType::Edit);
+         }, 7},
+        {"a button cell without text shows its caption",
+         [&] {
+             cursor(1, 1);
+             s.SetCellType(CellType::Button);
+             s.SetTypeButtonText("눌러요");
+         }, 6},
+        {"bold on the cell", [&] {
+             s.SetText(1, 1, "ABCDEFGHIJ");
+             cursor(1, 1);
+             s.SetFontBold(true);
+         }, 11},
+        {"the row's size after the cell's",
+         [&] {
+             s.SetText(1, 1, "ABCDEFGHI");
+             cursor(1, 1);
+             s.SetFontSize(18);
+             cursor(-1, 1);
+             s.SetFontSize(12);
+         }, 12},
+        {"the cell's size after the row's, bold on the row",
+         [&] {
+             s.SetText(1, 1, "ABCDEFGHI");
+             cursor(-1, 1);
+             s.SetFontSize(12);
+             s.SetFontBold(true);
+             cursor(1, 1);
+             s.SetFontSize(18);
+         }, 19.8},
+        {"many looks on one cell",
+         [&] {
+             cursor(1, 1);
+             s.SetFontItalic(true);
+             s.SetFontUnderline(true);
+             s.SetCellForeColor(RGB(1, 2, 3));
+             s.SetLock(true);
+             s.SetNumberCell(1, 1, 1234, 0, true);
+             s.SetFontBold(true);
+         }, 5.5},
+        {"the widest of many rows",
+         [&] {
+             s.SetMaxRows(3);
+             s.SetText(1, 1, "AB");
+             s.SetNumberCell(1, 2, 123456, 0, true);
+             s.SetText(1, 3, "상품");
+         }, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        s.SetMaxRows(0);
+        s.SetMaxRows(1);
+        c.make();
+        EXPECT_DOUBLE_EQ(s.MaxTextColWidth(1), c.width);
+        // Many columns in one walk, past the grid's last included.
+        s.SetText(2, 1, "상품명");
+        const std::vector<double> all = s.MaxTextColWidths(0, 5);
+        ASSERT_EQ(all.size(), 6u);
+        for (int col = 0; col <= 5; ++col) EXPECT_DOUBLE_EQ(all[static_cast<size_t>(col)], s.MaxTextColWidth(col)) << col;
+        EXPECT_DOUBLE_EQ(all[1], c.width);
+        EXPECT_DOUBLE_EQ(all[5], 0);
+    }
+}
+
+}  // namespace
