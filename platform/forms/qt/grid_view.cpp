@@ -466,13 +466,35 @@ bool GridView::viewportEvent(QEvent* e) {
 }
 
 void GridView::focusOutEvent(QFocusEvent*) {
-    // Only the cells show the focus (the active cell's frame): the frame,
-    // headers and scroll bars look the same without it, so only the cells
-    // are repainted (the table's own handler repaints the whole widget,
-    // which the hourglass would then paint when a button starting a search
-    // takes the focus from the list).
+    // Only the active cell shows the focus (its frame): the frame, headers,
+    // scroll bars and the other cells look the same without it, so only
+    // that cell is repainted (the table's own handler repaints the whole
+    // widget, which the hourglass would then paint when a button starting
+    // a search takes the focus from the list).
     if (qApp->autoSipEnabled() && testAttribute(Qt::WA_InputMethodEnabled)) QGuiApplication::inputMethod()->hide();
-    viewport()->update();
+    UpdateActiveCell();
+}
+
+void GridView::focusInEvent(QFocusEvent* e) {
+    // The same when it comes back (a list the screen gives the focus after
+    // filling it). A table without a current cell picks one first: the
+    // table's own handler does that.
+    const QModelIndex current = currentIndex();
+    if (!current.isValid()) {
+        QTableView::focusInEvent(e);
+        return;
+    }
+    setAttribute(Qt::WA_InputMethodEnabled, (current.flags() & Qt::ItemIsEditable) != 0);
+    UpdateActiveCell();
+}
+
+void GridView::UpdateActiveCell() {
+    const QModelIndex current = currentIndex();
+    if (!current.isValid()) return;
+    // The style draws the frame inside the cell (the cells it spans when
+    // merged).
+    const QRect cell = visualRect(current);
+    if (cell.isValid()) viewport()->update(cell);
 }
 
 void GridView::Own(forms::Prop p) {

@@ -132,12 +132,15 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
     bool viewportEvent(QEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
 
 private:
     void ApplyLayout();
     // What the grid shows changed: a paint held back is let go.
     void Changed();
     void ReleaseHeldPaint();
+    // The active cell's frame follows the focus: only that cell repaints.
+    void UpdateActiveCell();
     void ApplyColumn(int col);
     void ApplyRowHeaders();
     void ApplyRow(int row);
