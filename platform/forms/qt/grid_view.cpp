@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <QHeaderView>
 #include <QInputMethod>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
@@ -431,12 +433,12 @@ void GridView::HoldUnchangedPaints() {
         if (g->changedSincePaint_ || g->paintHeld_ || !g->isVisible()) continue;
         // The viewport's pixels stay on the window as they are: it neither
         // fills its background nor paints until the event loop turns, and
-        // then repaints whole.
+        // then paints what it was asked to paint meanwhile. (Its own
+        // background setting is left alone: changing it repaints it whole.)
         QWidget* port = g->viewport();
-        g->heldAutoFill_ = port->autoFillBackground();
         g->heldOpaque_ = port->testAttribute(Qt::WA_OpaquePaintEvent);
+        g->heldRegion_ = {};
         g->paintHeld_ = true;
-        port->setAutoFillBackground(false);
         port->setAttribute(Qt::WA_OpaquePaintEvent, true);
         QTimer::singleShot(0, g, [g] { g->ReleaseHeldPaint(); });
     }
@@ -446,8 +448,7 @@ void GridView::ReleaseHeldPaint() {
     if (!paintHeld_) return;
     paintHeld_ = false;
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent, heldOpaque_);
-    viewport()->setAutoFillBackground(heldAutoFill_);
-    viewport()->update();
+    if (!heldRegion_.isEmpty()) viewport()->update(std::exchange(heldRegion_, {}));
 }
 
 void GridView::Changed() {
@@ -459,7 +460,10 @@ void GridView::Changed() {
 bool GridView::viewportEvent(QEvent* e) {
     if (ActivationOnly(e)) return QAbstractScrollArea::viewportEvent(e);
     if (e->type() == QEvent::Paint) {
-        if (paintHeld_) return true;
+        if (paintHeld_) {
+            heldRegion_ += static_cast<QPaintEvent*>(e)->region();
+            return true;
+        }
         changedSincePaint_ = false;
     }
     return QTableView::viewportEvent(e);

@@ -5,6 +5,7 @@
 // scroll bars, the active cell) and sends clicks back. Keys go to the
 // runtime like every key, which edits the active cell and moves it.
 #include <QAbstractTableModel>
+#include <QRegion>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <algorithm>
@@ -171,7 +172,8 @@ private:
     bool fitScheduled_ = false;
     bool rowHeadersHeld_ = false;
     bool paintHeld_ = false;
-    bool heldAutoFill_ = true, heldOpaque_ = false;  // the viewport's, while held
+    bool heldOpaque_ = false;  // the viewport's, while held
+    QRegion heldRegion_;       // what it was asked to paint while held
     // What the grid shows changed since the viewport last painted.
     bool changedSincePaint_ = true;
     int anyMerged_ = -1, anyFitted_ = -1;  // not known while -1
