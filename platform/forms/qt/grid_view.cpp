@@ -503,6 +503,7 @@ void GridView::UpdateActiveCell() {
 
 void GridView::Own(forms::Prop p) {
     Changed();
+    ForgetWidths();
     switch (p) {
         case forms::Prop::Font: model_->AllChanged(); break;
         case forms::Prop::ForeColor:
@@ -513,6 +514,7 @@ void GridView::Own(forms::Prop p) {
 
 void GridView::OwnAll() {
     Changed();
+    ForgetWidths();
     ColumnsChanged();
     ++resets;
     model_->Reset();
@@ -612,6 +614,11 @@ int GridView::ShownWidth(int col) const {
     const int designed = Px(Spread::ColWidthToTwips(s_.ColWidth(col)));
     // A hidden column is measured when it shows again.
     if (!Fitted(s_, col) || s_.ColHidden(col)) return designed;
+    // Measured once until something it depends on changes: a screen that
+    // fits its columns itself after a fill (the code finder) has them
+    // measured as it sets them, and the fit after the fill finds them.
+    if (col < static_cast<int>(measured_.size()) && measured_[static_cast<size_t>(col)] >= 0)
+        return measured_[static_cast<size_t>(col)];
     // The first rows tell (a long list is not measured to its end).
     int widest = designed;
     const int rows = std::min(s_.MaxRows(), 500);
@@ -620,7 +627,16 @@ int GridView::ShownWidth(int col) const {
         if (text.empty()) continue;
         widest = std::max(widest, Widths().Of(s_.Resolved(col, r).font, text) + 10);
     }
+    if (col >= static_cast<int>(measured_.size())) measured_.resize(static_cast<size_t>(col) + 1, -1);
+    measured_[static_cast<size_t>(col)] = widest;
     return widest;
+}
+
+void GridView::ForgetWidths(int col) {
+    if (col < 0)
+        measured_.clear();
+    else if (col < static_cast<int>(measured_.size()))
+        measured_[static_cast<size_t>(col)] = -1;
 }
 
 void GridView::ScheduleFit() {
@@ -770,6 +786,12 @@ void GridView::ApplyActive() {
 
 void GridView::GridChanged(GridPart part, int col, int row) {
     Changed();
+    // A block of cells is told by its corners: any cell, row or size change
+    // may change the texts of every column.
+    if (part == GridPart::Column)
+        ForgetWidths(col);
+    else if (part != GridPart::Active && part != GridPart::Selection)
+        ForgetWidths();
     switch (part) {
         case GridPart::Cell:
             model_->CellChanged(col, row);

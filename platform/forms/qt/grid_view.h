@@ -10,6 +10,7 @@
 #include <QTableView>
 #include <algorithm>
 #include <climits>
+#include <vector>
 
 #include "platform/forms/qt/views.h"
 
@@ -109,8 +110,14 @@ public:
     SpreadModel* Model() const { return model_; }
     ButtonCellDelegate* Delegate() const { return delegate_; }
     void GridChanged(forms::GridPart part, int col, int row);
-    void Detach() { model_->Detach(); }
-    void Attach() { model_->Attach(s_); }
+    void Detach() {
+        ForgetWidths();
+        model_->Detach();
+    }
+    void Attach() {
+        ForgetWidths();
+        model_->Attach(s_);
+    }
     // Model resets and rows laid out (height, hidden) so far (for the tests).
     int resets = 0;
     int rowsLaidOut = 0;
@@ -151,6 +158,8 @@ private:
     // (header included), never narrower than the default: a list whose
     // design names no widths shows whole slip numbers and dates.
     int ShownWidth(int col) const;
+    // Forgets the measured width of a column (-1: of every column).
+    void ForgetWidths(int col = -1);
     void ScheduleFit();
     void ApplyActive();
     // Whether a column merges cells, whether one has the default width:
@@ -177,6 +186,7 @@ private:
     // What the grid shows changed since the viewport last painted.
     bool changedSincePaint_ = true;
     int anyMerged_ = -1, anyFitted_ = -1;  // not known while -1
+    mutable std::vector<int> measured_;    // ShownWidth by column, -1: not measured
 };
 
 }  // namespace formsqt
