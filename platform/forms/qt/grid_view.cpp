@@ -521,10 +521,14 @@ void GridView::OwnAll() {
     ApplyLayout();
 }
 
-void GridView::ApplyColorsOfSheet() {
-    QPalette pal = palette();
+void GridView::OwnColors(QPalette& pal) const {
     pal.setColor(QPalette::Base, ToQColor(s_.GrayAreaBackColor()));  // beyond the last row and column
     pal.setColor(QPalette::Mid, ToQColor(s_.GridColor()));           // the grid lines
+}
+
+void GridView::ApplyColorsOfSheet() {
+    QPalette pal = palette();
+    OwnColors(pal);
     SetPalette(this, pal);
     for (QHeaderView* h : {horizontalHeader(), verticalHeader()}) {
         QPalette hp = h->palette();

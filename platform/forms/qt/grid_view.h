@@ -131,6 +131,7 @@ public:
 protected:
     void Own(forms::Prop p) override;
     void OwnAll() override;
+    void OwnColors(QPalette& pal) const override;
     void ApplyColorsOfSheet();
 
     void mousePressEvent(QMouseEvent* e) override;
