@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <QHeaderView>
 #include <QInputMethod>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
@@ -431,12 +433,12 @@ void GridView::HoldUnchangedPaints() {
         if (g->changedSincePaint_ || g->paintHeld_ || !g->isVisible()) continue;
         // The viewport's pixels stay on the window as they are: it neither
         // fills its background nor paints until the event loop turns, and
-        // then repaints whole.
+        // then paints what it was asked to paint meanwhile. (Its own
+        // background setting is left alone: changing it repaints it whole.)
         QWidget* port = g->viewport();
-        g->heldAutoFill_ = port->autoFillBackground();
         g->heldOpaque_ = port->testAttribute(Qt::WA_OpaquePaintEvent);
+        g->heldRegion_ = {};
         g->paintHeld_ = true;
-        port->setAutoFillBackground(false);
         port->setAttribute(Qt::WA_OpaquePaintEvent, true);
         QTimer::singleShot(0, g, [g] { g->ReleaseHeldPaint(); });
     }
@@ -446,8 +448,7 @@ void GridView::ReleaseHeldPaint() {
     if (!paintHeld_) return;
     paintHeld_ = false;
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent, heldOpaque_);
-    viewport()->setAutoFillBackground(heldAutoFill_);
-    viewport()->update();
+    if (!heldRegion_.isEmpty()) viewport()->update(std::exchange(heldRegion_, {}));
 }
 
 void GridView::Changed() {
@@ -459,24 +460,50 @@ void GridView::Changed() {
 bool GridView::viewportEvent(QEvent* e) {
     if (ActivationOnly(e)) return QAbstractScrollArea::viewportEvent(e);
     if (e->type() == QEvent::Paint) {
-        if (paintHeld_) return true;
+        if (paintHeld_) {
+            heldRegion_ += static_cast<QPaintEvent*>(e)->region();
+            return true;
+        }
         changedSincePaint_ = false;
     }
     return QTableView::viewportEvent(e);
 }
 
 void GridView::focusOutEvent(QFocusEvent*) {
-    // Only the cells show the focus (the active cell's frame): the frame,
-    // headers and scroll bars look the same without it, so only the cells
-    // are repainted (the table's own handler repaints the whole widget,
-    // which the hourglass would then paint when a button starting a search
-    // takes the focus from the list).
+    // Only the active cell shows the focus (its frame): the frame, headers,
+    // scroll bars and the other cells look the same without it, so only
+    // that cell is repainted (the table's own handler repaints the whole
+    // widget, which the hourglass would then paint when a button starting
+    // a search takes the focus from the list).
     if (qApp->autoSipEnabled() && testAttribute(Qt::WA_InputMethodEnabled)) QGuiApplication::inputMethod()->hide();
-    viewport()->update();
+    UpdateActiveCell();
+}
+
+void GridView::focusInEvent(QFocusEvent* e) {
+    // The same when it comes back (a list the screen gives the focus after
+    // filling it). A table without a current cell picks one first: the
+    // table's own handler does that.
+    const QModelIndex current = currentIndex();
+    if (!current.isValid()) {
+        QTableView::focusInEvent(e);
+        return;
+    }
+    setAttribute(Qt::WA_InputMethodEnabled, (current.flags() & Qt::ItemIsEditable) != 0);
+    UpdateActiveCell();
+}
+
+void GridView::UpdateActiveCell() {
+    const QModelIndex current = currentIndex();
+    if (!current.isValid()) return;
+    // The style draws the frame inside the cell (the cells it spans when
+    // merged).
+    const QRect cell = visualRect(current);
+    if (cell.isValid()) viewport()->update(cell);
 }
 
 void GridView::Own(forms::Prop p) {
     Changed();
+    ForgetWidths();
     switch (p) {
         case forms::Prop::Font: model_->AllChanged(); break;
         case forms::Prop::ForeColor:
@@ -487,16 +514,21 @@ void GridView::Own(forms::Prop p) {
 
 void GridView::OwnAll() {
     Changed();
+    ForgetWidths();
     ColumnsChanged();
     ++resets;
     model_->Reset();
     ApplyLayout();
 }
 
-void GridView::ApplyColorsOfSheet() {
-    QPalette pal = palette();
+void GridView::OwnColors(QPalette& pal) const {
     pal.setColor(QPalette::Base, ToQColor(s_.GrayAreaBackColor()));  // beyond the last row and column
     pal.setColor(QPalette::Mid, ToQColor(s_.GridColor()));           // the grid lines
+}
+
+void GridView::ApplyColorsOfSheet() {
+    QPalette pal = palette();
+    OwnColors(pal);
     SetPalette(this, pal);
     for (QHeaderView* h : {horizontalHeader(), verticalHeader()}) {
         QPalette hp = h->palette();
@@ -586,6 +618,11 @@ int GridView::ShownWidth(int col) const {
     const int designed = Px(Spread::ColWidthToTwips(s_.ColWidth(col)));
     // A hidden column is measured when it shows again.
     if (!Fitted(s_, col) || s_.ColHidden(col)) return designed;
+    // Measured once until something it depends on changes: a screen that
+    // fits its columns itself after a fill (the code finder) has them
+    // measured as it sets them, and the fit after the fill finds them.
+    if (col < static_cast<int>(measured_.size()) && measured_[static_cast<size_t>(col)] >= 0)
+        return measured_[static_cast<size_t>(col)];
     // The first rows tell (a long list is not measured to its end).
     int widest = designed;
     const int rows = std::min(s_.MaxRows(), 500);
@@ -594,7 +631,16 @@ int GridView::ShownWidth(int col) const {
         if (text.empty()) continue;
         widest = std::max(widest, Widths().Of(s_.Resolved(col, r).font, text) + 10);
     }
+    if (col >= static_cast<int>(measured_.size())) measured_.resize(static_cast<size_t>(col) + 1, -1);
+    measured_[static_cast<size_t>(col)] = widest;
     return widest;
+}
+
+void GridView::ForgetWidths(int col) {
+    if (col < 0)
+        measured_.clear();
+    else if (col < static_cast<int>(measured_.size()))
+        measured_[static_cast<size_t>(col)] = -1;
 }
 
 void GridView::ScheduleFit() {
@@ -744,6 +790,12 @@ void GridView::ApplyActive() {
 
 void GridView::GridChanged(GridPart part, int col, int row) {
     Changed();
+    // A block of cells is told by its corners: any cell, row or size change
+    // may change the texts of every column.
+    if (part == GridPart::Column)
+        ForgetWidths(col);
+    else if (part != GridPart::Active && part != GridPart::Selection)
+        ForgetWidths();
     switch (part) {
         case GridPart::Cell:
             model_->CellChanged(col, row);

@@ -5,10 +5,12 @@
 // scroll bars, the active cell) and sends clicks back. Keys go to the
 // runtime like every key, which edits the active cell and moves it.
 #include <QAbstractTableModel>
+#include <QRegion>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <algorithm>
 #include <climits>
+#include <vector>
 
 #include "platform/forms/qt/views.h"
 
@@ -108,8 +110,14 @@ public:
     SpreadModel* Model() const { return model_; }
     ButtonCellDelegate* Delegate() const { return delegate_; }
     void GridChanged(forms::GridPart part, int col, int row);
-    void Detach() { model_->Detach(); }
-    void Attach() { model_->Attach(s_); }
+    void Detach() {
+        ForgetWidths();
+        model_->Detach();
+    }
+    void Attach() {
+        ForgetWidths();
+        model_->Attach(s_);
+    }
     // Model resets and rows laid out (height, hidden) so far (for the tests).
     int resets = 0;
     int rowsLaidOut = 0;
@@ -123,6 +131,7 @@ public:
 protected:
     void Own(forms::Prop p) override;
     void OwnAll() override;
+    void OwnColors(QPalette& pal) const override;
     void ApplyColorsOfSheet();
 
     void mousePressEvent(QMouseEvent* e) override;
@@ -132,12 +141,15 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
     bool viewportEvent(QEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
 
 private:
     void ApplyLayout();
     // What the grid shows changed: a paint held back is let go.
     void Changed();
     void ReleaseHeldPaint();
+    // The active cell's frame follows the focus: only that cell repaints.
+    void UpdateActiveCell();
     void ApplyColumn(int col);
     void ApplyRowHeaders();
     void ApplyRow(int row);
@@ -147,6 +159,8 @@ private:
     // (header included), never narrower than the default: a list whose
     // design names no widths shows whole slip numbers and dates.
     int ShownWidth(int col) const;
+    // Forgets the measured width of a column (-1: of every column).
+    void ForgetWidths(int col = -1);
     void ScheduleFit();
     void ApplyActive();
     // Whether a column merges cells, whether one has the default width:
@@ -168,10 +182,12 @@ private:
     bool fitScheduled_ = false;
     bool rowHeadersHeld_ = false;
     bool paintHeld_ = false;
-    bool heldAutoFill_ = true, heldOpaque_ = false;  // the viewport's, while held
+    bool heldOpaque_ = false;  // the viewport's, while held
+    QRegion heldRegion_;       // what it was asked to paint while held
     // What the grid shows changed since the viewport last painted.
     bool changedSincePaint_ = true;
     int anyMerged_ = -1, anyFitted_ = -1;  // not known while -1
+    mutable std::vector<int> measured_;    // ShownWidth by column, -1: not measured
 };
 
 }  // namespace formsqt

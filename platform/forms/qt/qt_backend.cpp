@@ -343,7 +343,7 @@ void QtBackend::FormActivated(Form& f) {
 }
 
 void QtBackend::AskToActivate(QWidget* w) {
-    w->raise();
+    RaiseWindow(w);
     w->activateWindow();
     lastWindow_ = w;
     // The window system answers with an activation of this window later;
@@ -440,7 +440,7 @@ void QtBackend::ApplyForm(FormRec& r, Prop p) {
         case Prop::Drawing:
         case Prop::AutoRedraw: w->update(); break;
         case Prop::ZOrder:
-            if (w->isVisible()) w->raise();
+            if (w->isVisible()) RaiseWindow(w);
             break;
         default: break;
     }

@@ -180,5 +180,8 @@ bool InstallIfDisplay(int& argc, char** argv);
 QtBackend* Installed();
 // Runs the windows of the installed backend (0 at once without one).
 int Run();
+// Brings a window to the front where the window system can (Qt's
+// offscreen and minimal platforms cannot, and print a warning at each try).
+void RaiseWindow(QWidget* w);
 
 }  // namespace formsqt

@@ -118,7 +118,7 @@ void QtBackend::CheckActivation() {
     // there, the dialog may stay hidden behind, and keys typed into the
     // window in front are lost without a word.
     if (QWidget* modal = QApplication::activeModalWidget(); w && modal && modal != w && modal->isVisible()) {
-        modal->raise();
+        RaiseWindow(modal);
         modal->activateWindow();
         if (dynamic_cast<FormWindow*>(modal)) asked_ = modal;
         return;

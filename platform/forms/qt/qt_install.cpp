@@ -12,6 +12,7 @@
 #include <QLibraryInfo>
 #include <QProxyStyle>
 #include <QTranslator>
+#include <QWidget>
 
 #include "platform/forms/qt/convert.h"
 
@@ -70,6 +71,14 @@ void LoadKoreanTranslations() {
 }
 
 }  // namespace
+
+void RaiseWindow(QWidget* w) {
+    static const bool canRaise = [] {
+        const QString platform = QGuiApplication::platformName();
+        return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+    }();
+    if (canRaise) w->raise();
+}
 
 bool HasDisplay() {
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {

@@ -150,6 +150,7 @@ void View::ApplyColors() {
     QPalette pal = w->palette();
     pal.setColor(BackRole(), ToQColor(c_.BackColor()));
     pal.setColor(ForeRole(), ToQColor(c_.ForeColor()));
+    OwnColors(pal);
     SetPalette(w, pal);
     // Inside a frame of the same colour the frame's own look shows through.
     const forms::Control* box = c_.Container();

@@ -86,6 +86,9 @@ protected:
     virtual QPalette::ColorRole BackRole() const { return QPalette::Window; }
     virtual QPalette::ColorRole ForeRole() const { return QPalette::WindowText; }
     virtual bool Opaque() const { return true; }
+    // Colours of the view's own over the control's (set in the same
+    // palette, so a load that changes nothing sets nothing).
+    virtual void OwnColors(QPalette&) const {}
     void ApplyColors();
     QtBackend& be_;
     forms::Control& c_;

@@ -128,6 +128,33 @@ TEST_F(QtTest, AWindowBehindAModalFormHandsTheActivationBack) {
     EXPECT_EQ(Runtime::Get().ActiveForm(), &f);
 }
 
+// Showing and activating windows leaves nothing in the program's log on a
+// window system that cannot bring windows to the front (Qt's offscreen
+// platform, which the tests and the benchmarks run on).
+QStringList warnings;
+void KeepWarning(QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (type != QtDebugMsg && type != QtInfoMsg) warnings << text;
+}
+
+TEST_F(QtTest, ShowingAndActivatingWindowsWritesNoWarning) {
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) GTEST_SKIP() << "offscreen platform only";
+    auto& f = AllKinds();
+    auto& ask = Ask();
+    warnings.clear();
+    const QtMessageHandler before = qInstallMessageHandler(KeepWarning);
+    Hook<> open(f.BtnFind.Click, [&] { ask.Show(vbModal); });
+    f.Show();
+    WhenModalForm(ask, [&] {
+        ui->WindowOf(f)->activateWindow();
+        WaitFor([&] { return QApplication::activeWindow() == ui->WindowOf(ask); });
+        ask.Unload();
+    });
+    QTest::mouseClick(ui->WidgetOf(f.BtnFind), Qt::LeftButton);
+    f.ZOrder();
+    qInstallMessageHandler(before);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(u'\n').toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Modeless, QtActivation,
                          ::testing::Values(Case{"SecondShown", false, "Frm_Side"},
                                            Case{"SecondHandsBack", true, "Frm_Main"}),

@@ -272,6 +272,31 @@ TEST_F(QtTest, TheHourglassLeavesAListThatDidNotChangeForLater) {
     ui->WidgetOf(f.LblTotal)->removeEventFilter(&label);
 }
 
+TEST_F(QtTest, AListLeftAloneUnderTheHourglassIsNotRepaintedAfterIt) {
+    auto& f = AllKinds();
+    Spread& s = f.sps;
+    QWidget* win = ShowExposed(f);
+    ASSERT_NE(win, nullptr);
+    FillAsTheScreensDo(s, 50);
+    ASSERT_TRUE(WaitForQuiet(win));
+    auto* view = dynamic_cast<formsqt::GridView*>(ui->WidgetOf(s));
+    ASSERT_NE(view, nullptr);
+    auto* delegate = view->Delegate();
+    const QRect area(view->viewport()->mapTo(win, QPoint(0, 0)), view->viewport()->size());
+    auto onScreen = [&] { return win->screen()->grabWindow(win->winId()).toImage().copy(area); };
+    const QImage before = onScreen();
+
+    // Another screen's search shows the hourglass and ends: this list, which
+    // nothing changed, keeps its pixels and is not painted again.
+    f.LblTotal.SetCaption("조회 중...");
+    const int cells = delegate->cellsPainted;
+    Screen.SetMousePointer(vbHourglass);
+    Screen.SetMousePointer(vbDefault);
+    ASSERT_TRUE(WaitForQuiet(win));
+    EXPECT_EQ(delegate->cellsPainted, cells);
+    EXPECT_TRUE(onScreen() == before);
+}
+
 TEST_F(QtTest, AGridLosingTheFocusRepaintsItsCellsOnly) {
     auto& f = AllKinds();
     Spread& s = f.sps;

@@ -1,9 +1,12 @@
 // Plain text cells are drawn from kept layouts: they look exactly as the
 // table's own drawing shows them, pixel for pixel.
+#include <cstdlib>
+
 #include <QApplication>
 #include <QEvent>
 #include <QHeaderView>
 #include <QImage>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTableView>
 #include <QWindow>
@@ -151,6 +154,64 @@ TEST_F(QtTest, AGridLooksTheSameInAWindowThatIsNotActiveAndIsNotRepaintedForIt) 
     f.SetFocus();
     ASSERT_TRUE(WaitFor([&] { return win->isActiveWindow() && view->hasFocus(); }));
     EXPECT_TRUE(WaitFor([&] { return delegate->cellsPainted > cells; }));
+}
+
+// Whether two pictures of the same size differ by at most one step of a
+// colour channel at any pixel: the style fills a cell with a gradient whose
+// rounding depends on the area being painted, so a cell painted alone and
+// the same cell painted with the whole grid may differ by that much.
+bool AlikeToTheLastBit(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) return false;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(q)) > 1 || std::abs(qGreen(p) - qGreen(q)) > 1 ||
+                std::abs(qBlue(p) - qBlue(q)) > 1 || qAlpha(p) != qAlpha(q))
+                return false;
+        }
+    return true;
+}
+
+TEST_F(QtTest, AGridTakingOrLosingTheFocusRepaintsItsActiveCellOnly) {
+    auto& f = AllKinds();
+    Spread& s = f.sps;
+    QWidget* win = ShowExposed(f);
+    ASSERT_NE(win, nullptr);
+    FillLooks(s);
+    auto* view = dynamic_cast<formsqt::GridView*>(ui->WidgetOf(s));
+    ASSERT_NE(view, nullptr);
+    auto* delegate = view->Delegate();
+    // What the window system shows of the cells, against the cells drawn
+    // whole now.
+    const QRect area(view->viewport()->mapTo(win, QPoint(0, 0)), view->viewport()->size());
+    auto onScreen = [&] { return win->screen()->grabWindow(win->winId()).toImage().copy(area); };
+    auto drawnWhole = [&] { return view->viewport()->grab().toImage(); };
+    Paints around;
+    QWidget* others[] = {view, view->horizontalHeader()->viewport(), view->verticalHeader()->viewport(),
+                         view->verticalScrollBar(), view->horizontalScrollBar()};
+    // The focus moves to the list and away, with the active cell in the
+    // first rows, then in a tall row.
+    for (int row : {2, 4}) {
+        s.SetActiveCell(5, row);
+        s.SetFocus();
+        ASSERT_TRUE(WaitFor([&] { return view->hasFocus(); }));
+        ASSERT_TRUE(WaitForQuiet(win));
+        for (QWidget* w : others) w->installEventFilter(&around);
+        for (bool toList : {false, true}) {
+            const int cells = delegate->cellsPainted;
+            if (toList)
+                s.SetFocus();
+            else
+                f.TxtCode.SetFocus();
+            ASSERT_TRUE(WaitFor([&] { return view->hasFocus() == toList; }));
+            ASSERT_TRUE(WaitFor([&] { return delegate->cellsPainted > cells; }));
+            ASSERT_TRUE(WaitForQuiet(win));
+            EXPECT_EQ(delegate->cellsPainted - cells, 1) << row << toList;
+            EXPECT_EQ(around.seen, 0) << row << toList;
+            EXPECT_TRUE(AlikeToTheLastBit(onScreen(), drawnWhole())) << row << toList;
+        }
+        for (QWidget* w : others) w->removeEventFilter(&around);
+    }
 }
 
 TEST_F(QtTest, AScrollBarShowingWhatItShowedIsNotDrawnAgain) {

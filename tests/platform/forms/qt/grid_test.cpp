@@ -1,5 +1,8 @@
 // The spread grid as a table view over the core's grid.
 #include <algorithm>
+#include <vector>
+#include <utility>
+#include <functional>
 
 #include <QApplication>
 #include <QHeaderView>
@@ -53,6 +56,54 @@ TEST_F(QtTest, AColumnWithoutAWidthOfItsOwnShowsItsWholeText) {
     s.SetText(5, 1, "");
     QApplication::processEvents();
     EXPECT_EQ(g.view->columnWidth(4), standard);
+}
+
+TEST_F(QtTest, AColumnWithoutAWidthOfItsOwnFollowsEveryChangeOfItsTexts) {
+    auto& f = AllKinds();
+    Spread& s = f.sps;
+    s.SetMaxCols(6);
+    f.Show();
+    Grid g = GridOf(ui, s);
+    ASSERT_NE(g.view, nullptr);
+    const QString longer = QString::fromUtf8("2026-12-12 19:03:45 반품 처리");
+    // The column's width against its long text in the font that text has now.
+    auto wideEnough = [&] {
+        const QFontMetrics fm(g.at(1, 4, Qt::FontRole).value<QFont>());
+        return g.view->columnWidth(4) >= fm.horizontalAdvance(longer);
+    };
+    s.SetText(5, 2, "2026-12-12 19:03:45");
+    ASSERT_TRUE(WaitFor([&] { return g.view->columnWidth(4) > Px(Spread::ColWidthToTwips(9)); }));
+    const int measured = g.view->columnWidth(4);
+    // Each change comes after the column was measured: a block of cells
+    // changed at once (told by its corners, the column inside), the
+    // column's font, the row's font.
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"block",
+         [&] {
+             Spread::ChangeBatch batch(s);
+             s.SetText(1, 1, "가");
+             s.SetText(5, 2, longer.toStdString());
+             s.SetText(6, 3, "나");
+         }},
+        {"column font",
+         [&] {
+             s.SetCol(5);
+             s.SetRow(-1);
+             s.SetFontSize(14);
+         }},
+        {"row font",
+         [&] {
+             s.SetCol(-1);
+             s.SetRow(2);
+             s.SetFontSize(20);
+         }},
+    };
+    int before = measured;
+    for (const auto& [name, change] : changes) {
+        change();
+        EXPECT_TRUE(WaitFor([&] { return wideEnough() && g.view->columnWidth(4) > before; })) << name;
+        before = g.view->columnWidth(4);
+    }
 }
 
 TEST_F(QtTest, TheGridMirrorsTheCoresGrid) {

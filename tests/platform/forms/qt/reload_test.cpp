@@ -194,6 +194,35 @@ TEST_F(QtTest, AFormLoadedAgainShowsWhatItsFirstLoadShowed) {
     Ask().Unload();
 }
 
+// Counts the palette changes of the widgets of one window.
+struct PaletteChanges : QObject {
+    QWidget* window = nullptr;
+    std::vector<std::string> seen;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (e->type() == QEvent::PaletteChange && w && w->window() == window) seen.push_back(o->metaObject()->className());
+        return false;
+    }
+};
+
+TEST_F(QtTest, AFormLoadedAgainSetsNoColoursItsWidgetsAlreadyHave) {
+    auto& f = AllKinds();
+    QWidget* win = ShowExposed(f);
+    ASSERT_NE(win, nullptr);
+    f.Unload();
+    // The kept window's widgets hold the colours the load applies: none is
+    // set again (a grid's palette set twice made the grid, its headers and
+    // scroll bars take it in at every load).
+    PaletteChanges changes;
+    changes.window = win;
+    qApp->installEventFilter(&changes);
+    f.Show();
+    qApp->removeEventFilter(&changes);
+    ASSERT_EQ(ui->WindowOf(f), win);
+    EXPECT_TRUE(changes.seen.empty()) << changes.seen.size() << " first: " << (changes.seen.empty() ? "" : changes.seen.front());
+    f.Unload();
+}
+
 TEST_F(QtTest, ADialogShownAgainHasNoOwnerModalityOrTextOfItsLastShowing) {
     SteadyCursor steady;
     auto& main = AllKinds();
