@@ -3,21 +3,6 @@
 #include "platform/db/error.h"
 
 namespace db {
-namespace detail {
-
-struct RecordsetData {
-    ResultSet result;
-    size_t position = 0;  // index of the current row; rows.size() = EOF
-    bool open = true;
-    // Where the search for a field by name starts: just past the field found
-    // last, as a caller reads a row's fields by name in the same order row
-    // after row.
-    mutable size_t nextField = 0;
-    mutable int distinctNames = -1;  // whether no two columns share a name; -1 = not looked at yet
-};
-
-}  // namespace detail
-
 namespace {
 
 [[noreturn]] void Closed() { Raise(kErrObjectClosed); }
@@ -46,7 +31,7 @@ const std::string& Field::Name() const { return OpenedData(d_).result.columns[in
 
 DataType Field::Type() const { return OpenedData(d_).result.columns[index_].type; }
 
-const db::Value& Field::Value() const {
+const db::Value& Field::ValueOrRaise() const {
     const detail::RecordsetData& d = OpenedData(d_);
     if (d.position >= d.result.rows.size()) NoCurrentRecord();
     const std::vector<db::Value>& row = d.result.rows[d.position];

@@ -41,8 +41,18 @@ struct ResultSet {
 };
 
 namespace detail {
-struct RecordsetData;
-}
+// What copies of a Recordset share.
+struct RecordsetData {
+    ResultSet result;
+    size_t position = 0;  // index of the current row; rows.size() = EOF
+    bool open = true;
+    // Where the search for a field by name starts: just past the field found
+    // last, as a caller reads a row's fields by name in the same order row
+    // after row.
+    mutable size_t nextField = 0;
+    mutable int distinctNames = -1;  // whether no two columns share a name; -1 = not looked at yet
+};
+}  // namespace detail
 
 // One field of the current row. Name and type can be read at any position;
 // the value only on a current row.
@@ -53,18 +63,34 @@ public:
     bool IsTextType() const { return db::IsTextType(Type()); }
     bool IsNumberType() const { return db::IsNumberType(Type()); }
 
-    const db::Value& Value() const;
+    // The value on the current row (read inline: a grid fill reads every
+    // cell of its answer through here).
+    const db::Value& Value() const {
+        const detail::RecordsetData* d = d_.get();
+        if (d && d->open && d->position < d->result.rows.size()) {
+            const std::vector<db::Value>& row = d->result.rows[d->position];
+            if (static_cast<size_t>(index_) < row.size()) return row[static_cast<size_t>(index_)];
+        }
+        return ValueOrRaise();
+    }
     bool IsNull() const { return Value().IsNull(); }
     std::string Text() const { return Value().Text(); }
     std::string TextOrEmpty() const { return Value().TextOrEmpty(); }
+    // The same text as TextOrEmpty, without a copy: a text value's own
+    // characters, "" for NULL, and a number's text made in this Field. Valid
+    // until this Field is read again or goes; a grid fill passes it straight
+    // on (8 columns of 10,000 rows are 80,000 copies saved).
+    const std::string& TextOrEmptyRef() const { return Value().TextOrEmptyIn(numberText_); }
     double Number() const { return Value().Number(); }
     double NumberOrZero() const { return Value().NumberOrZero(); }
 
 private:
     friend class Recordset;
+    const db::Value& ValueOrRaise() const;  // the reasons Value() has no value, raised (or a short row's NULL)
     Field(std::shared_ptr<const detail::RecordsetData> d, int index) : d_(std::move(d)), index_(index) {}
     std::shared_ptr<const detail::RecordsetData> d_;
     int index_;
+    mutable std::string numberText_;  // TextOrEmptyRef's text of a number
 };
 
 class Recordset {

@@ -55,6 +55,13 @@ std::string Value::Text() const {
 
 std::string Value::TextOrEmpty() const { return IsNull() ? std::string() : Text(); }
 
+const std::string& Value::NonTextOrEmptyIn(std::string& numberText) const {
+    static const std::string kEmpty;
+    if (IsNull()) return kEmpty;
+    numberText = Text();
+    return numberText;
+}
+
 double Value::Number() const {
     switch (kind()) {
         case Kind::Null: InvalidUseOfNull();

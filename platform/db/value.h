@@ -76,6 +76,12 @@ public:
     std::string Text() const;
     // As Text, with NULL read as "" (what `value & ""` gives).
     std::string TextOrEmpty() const;
+    // TextOrEmpty without a copy: a text value's own string, a shared "" for
+    // NULL, a number's text written into `numberText` (and answered from it).
+    const std::string& TextOrEmptyIn(std::string& numberText) const {
+        if (const std::string* text = std::get_if<std::string>(&v_)) return *text;
+        return NonTextOrEmptyIn(numberText);
+    }
     // The value as a number. Text converts as vb::CDbl converts it (blanks
     // around it and thousands commas are allowed): otherwise error 13 "Type
     // mismatch", error 6 when it is too large. NULL raises error 94.
@@ -87,6 +93,7 @@ public:
     bool operator==(const Value& other) const = default;
 
 private:
+    const std::string& NonTextOrEmptyIn(std::string& numberText) const;
     std::variant<std::monostate, std::string, std::int64_t, double> v_;
 };
 

@@ -287,10 +287,10 @@ bool Frm_Member::MemberListSelect() {
             FillGridRows(sps, rs, [&](int row) {
                 sps.SetRowHeight(row, 14);
                 for (int c = 0; c < 7; ++c) {
-                    sps.SetText(c + 1, row, field[static_cast<size_t>(c)].TextOrEmpty());
+                    sps.SetText(c + 1, row, field[static_cast<size_t>(c)].TextOrEmptyRef());
                     sps.SetCellLock(c + 1, row, true);
                 }
-                sps.SetCellTag(6, row, field[7].TextOrEmpty());
+                sps.SetCellTag(6, row, field[7].TextOrEmptyRef());
             });
             G_AdoMain.Close();
             return true;

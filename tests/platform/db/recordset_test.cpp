@@ -137,3 +137,23 @@ TEST(DbRecordset, CountsTheRowsOfItsAnswer) {
     rs.Close();
     EXPECT_EQ(ErrorNumber([&] { (void)rs.RecordCount(); }), db::kErrObjectClosed);
 }
+
+// A field kept for a whole walk reads by reference the text TextOrEmpty
+// copies, on every row and for every kind of value, and fails as it fails.
+TEST(DbRecordset, TextByReferenceReadsWhatTheCopyReads) {
+    db::ResultSet r;
+    r.columns = {{"v", db::adVarChar}};
+    r.rows = {{"u1"}, {db::Null}, {7}, {1.5}, {std::string("긴 이름의 회원 한 사람입니다")}, {""}};
+    const size_t count = r.rows.size();
+    db::Recordset rs(std::move(r));
+    const db::Field kept = rs["V"];
+    for (size_t row = 0; row < count; ++row, rs.MoveNext()) {
+        SCOPED_TRACE(row);
+        const std::string copy = rs["v"].TextOrEmpty();
+        EXPECT_EQ(kept.TextOrEmptyRef(), copy);
+        EXPECT_EQ(rs["v"].TextOrEmptyRef(), copy);
+    }
+    EXPECT_EQ(ErrorNumber([&] { (void)kept.TextOrEmptyRef(); }), db::kErrNoCurrentRecord);
+    rs.Close();
+    EXPECT_EQ(ErrorNumber([&] { (void)kept.TextOrEmptyRef(); }), db::kErrObjectClosed);
+}
