@@ -186,6 +186,9 @@ public:
     void SetNumberCell(int col, int row, double v, int decimals, bool separator);
     // The look of one cell.
     CellStyle Resolved(int col, int row) const;
+    // The font of one cell, as Resolved(col, row).font, without working out
+    // the rest of its look.
+    forms::Font CellFont(int col, int row) const;
     // Locking through direct arguments.
     void SetCellLock(int col, int row, bool on);
 

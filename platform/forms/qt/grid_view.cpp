@@ -629,7 +629,7 @@ int GridView::ShownWidth(int col) const {
     for (int r = 0; r <= rows; ++r) {
         const std::string text = s_.GetText(col, r);
         if (text.empty()) continue;
-        widest = std::max(widest, Widths().Of(s_.Resolved(col, r).font, text) + 10);
+        widest = std::max(widest, Widths().Of(s_.CellFont(col, r), text) + 10);
     }
     if (col >= static_cast<int>(measured_.size())) measured_.resize(static_cast<size_t>(col) + 1, -1);
     measured_[static_cast<size_t>(col)] = widest;
