@@ -135,6 +135,9 @@ public:
     std::string Text() const { return GetText(col_, row_); }
     void SetText(const std::string& text);
     std::string GetText(int col, int row) const;
+    // The same text without a copy: a view of the stored text where it shows
+    // as stored, else of `scratch`, which holds the text made for showing.
+    std::string_view GetText(int col, int row, std::string& scratch) const { return ShownText(col, row, scratch); }
     void SetText(int col, int row, const std::string& text);
     // The value without formatting: a number cell answers "1234.5" where its
     // text shows "1,234.50".
@@ -186,6 +189,9 @@ public:
     void SetNumberCell(int col, int row, double v, int decimals, bool separator);
     // The look of one cell.
     CellStyle Resolved(int col, int row) const;
+    // The font of one cell, as Resolved(col, row).font, without working out
+    // the rest of its look.
+    forms::Font CellFont(int col, int row) const;
     // Locking through direct arguments.
     void SetCellLock(int col, int row, bool on);
 

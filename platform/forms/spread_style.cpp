@@ -256,9 +256,41 @@ void Spread::NewerWidthLooks(const WidthLooks& other, WidthLooks& w) {
     take(other.bold, w.bold);
 }
 
+forms::Font Spread::CellFont(int col, int row) const {
+    forms::Font font = Font();
+    const Looks* own = nullptr;
+    if (row >= 0 && col >= 0) {
+        if (const Cell* c = CellAt(col, row)) own = &c->looks;
+    }
+    const Looks* rowWide = row >= 0 && row <= MaxRows() ? &rows_[static_cast<size_t>(row)].looks : nullptr;
+    const StyleSet* column = col >= 0 && col <= MaxCols() ? &cols_[static_cast<size_t>(col)].style : nullptr;
+    // Each part from the newest of the cell's, its row's, its column's and
+    // the sheet's settings.
+    auto pick = [&](auto StyleSet::*slot, auto& target) {
+        std::uint64_t best = 0;
+        auto consider = [&](const auto& sl) {
+            if (sl.seq > best) {
+                best = sl.seq;
+                target = sl.v;
+            }
+        };
+        std::remove_cvref_t<decltype(sheet_.style.*slot)> found;
+        if (own && own->Get(slot, found)) consider(found);
+        if (rowWide && rowWide->Get(slot, found)) consider(found);
+        if (column) consider(column->*slot);
+        consider(sheet_.style.*slot);
+    };
+    pick(&StyleSet::fontName, font.Name);
+    pick(&StyleSet::fontSize, font.Size);
+    pick(&StyleSet::bold, font.Bold);
+    pick(&StyleSet::italic, font.Italic);
+    pick(&StyleSet::underline, font.Underline);
+    return font;
+}
+
 CellStyle Spread::Resolved(int col, int row) const {
     CellStyle st;
-    st.font = Font();
+    st.font = CellFont(col, row);
     bool header = row == 0 || col == 0;
     const Looks* own = nullptr;
     const Looks* rowWide = nullptr;
@@ -294,11 +326,6 @@ CellStyle Spread::Resolved(int col, int row) const {
     }
     pick(&StyleSet::fore, st.fore, header);
     pick(&StyleSet::back, st.back, header);
-    pick(&StyleSet::fontName, st.font.Name, false);
-    pick(&StyleSet::fontSize, st.font.Size, false);
-    pick(&StyleSet::bold, st.font.Bold, false);
-    pick(&StyleSet::italic, st.font.Italic, false);
-    pick(&StyleSet::underline, st.font.Underline, false);
     if (!header) {
         pick(&StyleSet::lock, st.lock, false);
         pick(&StyleSet::type, st.type, false);

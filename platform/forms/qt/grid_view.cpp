@@ -1,7 +1,9 @@
 #include "platform/forms/qt/grid_view.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -569,7 +571,7 @@ namespace {
 // costs a look-up. Forgotten whole when it grows past a bound.
 class TextWidths {
 public:
-    int Of(const forms::Font& font, const std::string& text) {
+    int Of(const forms::Font& font, std::string_view text) {
         if (!fonts_.empty() && !(fonts_.back().font == font)) Pick(font);
         if (fonts_.empty()) Pick(font);
         Measured& m = fonts_.back();
@@ -581,17 +583,22 @@ public:
             Pick(font);
         }
         Measured& now = fonts_.back();
-        const int width = now.metrics.horizontalAdvance(Q(text));
-        now.widths.emplace(text, width);
+        const int width = now.metrics.horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+        now.widths.emplace(std::string(text), width);
         return width;
     }
 
 private:
     static constexpr int kMaxTexts = 100000;
+    // Texts looked up by view, without making a string of each.
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
     struct Measured {
         forms::Font font;
         QFontMetrics metrics;
-        std::unordered_map<std::string, int> widths;
+        std::unordered_map<std::string, int, Hash, std::equal_to<>> widths;
     };
     // The font asked for last is at the back.
     void Pick(const forms::Font& font) {
@@ -626,10 +633,11 @@ int GridView::ShownWidth(int col) const {
     // The first rows tell (a long list is not measured to its end).
     int widest = designed;
     const int rows = std::min(s_.MaxRows(), 500);
+    std::string scratch;
     for (int r = 0; r <= rows; ++r) {
-        const std::string text = s_.GetText(col, r);
+        const std::string_view text = s_.GetText(col, r, scratch);
         if (text.empty()) continue;
-        widest = std::max(widest, Widths().Of(s_.Resolved(col, r).font, text) + 10);
+        widest = std::max(widest, Widths().Of(s_.CellFont(col, r), text) + 10);
     }
     if (col >= static_cast<int>(measured_.size())) measured_.resize(static_cast<size_t>(col) + 1, -1);
     measured_[static_cast<size_t>(col)] = widest;

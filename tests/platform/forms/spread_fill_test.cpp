@@ -215,4 +215,70 @@ TEST_F(SpreadFillTest, TheWidestTextFollowsTheLooksOfEachCellAndItsRow) {
     }
 }
 
+// A cell's font asked alone (what a view measures a column's texts in) is the
+// font of the cell's whole look, whichever of the sheet, its column, its row
+// and the cell itself set a part of it last, header cells too.
+TEST_F(SpreadFillTest, ACellsFontAloneIsTheFontOfItsWholeLook) {
+    Spread& s = g();
+    s.SetMaxRows(3);
+    auto at = [&](int col, int row) {
+        s.SetRow(row);
+        s.SetCol(col);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+    };
+    const std::vector<Case> cases = {
+        {"the sheet's name",
+         [&] {
+             at(-1, -1);
+             s.SetFontName("돋움");
+         }},
+        {"a column's size, then a row's",
+         [&] {
+             at(2, -1);
+             s.SetFontSize(14);
+             at(-1, 2);
+             s.SetFontSize(8);
+         }},
+        {"a cell's bold and underline, then its row's bold off",
+         [&] {
+             at(1, 1);
+             s.SetFontBold(true);
+             s.SetFontUnderline(true);
+             at(-1, 1);
+             s.SetFontBold(false);
+         }},
+        {"the header row's italic, then a header cell's name",
+         [&] {
+             at(-1, 0);
+             s.SetFontItalic(true);
+             at(3, 0);
+             s.SetFontName("굴림");
+         }},
+        {"a row's name, then the column's, then the cell's size",
+         [&] {
+             at(-1, 3);
+             s.SetFontName("바탕");
+             at(4, -1);
+             s.SetFontName("궁서");
+             at(4, 3);
+             s.SetFontSize(20);
+         }},
+    };
+    for (const Case& c : cases) {
+        c.make();
+        for (int row = 0; row <= s.MaxRows(); ++row)
+            for (int col = 0; col <= s.MaxCols(); ++col)
+                EXPECT_TRUE(s.CellFont(col, row) == s.Resolved(col, row).font) << c.what << " " << col << "," << row;
+    }
+    EXPECT_EQ(s.CellFont(4, 3).Name, "궁서");
+    EXPECT_EQ(s.CellFont(4, 3).Size, 20);
+    EXPECT_EQ(s.CellFont(1, 3).Name, "바탕");
+    EXPECT_FALSE(s.CellFont(1, 1).Bold);
+    EXPECT_TRUE(s.CellFont(1, 1).Underline);
+    EXPECT_TRUE(s.CellFont(2, 0).Italic);
+}
+
 }  // namespace
