@@ -730,15 +730,30 @@ void GridView::FollowSize(int kept) {
     // Rows the view had whose place now holds other rows (rows moved, or
     // the list emptied and filled again): they show, and are laid out as,
     // the rows now in their place.
+    // Most rows of a list share one height: its pixels are worked out once.
+    double lastHeight = -1;
+    int lastPx = 0;
+    auto px = [&](int r) {
+        const double h = s_.RowHeight(r);
+        if (h != lastHeight) {
+            lastHeight = h;
+            lastPx = Px(Spread::RowHeightToTwips(h));
+        }
+        return lastPx;
+    };
     const int stale = std::min(before, rows);
     if (kept < stale) {
         model_->AllChanged();
-        for (int r = kept + 1; r <= stale; ++r) ApplyRow(r);
+        const bool anyHidden = verticalHeader()->sectionsHidden();
+        for (int r = kept + 1; r <= stale; ++r) {
+            const bool hidden = s_.RowHidden(r);
+            if (hidden || (anyHidden && isRowHidden(r - 1)) || rowHeight(r - 1) != px(r)) ApplyRow(r);
+        }
     }
     // Rows added at the end come blank, with their own heights.
     const int usual = verticalHeader()->defaultSectionSize();
     for (int r = before + 1; r <= rows; ++r)
-        if (s_.RowHidden(r) || Px(Spread::RowHeightToTwips(s_.RowHeight(r))) != usual) ApplyRow(r);
+        if (s_.RowHidden(r) || px(r) != usual) ApplyRow(r);
     if (kept < stale) {
         ApplySpans();
         ApplyActive();
