@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QAbstractButton>
 #include <QMessageBox>
+#include <QTableView>
 #include <QTimer>
 
 #include "app/screens.h"
@@ -183,6 +184,41 @@ TEST_F(EveryForm, TheMemberSearchAndRegister) {
     // the left pane leaves room for, once the pane is laid out.
     rules.designedPastEdge = {"Btn_MemberMeaChul"};
     LookModal(forms::Instance<Frm_Member>(), [&] { forms::Instance<Frm_Member>().Show(forms::vbModal); }, rules);
+}
+
+// The member list searched again: its window goes from the rows it showed
+// to the rows found in one step, never losing them all first.
+TEST_F(EveryForm, TheMemberListSearchedAgainGoesStraightToItsRows) {
+    ReadySale(0);
+    auto& f = forms::Instance<Frm_Member>();
+    bool seen = false;
+    qttest::WhenModalForm(f, [&] {
+        auto* view = qobject_cast<QTableView*>(qt->WidgetOf(f.sps));
+        ASSERT_NE(view, nullptr);
+        f.TxtSHp.SetText("010-");
+        forms::user::Click(f.BtnSearch);
+        const int found = f.sps.DataRowCnt();
+        ASSERT_GE(found, 2);
+        ASSERT_TRUE(qttest::WaitFor([&] { return view->model()->rowCount() == f.sps.MaxRows(); }));
+        int removed = 0, inserted = 0;
+        QAbstractItemModel* m = view->model();
+        auto a = QObject::connect(m, &QAbstractItemModel::rowsRemoved, [&] { ++removed; });
+        auto b = QObject::connect(m, &QAbstractItemModel::rowsInserted, [&] { ++inserted; });
+        forms::user::Click(f.BtnSearch);
+        ASSERT_TRUE(qttest::WaitForQuiet(qt->WindowOf(f)));
+        QObject::disconnect(a);
+        QObject::disconnect(b);
+        EXPECT_EQ(removed, 0);
+        EXPECT_EQ(inserted, 0);
+        EXPECT_EQ(f.sps.DataRowCnt(), found);
+        ASSERT_EQ(m->rowCount(), f.sps.MaxRows());
+        for (int r = 1; r <= found; ++r)
+            EXPECT_EQ(m->index(r - 1, 0).data().toString().toStdString(), f.sps.GetText(1, r));
+        seen = true;
+        f.Unload();
+    });
+    f.Show(forms::vbModal);
+    EXPECT_TRUE(seen);
 }
 
 TEST_F(EveryForm, TheDiscountDialog) {

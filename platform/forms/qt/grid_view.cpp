@@ -199,6 +199,7 @@ void SpreadModel::Flush() {
 }
 
 void SpreadModel::FlushAll() {
+    GridView::FollowWaitingSizes();
     // Flush takes each model off the list.
     auto& models = WaitingModels();
     while (!models.empty()) {
@@ -519,6 +520,7 @@ void GridView::OwnAll() {
     ForgetWidths();
     ColumnsChanged();
     ++resets;
+    sizeWaiting_ = false;
     model_->Reset();
     ApplyLayout();
 }
@@ -692,7 +694,32 @@ void GridView::HoldRowHeaders() {
     });
 }
 
-void GridView::FollowSize() {
+void GridView::SizeChanged(int row) {
+    if (!sizeWaiting_) rowsKept_ = model_->rowCount();
+    // Rows dropped, or moved from `row` on.
+    rowsKept_ = std::min(rowsKept_, s_.MaxRows());
+    if (row > 0) rowsKept_ = std::min(rowsKept_, row - 1);
+    if (sizeWaiting_) return;
+    if (s_.MaxRows() >= model_->rowCount()) {
+        FollowSize(rowsKept_);
+        return;
+    }
+    // Fewer rows: a screen about to fill its list again empties it first.
+    sizeWaiting_ = true;
+    QTimer::singleShot(0, this, [this] { FollowWaitingSize(); });
+}
+
+void GridView::FollowWaitingSize() {
+    if (!sizeWaiting_) return;
+    sizeWaiting_ = false;
+    FollowSize(rowsKept_);
+}
+
+void GridView::FollowWaitingSizes() {
+    for (GridView* g : LiveGrids()) g->FollowWaitingSize();
+}
+
+void GridView::FollowSize(int kept) {
     if (model_->columnCount() != s_.MaxCols()) {
         ColumnsChanged();
         ++resets;
@@ -708,20 +735,40 @@ void GridView::FollowSize() {
         verticalHeader()->setDefaultSectionSize(Px(Spread::RowHeightToTwips(s_.RowHeight(1))));
     const int before = model_->FollowRows();
     const int rows = model_->rowCount();
-    if (rows == before) {
-        // Rows inserted or deleted inside the grid: the rows from there on
-        // show other rows.
+    // Rows the view had whose place now holds other rows (rows moved, or
+    // the list emptied and filled again): they show, and are laid out as,
+    // the rows now in their place.
+    // Most rows of a list share one height: its pixels are worked out once.
+    double lastHeight = -1;
+    int lastPx = 0;
+    auto px = [&](int r) {
+        const double h = s_.RowHeight(r);
+        if (h != lastHeight) {
+            lastHeight = h;
+            lastPx = Px(Spread::RowHeightToTwips(h));
+        }
+        return lastPx;
+    };
+    const int stale = std::min(before, rows);
+    if (kept < stale) {
         model_->AllChanged();
-        for (int r = 1; r <= rows; ++r) ApplyRow(r);
+        const bool anyHidden = verticalHeader()->sectionsHidden();
+        for (int r = kept + 1; r <= stale; ++r) {
+            const bool hidden = s_.RowHidden(r);
+            if (hidden || (anyHidden && isRowHidden(r - 1)) || rowHeight(r - 1) != px(r)) ApplyRow(r);
+        }
+    }
+    // Rows added at the end come blank, with their own heights.
+    const int usual = verticalHeader()->defaultSectionSize();
+    for (int r = before + 1; r <= rows; ++r)
+        if (s_.RowHidden(r) || px(r) != usual) ApplyRow(r);
+    if (kept < stale) {
         ApplySpans();
         ApplyActive();
         return;
     }
-    // Rows added at the end come blank, with their own heights; the active
-    // cell moves only when the grid shrank past it or it comes into the grid.
-    const int usual = verticalHeader()->defaultSectionSize();
-    for (int r = before + 1; r <= rows; ++r)
-        if (s_.RowHidden(r) || Px(Spread::RowHeightToTwips(s_.RowHeight(r))) != usual) ApplyRow(r);
+    // The active cell moves only when the grid shrank past it or it comes
+    // into the grid.
     ScheduleSpans();
     if (rows < before || activeRow > before) ApplyActive();
 }
@@ -804,6 +851,12 @@ void GridView::GridChanged(GridPart part, int col, int row) {
         ForgetWidths(col);
     else if (part != GridPart::Active && part != GridPart::Selection)
         ForgetWidths();
+    if (part == GridPart::Size) {
+        SizeChanged(row);
+        return;
+    }
+    // Every other change is told of the grid at its present size.
+    FollowWaitingSize();
     switch (part) {
         case GridPart::Cell:
             model_->CellChanged(col, row);
@@ -827,7 +880,7 @@ void GridView::GridChanged(GridPart part, int col, int row) {
             model_->AllChanged();
             ApplyLayout();
             break;
-        case GridPart::Size: FollowSize(); break;
+        case GridPart::Size: break;
         case GridPart::Active:
             ApplyActive();
             viewport()->update();
@@ -838,6 +891,7 @@ void GridView::GridChanged(GridPart part, int col, int row) {
 
 // Clicks: the runtime moves the active cell and selects rows.
 void GridView::mousePressEvent(QMouseEvent* e) {
+    FollowWaitingSize();
     QModelIndex i = indexAt(e->position().toPoint());
     const int shift = ShiftMask(e->modifiers());
     if (e->button() == Qt::LeftButton && i.isValid()) {
@@ -848,6 +902,7 @@ void GridView::mousePressEvent(QMouseEvent* e) {
 }
 
 void GridView::mouseDoubleClickEvent(QMouseEvent* e) {
+    FollowWaitingSize();
     // The first click of the two already clicked the cell; the second one
     // is the double click.
     QModelIndex i = indexAt(e->position().toPoint());
@@ -867,6 +922,7 @@ bool GridView::eventFilter(QObject* o, QEvent* e) {
     if (!colHeader && !rowHeader) return QTableView::eventFilter(o, e);
     switch (e->type()) {
         case QEvent::MouseButtonPress: {
+            FollowWaitingSize();
             auto* me = static_cast<QMouseEvent*>(e);
             if (me->button() != Qt::LeftButton) return true;
             QHeaderView* h = colHeader ? horizontalHeader() : verticalHeader();

@@ -112,12 +112,17 @@ public:
     void GridChanged(forms::GridPart part, int col, int row);
     void Detach() {
         ForgetWidths();
+        sizeWaiting_ = false;
         model_->Detach();
     }
     void Attach() {
         ForgetWidths();
+        sizeWaiting_ = false;
         model_->Attach(s_);
     }
+    // Every grid whose size change waits follows it now (before a paint
+    // that cannot wait for the event loop).
+    static void FollowWaitingSizes();
     // Model resets and rows laid out (height, hidden) so far (for the tests).
     int resets = 0;
     int rowsLaidOut = 0;
@@ -169,8 +174,17 @@ private:
     bool AnyFitted();
     void ColumnsChanged() { anyMerged_ = anyFitted_ = -1; }
     // The grid's size changed: rows added or removed at the end, rows
-    // moved, or columns added or removed.
-    void FollowSize();
+    // moved, or columns added or removed. A grid with fewer rows than the
+    // view is followed once, when the event loop turns or before the grid's
+    // next change reaches the view: a screen empties its list and fills it
+    // again in one go, and the view would otherwise lose every row and get
+    // them back (its scroll bars hidden and shown, its inside laid out
+    // twice). Other size changes are followed at once.
+    void SizeChanged(int row);
+    void FollowWaitingSize();
+    // The view's first `kept` rows still show the grid's rows of the same
+    // place; the rest of them show other rows now.
+    void FollowSize(int kept);
     // Row heights change one by one while a screen fills a list: the row
     // headers repaint once it is done, not at every row.
     void HoldRowHeaders();
@@ -181,6 +195,8 @@ private:
     bool spansScheduled_ = false;
     bool fitScheduled_ = false;
     bool rowHeadersHeld_ = false;
+    bool sizeWaiting_ = false;
+    int rowsKept_ = 0;  // while a size change waits: the view's rows still in place
     bool paintHeld_ = false;
     bool heldOpaque_ = false;  // the viewport's, while held
     QRegion heldRegion_;       // what it was asked to paint while held

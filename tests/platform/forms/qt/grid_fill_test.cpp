@@ -72,8 +72,10 @@ TEST_F(QtTest, AGridFilledRowByRowLaysOutEachRowOnce) {
     }
     EXPECT_EQ(m->index(kRows - 1, 2).data().toString(), "60,000");
 
-    // Shrinking, growing again and moving rows keep the view in step too.
+    // Shrinking, growing again and moving rows keep the view in step too
+    // (fewer rows reach it once the event loop turns).
     s.SetMaxRows(10);
+    QApplication::processEvents();
     ASSERT_EQ(m->rowCount(), 10);
     s.SetMaxRows(12);
     ASSERT_EQ(m->rowCount(), 12);
@@ -190,6 +192,81 @@ TEST_F(QtTest, AFillInABatchShowsWhatAFillToldChangeByChangeShows) {
         ASSERT_EQ(m->index(r - 1, 1).data().toString(), QString::fromStdString(s.GetText(2, r)));
     }
     EXPECT_EQ(view->rowHeight(1), Px(Spread::RowHeightToTwips(40)));  // the fifth row, now the second
+}
+
+// Counts how often the view loses or gains rows, starts over, and hides
+// or shows its vertical scroll bar.
+struct SizeFollowed : QObject {
+    int removed = 0, inserted = 0, resets = 0, barHidden = 0, barShown = 0;
+    explicit SizeFollowed(QTableView* view) {
+        QAbstractItemModel* m = view->model();
+        connect(m, &QAbstractItemModel::rowsRemoved, this, [this] { ++removed; });
+        connect(m, &QAbstractItemModel::rowsInserted, this, [this] { ++inserted; });
+        connect(m, &QAbstractItemModel::modelReset, this, [this] { ++resets; });
+        view->verticalScrollBar()->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Hide) ++barHidden;
+        if (e->type() == QEvent::Show) ++barShown;
+        return false;
+    }
+};
+
+// A screen's search empties its list and fills it again (the fill in a
+// batch): the view goes from the rows it had to the rows the grid has in
+// one step, without losing them all first, and shows the new list.
+TEST_F(QtTest, AListEmptiedAndFilledAgainGoesStraightToItsNewRows) {
+    auto& f = AllKinds();
+    Spread& s = f.sps;
+    QWidget* win = ShowExposed(f);
+    ASSERT_NE(win, nullptr);
+    auto* view = dynamic_cast<formsqt::GridView*>(ui->WidgetOf(s));
+    ASSERT_NE(view, nullptr);
+    QAbstractItemModel* m = view->model();
+    auto search = [&](int rows, const std::string& word) {
+        s.SetMaxRows(0);
+        const Spread::ChangeBatch batch(s);
+        s.SetMaxRows(rows);
+        for (int r = 1; r <= rows; ++r) {
+            s.SetRowHeight(r, r % 9 == 0 ? 20 : 14);
+            s.SetText(2, r, word + std::to_string(r));
+        }
+    };
+    struct Case {
+        const char* name;
+        int rowsBefore, rowsAfter;
+    };
+    for (const Case& c : {Case{"same", 400, 400}, Case{"fewer", 400, 150}, Case{"more", 150, 400}}) {
+        SCOPED_TRACE(c.name);
+        search(c.rowsBefore, "앞 ");
+        ASSERT_TRUE(WaitFor([&] { return m->rowCount() == c.rowsBefore && view->verticalScrollBar()->isVisible(); }));
+        ASSERT_TRUE(WaitForQuiet(win));
+        SizeFollowed followed(view);
+        search(c.rowsAfter, "뒤 ");
+        ASSERT_TRUE(WaitForQuiet(win));
+        EXPECT_EQ(followed.resets, 0);
+        EXPECT_EQ(followed.removed, c.rowsAfter < c.rowsBefore ? 1 : 0);
+        EXPECT_EQ(followed.inserted, c.rowsAfter > c.rowsBefore ? 1 : 0);
+        EXPECT_EQ(followed.barHidden, 0);
+        EXPECT_EQ(followed.barShown, 0);
+        ASSERT_EQ(m->rowCount(), c.rowsAfter);
+        for (int r = 1; r <= c.rowsAfter; ++r) {
+            SCOPED_TRACE(r);
+            ASSERT_EQ(view->rowHeight(r - 1), Px(Spread::RowHeightToTwips(s.RowHeight(r))));
+            ASSERT_EQ(m->index(r - 1, 1).data().toString(), QString::fromStdString("뒤 " + std::to_string(r)));
+        }
+    }
+
+    // A list emptied and left empty shows empty once the event loop turns;
+    // one emptied under the hourglass shows empty under it.
+    s.SetMaxRows(0);
+    ASSERT_TRUE(WaitFor([&] { return m->rowCount() == 0; }));
+    search(30, "앞 ");
+    ASSERT_TRUE(WaitFor([&] { return m->rowCount() == 30; }));
+    s.SetMaxRows(0);
+    Screen.SetMousePointer(vbHourglass);
+    EXPECT_EQ(m->rowCount(), 0);
+    Screen.SetMousePointer(vbDefault);
 }
 
 // Counts the paints of a widget.
