@@ -513,6 +513,14 @@ private:
         Slot<bool> bold;
     };
     WidthLooks ColumnWidthLooks(int col) const;
+    // Where the settings of cell (col,row) live besides the sheet's: the
+    // cell's own, its row's and its column's (null where there are none).
+    struct LookSources {
+        const Looks* own = nullptr;
+        const Looks* row = nullptr;
+        const StyleSet* column = nullptr;
+    };
+    LookSources SourcesOf(int col, int row) const;
     // Takes into `w` the settings of `looks` newer than those it holds.
     static void NewerWidthLooks(const Looks& looks, WidthLooks& w);
     // Takes into `w` the settings of `other` newer than its own.

@@ -256,14 +256,19 @@ void Spread::NewerWidthLooks(const WidthLooks& other, WidthLooks& w) {
     take(other.bold, w.bold);
 }
 
+Spread::LookSources Spread::SourcesOf(int col, int row) const {
+    LookSources at;
+    if (row >= 0 && col >= 0) {
+        if (const Cell* c = CellAt(col, row)) at.own = &c->looks;
+    }
+    if (row >= 0 && row <= MaxRows()) at.row = &rows_[static_cast<size_t>(row)].looks;
+    if (col >= 0 && col <= MaxCols()) at.column = &cols_[static_cast<size_t>(col)].style;
+    return at;
+}
+
 forms::Font Spread::CellFont(int col, int row) const {
     forms::Font font = Font();
-    const Looks* own = nullptr;
-    if (row >= 0 && col >= 0) {
-        if (const Cell* c = CellAt(col, row)) own = &c->looks;
-    }
-    const Looks* rowWide = row >= 0 && row <= MaxRows() ? &rows_[static_cast<size_t>(row)].looks : nullptr;
-    const StyleSet* column = col >= 0 && col <= MaxCols() ? &cols_[static_cast<size_t>(col)].style : nullptr;
+    const auto [own, rowWide, column] = SourcesOf(col, row);
     // Each part from the newest of the cell's, its row's, its column's and
     // the sheet's settings.
     auto pick = [&](auto StyleSet::*slot, auto& target) {
@@ -292,14 +297,7 @@ CellStyle Spread::Resolved(int col, int row) const {
     CellStyle st;
     st.font = CellFont(col, row);
     bool header = row == 0 || col == 0;
-    const Looks* own = nullptr;
-    const Looks* rowWide = nullptr;
-    const StyleSet* column = nullptr;
-    if (row >= 0 && col >= 0) {
-        if (const Cell* c = CellAt(col, row)) own = &c->looks;
-    }
-    if (row >= 0 && row <= MaxRows()) rowWide = &rows_[static_cast<size_t>(row)].looks;
-    if (col >= 0 && col <= MaxCols()) column = &cols_[static_cast<size_t>(col)].style;
+    const auto [own, rowWide, column] = SourcesOf(col, row);
 
     auto pick = [&](auto StyleSet::*slot, auto& target, bool headerColors) {
         std::uint64_t best = 0;
