@@ -513,14 +513,19 @@ private:
         Slot<bool> bold;
     };
     WidthLooks ColumnWidthLooks(int col) const;
-    // Where the settings of cell (col,row) live besides the sheet's: the
-    // cell's own, its row's and its column's (null where there are none).
+    // Where the settings of cell (col,row) live: the cell's own, its row's,
+    // its column's and the sheet's (null where there are none).
     struct LookSources {
         const Looks* own = nullptr;
         const Looks* row = nullptr;
         const StyleSet* column = nullptr;
+        const StyleSet* sheet = nullptr;
     };
     LookSources SourcesOf(int col, int row) const;
+    // Sets `target` to the newest setting of `slot` among `at`; left as it
+    // is when none of them holds one.
+    template <class T>
+    static void TakeNewest(const LookSources& at, Slot<T> StyleSet::*slot, T& target);
     // Takes into `w` the settings of `looks` newer than those it holds.
     static void NewerWidthLooks(const Looks& looks, WidthLooks& w);
     // Takes into `w` the settings of `other` newer than its own.

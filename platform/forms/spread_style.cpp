@@ -263,58 +263,48 @@ Spread::LookSources Spread::SourcesOf(int col, int row) const {
     }
     if (row >= 0 && row <= MaxRows()) at.row = &rows_[static_cast<size_t>(row)].looks;
     if (col >= 0 && col <= MaxCols()) at.column = &cols_[static_cast<size_t>(col)].style;
+    at.sheet = &sheet_.style;
     return at;
+}
+
+template <class T>
+void Spread::TakeNewest(const LookSources& at, Slot<T> StyleSet::*slot, T& target) {
+    std::uint64_t best = 0;
+    auto consider = [&](const Slot<T>& sl) {
+        if (sl.seq > best) {
+            best = sl.seq;
+            target = sl.v;
+        }
+    };
+    Slot<T> found;
+    if (at.own && at.own->Get(slot, found)) consider(found);
+    if (at.row && at.row->Get(slot, found)) consider(found);
+    if (at.column) consider(at.column->*slot);
+    if (at.sheet) consider(at.sheet->*slot);
 }
 
 forms::Font Spread::CellFont(int col, int row) const {
     forms::Font font = Font();
-    const auto [own, rowWide, column] = SourcesOf(col, row);
-    // Each part from the newest of the cell's, its row's, its column's and
-    // the sheet's settings.
-    auto pick = [&](auto StyleSet::*slot, auto& target) {
-        std::uint64_t best = 0;
-        auto consider = [&](const auto& sl) {
-            if (sl.seq > best) {
-                best = sl.seq;
-                target = sl.v;
-            }
-        };
-        std::remove_cvref_t<decltype(sheet_.style.*slot)> found;
-        if (own && own->Get(slot, found)) consider(found);
-        if (rowWide && rowWide->Get(slot, found)) consider(found);
-        if (column) consider(column->*slot);
-        consider(sheet_.style.*slot);
-    };
-    pick(&StyleSet::fontName, font.Name);
-    pick(&StyleSet::fontSize, font.Size);
-    pick(&StyleSet::bold, font.Bold);
-    pick(&StyleSet::italic, font.Italic);
-    pick(&StyleSet::underline, font.Underline);
+    const LookSources at = SourcesOf(col, row);
+    TakeNewest(at, &StyleSet::fontName, font.Name);
+    TakeNewest(at, &StyleSet::fontSize, font.Size);
+    TakeNewest(at, &StyleSet::bold, font.Bold);
+    TakeNewest(at, &StyleSet::italic, font.Italic);
+    TakeNewest(at, &StyleSet::underline, font.Underline);
     return font;
 }
 
 CellStyle Spread::Resolved(int col, int row) const {
     CellStyle st;
     st.font = CellFont(col, row);
-    bool header = row == 0 || col == 0;
-    const auto [own, rowWide, column] = SourcesOf(col, row);
-
-    auto pick = [&](auto StyleSet::*slot, auto& target, bool headerColors) {
-        std::uint64_t best = 0;
-        auto consider = [&](const auto& sl) {
-            if (sl.seq > best) {
-                best = sl.seq;
-                target = sl.v;
-            }
-        };
-        std::remove_cvref_t<decltype(sheet_.style.*slot)> found;
-        // Header colours come from the header cell itself, the header row or
-        // column, or the sheet's shadow colours.
-        if (own && own->Get(slot, found)) consider(found);
-        if (rowWide && (!headerColors || row == 0) && rowWide->Get(slot, found)) consider(found);
-        if (column && (!headerColors || col == 0)) consider(column->*slot);
-        if (!headerColors) consider(sheet_.style.*slot);
-    };
+    const bool header = row == 0 || col == 0;
+    const LookSources at = SourcesOf(col, row);
+    // Header colours come from the header cell itself, the header row or
+    // column, or the sheet's shadow colours.
+    const LookSources colours = header ? LookSources{at.own, row == 0 ? at.row : nullptr,
+                                                     col == 0 ? at.column : nullptr, nullptr}
+                                       : at;
+    auto pick = [&](auto StyleSet::*slot, auto& target) { TakeNewest(at, slot, target); };
     if (header) {
         st.fore = sheet_.shadowText;
         st.back = sheet_.shadowColor;
@@ -322,19 +312,19 @@ CellStyle Spread::Resolved(int col, int row) const {
         st.lock = true;
         st.hAlign = TypeHAlignCenter;
     }
-    pick(&StyleSet::fore, st.fore, header);
-    pick(&StyleSet::back, st.back, header);
+    TakeNewest(colours, &StyleSet::fore, st.fore);
+    TakeNewest(colours, &StyleSet::back, st.back);
     if (!header) {
-        pick(&StyleSet::lock, st.lock, false);
-        pick(&StyleSet::type, st.type, false);
-        pick(&StyleSet::maxEditLen, st.maxEditLen, false);
-        pick(&StyleSet::floatMin, st.floatMin, false);
-        pick(&StyleSet::floatMax, st.floatMax, false);
-        pick(&StyleSet::decimals, st.decimals, false);
-        pick(&StyleSet::separator, st.separator, false);
+        pick(&StyleSet::lock, st.lock);
+        pick(&StyleSet::type, st.type);
+        pick(&StyleSet::maxEditLen, st.maxEditLen);
+        pick(&StyleSet::floatMin, st.floatMin);
+        pick(&StyleSet::floatMax, st.floatMax);
+        pick(&StyleSet::decimals, st.decimals);
+        pick(&StyleSet::separator, st.separator);
         st.hAlign = IsNumeric(st.type) ? TypeHAlignRight : TypeHAlignLeft;
-        pick(&StyleSet::hAlign, st.hAlign, false);
-        pick(&StyleSet::buttonText, st.buttonText, false);
+        pick(&StyleSet::hAlign, st.hAlign);
+        pick(&StyleSet::buttonText, st.buttonText);
     }
     return st;
 }
