@@ -38,7 +38,7 @@ TEST_F(QtTest, AGridFilledRowByRowLaysOutEachRowOnce) {
     auto& f = AllKinds();
     Spread& s = f.sps;
     f.Show();
-    auto* view = dynamic_cast<formsqt::GridView*>(ui->WidgetOf(s));
+    auto* view = GridViewOf(s);
     ASSERT_NE(view, nullptr);
     constexpr int kRows = 600;
     view->resets = view->rowsLaidOut = 0;
@@ -96,7 +96,7 @@ TEST_F(QtTest, AFillInABatchShowsWhatAFillToldChangeByChangeShows) {
     Spread& s = f.sps;
     QWidget* win = ShowExposed(f);
     ASSERT_NE(win, nullptr);
-    auto* view = dynamic_cast<formsqt::GridView*>(ui->WidgetOf(s));
+    auto* view = GridViewOf(s);
     ASSERT_NE(view, nullptr);
     QAbstractItemModel* m = view->model();
     constexpr int kRows = 300;
@@ -220,7 +220,7 @@ TEST_F(QtTest, AListEmptiedAndFilledAgainGoesStraightToItsNewRows) {
     Spread& s = f.sps;
     QWidget* win = ShowExposed(f);
     ASSERT_NE(win, nullptr);
-    auto* view = dynamic_cast<formsqt::GridView*>(ui->WidgetOf(s));
+    auto* view = GridViewOf(s);
     ASSERT_NE(view, nullptr);
     QAbstractItemModel* m = view->model();
     auto search = [&](int rows, const std::string& word) {
@@ -311,11 +311,11 @@ TEST_F(QtTest, TheHourglassLeavesAListThatDidNotChangeForLater) {
     QWidget* win = ShowExposed(f);
     ASSERT_NE(win, nullptr);
     QApplication::processEvents();
-    auto* view = dynamic_cast<QTableView*>(ui->WidgetOf(s));
+    auto* view = GridViewOf(s);
     ASSERT_NE(view, nullptr);
     PaintCount label;
     ui->WidgetOf(f.LblTotal)->installEventFilter(&label);
-    auto* delegate = dynamic_cast<formsqt::GridView*>(view)->Delegate();
+    auto* delegate = view->Delegate();
     // The grid's part of the window as the window system has it.
     const QRect area(view->viewport()->mapTo(win, QPoint(0, 0)), view->viewport()->size());
     auto onScreen = [&] { return win->screen()->grabWindow(win->winId()).toImage().copy(area); };
@@ -356,7 +356,7 @@ TEST_F(QtTest, AListLeftAloneUnderTheHourglassIsNotRepaintedAfterIt) {
     ASSERT_NE(win, nullptr);
     FillAsTheScreensDo(s, 50);
     ASSERT_TRUE(WaitForQuiet(win));
-    auto* view = dynamic_cast<formsqt::GridView*>(ui->WidgetOf(s));
+    auto* view = GridViewOf(s);
     ASSERT_NE(view, nullptr);
     auto* delegate = view->Delegate();
     const QRect area(view->viewport()->mapTo(win, QPoint(0, 0)), view->viewport()->size());
@@ -379,7 +379,7 @@ TEST_F(QtTest, AGridLosingTheFocusRepaintsItsCellsOnly) {
     Spread& s = f.sps;
     QWidget* win = ShowExposed(f);
     ASSERT_NE(win, nullptr);
-    auto* view = dynamic_cast<formsqt::GridView*>(ui->WidgetOf(s));
+    auto* view = GridViewOf(s);
     ASSERT_NE(view, nullptr);
     auto* delegate = view->Delegate();
     FillAsTheScreensDo(s, 200);

@@ -65,7 +65,7 @@ TEST_F(QtTest, PlainCellsLookAsTheTableDrawsThem) {
     const int laidBefore = formsqt::CellTextsLaidOut();
     f.Show();
     FillLooks(s);
-    auto* view = dynamic_cast<formsqt::GridView*>(ui->WidgetOf(s));
+    auto* view = GridViewOf(s);
     ASSERT_NE(view, nullptr);
     view->resize(900, 400);
     QApplication::processEvents();
@@ -110,7 +110,7 @@ TEST_F(QtTest, AGridLooksTheSameInAWindowThatIsNotActiveAndIsNotRepaintedForIt) 
     s.SetActiveCell(4, 2);
     f.TxtCode.SetFocus();
     QWidget* win = ui->WindowOf(f);
-    auto* view = dynamic_cast<formsqt::GridView*>(ui->WidgetOf(s));
+    auto* view = GridViewOf(s);
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(WaitFor([&] { return win->isActiveWindow() && win->windowHandle()->isExposed(); }));
     QApplication::processEvents();
@@ -178,7 +178,7 @@ TEST_F(QtTest, AGridTakingOrLosingTheFocusRepaintsItsActiveCellOnly) {
     QWidget* win = ShowExposed(f);
     ASSERT_NE(win, nullptr);
     FillLooks(s);
-    auto* view = dynamic_cast<formsqt::GridView*>(ui->WidgetOf(s));
+    auto* view = GridViewOf(s);
     ASSERT_NE(view, nullptr);
     auto* delegate = view->Delegate();
     // What the window system shows of the cells, against the cells drawn

@@ -174,6 +174,10 @@ QWidget* QtTest::ShowExposed(forms::Form& f) {
     return win;
 }
 
+formsqt::GridView* QtTest::GridViewOf(const forms::Spread& s) const {
+    return dynamic_cast<formsqt::GridView*>(ui->WidgetOf(s));
+}
+
 bool WaitForQuiet(QWidget* win, int ms) {
     WindowWork work(win);
     qApp->installEventFilter(&work);

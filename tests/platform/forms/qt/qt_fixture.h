@@ -15,6 +15,7 @@
 #include "platform/forms/forms.h"
 #include "platform/forms/headless.h"
 #include "platform/forms/input.h"
+#include "platform/forms/qt/grid_view.h"
 #include "platform/forms/qt/qt_backend.h"
 
 namespace qttest {
@@ -79,6 +80,8 @@ protected:
     // Shows `f` and waits until the window system shows its window: the
     // window, or nullptr when it never came.
     QWidget* ShowExposed(forms::Form& f);
+    // The Qt view of grid `s` (nullptr when it has none).
+    formsqt::GridView* GridViewOf(const forms::Spread& s) const;
     bool failuresExpected = false;
 };
 
