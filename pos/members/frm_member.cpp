@@ -53,7 +53,10 @@ void FillMemberList(forms::Spread& sps, db::Recordset& rs) {
             written = 0;
             sps.SetRowHeight(row, 14);
             for (int c = 1; c <= kListCols; ++c) {
-                sps.SetText(c, row, field[static_cast<size_t>(c - 1)].TextOrEmptyRef());
+                // A row made by the fill has empty cells: an empty text
+                // (a member without a telephone) leaves its cell as it is.
+                const std::string& text = field[static_cast<size_t>(c - 1)].TextOrEmptyRef();
+                if (!text.empty()) sps.SetText(c, row, text);
                 written = c;
             }
             sps.SetCellLock(-1, row, true);

@@ -149,7 +149,7 @@ TEST_F(Register, EachListSearchLocksWhatItWroteWhateverTheSearchBeforeIt) {
     noDate.pop_back();
     const std::vector<std::vector<db::Value>> members = {
         {"M001", "김영희", "02-1", "010-1", "WW1", "S01", "본점", "2026-01-01"},
-        {"M002", "박철수", "02-2", "010-2", "WW2", "S02", "지점", "2026-01-02"}};
+        {"M002", "박철수", "", db::Null, "WW2", "S02", "지점", "2026-01-02"}};
     Answers(Member("M001", "WW1", "김영희"));
     Run([&](Frm_Member& f) {
         for (const std::vector<std::string>& columns : {all, noDate, all}) {
@@ -163,6 +163,12 @@ TEST_F(Register, EachListSearchLocksWhatItWroteWhateverTheSearchBeforeIt) {
             for (int row = 1; row <= g.MaxRows(); ++row)
                 for (int col = 1; col <= 7; ++col) EXPECT_EQ(g.Resolved(col, row).lock, whole || col < 7) << col;
             EXPECT_EQ(g.GetText(7, 1), whole ? "2026-01-01" : "");
+            if (whole) {
+                // A member without telephones shows empty cells, locked as the rest.
+                EXPECT_EQ(g.GetText(3, 2), "");
+                EXPECT_EQ(g.GetText(4, 2), "");
+                EXPECT_EQ(g.GetText(5, 2), "WW2");
+            }
         }
     });
 }
