@@ -34,6 +34,41 @@ void GridHeaders(forms::Spread& grid, const std::vector<std::string>& headers) {
     grid.SetMaxRows(0);
 }
 
+constexpr int kListCols = 7;  // the member list's shown columns
+
+// Empties the member list and fills it from the list procedure's answer: a
+// row per member, 14 high, every shown cell locked, the store's code in the
+// store cell's tag. Each row is locked whole once its cells are written, one
+// setting a row instead of one a cell: the grid reads back as with each cell
+// locked (the rows are made anew by the fill and have no other lock). A fill
+// that stops inside a row (an answer without one of the columns) locks the
+// cells of that row it wrote before it stopped, each on its own.
+void FillMemberList(forms::Spread& sps, db::Recordset& rs) {
+    sps.SetMaxRows(0);
+    const RowFields field(rs, {"MID", "MName", "MTEL", "Mhp", "OffID", "Sale_Place_Name", "in_Date", "MSALEPLACE"});
+    int lastRow = 0, written = 0;  // the row written last, and how many of its cells
+    try {
+        FillGridRows(sps, rs, [&](int row) {
+            lastRow = row;
+            written = 0;
+            sps.SetRowHeight(row, 14);
+            for (int c = 1; c <= kListCols; ++c) {
+                // A row made by the fill has empty cells: an empty text
+                // (a member without a telephone) leaves its cell as it is.
+                const std::string& text = field[static_cast<size_t>(c - 1)].TextOrEmptyRef();
+                if (!text.empty()) sps.SetText(c, row, text);
+                written = c;
+            }
+            sps.SetCellLock(-1, row, true);
+            sps.SetCellTag(6, row, field[kListCols].TextOrEmptyRef());
+        });
+    } catch (...) {
+        if (written < kListCols)
+            for (int c = 1; c <= written; ++c) sps.SetCellLock(c, lastRow, true);
+        throw;
+    }
+}
+
 }  // namespace
 
 Frm_Member::Frm_Member()
@@ -280,18 +315,8 @@ bool Frm_Member::MemberListSelect() {
             MainOpen();
             DbSelect(G_Sql, 100);
             RaisePending();
-            sps.SetMaxRows(0);
             db::Recordset rs = G_AdoRs;
-            const RowFields field(rs,
-                                  {"MID", "MName", "MTEL", "Mhp", "OffID", "Sale_Place_Name", "in_Date", "MSALEPLACE"});
-            FillGridRows(sps, rs, [&](int row) {
-                sps.SetRowHeight(row, 14);
-                for (int c = 0; c < 7; ++c) {
-                    sps.SetText(c + 1, row, field[static_cast<size_t>(c)].TextOrEmptyRef());
-                    sps.SetCellLock(c + 1, row, true);
-                }
-                sps.SetCellTag(6, row, field[7].TextOrEmptyRef());
-            });
+            FillMemberList(sps, rs);
             G_AdoMain.Close();
             return true;
         },

@@ -139,6 +139,40 @@ TEST_F(Register, TheListFillsARowPerMemberOrStopsAtAMissingColumn) {
     }
 }
 
+// Searches one after another in the same showing: a list that stops at a
+// missing column after a whole one leaves the rest of its row open, as a first
+// search would, and a whole list after it is locked throughout again.
+TEST_F(Register, EachListSearchLocksWhatItWroteWhateverTheSearchBeforeIt) {
+    const std::vector<std::string> all = {"MID",        "MName",           "MTEL",   "Mhp", "OffID",
+                                          "MSALEPLACE", "Sale_Place_Name", "in_Date"};
+    std::vector<std::string> noDate = all;
+    noDate.pop_back();
+    const std::vector<std::vector<db::Value>> members = {
+        {"M001", "김영희", "02-1", "010-1", "WW1", "S01", "본점", "2026-01-01"},
+        {"M002", "박철수", "", db::Null, "WW2", "S02", "지점", "2026-01-02"}};
+    Answers(Member("M001", "WW1", "김영희"));
+    Run([&](Frm_Member& f) {
+        for (const std::vector<std::string>& columns : {all, noDate, all}) {
+            const bool whole = columns.size() == all.size();
+            SCOPED_TRACE(whole ? "every column" : "no date column");
+            fake.On(kList).Rows(columns, members);
+            forms::user::SetText(f.TxtSName, "x");
+            forms::user::Click(f.BtnSearch);
+            const forms::Spread& g = f.sps;
+            ASSERT_EQ(g.MaxRows(), whole ? 2 : 1);
+            for (int row = 1; row <= g.MaxRows(); ++row)
+                for (int col = 1; col <= 7; ++col) EXPECT_EQ(g.Resolved(col, row).lock, whole || col < 7) << col;
+            EXPECT_EQ(g.GetText(7, 1), whole ? "2026-01-01" : "");
+            if (whole) {
+                // A member without telephones shows empty cells, locked as the rest.
+                EXPECT_EQ(g.GetText(3, 2), "");
+                EXPECT_EQ(g.GetText(4, 2), "");
+                EXPECT_EQ(g.GetText(5, 2), "WW2");
+            }
+        }
+    });
+}
+
 TEST_F(Register, BothSearchBoxesEmptyAsksAndNoChangesNothing) {
     ui->Answer(forms::vbNo, "회원정보 전체를 조회하시겠습니까?");
     Run([&](Frm_Member& f) { forms::user::Click(f.BtnSearch); });
