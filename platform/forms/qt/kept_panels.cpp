@@ -2,16 +2,15 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <vector>
 
 #include <QImage>
-#include <QPaintEngine>
 #include <QPainter>
 #include <QPalette>
 #include <QRegion>
 #include <QStyleOptionFrame>
 
+#include "platform/forms/qt/kept_pictures.h"
 #include "platform/forms/qt/views.h"
 
 namespace formsqt {
@@ -59,15 +58,6 @@ std::vector<Kept>& KeptPanels() {
 
 QRect EdgeStrip(const QRect& r, int i) {
     return {i == 0 ? r.left() : r.right() + 1 - kEdge, r.top(), kEdge, r.height()};
-}
-
-// Whether the painter puts a picture's pixels onto its device as they are.
-bool PlainPainter(const QPainter* p) {
-    if (!p->isActive() || !p->paintEngine() || p->paintEngine()->type() != QPaintEngine::Raster) return false;
-    if (!p->device() || p->device()->devicePixelRatio() != 1) return false;
-    if (p->opacity() != 1.0 || p->compositionMode() != QPainter::CompositionMode_SourceOver) return false;
-    const QTransform t = p->deviceTransform();
-    return t.type() <= QTransform::TxTranslate && t.dx() == std::floor(t.dx()) && t.dy() == std::floor(t.dy());
 }
 
 bool KeyOf(const QStyleOptionFrame& o, const QPainter* p, PanelKey& key) {
@@ -128,7 +118,7 @@ bool DrawKeptTextBoxPanel(const QStyleOption* option, QPainter* painter, const Q
     if (!o || o->lineWidth <= 0) return false;
     const QRect r = o->rect;
     if (r.width() <= 2 * kEdge || r.height() < 1 || r.width() * r.height() > kMaxPixels) return false;
-    if (!PlainPainter(painter)) return false;
+    if (!PaintsPicturesAsTheyAre(painter)) return false;
     PanelKey key;
     if (!KeyOf(*o, painter, key)) return false;
     std::vector<Kept>& kept = KeptPanels();

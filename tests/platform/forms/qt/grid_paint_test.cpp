@@ -214,6 +214,42 @@ TEST_F(QtTest, AGridTakingOrLosingTheFocusRepaintsItsActiveCellOnly) {
     }
 }
 
+TEST_F(QtTest, HeaderSectionsShowFromKeptPicturesInThePixelsTheyDraw) {
+    auto& f = AllKinds();
+    Spread& s = f.sps;
+    QWidget* win = ShowExposed(f);
+    ASSERT_NE(win, nullptr);
+    FillLooks(s);
+    s.SetText(4, 0, "상품 이름");
+    s.SetText(6, 0, "12,500");
+    auto* view = GridViewOf(s);
+    ASSERT_NE(view, nullptr);
+    struct Shades {
+        Color back, dark, text;
+    };
+    const Shades shades[] = {{RGB(192, 192, 192), RGB(128, 128, 128), RGB(0, 0, 0)},
+                             {RGB(0, 0, 128), RGB(255, 255, 0), RGB(255, 255, 255)}};
+    for (const Shades& sh : shades) {
+        SCOPED_TRACE(sh.back);
+        s.SetShadowColor(sh.back);
+        s.SetShadowDark(sh.dark);
+        s.SetShadowText(sh.text);
+        ASSERT_TRUE(WaitForQuiet(win));
+        for (QHeaderView* h : {view->horizontalHeader(), view->verticalHeader()}) {
+            const QImage kept = h->grab().toImage();
+            // Shown again: every section from its picture, in the same pixels.
+            const int drawn = formsqt::HeaderSectionsDrawn();
+            EXPECT_TRUE(h->grab().toImage() == kept);
+            EXPECT_EQ(formsqt::HeaderSectionsDrawn(), drawn);
+            // What drawing each section gives.
+            formsqt::KeepHeaderSections(false);
+            EXPECT_TRUE(h->grab().toImage() == kept);
+            EXPECT_GT(formsqt::HeaderSectionsDrawn(), drawn);
+            formsqt::KeepHeaderSections(true);
+        }
+    }
+}
+
 TEST_F(QtTest, AScrollBarShowingWhatItShowedIsNotDrawnAgain) {
     // Drawn as the table's own scroll bar is, pixel for pixel, in every
     // state it is given.
