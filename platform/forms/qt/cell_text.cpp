@@ -7,6 +7,8 @@
 #include <QTextLayout>
 #include <QTextOption>
 
+#include "platform/forms/qt/kept_pictures.h"
+
 namespace formsqt {
 
 namespace {
@@ -89,6 +91,82 @@ bool DrawCellText(QPainter& p, const QRect& cell, int margin, const QString& tex
     return true;
 }
 
+namespace {
+
+// A plain cell as a picture: everything its pixels depend on.
+struct CellKey {
+    QSize size;
+    quint64 back = 0, fore = 0;
+    QString text;
+    QFont font;
+    int margin = 0, align = 0, hints = 0;
+    bool operator==(const CellKey& o) const {
+        return size == o.size && back == o.back && fore == o.fore && margin == o.margin && align == o.align &&
+               hints == o.hints && text == o.text && font == o.font;
+    }
+};
+
+size_t qHash(const CellKey& k, size_t seed = 0) {
+    return qHashMulti(seed, k.size.width(), k.size.height(), k.back, k.fore, k.text, k.font, k.margin, k.align,
+                      k.hints);
+}
+
+bool keepPictures = true;
+int cellsDrawn = 0;
+
+// Bounded by pixels (a few screens of cells); a null picture marks a cell
+// drawn each time.
+QCache<CellKey, QImage>& KeptCells() {
+    static auto* kept = new QCache<CellKey, QImage>(1 << 20);
+    return *kept;
+}
+
+bool DrawPlainCell(QPainter& p, const QRect& cell, int margin, const QColor& back, const QColor& fore,
+                   const QString& text, const QFont& font, Qt::Alignment align) {
+    ++cellsDrawn;
+    p.fillRect(cell, back);
+    if (text.isEmpty()) return true;
+    p.setPen(fore);
+    return DrawCellText(p, cell, margin, text, font, align);
+}
+
+}  // namespace
+
+bool PaintPlainCell(QPainter& p, const QRect& cell, int margin, const QColor& back, const QColor& fore,
+                    const QString& text, const QFont& font, Qt::Alignment align) {
+    QImage* picture = nullptr;
+    if (keepPictures && cell.isValid() && PaintsPicturesAsTheyAre(&p)) {
+        const CellKey key{cell.size(), quint64(back.rgba64()), quint64(fore.rgba64()), text, font, margin,
+                          int(align & Qt::AlignHorizontal_Mask), int(p.renderHints())};
+        picture = KeptCells().object(key);
+        if (!picture) {
+            bool drawn = true;
+            picture = new QImage(OpaquePicture(cell.size(), p.renderHints(), Qt::LeftToRight, [&](QPainter* q) {
+                drawn = DrawPlainCell(*q, QRect(QPoint(), cell.size()), margin, back, fore, text, font, align) && drawn;
+            }));
+            if (!drawn) *picture = QImage();
+            const int cost = picture->isNull() ? 1 : cell.width() * cell.height();
+            if (!KeptCells().insert(key, picture, cost)) picture = nullptr;  // too large: deleted
+        }
+    }
+    p.save();
+    p.setClipRect(cell);
+    bool drawn = true;
+    if (picture && !picture->isNull())
+        p.drawImage(cell.topLeft(), *picture);
+    else
+        drawn = DrawPlainCell(p, cell, margin, back, fore, text, font, align);
+    p.restore();
+    return drawn;
+}
+
 int CellTextsLaidOut() { return laidOut; }
+
+void KeepCellPictures(bool keep) {
+    keepPictures = keep;
+    KeptCells().clear();
+}
+
+int PlainCellsDrawn() { return cellsDrawn; }
 
 }  // namespace formsqt

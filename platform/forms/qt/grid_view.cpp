@@ -295,16 +295,8 @@ bool ButtonCellDelegate::PaintPlain(QPainter* painter, const QStyleOptionViewIte
     // cell, then the text in the cell's font and foreground colour, inside
     // the focus frame's margin, clipped to the cell.
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1;
-    painter->save();
-    painter->setClipRect(option.rect);
-    painter->fillRect(option.rect, look.back);
-    bool drawn = true;
-    if (!look.text.isEmpty()) {
-        painter->setPen(look.fore);
-        drawn = DrawCellText(*painter, option.rect, margin, look.text, look.font.resolve(option.font), look.align);
-    }
-    painter->restore();
-    return drawn;
+    return PaintPlainCell(*painter, option.rect, margin, look.back, look.fore, look.text, look.font.resolve(option.font),
+                          look.align);
 }
 
 void ButtonCellDelegate::PaintButton(QPainter* painter, const QStyleOptionViewItem& option,

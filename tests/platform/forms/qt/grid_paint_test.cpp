@@ -91,6 +91,18 @@ TEST_F(QtTest, PlainCellsLookAsTheTableDrawsThem) {
     const int again = formsqt::CellTextsLaidOut();
     (void)view->viewport()->grab();
     EXPECT_EQ(formsqt::CellTextsLaidOut(), again);
+
+    // Painted again, the cells come from their pictures in the same pixels;
+    // only the cells whose text the style draws are drawn again.
+    const int cells = view->Delegate()->cellsPainted;
+    const int drawn = formsqt::PlainCellsDrawn();
+    EXPECT_TRUE(view->viewport()->grab().toImage() == ours);
+    const int cellsAgain = view->Delegate()->cellsPainted - cells;
+    EXPECT_GT(cellsAgain, 40);
+    EXPECT_LT(formsqt::PlainCellsDrawn() - drawn, cellsAgain / 4);
+    formsqt::KeepCellPictures(false);
+    EXPECT_TRUE(view->viewport()->grab().toImage() == ours);
+    formsqt::KeepCellPictures(true);
 }
 
 // Counts the paints of the widgets it watches.
