@@ -114,10 +114,9 @@ size_t qHash(const CellKey& k, size_t seed = 0) {
 bool keepPictures = true;
 int cellsDrawn = 0;
 
-// Bounded by pixels (a few screens of cells); a null picture marks a cell
-// drawn each time.
-QCache<CellKey, QImage>& KeptCells() {
-    static auto* kept = new QCache<CellKey, QImage>(1 << 20);
+// A few screens of cells.
+KeptPictures<CellKey>& KeptCells() {
+    static auto* kept = new KeptPictures<CellKey>(1 << 20);
     return *kept;
 }
 
@@ -134,27 +133,15 @@ bool DrawPlainCell(QPainter& p, const QRect& cell, int margin, const QColor& bac
 
 bool PaintPlainCell(QPainter& p, const QRect& cell, int margin, const QColor& back, const QColor& fore,
                     const QString& text, const QFont& font, Qt::Alignment align) {
-    QImage* picture = nullptr;
-    if (keepPictures && cell.isValid() && PaintsPicturesAsTheyAre(&p)) {
-        const CellKey key{cell.size(), quint64(back.rgba64()), quint64(fore.rgba64()), text, font, margin,
-                          int(align & Qt::AlignHorizontal_Mask), int(p.renderHints())};
-        picture = KeptCells().object(key);
-        if (!picture) {
-            bool drawn = true;
-            picture = new QImage(OpaquePicture(cell.size(), p.renderHints(), Qt::LeftToRight, [&](QPainter* q) {
-                drawn = DrawPlainCell(*q, QRect(QPoint(), cell.size()), margin, back, fore, text, font, align) && drawn;
-            }));
-            if (!drawn) *picture = QImage();
-            const int cost = picture->isNull() ? 1 : cell.width() * cell.height();
-            if (!KeptCells().insert(key, picture, cost)) picture = nullptr;  // too large: deleted
-        }
-    }
     p.save();
     p.setClipRect(cell);
     bool drawn = true;
-    if (picture && !picture->isNull())
-        p.drawImage(cell.topLeft(), *picture);
-    else
+    const CellKey key{cell.size(), quint64(back.rgba64()), quint64(fore.rgba64()), text, font, margin,
+                      int(align & Qt::AlignHorizontal_Mask), int(p.renderHints())};
+    auto drawAt0 = [&](QPainter* q) {
+        return DrawPlainCell(*q, QRect(QPoint(), cell.size()), margin, back, fore, text, font, align);
+    };
+    if (!keepPictures || !KeptCells().Show(p, key, cell, drawAt0))
         drawn = DrawPlainCell(p, cell, margin, back, fore, text, font, align);
     p.restore();
     return drawn;
@@ -164,7 +151,7 @@ int CellTextsLaidOut() { return laidOut; }
 
 void KeepCellPictures(bool keep) {
     keepPictures = keep;
-    KeptCells().clear();
+    KeptCells().Clear();
 }
 
 int PlainCellsDrawn() { return cellsDrawn; }

@@ -22,10 +22,10 @@ bool DrawCellText(QPainter& p, const QRect& cell, int margin, const QString& tex
                   Qt::Alignment align);
 
 // Paints a plain cell, clipped to it: its background, then its text as
-// DrawCellText draws it in `fore`. Shown from a kept picture of the cell
-// when one shows exactly those pixels (a list shows the same cells search
-// after search). Answers false, having painted the background only, for a
-// text DrawCellText does not draw.
+// DrawCellText draws it in `fore`. A cell shown again is shown from a kept
+// picture when one shows exactly those pixels (a list shows the same cells
+// search after search). Answers false, having painted the background only,
+// for a text DrawCellText does not draw.
 bool PaintPlainCell(QPainter& p, const QRect& cell, int margin, const QColor& back, const QColor& fore,
                     const QString& text, const QFont& font, Qt::Alignment align);
 

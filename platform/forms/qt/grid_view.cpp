@@ -9,7 +9,6 @@
 #include <vector>
 
 #include <QApplication>
-#include <QCache>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QInputMethod>
@@ -393,8 +392,8 @@ protected:
 };
 
 // The headers show the same sections (the same row numbers, the same
-// column captions) search after search: each section is drawn once into a
-// picture, kept by all it depends on, and shown from it.
+// column captions) search after search: a section shown again is drawn into
+// a picture, kept by all it depends on, and shown from it after that.
 struct SectionKey {
     QSize size;
     quint64 back = 0, dark = 0, fore = 0;
@@ -416,10 +415,8 @@ size_t qHash(const SectionKey& k, size_t seed = 0) {
 bool g_keepSections = true;
 int g_sectionsDrawn = 0;
 
-QCache<SectionKey, QImage>& KeptSections() {
-    // Bounded by pixels (a few screens of headers); a null picture marks a
-    // section that must be drawn each time.
-    static auto* kept = new QCache<SectionKey, QImage>(1 << 20);
+KeptPictures<SectionKey>& KeptSections() {
+    static auto* kept = new KeptPictures<SectionKey>(1 << 20);
     return *kept;
 }
 
@@ -436,10 +433,6 @@ void DrawSection(QPainter* painter, const QRect& rect, const SectionLook& look) 
 }
 
 void PaintSection(QPainter* painter, const QRect& rect, const SectionLook& look) {
-    if (!g_keepSections || !PaintsPicturesAsTheyAre(painter)) {
-        DrawSection(painter, rect, look);
-        return;
-    }
     const SectionKey key{rect.size(),
                          quint64(look.back.rgba64()),
                          quint64(look.dark.rgba64()),
@@ -448,24 +441,17 @@ void PaintSection(QPainter* painter, const QRect& rect, const SectionLook& look)
                          look.font,
                          int(painter->renderHints()),
                          int(painter->layoutDirection())};
-    QImage* picture = KeptSections().object(key);
-    if (!picture) {
-        picture = new QImage(OpaquePicture(rect.size(), painter->renderHints(), painter->layoutDirection(),
-                                           [&](QPainter* p) { DrawSection(p, QRect(QPoint(), rect.size()), look); }));
-        const int cost = picture->isNull() ? 1 : rect.width() * rect.height();
-        if (!KeptSections().insert(key, picture, cost)) picture = nullptr;  // too large: deleted
-    }
-    if (!picture || picture->isNull()) {
-        DrawSection(painter, rect, look);
-        return;
-    }
-    painter->drawImage(rect.topLeft(), *picture);
+    auto drawAt0 = [&](QPainter* p) {
+        DrawSection(p, QRect(QPoint(), rect.size()), look);
+        return true;
+    };
+    if (!g_keepSections || !KeptSections().Show(*painter, key, rect, drawAt0)) DrawSection(painter, rect, look);
 }
 }  // namespace
 
 void KeepHeaderSections(bool keep) {
     g_keepSections = keep;
-    KeptSections().clear();
+    KeptSections().Clear();
 }
 
 int HeaderSectionsDrawn() { return g_sectionsDrawn; }

@@ -29,6 +29,7 @@ constexpr int kEdge = 3;
 // Boxes larger than this are drawn through the style (few text boxes are).
 constexpr int kMaxPixels = 1 << 18;
 constexpr std::size_t kMaxKept = 32;
+constexpr qsizetype kMaxKeptPixels = 1 << 20;
 
 // Everything the style's drawing of a box depends on.
 struct PanelKey {
@@ -124,8 +125,14 @@ bool DrawKeptTextBoxPanel(const QStyleOption* option, QPainter* painter, const Q
     std::vector<Kept>& kept = KeptPanels();
     auto it = std::find_if(kept.begin(), kept.end(), [&](const Kept& k) { return k.key == key; });
     if (it == kept.end()) {
-        if (kept.size() >= kMaxKept) kept.erase(kept.begin());
         kept.push_back(Make(key, *o, direct));
+        // The oldest go past the bounds.
+        qsizetype pixels = 0;
+        for (const Kept& k : kept) pixels += qsizetype(k.key.size.width()) * k.key.size.height();
+        while (kept.size() > kMaxKept || (kept.size() > 1 && pixels > kMaxKeptPixels)) {
+            pixels -= qsizetype(kept.front().key.size.width()) * kept.front().key.size.height();
+            kept.erase(kept.begin());
+        }
         it = kept.end() - 1;
     }
     if (!it->usable) return false;

@@ -16,32 +16,26 @@ bool PaintsPicturesAsTheyAre(const QPainter* p) {
 
 namespace {
 QImage Render(QSize size, QPainter::RenderHints hints, Qt::LayoutDirection direction, const QColor& beneath,
-              const std::function<void(QPainter*)>& draw) {
+              const std::function<bool(QPainter*)>& draw) {
     QImage img(size, QImage::Format_ARGB32_Premultiplied);
     img.fill(beneath);
     QPainter p(&img);
     p.setRenderHints(hints);
     p.setLayoutDirection(direction);
-    draw(&p);
-    return img;
+    const bool drawn = draw(&p);
+    p.end();
+    return drawn ? img : QImage();
 }
 }  // namespace
 
 QImage OpaquePicture(QSize size, QPainter::RenderHints hints, Qt::LayoutDirection direction,
-                     const std::function<void(QPainter*)>& draw) {
-    QImage picture = Render(size, hints, direction, Qt::transparent, draw);
-    // Drawn over black and over white too: a pixel that differs depends on
-    // what lies beneath.
-    const QImage black = Render(size, hints, direction, Qt::black, draw);
+                     const std::function<bool(QPainter*)>& draw) {
+    // Drawn over black and over white: a pixel that comes out the same over
+    // both takes nothing from beneath.
+    QImage black = Render(size, hints, direction, Qt::black, draw);
     const QImage white = Render(size, hints, direction, Qt::white, draw);
-    for (int y = 0; y < size.height(); ++y) {
-        const auto* a = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
-        const auto* b = reinterpret_cast<const QRgb*>(black.constScanLine(y));
-        const auto* c = reinterpret_cast<const QRgb*>(white.constScanLine(y));
-        for (int x = 0; x < size.width(); ++x)
-            if (qAlpha(a[x]) != 255 || a[x] != b[x] || a[x] != c[x]) return {};
-    }
-    return picture;
+    if (black.isNull() || white.isNull() || black != white) return {};
+    return black;
 }
 
 }  // namespace formsqt

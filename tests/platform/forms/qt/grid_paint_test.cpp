@@ -92,8 +92,9 @@ TEST_F(QtTest, PlainCellsLookAsTheTableDrawsThem) {
     (void)view->viewport()->grab();
     EXPECT_EQ(formsqt::CellTextsLaidOut(), again);
 
-    // Painted again, the cells come from their pictures in the same pixels;
-    // only the cells whose text the style draws are drawn again.
+    // Painted a third time, the cells come from the pictures the second
+    // paint made, in the same pixels; only the cells whose text the style
+    // draws are drawn again.
     const int cells = view->Delegate()->cellsPainted;
     const int drawn = formsqt::PlainCellsDrawn();
     EXPECT_TRUE(view->viewport()->grab().toImage() == ours);
@@ -248,8 +249,10 @@ TEST_F(QtTest, HeaderSectionsShowFromKeptPicturesInThePixelsTheyDraw) {
         s.SetShadowText(sh.text);
         ASSERT_TRUE(WaitForQuiet(win));
         for (QHeaderView* h : {view->horizontalHeader(), view->verticalHeader()}) {
+            // Drawn, then drawn into pictures, then shown from them: every
+            // section in the same pixels.
             const QImage kept = h->grab().toImage();
-            // Shown again: every section from its picture, in the same pixels.
+            EXPECT_TRUE(h->grab().toImage() == kept);
             const int drawn = formsqt::HeaderSectionsDrawn();
             EXPECT_TRUE(h->grab().toImage() == kept);
             EXPECT_EQ(formsqt::HeaderSectionsDrawn(), drawn);
