@@ -133,16 +133,27 @@ bool DrawPlainCell(QPainter& p, const QRect& cell, int margin, const QColor& bac
 
 bool PaintPlainCell(QPainter& p, const QRect& cell, int margin, const QColor& back, const QColor& fore,
                     const QString& text, const QFont& font, Qt::Alignment align) {
+    if (keepPictures) {
+        const CellKey key{cell.size(), quint64(back.rgba64()), quint64(fore.rgba64()), text, font, margin,
+                          int(align & Qt::AlignHorizontal_Mask), int(p.renderHints())};
+        auto drawAt0 = [&](QPainter* q) {
+            return DrawPlainCell(*q, QRect(QPoint(), cell.size()), margin, back, fore, text, font, align);
+        };
+        // A picture covers the cell exactly: with no clip of the painter's
+        // own it needs none.
+        if (!p.hasClipping()) {
+            if (KeptCells().Show(p, key, cell, drawAt0)) return true;
+        } else {
+            p.save();
+            p.setClipRect(cell);
+            const bool shown = KeptCells().Show(p, key, cell, drawAt0);
+            p.restore();
+            if (shown) return true;
+        }
+    }
     p.save();
     p.setClipRect(cell);
-    bool drawn = true;
-    const CellKey key{cell.size(), quint64(back.rgba64()), quint64(fore.rgba64()), text, font, margin,
-                      int(align & Qt::AlignHorizontal_Mask), int(p.renderHints())};
-    auto drawAt0 = [&](QPainter* q) {
-        return DrawPlainCell(*q, QRect(QPoint(), cell.size()), margin, back, fore, text, font, align);
-    };
-    if (!keepPictures || !KeptCells().Show(p, key, cell, drawAt0))
-        drawn = DrawPlainCell(p, cell, margin, back, fore, text, font, align);
+    const bool drawn = DrawPlainCell(p, cell, margin, back, fore, text, font, align);
     p.restore();
     return drawn;
 }

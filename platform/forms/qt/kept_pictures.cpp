@@ -35,7 +35,8 @@ QImage OpaquePicture(QSize size, QPainter::RenderHints hints, Qt::LayoutDirectio
     QImage black = Render(size, hints, direction, Qt::black, draw);
     const QImage white = Render(size, hints, direction, Qt::white, draw);
     if (black.isNull() || white.isNull() || black != white) return {};
-    return black;
+    // Opaque: kept without alpha, so showing it copies its pixels.
+    return black.convertToFormat(QImage::Format_RGB32);
 }
 
 }  // namespace formsqt
