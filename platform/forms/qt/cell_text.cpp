@@ -7,6 +7,8 @@
 #include <QTextLayout>
 #include <QTextOption>
 
+#include "platform/forms/qt/kept_pictures.h"
+
 namespace formsqt {
 
 namespace {
@@ -89,6 +91,80 @@ bool DrawCellText(QPainter& p, const QRect& cell, int margin, const QString& tex
     return true;
 }
 
+namespace {
+
+// A plain cell as a picture: everything its pixels depend on.
+struct CellKey {
+    QSize size;
+    quint64 back = 0, fore = 0;
+    QString text;
+    QFont font;
+    int margin = 0, align = 0, hints = 0;
+    bool operator==(const CellKey& o) const {
+        return size == o.size && back == o.back && fore == o.fore && margin == o.margin && align == o.align &&
+               hints == o.hints && text == o.text && font == o.font;
+    }
+};
+
+size_t qHash(const CellKey& k, size_t seed = 0) {
+    return qHashMulti(seed, k.size.width(), k.size.height(), k.back, k.fore, k.text, k.font, k.margin, k.align,
+                      k.hints);
+}
+
+bool keepPictures = true;
+int cellsDrawn = 0;
+
+// A few screens of cells.
+KeptPictures<CellKey>& KeptCells() {
+    static auto* kept = new KeptPictures<CellKey>(1 << 20);
+    return *kept;
+}
+
+bool DrawPlainCell(QPainter& p, const QRect& cell, int margin, const QColor& back, const QColor& fore,
+                   const QString& text, const QFont& font, Qt::Alignment align) {
+    ++cellsDrawn;
+    p.fillRect(cell, back);
+    if (text.isEmpty()) return true;
+    p.setPen(fore);
+    return DrawCellText(p, cell, margin, text, font, align);
+}
+
+}  // namespace
+
+bool PaintPlainCell(QPainter& p, const QRect& cell, int margin, const QColor& back, const QColor& fore,
+                    const QString& text, const QFont& font, Qt::Alignment align) {
+    if (keepPictures) {
+        const CellKey key{cell.size(), quint64(back.rgba64()), quint64(fore.rgba64()), text, font, margin,
+                          int(align & Qt::AlignHorizontal_Mask), int(p.renderHints())};
+        auto drawAt0 = [&](QPainter* q) {
+            return DrawPlainCell(*q, QRect(QPoint(), cell.size()), margin, back, fore, text, font, align);
+        };
+        // A picture covers the cell exactly: with no clip of the painter's
+        // own it needs none.
+        if (!p.hasClipping()) {
+            if (KeptCells().Show(p, key, cell, drawAt0)) return true;
+        } else {
+            p.save();
+            p.setClipRect(cell);
+            const bool shown = KeptCells().Show(p, key, cell, drawAt0);
+            p.restore();
+            if (shown) return true;
+        }
+    }
+    p.save();
+    p.setClipRect(cell);
+    const bool drawn = DrawPlainCell(p, cell, margin, back, fore, text, font, align);
+    p.restore();
+    return drawn;
+}
+
 int CellTextsLaidOut() { return laidOut; }
+
+void KeepCellPictures(bool keep) {
+    keepPictures = keep;
+    KeptCells().Clear();
+}
+
+int PlainCellsDrawn() { return cellsDrawn; }
 
 }  // namespace formsqt

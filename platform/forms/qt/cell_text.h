@@ -4,6 +4,7 @@
 // (the repaint after a search, scrolling back), and laying out and shaping a
 // text is most of what drawing a cell costs; the item views' own drawing
 // lays each text out three times.
+#include <QColor>
 #include <QFont>
 #include <QRect>
 #include <QString>
@@ -20,7 +21,20 @@ namespace formsqt {
 bool DrawCellText(QPainter& p, const QRect& cell, int margin, const QString& text, const QFont& font,
                   Qt::Alignment align);
 
+// Paints a plain cell, clipped to it: its background, then its text as
+// DrawCellText draws it in `fore`. A cell shown again is shown from a kept
+// picture when one shows exactly those pixels (a list shows the same cells
+// search after search). Answers false, having painted the background only,
+// for a text DrawCellText does not draw.
+bool PaintPlainCell(QPainter& p, const QRect& cell, int margin, const QColor& back, const QColor& fore,
+                    const QString& text, const QFont& font, Qt::Alignment align);
+
 // Texts laid out and kept so far (for the tests).
 int CellTextsLaidOut();
+// For the tests: whether plain cells are shown from kept pictures (they are
+// unless told otherwise), and how many cells were drawn so far (into a
+// picture, or straight onto the grid).
+void KeepCellPictures(bool keep);
+int PlainCellsDrawn();
 
 }  // namespace formsqt

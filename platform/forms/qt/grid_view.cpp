@@ -22,6 +22,7 @@
 
 #include "platform/forms/qt/cell_text.h"
 #include "platform/forms/qt/convert.h"
+#include "platform/forms/qt/kept_pictures.h"
 #include "platform/forms/qt/kept_scroll_bar.h"
 #include "platform/forms/qt/qt_backend.h"
 
@@ -293,16 +294,8 @@ bool ButtonCellDelegate::PaintPlain(QPainter* painter, const QStyleOptionViewIte
     // cell, then the text in the cell's font and foreground colour, inside
     // the focus frame's margin, clipped to the cell.
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1;
-    painter->save();
-    painter->setClipRect(option.rect);
-    painter->fillRect(option.rect, look.back);
-    bool drawn = true;
-    if (!look.text.isEmpty()) {
-        painter->setPen(look.fore);
-        drawn = DrawCellText(*painter, option.rect, margin, look.text, look.font.resolve(option.font), look.align);
-    }
-    painter->restore();
-    return drawn;
+    return PaintPlainCell(*painter, option.rect, margin, look.back, look.fore, look.text, look.font.resolve(option.font),
+                          look.align);
 }
 
 void ButtonCellDelegate::PaintButton(QPainter* painter, const QStyleOptionViewItem& option,
@@ -360,6 +353,14 @@ namespace {
 // background, a dark edge at its right and bottom, its text. (The style's
 // header, with its gradient and bevels, costs more to paint than the rows
 // of a list.)
+// What a header section shows.
+struct SectionLook {
+    QColor back, dark, fore;
+    QString text;
+    QFont font;
+};
+void PaintSection(QPainter* painter, const QRect& rect, const SectionLook& look);
+
 class GridHeader : public QHeaderView {
 public:
     using QHeaderView::QHeaderView;
@@ -375,21 +376,85 @@ protected:
         const QAbstractItemModel* m = model();
         if (!m) return;
         const Qt::Orientation o = orientation();
+        SectionLook look;
         const QVariant back = m->headerData(logical, o, Qt::BackgroundRole);
-        painter->fillRect(rect, back.canConvert<QColor>() ? back.value<QColor>() : palette().color(QPalette::Button));
-        painter->setPen(palette().color(QPalette::Dark));
-        painter->drawLine(rect.topRight(), rect.bottomRight());
-        painter->drawLine(rect.bottomLeft(), rect.bottomRight());
-        const QString text = m->headerData(logical, o, Qt::DisplayRole).toString();
-        if (text.isEmpty()) return;
-        const QVariant font = m->headerData(logical, o, Qt::FontRole);
-        const QVariant fore = m->headerData(logical, o, Qt::ForegroundRole);
-        painter->setFont(font.canConvert<QFont>() ? font.value<QFont>() : this->font());
-        painter->setPen(fore.canConvert<QColor>() ? fore.value<QColor>() : palette().color(QPalette::ButtonText));
-        painter->drawText(rect.adjusted(2, 0, -2, 0), Qt::AlignCenter | Qt::TextSingleLine, text);
+        look.back = back.canConvert<QColor>() ? back.value<QColor>() : palette().color(QPalette::Button);
+        look.dark = palette().color(QPalette::Dark);
+        look.text = m->headerData(logical, o, Qt::DisplayRole).toString();
+        if (!look.text.isEmpty()) {
+            const QVariant font = m->headerData(logical, o, Qt::FontRole);
+            const QVariant fore = m->headerData(logical, o, Qt::ForegroundRole);
+            look.font = font.canConvert<QFont>() ? font.value<QFont>() : this->font();
+            look.fore = fore.canConvert<QColor>() ? fore.value<QColor>() : palette().color(QPalette::ButtonText);
+        }
+        PaintSection(painter, rect, look);
     }
 };
+
+// The headers show the same sections (the same row numbers, the same
+// column captions) search after search: a section shown again is drawn into
+// a picture, kept by all it depends on, and shown from it after that.
+struct SectionKey {
+    QSize size;
+    quint64 back = 0, dark = 0, fore = 0;
+    QString text;
+    QFont font;
+    int hints = 0;
+    int direction = 0;
+    bool operator==(const SectionKey& o) const {
+        return size == o.size && back == o.back && dark == o.dark && fore == o.fore && hints == o.hints &&
+               direction == o.direction && text == o.text && font == o.font;
+    }
+};
+
+size_t qHash(const SectionKey& k, size_t seed = 0) {
+    return qHashMulti(seed, k.size.width(), k.size.height(), k.back, k.dark, k.fore, k.text, k.font, k.hints,
+                      k.direction);
+}
+
+bool g_keepSections = true;
+int g_sectionsDrawn = 0;
+
+KeptPictures<SectionKey>& KeptSections() {
+    static auto* kept = new KeptPictures<SectionKey>(1 << 20);
+    return *kept;
+}
+
+void DrawSection(QPainter* painter, const QRect& rect, const SectionLook& look) {
+    ++g_sectionsDrawn;
+    painter->fillRect(rect, look.back);
+    painter->setPen(look.dark);
+    painter->drawLine(rect.topRight(), rect.bottomRight());
+    painter->drawLine(rect.bottomLeft(), rect.bottomRight());
+    if (look.text.isEmpty()) return;
+    painter->setFont(look.font);
+    painter->setPen(look.fore);
+    painter->drawText(rect.adjusted(2, 0, -2, 0), Qt::AlignCenter | Qt::TextSingleLine, look.text);
+}
+
+void PaintSection(QPainter* painter, const QRect& rect, const SectionLook& look) {
+    const SectionKey key{rect.size(),
+                         quint64(look.back.rgba64()),
+                         quint64(look.dark.rgba64()),
+                         quint64(look.fore.rgba64()),
+                         look.text,
+                         look.font,
+                         int(painter->renderHints()),
+                         int(painter->layoutDirection())};
+    auto drawAt0 = [&](QPainter* p) {
+        DrawSection(p, QRect(QPoint(), rect.size()), look);
+        return true;
+    };
+    if (!g_keepSections || !KeptSections().Show(*painter, key, rect, drawAt0)) DrawSection(painter, rect, look);
+}
 }  // namespace
+
+void KeepHeaderSections(bool keep) {
+    g_keepSections = keep;
+    KeptSections().Clear();
+}
+
+int HeaderSectionsDrawn() { return g_sectionsDrawn; }
 
 namespace {
 std::vector<GridView*>& LiveGrids() {

@@ -103,6 +103,12 @@ private:
     const SpreadModel* model_;
 };
 
+// For the tests: whether the grids' header sections are shown from kept
+// pictures (they are unless told otherwise), and how many times a section
+// was drawn so far (into a picture, or straight onto a header).
+void KeepHeaderSections(bool keep);
+int HeaderSectionsDrawn();
+
 class GridView : public BoxViewOf<QTableView> {
 public:
     GridView(QtBackend& be, forms::Spread& s, QWidget* parent);

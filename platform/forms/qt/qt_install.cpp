@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include "platform/forms/qt/convert.h"
+#include "platform/forms/qt/kept_panels.h"
 
 namespace formsqt {
 
@@ -35,6 +36,7 @@ char* g_argv[] = {g_arg0, nullptr};
 // check box's or option button's box of 13 pixels with 3 pixels before its
 // caption, so a caption keeps the room its control was given (Qt's style
 // takes 20 pixels there, which cut "공인바코드" in a check box of 1100 twips).
+// Text boxes draw their box from a kept picture (kept_panels.h).
 class DesignedControlStyle : public QProxyStyle {
 public:
     using QProxyStyle::QProxyStyle;
@@ -48,6 +50,14 @@ public:
             case PM_RadioButtonLabelSpacing: return 3;
             default: return QProxyStyle::pixelMetric(m, option, widget);
         }
+    }
+    void drawPrimitive(PrimitiveElement e, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget = nullptr) const override {
+        if (e == PE_PanelLineEdit && DrawKeptTextBoxPanel(option, painter, widget, [&](QPainter* p) {
+                QProxyStyle::drawPrimitive(e, option, p, widget);
+            }))
+            return;
+        QProxyStyle::drawPrimitive(e, option, painter, widget);
     }
 };
 

@@ -91,6 +91,19 @@ TEST_F(QtTest, PlainCellsLookAsTheTableDrawsThem) {
     const int again = formsqt::CellTextsLaidOut();
     (void)view->viewport()->grab();
     EXPECT_EQ(formsqt::CellTextsLaidOut(), again);
+
+    // Painted a third time, the cells come from the pictures the second
+    // paint made, in the same pixels; only the cells whose text the style
+    // draws are drawn again.
+    const int cells = view->Delegate()->cellsPainted;
+    const int drawn = formsqt::PlainCellsDrawn();
+    EXPECT_TRUE(view->viewport()->grab().toImage() == ours);
+    const int cellsAgain = view->Delegate()->cellsPainted - cells;
+    EXPECT_GT(cellsAgain, 40);
+    EXPECT_LT(formsqt::PlainCellsDrawn() - drawn, cellsAgain / 4);
+    formsqt::KeepCellPictures(false);
+    EXPECT_TRUE(view->viewport()->grab().toImage() == ours);
+    formsqt::KeepCellPictures(true);
 }
 
 // Counts the paints of the widgets it watches.
@@ -211,6 +224,44 @@ TEST_F(QtTest, AGridTakingOrLosingTheFocusRepaintsItsActiveCellOnly) {
             EXPECT_TRUE(AlikeToTheLastBit(onScreen(), drawnWhole())) << row << toList;
         }
         for (QWidget* w : others) w->removeEventFilter(&around);
+    }
+}
+
+TEST_F(QtTest, HeaderSectionsShowFromKeptPicturesInThePixelsTheyDraw) {
+    auto& f = AllKinds();
+    Spread& s = f.sps;
+    QWidget* win = ShowExposed(f);
+    ASSERT_NE(win, nullptr);
+    FillLooks(s);
+    s.SetText(4, 0, "상품 이름");
+    s.SetText(6, 0, "12,500");
+    auto* view = GridViewOf(s);
+    ASSERT_NE(view, nullptr);
+    struct Shades {
+        Color back, dark, text;
+    };
+    const Shades shades[] = {{RGB(192, 192, 192), RGB(128, 128, 128), RGB(0, 0, 0)},
+                             {RGB(0, 0, 128), RGB(255, 255, 0), RGB(255, 255, 255)}};
+    for (const Shades& sh : shades) {
+        SCOPED_TRACE(sh.back);
+        s.SetShadowColor(sh.back);
+        s.SetShadowDark(sh.dark);
+        s.SetShadowText(sh.text);
+        ASSERT_TRUE(WaitForQuiet(win));
+        for (QHeaderView* h : {view->horizontalHeader(), view->verticalHeader()}) {
+            // Drawn, then drawn into pictures, then shown from them: every
+            // section in the same pixels.
+            const QImage kept = h->grab().toImage();
+            EXPECT_TRUE(h->grab().toImage() == kept);
+            const int drawn = formsqt::HeaderSectionsDrawn();
+            EXPECT_TRUE(h->grab().toImage() == kept);
+            EXPECT_EQ(formsqt::HeaderSectionsDrawn(), drawn);
+            // What drawing each section gives.
+            formsqt::KeepHeaderSections(false);
+            EXPECT_TRUE(h->grab().toImage() == kept);
+            EXPECT_GT(formsqt::HeaderSectionsDrawn(), drawn);
+            formsqt::KeepHeaderSections(true);
+        }
     }
 }
 

@@ -1,0 +1,64 @@
+#pragma once
+// Pictures of what the views draw, kept to be shown again: a picture is
+// only used where its pixels are exactly what drawing again would give.
+#include <functional>
+
+#include <QCache>
+#include <QImage>
+#include <QPainter>
+#include <QRect>
+#include <QSize>
+
+namespace formsqt {
+
+// Whether `p` puts a picture's pixels onto its device as they are: a raster
+// painter at whole-pixel offsets, with no scaling, no opacity and no
+// blending mode of its own.
+bool PaintsPicturesAsTheyAre(const QPainter* p);
+
+// What `draw` paints over the area of `size` from 0,0 with `hints` and
+// `direction`, when every pixel of it comes out the same whatever lies
+// beneath (so, opaque) and `draw` answers true; a null image otherwise.
+QImage OpaquePicture(QSize size, QPainter::RenderHints hints, Qt::LayoutDirection direction,
+                     const std::function<bool(QPainter*)>& draw);
+
+// Pictures of looks (a Key holds everything a look's pixels depend on, with
+// operator== and qHash), bounded by their pixels. A look is drawn as usual
+// the first time it is asked for (a list scrolled through shows most rows
+// once), and into a picture the second time.
+template <class Key>
+class KeptPictures {
+public:
+    explicit KeptPictures(int maxPixels) : kept_(maxPixels) {}
+    // Shows the look `key` over `area` from its picture; false when the
+    // caller draws it itself (its first time, or no picture can show it).
+    // `draw` draws the look over `area`'s size from 0,0, answering false
+    // for a look no picture may show.
+    bool Show(QPainter& p, const Key& key, const QRect& area, const std::function<bool(QPainter*)>& draw) {
+        if (!area.isValid() || !PaintsPicturesAsTheyAre(&p)) return false;
+        Kept* k = kept_.object(key);
+        if (!k) {
+            kept_.insert(key, new Kept, 1);
+            return false;
+        }
+        if (!k->made) {
+            auto* made = new Kept{true, OpaquePicture(area.size(), p.renderHints(), p.layoutDirection(), draw)};
+            const qsizetype cost = made->picture.isNull() ? 1 : qsizetype(area.width()) * area.height();
+            if (!kept_.insert(key, made, cost)) return false;  // larger than the bound: deleted
+            k = made;
+        }
+        if (k->picture.isNull()) return false;
+        p.drawImage(area.topLeft(), k->picture);
+        return true;
+    }
+    void Clear() { kept_.clear(); }
+
+private:
+    struct Kept {
+        bool made = false;  // false: seen once
+        QImage picture;     // null: drawn each time
+    };
+    QCache<Key, Kept> kept_;
+};
+
+}  // namespace formsqt
