@@ -188,6 +188,7 @@ T Spread::DataLook(int col, int row, Slot<T> StyleSet::*slot, const T& fallback)
     return CellLook(ColumnLook(col, slot), col, row, slot, fallback);
 }
 
+template void Spread::Looks::Put(Slot<bool> StyleSet::*, const bool&, std::uint64_t);
 template forms::CellType Spread::DataLook(int, int, Slot<forms::CellType> StyleSet::*, const forms::CellType&) const;
 template int Spread::DataLook(int, int, Slot<int> StyleSet::*, const int&) const;
 template double Spread::DataLook(int, int, Slot<double> StyleSet::*, const double&) const;
@@ -375,21 +376,28 @@ void Spread::SetTypeButtonText(const std::string& text) { SetStyleAtCursor(&Styl
 void Spread::SetNumberCell(int col, int row, double v, int decimals, bool separator) {
     Cell* c = col >= 1 && row >= 1 ? CellAt(col, row) : nullptr;
     if (!c) return;
-    // The looks stamped in the order the four calls stamp them; the notice
-    // SetNumber gives for the cell covers them.
-    decimals = std::clamp(decimals, 0, 15);
-    c->looks.Put(&StyleSet::type, CellType::Number, ++seq_);
-    c->looks.Put(&StyleSet::decimals, decimals, ++seq_);
-    c->looks.Put(&StyleSet::separator, separator, ++seq_);
     if (!IsWhole(v)) {
+        // The looks stamped in the order the four calls stamp them; the
+        // notice SetNumber gives for the cell covers them.
+        c->looks.Put(&StyleSet::type, CellType::Number, ++seq_);
+        c->looks.Put(&StyleSet::decimals, std::clamp(decimals, 0, 15), ++seq_);
+        c->looks.Put(&StyleSet::separator, separator, ++seq_);
         SetNumber(col, row, v);
         return;
     }
+    StoreWholeNumberCell(*c, col, row, v, decimals, separator);
+    Notify(GridPart::Cell, col, row);
+}
+
+void Spread::StoreWholeNumberCell(Cell& c, int col, int row, double v, int decimals, bool separator) {
+    decimals = std::clamp(decimals, 0, 15);
+    c.looks.Put(&StyleSet::type, CellType::Number, ++seq_);
+    c.looks.Put(&StyleSet::decimals, decimals, ++seq_);
+    c.looks.Put(&StyleSet::separator, separator, ++seq_);
     // As SetNumber takes a whole number into a number cell, the type and
     // decimals being the ones just set (the newest settings of the cell).
     if (edit_.active && edit_.col == col && edit_.row == row) CancelEdit();
-    StoreNumber(*c, col, row, v + 0.0, decimals);  // no "-0"
-    Notify(GridPart::Cell, col, row);
+    StoreNumber(c, col, row, v + 0.0, decimals);  // no "-0"
 }
 
 void Spread::SetCellLock(int col, int row, bool on) {
