@@ -51,8 +51,10 @@ void Spread::ResizeRows(int n) {
     Reserve(rows_, want);
     rows_.resize(want);
     // Cells past the last row stay made (with the room of their texts) and
-    // are emptied when rows come back over them.
-    for (size_t i = live; i < std::min(need, cells_.size()); ++i) cells_[i].Clear();
+    // are emptied when rows come back over them, in the columns ever written.
+    const size_t stride = cols_.size(), written = std::min(writtenCols_, stride), end = std::min(need, cells_.size());
+    for (size_t at = live; at < end; at += stride)
+        for (size_t i = at; i < std::min(at + written, end); ++i) cells_[i].Clear();
     if (need > cells_.size()) {
         Reserve(cells_, need);
         cells_.resize(need);
@@ -104,6 +106,9 @@ void Spread::SetMaxCols(int n) {
         for (size_t r = 1; r < rows; ++r)
             for (size_t c = 0; c < want; ++c) cells_[r * want + c] = std::move(cells_[r * old + c]);
     }
+    // The rows' cells kept their columns; spare cells, laid out for the old
+    // row length, may hold something at any column of the new one.
+    writtenCols_ = cells_.size() > rows * want ? want : std::min(writtenCols_, want);
     Notify(GridPart::Size);
 }
 
@@ -134,7 +139,7 @@ const Spread::Cell& Spread::At(int col, int row) const {
     return cells_[static_cast<size_t>(row) * cols_.size() + static_cast<size_t>(col)];
 }
 
-Spread::Cell* Spread::CellAt(int col, int row) { return const_cast<Cell*>(std::as_const(*this).CellAt(col, row)); }
+Spread::Cell* Spread::CellAt(int col, int row) { return InRange(col, row) ? &WrittenAt(col, row) : nullptr; }
 
 const Spread::Cell* Spread::CellAt(int col, int row) const { return InRange(col, row) ? &At(col, row) : nullptr; }
 
@@ -277,7 +282,7 @@ void Spread::SetText(int col, int row, const std::string& text) {
     }
     if (!InRange(col, row)) return;
     if (edit_.active && edit_.col == col && edit_.row == row) CancelEdit();
-    Store(const_cast<Cell&>(At(col, row)), col, row, text);
+    Store(WrittenAt(col, row), col, row, text);
     Notify(GridPart::Cell, col, row);
 }
 
@@ -540,6 +545,7 @@ void Spread::SaveDesign() {
     Control::SaveDesign();
     design_ = data_;
     design_.cells.resize(rows_.size() * cols_.size());  // no spare cells
+    designWrittenCols_ = writtenCols_;
 }
 
 void Spread::RestoreDesign() {
@@ -548,6 +554,10 @@ void Spread::RestoreDesign() {
     // room the grid grew to, and the cells made past the design's stay made
     // (spare, emptied when rows come back over them), so the form loaded
     // again fills without taking fresh memory or making its cells anew.
+    // Spare cells laid out for another row length may hold something at
+    // any column of the design's.
+    const bool relaid = cols_.size() != design_.cols.size() && cells_.size() > design_.cells.size();
+    writtenCols_ = relaid ? design_.cols.size() : std::max(writtenCols_, designWrittenCols_);
     data_.sheet = design_.sheet;
     data_.cols = design_.cols;
     data_.rows = design_.rows;

@@ -538,8 +538,14 @@ private:
     // without making the text.
     std::size_t ShownDataLength(const TextLooks& looks, const WidthLooks& w, int col, int row,
                                 std::string& scratch) const;
+    // The cell (col,row) to be written; null outside the grid.
     Cell* CellAt(int col, int row);
     const Cell* CellAt(int col, int row) const;
+    // The cell (col,row), which must be in the grid, to be written.
+    Cell& WrittenAt(int col, int row) {
+        writtenCols_ = std::max(writtenCols_, static_cast<std::size_t>(col) + 1);
+        return const_cast<Cell&>(At(col, row));
+    }
     // The cell (col,row), which must be in the grid.
     const Cell& At(int col, int row) const;
     std::string Display(const Cell& c, const CellStyle& st, int col, int row) const;
@@ -578,6 +584,10 @@ private:
     std::vector<RowInfo>& rows_;
     std::vector<Cell>& cells_;
     std::uint64_t seq_ = 0;
+    // Every cell of the block, spare ones too, at a column from this one
+    // on holds nothing (was never written since it was made or emptied):
+    // rows coming back over spare cells empty only the columns before it.
+    std::size_t writtenCols_ = 0, designWrittenCols_ = 0;
     int row_ = 1, col_ = 1;
     int anchorRow_ = 0;
     EditState edit_;

@@ -18,7 +18,7 @@ Spread::CellWriter::~CellWriter() {
 
 Spread::Cell* Spread::CellWriter::DataCell(int col, int row) {
     if (col < 1 || row < 1 || col > s_.MaxCols() || row > s_.MaxRows()) return nullptr;
-    return &const_cast<Cell&>(s_.At(col, row));
+    return &s_.WrittenAt(col, row);
 }
 
 void Spread::CellWriter::Written(int col, int row, Cell& c, bool lock) {
