@@ -1,7 +1,9 @@
 #include "platform/forms/spread.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
@@ -17,6 +19,20 @@ namespace {
 const CellStyle& DefaultLook() {
     static const CellStyle look;
     return look;
+}
+
+// The length of a stored text as text::Cp949Length counts it; codes and
+// numbers, all ASCII, are counted eight bytes at a time.
+std::size_t StoredLength(std::string_view text) {
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t bytes;
+        std::memcpy(&bytes, text.data() + i, 8);
+        if (bytes & 0x8080808080808080u) return text::Cp949Length(text);
+    }
+    for (; i < text.size(); ++i)
+        if (static_cast<unsigned char>(text[i]) >= 0x80) return text::Cp949Length(text);
+    return text.size();
 }
 }  // namespace
 
@@ -218,7 +234,7 @@ std::size_t Spread::ShownDataLength(const TextLooks& looks, const WidthLooks& w,
                                             w.separator.seq > 0 ? w.separator.v : unset.separator);
         if (length >= 0) return static_cast<std::size_t>(length) + (type == CellType::Percent ? 1 : 0);
     } else if (type != CellType::Button || !raw.empty()) {
-        return text::Cp949Length(raw);  // shown as stored
+        return StoredLength(raw);  // shown as stored
     }
     return text::Cp949Length(ShownData(looks, col, row, scratch));
 }
@@ -403,17 +419,26 @@ std::vector<double> Spread::MaxTextColWidths(int first, int last) const {
     if (from > to) return widest;
     const forms::Font& font = Font();
     // What the sheet and each column set is looked up once for the column.
+    // A data cell whose font has the column's size and face (most cells)
+    // counts only by its text's length: the column's longest such text is
+    // scaled once at the end, the scaling keeping the order of lengths.
     struct Column {
         TextLooks looks;
         WidthLooks width;
         const Slot<double>* size;
         const Slot<bool>* bold;
+        double plainSize;
+        bool plainBold;
+        std::size_t longestPlain;
     };
     std::vector<Column> columns;
     columns.reserve(static_cast<size_t>(to - from + 1));
-    for (int col = from; col <= to; ++col)
-        columns.push_back({TextLooksOf(col), ColumnWidthLooks(col), &ColumnLook(col, &StyleSet::fontSize),
-                           &ColumnLook(col, &StyleSet::bold)});
+    for (int col = from; col <= to; ++col) {
+        const WidthLooks width = ColumnWidthLooks(col);
+        columns.push_back({TextLooksOf(col), width, &ColumnLook(col, &StyleSet::fontSize),
+                           &ColumnLook(col, &StyleSet::bold), width.size.seq > 0 ? width.size.v : font.Size,
+                           width.bold.seq > 0 ? width.bold.v : font.Bold, 0});
+    }
     std::string scratch;
     auto widen = [&](int col, std::size_t length, double sized, bool bolder) {
         double w = static_cast<double>(length);
@@ -432,18 +457,29 @@ std::vector<double> Spread::MaxTextColWidths(int first, int last) const {
     for (int r = 1; r <= MaxRows(); ++r) {
         WidthLooks rowWide{};
         NewerWidthLooks(rows_[static_cast<size_t>(r)].looks, rowWide);
+        const bool rowSets = rowWide.type.seq > 0 || rowWide.decimals.seq > 0 || rowWide.separator.seq > 0 ||
+                             rowWide.size.seq > 0 || rowWide.bold.seq > 0;
         for (int col = from; col <= to; ++col) {
-            const Column& column = columns[static_cast<size_t>(col - from)];
+            Column& column = columns[static_cast<size_t>(col - from)];
             if (col == 0) {
                 header(column, col, r);
                 continue;
             }
             WidthLooks cell = column.width;
-            NewerWidthLooks(rowWide, cell);
+            if (rowSets) NewerWidthLooks(rowWide, cell);
             NewerWidthLooks(At(col, r).looks, cell);
-            widen(col, ShownDataLength(column.looks, cell, col, r, scratch),
-                  cell.size.seq > 0 ? cell.size.v : font.Size, cell.bold.seq > 0 ? cell.bold.v : font.Bold);
+            const std::size_t length = ShownDataLength(column.looks, cell, col, r, scratch);
+            const double size = cell.size.seq > 0 ? cell.size.v : font.Size;
+            const bool bold = cell.bold.seq > 0 ? cell.bold.v : font.Bold;
+            if (size == column.plainSize && bold == column.plainBold)
+                column.longestPlain = std::max(column.longestPlain, length);
+            else
+                widen(col, length, size, bold);
         }
+    }
+    for (int col = from; col <= to; ++col) {
+        const Column& column = columns[static_cast<size_t>(col - from)];
+        widen(col, column.longestPlain, column.plainSize, column.plainBold);
     }
     return widest;
 }

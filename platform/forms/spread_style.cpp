@@ -26,16 +26,16 @@ constexpr std::uint64_t kValueMask = (std::uint64_t{1} << kValueBits) - 1;
 constexpr std::uint64_t kStampMask = (std::uint64_t{1} << kStampBits) - 1;
 
 // The number of each setting that can be kept in place (the texts never are).
-int LookNumber(Slot<bool> StyleSet::*s) {
+constexpr int LookNumber(Slot<bool> StyleSet::*s) {
     return s == &StyleSet::lock ? 1 : s == &StyleSet::bold ? 2 : s == &StyleSet::italic ? 3
            : s == &StyleSet::underline ? 4 : 5;  // separator
 }
-int LookNumber(Slot<Color> StyleSet::*s) { return s == &StyleSet::fore ? 6 : 7; }  // back
-int LookNumber(Slot<double> StyleSet::*s) {
+constexpr int LookNumber(Slot<Color> StyleSet::*s) { return s == &StyleSet::fore ? 6 : 7; }  // back
+constexpr int LookNumber(Slot<double> StyleSet::*s) {
     return s == &StyleSet::fontSize ? 8 : s == &StyleSet::floatMin ? 9 : 10;  // floatMax
 }
-int LookNumber(Slot<forms::CellType> StyleSet::*) { return 11; }
-int LookNumber(Slot<int> StyleSet::*s) {
+constexpr int LookNumber(Slot<forms::CellType> StyleSet::*) { return 11; }
+constexpr int LookNumber(Slot<int> StyleSet::*s) {
     return s == &StyleSet::maxEditLen ? 12 : s == &StyleSet::decimals ? 13 : 14;  // hAlign
 }
 
@@ -214,25 +214,21 @@ Spread::WidthLooks Spread::ColumnWidthLooks(int col) const {
 }
 
 void Spread::NewerWidthLooks(const Looks& looks, WidthLooks& w) {
-    static const std::uint64_t type = static_cast<std::uint64_t>(LookNumber(&StyleSet::type)),
-                               decimals = static_cast<std::uint64_t>(LookNumber(&StyleSet::decimals)),
-                               separator = static_cast<std::uint64_t>(LookNumber(&StyleSet::separator)),
-                               size = static_cast<std::uint64_t>(LookNumber(&StyleSet::fontSize)),
-                               bold = static_cast<std::uint64_t>(LookNumber(&StyleSet::bold));
+    constexpr std::uint64_t type = LookNumber(&StyleSet::type), decimals = LookNumber(&StyleSet::decimals),
+                            separator = LookNumber(&StyleSet::separator), size = LookNumber(&StyleSet::fontSize),
+                            bold = LookNumber(&StyleSet::bold);
     auto take = [](auto& best, std::uint64_t stamp, double value) {
         if (stamp > best.seq) best = {FromNumber<decltype(best.v)>(value), stamp};
     };
     const bool inPlace = looks.VisitInPlace([&](std::uint64_t number, std::uint64_t stamp, double value) {
-        if (number == type)
-            take(w.type, stamp, value);
-        else if (number == decimals)
-            take(w.decimals, stamp, value);
-        else if (number == separator)
-            take(w.separator, stamp, value);
-        else if (number == size)
-            take(w.size, stamp, value);
-        else if (number == bold)
-            take(w.bold, stamp, value);
+        switch (number) {
+            case type: take(w.type, stamp, value); break;
+            case decimals: take(w.decimals, stamp, value); break;
+            case separator: take(w.separator, stamp, value); break;
+            case size: take(w.size, stamp, value); break;
+            case bold: take(w.bold, stamp, value); break;
+            default: break;
+        }
     });
     if (inPlace) return;
     auto newer = [&](auto slot, auto& best) {

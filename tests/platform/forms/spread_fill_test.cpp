@@ -199,6 +199,33 @@ TEST_F(SpreadFillTest, TheWidestTextFollowsTheLooksOfEachCellAndItsRow) {
              s.SetNumberCell(1, 2, 123456, 0, true);
              s.SetText(1, 3, "상품");
          }, 7},
+        {"a longer plain text beside a bold one",
+         [&] {
+             s.SetMaxRows(2);
+             s.SetText(1, 1, "ABCDEFGHIJ");
+             s.SetText(1, 2, "ABCDEFGHI");
+             cursor(1, 2);
+             s.SetFontBold(true);
+         }, 10},
+        {"a longer bold text beside a plain one",
+         [&] {
+             s.SetMaxRows(2);
+             s.SetText(1, 1, "ABCDEFGHI");
+             s.SetText(1, 2, "ABCDEFGHIJ");
+             cursor(1, 2);
+             s.SetFontBold(true);
+         }, 11},
+        // Last: the column keeps its size for the cases after.
+        {"the column's size, a cell back at the sheet's",
+         [&] {
+             s.SetMaxRows(2);
+             cursor(1, -1);
+             s.SetFontSize(18);
+             s.SetText(1, 1, "ABCDEFGHI");
+             s.SetText(1, 2, "ABCDEFGHIJKLMNOPQRS");
+             cursor(1, 2);
+             s.SetFontSize(s.Font().Size);
+         }, 19},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
