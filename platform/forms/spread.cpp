@@ -69,8 +69,15 @@ void Spread::ResizeRows(int n) {
     // Cells past the last row stay made (with the room of their texts) and
     // are emptied when rows come back over them, in the columns ever written.
     const size_t stride = cols_.size(), written = std::min(writtenCols_, stride), end = std::min(need, cells_.size());
-    for (size_t at = live; at < end; at += stride)
+    // The rows lie apart: the cells two rows down are asked for while a row
+    // is emptied, as a plain sweep would have them fetched.
+    for (size_t at = live; at < end; at += stride) {
+        if (at + 2 * stride < end) {
+            const char* ahead = reinterpret_cast<const char*>(&cells_[at + 2 * stride]);
+            for (size_t b = 0; b < written * sizeof(Cell); b += 64) __builtin_prefetch(ahead + b, 1);
+        }
         for (size_t i = at; i < std::min(at + written, end); ++i) cells_[i].Clear();
+    }
     if (need > cells_.size()) {
         Reserve(cells_, need);
         cells_.resize(need);
