@@ -425,6 +425,7 @@ std::vector<double> Spread::MaxTextColWidths(int first, int last) const {
     const int from = std::max(first, 0), to = std::min(last, MaxCols());
     if (from > to) return widest;
     const forms::Font& font = Font();
+    const CellStyle& unset = DefaultLook();
     // What the sheet and each column set is looked up once for the column.
     // A data cell whose font has the column's size and face (most cells)
     // counts only by its text's length: the column's longest such text is
@@ -472,10 +473,15 @@ std::vector<double> Spread::MaxTextColWidths(int first, int last) const {
                 header(column, col, r);
                 continue;
             }
+            const Cell& c = At(col, r);
             WidthLooks cell = column.width;
             if (rowSets) NewerWidthLooks(rowWide, cell);
-            NewerWidthLooks(At(col, r).looks, cell);
-            const std::size_t length = ShownDataLength(column.looks, cell, col, r, scratch);
+            NewerWidthLooks(c.looks, cell);
+            // A text cell shows its text as stored.
+            const forms::CellType type = cell.type.seq > 0 ? cell.type.v : unset.type;
+            const std::size_t length = !IsNumeric(type) && (type != CellType::Button || !c.raw.empty())
+                                           ? StoredLength(c.raw)
+                                           : ShownDataLength(column.looks, cell, col, r, scratch);
             const double size = cell.size.seq > 0 ? cell.size.v : font.Size;
             const bool bold = cell.bold.seq > 0 ? cell.bold.v : font.Bold;
             if (size == column.plainSize && bold == column.plainBold)
