@@ -357,6 +357,8 @@ private:
             entries_.fill(0);
             set_.reset();
         }
+        // Nothing set here.
+        bool Empty() const { return !set_ && entries_[0] == 0; }
         // The setting of `slot` made here, with its stamp; false when none.
         template <class T>
         bool Get(Slot<T> StyleSet::*slot, Slot<T>& out) const;

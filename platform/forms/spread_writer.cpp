@@ -35,9 +35,18 @@ void Spread::CellWriter::Text(int col, int row, std::string_view text, bool lock
         return;
     }
     if (s_.edit_.active && s_.edit_.col == col && s_.edit_.row == row) s_.CancelEdit();
-    // A text cell keeps the text as it is; a number cell reads it.
+    // A text cell keeps the text as it is; a number cell reads it. A cell
+    // and row with no looks of their own (a list's new row) take their
+    // column's type.
     static const forms::CellType unset = CellStyle{}.type;
-    if (IsNumeric(s_.DataLook(col, row, &StyleSet::type, unset)))
+    forms::CellType type = unset;
+    if (c->looks.Empty() && s_.rows_[static_cast<size_t>(row)].looks.Empty()) {
+        const Slot<forms::CellType>& column = s_.ColumnLook(col, &StyleSet::type);
+        if (column.seq > 0) type = column.v;
+    } else {
+        type = s_.DataLook(col, row, &StyleSet::type, unset);
+    }
+    if (IsNumeric(type))
         s_.Store(*c, col, row, std::string(text));
     else
         c->raw.assign(text);

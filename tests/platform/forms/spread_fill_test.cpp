@@ -279,6 +279,7 @@ TEST_F(SpreadFillTest, CellsWrittenInOneStepReadBackAsCellsWrittenCallByCall) {
         {1, 9, true, "", 7, 0, true, true},
         {-1, 3, false, "every cell of row 3", 0, 0, false, false},
         {4, 4, false, "짧음", 0, 0, false, true},
+        {3, 4, false, "1,234", 0, 0, false, true},
     };
     struct Around {
         const char* what;
@@ -291,6 +292,8 @@ TEST_F(SpreadFillTest, CellsWrittenInOneStepReadBackAsCellsWrittenCallByCall) {
              cursor(s, -1, 2);
              s.SetFontBold(true);
              s.SetCellType(CellType::Percent);
+             cursor(s, -1, 4);
+             s.SetCellType(CellType::Number);  // its texts are read as numbers
              cursor(s, 1, 1);
              s.SetFontSize(14);
              s.SetLock(false);
