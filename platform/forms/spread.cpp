@@ -1,7 +1,9 @@
 #include "platform/forms/spread.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
@@ -17,6 +19,20 @@ namespace {
 const CellStyle& DefaultLook() {
     static const CellStyle look;
     return look;
+}
+
+// The length of a stored text as text::Cp949Length counts it; codes and
+// numbers, all ASCII, are counted eight bytes at a time.
+std::size_t StoredLength(std::string_view text) {
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t bytes;
+        std::memcpy(&bytes, text.data() + i, 8);
+        if (bytes & 0x8080808080808080u) return text::Cp949Length(text);
+    }
+    for (; i < text.size(); ++i)
+        if (static_cast<unsigned char>(text[i]) >= 0x80) return text::Cp949Length(text);
+    return text.size();
 }
 }  // namespace
 
@@ -51,8 +67,17 @@ void Spread::ResizeRows(int n) {
     Reserve(rows_, want);
     rows_.resize(want);
     // Cells past the last row stay made (with the room of their texts) and
-    // are emptied when rows come back over them.
-    for (size_t i = live; i < std::min(need, cells_.size()); ++i) cells_[i].Clear();
+    // are emptied when rows come back over them, in the columns ever written.
+    const size_t stride = cols_.size(), written = std::min(writtenCols_, stride), end = std::min(need, cells_.size());
+    // The rows lie apart: the cells two rows down are asked for while a row
+    // is emptied, as a plain sweep would have them fetched.
+    for (size_t at = live; at < end; at += stride) {
+        if (at + 2 * stride < end) {
+            const char* ahead = reinterpret_cast<const char*>(&cells_[at + 2 * stride]);
+            for (size_t b = 0; b < written * sizeof(Cell); b += 64) __builtin_prefetch(ahead + b, 1);
+        }
+        for (size_t i = at; i < std::min(at + written, end); ++i) cells_[i].Clear();
+    }
     if (need > cells_.size()) {
         Reserve(cells_, need);
         cells_.resize(need);
@@ -104,6 +129,9 @@ void Spread::SetMaxCols(int n) {
         for (size_t r = 1; r < rows; ++r)
             for (size_t c = 0; c < want; ++c) cells_[r * want + c] = std::move(cells_[r * old + c]);
     }
+    // The rows' cells kept their columns; spare cells, laid out for the old
+    // row length, may hold something at any column of the new one.
+    writtenCols_ = cells_.size() > rows * want ? want : std::min(writtenCols_, want);
     Notify(GridPart::Size);
 }
 
@@ -134,7 +162,7 @@ const Spread::Cell& Spread::At(int col, int row) const {
     return cells_[static_cast<size_t>(row) * cols_.size() + static_cast<size_t>(col)];
 }
 
-Spread::Cell* Spread::CellAt(int col, int row) { return const_cast<Cell*>(std::as_const(*this).CellAt(col, row)); }
+Spread::Cell* Spread::CellAt(int col, int row) { return InRange(col, row) ? &WrittenAt(col, row) : nullptr; }
 
 const Spread::Cell* Spread::CellAt(int col, int row) const { return InRange(col, row) ? &At(col, row) : nullptr; }
 
@@ -213,7 +241,7 @@ std::size_t Spread::ShownDataLength(const TextLooks& looks, const WidthLooks& w,
                                             w.separator.seq > 0 ? w.separator.v : unset.separator);
         if (length >= 0) return static_cast<std::size_t>(length) + (type == CellType::Percent ? 1 : 0);
     } else if (type != CellType::Button || !raw.empty()) {
-        return text::Cp949Length(raw);  // shown as stored
+        return StoredLength(raw);  // shown as stored
     }
     return text::Cp949Length(ShownData(looks, col, row, scratch));
 }
@@ -277,7 +305,7 @@ void Spread::SetText(int col, int row, const std::string& text) {
     }
     if (!InRange(col, row)) return;
     if (edit_.active && edit_.col == col && edit_.row == row) CancelEdit();
-    Store(const_cast<Cell&>(At(col, row)), col, row, text);
+    Store(WrittenAt(col, row), col, row, text);
     Notify(GridPart::Cell, col, row);
 }
 
@@ -397,18 +425,28 @@ std::vector<double> Spread::MaxTextColWidths(int first, int last) const {
     const int from = std::max(first, 0), to = std::min(last, MaxCols());
     if (from > to) return widest;
     const forms::Font& font = Font();
+    const CellStyle& unset = DefaultLook();
     // What the sheet and each column set is looked up once for the column.
+    // A data cell whose font has the column's size and face (most cells)
+    // counts only by its text's length: the column's longest such text is
+    // scaled once at the end, the scaling keeping the order of lengths.
     struct Column {
         TextLooks looks;
         WidthLooks width;
         const Slot<double>* size;
         const Slot<bool>* bold;
+        double plainSize;
+        bool plainBold;
+        std::size_t longestPlain;
     };
     std::vector<Column> columns;
     columns.reserve(static_cast<size_t>(to - from + 1));
-    for (int col = from; col <= to; ++col)
-        columns.push_back({TextLooksOf(col), ColumnWidthLooks(col), &ColumnLook(col, &StyleSet::fontSize),
-                           &ColumnLook(col, &StyleSet::bold)});
+    for (int col = from; col <= to; ++col) {
+        const WidthLooks width = ColumnWidthLooks(col);
+        columns.push_back({TextLooksOf(col), width, &ColumnLook(col, &StyleSet::fontSize),
+                           &ColumnLook(col, &StyleSet::bold), width.size.seq > 0 ? width.size.v : font.Size,
+                           width.bold.seq > 0 ? width.bold.v : font.Bold, 0});
+    }
     std::string scratch;
     auto widen = [&](int col, std::size_t length, double sized, bool bolder) {
         double w = static_cast<double>(length);
@@ -427,18 +465,34 @@ std::vector<double> Spread::MaxTextColWidths(int first, int last) const {
     for (int r = 1; r <= MaxRows(); ++r) {
         WidthLooks rowWide{};
         NewerWidthLooks(rows_[static_cast<size_t>(r)].looks, rowWide);
+        const bool rowSets = rowWide.type.seq > 0 || rowWide.decimals.seq > 0 || rowWide.separator.seq > 0 ||
+                             rowWide.size.seq > 0 || rowWide.bold.seq > 0;
         for (int col = from; col <= to; ++col) {
-            const Column& column = columns[static_cast<size_t>(col - from)];
+            Column& column = columns[static_cast<size_t>(col - from)];
             if (col == 0) {
                 header(column, col, r);
                 continue;
             }
+            const Cell& c = At(col, r);
             WidthLooks cell = column.width;
-            NewerWidthLooks(rowWide, cell);
-            NewerWidthLooks(At(col, r).looks, cell);
-            widen(col, ShownDataLength(column.looks, cell, col, r, scratch),
-                  cell.size.seq > 0 ? cell.size.v : font.Size, cell.bold.seq > 0 ? cell.bold.v : font.Bold);
+            if (rowSets) NewerWidthLooks(rowWide, cell);
+            NewerWidthLooks(c.looks, cell);
+            // A text cell shows its text as stored.
+            const forms::CellType type = cell.type.seq > 0 ? cell.type.v : unset.type;
+            const std::size_t length = !IsNumeric(type) && (type != CellType::Button || !c.raw.empty())
+                                           ? StoredLength(c.raw)
+                                           : ShownDataLength(column.looks, cell, col, r, scratch);
+            const double size = cell.size.seq > 0 ? cell.size.v : font.Size;
+            const bool bold = cell.bold.seq > 0 ? cell.bold.v : font.Bold;
+            if (size == column.plainSize && bold == column.plainBold)
+                column.longestPlain = std::max(column.longestPlain, length);
+            else
+                widen(col, length, size, bold);
         }
+    }
+    for (int col = from; col <= to; ++col) {
+        const Column& column = columns[static_cast<size_t>(col - from)];
+        widen(col, column.longestPlain, column.plainSize, column.plainBold);
     }
     return widest;
 }
@@ -540,6 +594,7 @@ void Spread::SaveDesign() {
     Control::SaveDesign();
     design_ = data_;
     design_.cells.resize(rows_.size() * cols_.size());  // no spare cells
+    designWrittenCols_ = writtenCols_;
 }
 
 void Spread::RestoreDesign() {
@@ -548,6 +603,10 @@ void Spread::RestoreDesign() {
     // room the grid grew to, and the cells made past the design's stay made
     // (spare, emptied when rows come back over them), so the form loaded
     // again fills without taking fresh memory or making its cells anew.
+    // Spare cells laid out for another row length may hold something at
+    // any column of the design's.
+    const bool relaid = cols_.size() != design_.cols.size() && cells_.size() > design_.cells.size();
+    writtenCols_ = relaid ? design_.cols.size() : std::max(writtenCols_, designWrittenCols_);
     data_.sheet = design_.sheet;
     data_.cols = design_.cols;
     data_.rows = design_.rows;

@@ -111,6 +111,9 @@ public:
         Spread& s_;
     };
 
+    // Writes the cells of a list being filled (below).
+    class CellWriter;
+
     // ---- size ----
     int MaxRows() const { return static_cast<int>(rows_.size()) - 1; }
     // Rows past the new count are dropped; 0 empties the grid. An active
@@ -354,6 +357,8 @@ private:
             entries_.fill(0);
             set_.reset();
         }
+        // Nothing set here.
+        bool Empty() const { return !set_ && entries_[0] == 0; }
         // The setting of `slot` made here, with its stamp; false when none.
         template <class T>
         bool Get(Slot<T> StyleSet::*slot, Slot<T>& out) const;
@@ -535,8 +540,14 @@ private:
     // without making the text.
     std::size_t ShownDataLength(const TextLooks& looks, const WidthLooks& w, int col, int row,
                                 std::string& scratch) const;
+    // The cell (col,row) to be written; null outside the grid.
     Cell* CellAt(int col, int row);
     const Cell* CellAt(int col, int row) const;
+    // The cell (col,row), which must be in the grid, to be written.
+    Cell& WrittenAt(int col, int row) {
+        writtenCols_ = std::max(writtenCols_, static_cast<std::size_t>(col) + 1);
+        return const_cast<Cell&>(At(col, row));
+    }
     // The cell (col,row), which must be in the grid.
     const Cell& At(int col, int row) const;
     std::string Display(const Cell& c, const CellStyle& st, int col, int row) const;
@@ -551,6 +562,9 @@ private:
     void StoreNumber(Cell& c, int col, int row, double v);
     // The same with the cell's decimals known.
     void StoreNumber(Cell& c, int col, int row, double v, int decimals);
+    // Data cell (col,row) made a number cell holding the whole number `v`,
+    // as SetNumberCell leaves it, without its notice.
+    void StoreWholeNumberCell(Cell& c, int col, int row, double v, int decimals, bool separator);
     void Notify(GridPart part, int col = 0, int row = 0);
     // Tells the backend now, batch or not.
     void Tell(GridPart part, int col = 0, int row = 0);
@@ -572,10 +586,42 @@ private:
     std::vector<RowInfo>& rows_;
     std::vector<Cell>& cells_;
     std::uint64_t seq_ = 0;
+    // Every cell of the block, spare ones too, at a column from this one
+    // on holds nothing (was never written since it was made or emptied):
+    // rows coming back over spare cells empty only the columns before it.
+    std::size_t writtenCols_ = 0, designWrittenCols_ = 0;
     int row_ = 1, col_ = 1;
     int anchorRow_ = 0;
     EditState edit_;
     Held held_;
+};
+
+// Writes the cells of a list being filled, each as the calls named
+// below leave it, for less per cell: the cell is reached once for its
+// value and its lock, and the changes are told when the writer goes (it
+// keeps a batch open). A screen filling thousands of cells writes them
+// this way; cells outside the grid's data take the calls' own road.
+class Spread::CellWriter {
+public:
+    explicit CellWriter(Spread& s) : s_(s), batch_(s) {}
+    ~CellWriter();
+    CellWriter(const CellWriter&) = delete;
+    CellWriter& operator=(const CellWriter&) = delete;
+
+    // As SetText(col, row, text), then SetCellLock(col, row, lock).
+    void Text(int col, int row, std::string_view text, bool lock);
+    // As SetNumberCell(col, row, v, decimals, separator), then
+    // SetCellLock(col, row, lock).
+    void Number(int col, int row, double v, int decimals, bool separator, bool lock);
+
+private:
+    // The data cell (col,row), or null when it is not one.
+    Cell* DataCell(int col, int row);
+    void Written(int col, int row, Cell& c, bool lock);
+
+    Spread& s_;
+    ChangeBatch batch_;
+    IndexRange rows_, cols_;  // the cells written
 };
 
 }  // namespace forms

@@ -26,16 +26,16 @@ constexpr std::uint64_t kValueMask = (std::uint64_t{1} << kValueBits) - 1;
 constexpr std::uint64_t kStampMask = (std::uint64_t{1} << kStampBits) - 1;
 
 // The number of each setting that can be kept in place (the texts never are).
-int LookNumber(Slot<bool> StyleSet::*s) {
+constexpr int LookNumber(Slot<bool> StyleSet::*s) {
     return s == &StyleSet::lock ? 1 : s == &StyleSet::bold ? 2 : s == &StyleSet::italic ? 3
            : s == &StyleSet::underline ? 4 : 5;  // separator
 }
-int LookNumber(Slot<Color> StyleSet::*s) { return s == &StyleSet::fore ? 6 : 7; }  // back
-int LookNumber(Slot<double> StyleSet::*s) {
+constexpr int LookNumber(Slot<Color> StyleSet::*s) { return s == &StyleSet::fore ? 6 : 7; }  // back
+constexpr int LookNumber(Slot<double> StyleSet::*s) {
     return s == &StyleSet::fontSize ? 8 : s == &StyleSet::floatMin ? 9 : 10;  // floatMax
 }
-int LookNumber(Slot<forms::CellType> StyleSet::*) { return 11; }
-int LookNumber(Slot<int> StyleSet::*s) {
+constexpr int LookNumber(Slot<forms::CellType> StyleSet::*) { return 11; }
+constexpr int LookNumber(Slot<int> StyleSet::*s) {
     return s == &StyleSet::maxEditLen ? 12 : s == &StyleSet::decimals ? 13 : 14;  // hAlign
 }
 
@@ -188,6 +188,7 @@ T Spread::DataLook(int col, int row, Slot<T> StyleSet::*slot, const T& fallback)
     return CellLook(ColumnLook(col, slot), col, row, slot, fallback);
 }
 
+template void Spread::Looks::Put(Slot<bool> StyleSet::*, const bool&, std::uint64_t);
 template forms::CellType Spread::DataLook(int, int, Slot<forms::CellType> StyleSet::*, const forms::CellType&) const;
 template int Spread::DataLook(int, int, Slot<int> StyleSet::*, const int&) const;
 template double Spread::DataLook(int, int, Slot<double> StyleSet::*, const double&) const;
@@ -213,25 +214,21 @@ Spread::WidthLooks Spread::ColumnWidthLooks(int col) const {
 }
 
 void Spread::NewerWidthLooks(const Looks& looks, WidthLooks& w) {
-    static const std::uint64_t type = static_cast<std::uint64_t>(LookNumber(&StyleSet::type)),
-                               decimals = static_cast<std::uint64_t>(LookNumber(&StyleSet::decimals)),
-                               separator = static_cast<std::uint64_t>(LookNumber(&StyleSet::separator)),
-                               size = static_cast<std::uint64_t>(LookNumber(&StyleSet::fontSize)),
-                               bold = static_cast<std::uint64_t>(LookNumber(&StyleSet::bold));
+    constexpr std::uint64_t type = LookNumber(&StyleSet::type), decimals = LookNumber(&StyleSet::decimals),
+                            separator = LookNumber(&StyleSet::separator), size = LookNumber(&StyleSet::fontSize),
+                            bold = LookNumber(&StyleSet::bold);
     auto take = [](auto& best, std::uint64_t stamp, double value) {
         if (stamp > best.seq) best = {FromNumber<decltype(best.v)>(value), stamp};
     };
     const bool inPlace = looks.VisitInPlace([&](std::uint64_t number, std::uint64_t stamp, double value) {
-        if (number == type)
-            take(w.type, stamp, value);
-        else if (number == decimals)
-            take(w.decimals, stamp, value);
-        else if (number == separator)
-            take(w.separator, stamp, value);
-        else if (number == size)
-            take(w.size, stamp, value);
-        else if (number == bold)
-            take(w.bold, stamp, value);
+        switch (number) {
+            case type: take(w.type, stamp, value); break;
+            case decimals: take(w.decimals, stamp, value); break;
+            case separator: take(w.separator, stamp, value); break;
+            case size: take(w.size, stamp, value); break;
+            case bold: take(w.bold, stamp, value); break;
+            default: break;
+        }
     });
     if (inPlace) return;
     auto newer = [&](auto slot, auto& best) {
@@ -375,21 +372,28 @@ void Spread::SetTypeButtonText(const std::string& text) { SetStyleAtCursor(&Styl
 void Spread::SetNumberCell(int col, int row, double v, int decimals, bool separator) {
     Cell* c = col >= 1 && row >= 1 ? CellAt(col, row) : nullptr;
     if (!c) return;
-    // The looks stamped in the order the four calls stamp them; the notice
-    // SetNumber gives for the cell covers them.
-    decimals = std::clamp(decimals, 0, 15);
-    c->looks.Put(&StyleSet::type, CellType::Number, ++seq_);
-    c->looks.Put(&StyleSet::decimals, decimals, ++seq_);
-    c->looks.Put(&StyleSet::separator, separator, ++seq_);
     if (!IsWhole(v)) {
+        // The looks stamped in the order the four calls stamp them; the
+        // notice SetNumber gives for the cell covers them.
+        c->looks.Put(&StyleSet::type, CellType::Number, ++seq_);
+        c->looks.Put(&StyleSet::decimals, std::clamp(decimals, 0, 15), ++seq_);
+        c->looks.Put(&StyleSet::separator, separator, ++seq_);
         SetNumber(col, row, v);
         return;
     }
+    StoreWholeNumberCell(*c, col, row, v, decimals, separator);
+    Notify(GridPart::Cell, col, row);
+}
+
+void Spread::StoreWholeNumberCell(Cell& c, int col, int row, double v, int decimals, bool separator) {
+    decimals = std::clamp(decimals, 0, 15);
+    c.looks.Put(&StyleSet::type, CellType::Number, ++seq_);
+    c.looks.Put(&StyleSet::decimals, decimals, ++seq_);
+    c.looks.Put(&StyleSet::separator, separator, ++seq_);
     // As SetNumber takes a whole number into a number cell, the type and
     // decimals being the ones just set (the newest settings of the cell).
     if (edit_.active && edit_.col == col && edit_.row == row) CancelEdit();
-    StoreNumber(*c, col, row, v + 0.0, decimals);  // no "-0"
-    Notify(GridPart::Cell, col, row);
+    StoreNumber(c, col, row, v + 0.0, decimals);  // no "-0"
 }
 
 void Spread::SetCellLock(int col, int row, bool on) {

@@ -2,6 +2,7 @@
 // filled from its rows.
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "platform/db/sql_text.h"
@@ -32,6 +33,13 @@ bool WholeNumber(const db::Value& value, double& out) {
     if (!(std::fabs(v) < 1e15) || v != std::trunc(v)) return false;
     out = v;
     return true;
+}
+
+// The value's text as Value::Text gives it (NULL raises), without a copy
+// for a text: a number's text is written into `numberText`.
+const std::string& TextOf(const db::Value& value, std::string& numberText) {
+    if (value.IsNull()) (void)value.Text();
+    return value.TextOrEmptyIn(numberText);
 }
 
 }  // namespace
@@ -73,6 +81,9 @@ int FillCodeFindGrid(forms::Spread& sps, db::Recordset& rs, int headerCount) {
         const db::Field field = rs[i];
         columns.push_back({field, IsTextColumn(field.Type()), UCase(field.Name()) == "DAIPYO_YN"});
     }
+    // Each cell is written and locked in one step.
+    forms::Spread::CellWriter cells(sps);
+    std::string numberText;
     FillGridRows(sps, rs, [&](int row) {
         sps.SetRowHeight(row, kRowHeight);
         bool representative = false;
@@ -82,16 +93,16 @@ int FillCodeFindGrid(forms::Spread& sps, db::Recordset& rs, int headerCount) {
             sps.SetCol(col);
             double number = 0;
             if (column.text) {
-                sps.SetText(column.field.Text());
+                cells.Text(col, row, TextOf(column.field.Value(), numberText), true);
             } else if (WholeNumber(column.field.Value(), number)) {
-                sps.SetNumberCell(col, row, number, 0, true);
+                cells.Number(col, row, number, 0, true, true);
             } else {
                 sps.SetCellType(forms::CellType::Number);
                 sps.SetTypeFloatDecimalPlaces(0);
                 sps.SetTypeFloatSeparator(true);
                 sps.SetNumber(col, row, vb::Val(column.field.Text()));
+                sps.SetLock(true);
             }
-            sps.SetLock(true);
             if (column.marks && UCase(column.field.Text()) == "Y") representative = true;
         }
         if (representative) {

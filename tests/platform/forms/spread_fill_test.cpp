@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -18,7 +19,7 @@ namespace {
 
 class Sheet : public Form {
 public:
-    Sheet() : Form("FillSheet", D().Caption("grid")) {
+    explicit Sheet(std::string name = "FillSheet") : Form(std::move(name), D().Caption("grid")) {
         sps.SetMaxCols(4);
         sps.SetRow(-1);
         sps.SetCol(3);
@@ -198,6 +199,33 @@ TEST_F(SpreadFillTest, TheWidestTextFollowsTheLooksOfEachCellAndItsRow) {
              s.SetNumberCell(1, 2, 123456, 0, true);
              s.SetText(1, 3, "상품");
          }, 7},
+        {"a longer plain text beside a bold one",
+         [&] {
+             s.SetMaxRows(2);
+             s.SetText(1, 1, "ABCDEFGHIJ");
+             s.SetText(1, 2, "ABCDEFGHI");
+             cursor(1, 2);
+             s.SetFontBold(true);
+         }, 10},
+        {"a longer bold text beside a plain one",
+         [&] {
+             s.SetMaxRows(2);
+             s.SetText(1, 1, "ABCDEFGHI");
+             s.SetText(1, 2, "ABCDEFGHIJ");
+             cursor(1, 2);
+             s.SetFontBold(true);
+         }, 11},
+        // Last: the column keeps its size for the cases after.
+        {"the column's size, a cell back at the sheet's",
+         [&] {
+             s.SetMaxRows(2);
+             cursor(1, -1);
+             s.SetFontSize(18);
+             s.SetText(1, 1, "ABCDEFGHI");
+             s.SetText(1, 2, "ABCDEFGHIJKLMNOPQRS");
+             cursor(1, 2);
+             s.SetFontSize(s.Font().Size);
+         }, 19},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -212,6 +240,131 @@ TEST_F(SpreadFillTest, TheWidestTextFollowsTheLooksOfEachCellAndItsRow) {
         for (int col = 0; col <= 5; ++col) EXPECT_DOUBLE_EQ(all[static_cast<size_t>(col)], s.MaxTextColWidth(col)) << col;
         EXPECT_DOUBLE_EQ(all[1], c.width);
         EXPECT_DOUBLE_EQ(all[5], 0);
+    }
+}
+
+// Cells written by a CellWriter read back, look by look and in the widths
+// their columns need, as the same cells written call by call, whatever the
+// grid held before, was set around them or is set on them after; an edit
+// going on in a cell written ends; cells outside the grid's data take the
+// calls' own road.
+TEST_F(SpreadFillTest, CellsWrittenInOneStepReadBackAsCellsWrittenCallByCall) {
+    // Two grids alike, one written each way.
+    Sheet twin("FillTwin");
+    twin.Show();
+    auto cursor = [](Spread& s, int col, int row) {
+        s.SetRow(row);
+        s.SetCol(col);
+    };
+    struct Write {
+        int col, row;
+        bool number;
+        std::string text;
+        double v;
+        int decimals;
+        bool separator, lock;
+    };
+    const std::vector<Write> writes = {
+        {1, 1, false, "상품 이름이 긴 상품 하나", 0, 0, false, true},
+        {2, 1, false, "12,345", 0, 0, false, true},  // column 2 is a number column by then
+        {3, 1, false, "77", 0, 0, false, false},     // a number column from the design
+        {4, 1, false, "", 0, 0, false, true},
+        {1, 2, true, "", 1234567, 0, true, true},
+        {2, 2, true, "", -0.0, 2, false, true},
+        {3, 2, true, "", 5000, 0, true, true},       // past the column's range
+        {4, 2, true, "", 12.5, 1, true, true},       // a fraction
+        {1, 3, false, "edited", 0, 0, false, true},  // an edit going on there
+        {2, 3, true, "", 1e16, 0, true, true},       // past what a whole number is
+        {5, 3, false, "off the grid", 0, 0, false, true},
+        {1, 9, true, "", 7, 0, true, true},
+        {-1, 3, false, "every cell of row 3", 0, 0, false, false},
+        {4, 4, false, "짧음", 0, 0, false, true},
+        {3, 4, false, "1,234", 0, 0, false, true},
+    };
+    struct Around {
+        const char* what;
+        std::function<void(Spread&)> before, after;
+    };
+    const std::vector<Around> cases = {
+        {"a grid emptied before", [](Spread&) {}, [](Spread&) {}},
+        {"looks of the row and cells before",
+         [&](Spread& s) {
+             cursor(s, -1, 2);
+             s.SetFontBold(true);
+             s.SetCellType(CellType::Percent);
+             cursor(s, -1, 4);
+             s.SetCellType(CellType::Number);  // its texts are read as numbers
+             cursor(s, 1, 1);
+             s.SetFontSize(14);
+             s.SetLock(false);
+             s.SetCellTag(4, 4, "tag");
+         },
+         [](Spread&) {}},
+        {"the sheet and a row set after",
+         [](Spread&) {},
+         [&](Spread& s) {
+             cursor(s, -1, -1);
+             s.SetLock(false);
+             cursor(s, -1, 4);
+             s.SetFontUnderline(true);
+             cursor(s, 2, 2);
+             s.SetFontBold(true);
+         }},
+    };
+    for (const Around& c : cases) {
+        SCOPED_TRACE(c.what);
+        Spread* grids[] = {&g(), &twin.sps};
+        for (Spread* s : grids) {
+            s->SetMaxRows(0);
+            s->SetMaxRows(4);
+            cursor(*s, 2, -1);
+            s->SetCellType(CellType::Number);
+            s->SetTypeFloatDecimalPlaces(1);
+            c.before(*s);
+            s->SetActiveCell(1, 3);
+            s->SetEditMode(true);
+            ASSERT_TRUE(s->Editing());
+        }
+        {
+            Spread::CellWriter cells(g());
+            for (const Write& w : writes) {
+                if (w.number)
+                    cells.Number(w.col, w.row, w.v, w.decimals, w.separator, w.lock);
+                else
+                    cells.Text(w.col, w.row, w.text, w.lock);
+                if (w.row == 3 && w.col == 1) {
+                    EXPECT_FALSE(g().Editing());
+                }
+            }
+        }
+        Spread& t = twin.sps;
+        for (const Write& w : writes) {
+            if (w.number)
+                t.SetNumberCell(w.col, w.row, w.v, w.decimals, w.separator);
+            else
+                t.SetText(w.col, w.row, w.text);
+            t.SetCellLock(w.col, w.row, w.lock);
+        }
+        for (Spread* s : grids) c.after(*s);
+        Spread& s = g();
+        EXPECT_EQ(s.Editing(), t.Editing());
+        for (int row = 0; row <= s.MaxRows(); ++row)
+            for (int col = 0; col <= s.MaxCols(); ++col) {
+                SCOPED_TRACE(std::to_string(col) + "," + std::to_string(row));
+                EXPECT_EQ(s.GetText(col, row), t.GetText(col, row));
+                EXPECT_EQ(s.GetValue(col, row), t.GetValue(col, row));
+                EXPECT_EQ(s.GetCellTag(col, row), t.GetCellTag(col, row));
+                const CellStyle a = s.Resolved(col, row), b = t.Resolved(col, row);
+                EXPECT_EQ(a.lock, b.lock);
+                EXPECT_EQ(a.type, b.type);
+                EXPECT_EQ(a.decimals, b.decimals);
+                EXPECT_EQ(a.separator, b.separator);
+                EXPECT_EQ(a.hAlign, b.hAlign);
+                EXPECT_TRUE(a.font == b.font);
+            }
+        EXPECT_EQ(s.MaxTextColWidths(0, 4), t.MaxTextColWidths(0, 4));
+        EXPECT_EQ(s.DataRowCnt(), t.DataRowCnt());
+        EXPECT_EQ(s.MaxRows(), 4);
     }
 }
 

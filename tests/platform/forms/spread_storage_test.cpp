@@ -178,4 +178,109 @@ TEST_F(SpreadStorageTest, CellsKeepWhatTheyWereGivenThroughEveryChangeOfSize) {
     Check("filled after unloading");
 }
 
+// Rows coming back over cells kept from before are blank, whichever columns
+// of those cells held something and however the columns changed since.
+TEST_F(SpreadStorageTest, RowsComingBackOverKeptCellsAreBlank) {
+    Spread& s = g();
+    // Writes one column of rows 1..n, each way a cell takes something.
+    auto write = [&](int col, int n) {
+        s.SetMaxRows(n);
+        for (int r = 1; r <= n; ++r) {
+            switch (r % 4) {
+                case 0: s.SetText(col, r, "텍스트"); break;
+                case 1: s.SetCellTag(col, r, "tag"); break;
+                case 2: s.SetCellLock(col, r, true); break;
+                case 3: {
+                    Spread::CellWriter cells(s);
+                    cells.Number(col, r, 12, 0, true, false);
+                    break;
+                }
+            }
+        }
+    };
+    auto blank = [&](const std::string& when) {
+        for (int r = 1; r <= s.MaxRows(); ++r)
+            for (int c = 0; c <= s.MaxCols(); ++c) {
+                const std::string at = when + " at " + std::to_string(c) + "," + std::to_string(r);
+                ASSERT_EQ(s.GetValue(c, r), c == 0 ? std::to_string(r) : "") << at;
+                ASSERT_EQ(s.GetCellTag(c, r), "") << at;
+                // No look of its own: the cell looks as its column does.
+                const CellStyle look = s.Resolved(c, r), column = s.Resolved(c, -1);
+                if (c > 0) {
+                    ASSERT_FALSE(look.lock) << at;
+                    ASSERT_EQ(look.type, column.type) << at;
+                    ASSERT_EQ(look.separator, column.separator) << at;
+                }
+            }
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> make;  // leaves the grid with no rows
+    };
+    const std::vector<Step> steps = {
+        {"the last column written", [&] { write(4, 40); }},
+        {"the first column written, then the last",
+         [&] {
+             write(1, 30);
+             s.SetMaxRows(0);
+             write(4, 20);
+         }},
+        {"a column more, written, then taken away",
+         [&] {
+             s.SetMaxCols(5);
+             write(5, 30);
+             s.SetMaxRows(0);
+             s.SetMaxCols(4);
+         }},
+        {"columns taken away with rows written",
+         [&] {
+             write(4, 30);
+             s.SetMaxCols(2);
+             s.SetMaxCols(4);
+         }},
+        {"fewer columns with rows kept, then more",
+         [&] {
+             write(4, 30);
+             s.SetMaxRows(10);
+             s.SetMaxCols(3);
+             s.SetMaxRows(0);
+             s.SetMaxCols(4);
+         }},
+        {"rows deleted and inserted",
+         [&] {
+             write(4, 30);
+             s.DeleteRows(2, 5);
+             s.InsertRows(1, 3);
+         }},
+        {"an edit typed into the last column",
+         [&] {
+             s.SetMaxRows(3);
+             s.UserEditCell(4, 2, "typed");
+         }},
+        {"unloaded with more columns written",
+         [&] {
+             s.SetMaxCols(6);
+             write(6, 30);
+             f->Unload();
+             f->Show();
+         }},
+        {"unloaded with its own columns written",
+         [&] {
+             write(4, 30);
+             f->Unload();
+             f->Show();
+         }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        s.SetMaxRows(0);
+        s.SetMaxCols(4);
+        step.make();
+        s.SetMaxRows(0);
+        s.SetMaxRows(50);
+        blank("grown");
+        s.SetMaxRows(0);
+    }
+}
+
 }  // namespace
