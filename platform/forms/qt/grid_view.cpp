@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -632,51 +633,56 @@ bool Fitted(const Spread& s, int col) { return s.ColWidth(col) == kDefaultColWid
 }  // namespace
 
 namespace {
-// Widths of texts in one font, each measured once: the lists show the same
+// Widths of texts, each measured once per font: the lists show the same
 // goods, names and dates search after search, and shaping a text is what
 // measuring costs. Kept by the grid's own text, so a text measured before
-// costs a look-up. Forgotten whole when it grows past a bound.
+// costs a look-up. A walk down a column finds its font once and asks it
+// text after text. Every width is forgotten when they grow past a bound.
 class TextWidths {
 public:
-    int Of(const forms::Font& font, std::string_view text) {
-        if (!fonts_.empty() && !(fonts_.back().font == font)) Pick(font);
-        if (fonts_.empty()) Pick(font);
-        Measured& m = fonts_.back();
-        auto it = m.widths.find(text);
-        if (it != m.widths.end()) return it->second;
+    class InFont {
+    public:
+        explicit InFont(const forms::Font& font) : font_(font), metrics_(ToQFont(font)) {}
+        const forms::Font& Font() const { return font_; }
+
+    private:
+        friend class TextWidths;
+        // Texts looked up by view, without making a string of each.
+        struct Hash {
+            using is_transparent = void;
+            std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+        };
+        forms::Font font_;
+        QFontMetrics metrics_;
+        std::unordered_map<std::string, int, Hash, std::equal_to<>> widths_;
+    };
+
+    // The widths in `font`; stays valid as long as the program runs.
+    InFont& In(const forms::Font& font) {
+        if (last_ && last_->Font() == font) return *last_;
+        for (const auto& f : fonts_)
+            if (f->Font() == font) return *(last_ = f.get());
+        fonts_.push_back(std::make_unique<InFont>(font));
+        return *(last_ = fonts_.back().get());
+    }
+
+    int Of(InFont& in, std::string_view text) {
+        auto it = in.widths_.find(text);
+        if (it != in.widths_.end()) return it->second;
         if (++count_ > kMaxTexts) {
-            fonts_.clear();
+            for (const auto& f : fonts_) f->widths_.clear();
             count_ = 1;
-            Pick(font);
         }
-        Measured& now = fonts_.back();
-        const int width = now.metrics.horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-        now.widths.emplace(std::string(text), width);
+        const int width = in.metrics_.horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+        in.widths_.emplace(std::string(text), width);
         return width;
     }
 
 private:
     static constexpr int kMaxTexts = 100000;
-    // Texts looked up by view, without making a string of each.
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-    };
-    struct Measured {
-        forms::Font font;
-        QFontMetrics metrics;
-        std::unordered_map<std::string, int, Hash, std::equal_to<>> widths;
-    };
-    // The font asked for last is at the back.
-    void Pick(const forms::Font& font) {
-        for (std::size_t i = 0; i < fonts_.size(); ++i) {
-            if (!(fonts_[i].font == font)) continue;
-            std::swap(fonts_[i], fonts_.back());
-            return;
-        }
-        fonts_.push_back({font, QFontMetrics(ToQFont(font)), {}});
-    }
-    std::vector<Measured> fonts_;
+    // A program shows a handful of fonts: each is kept with its widths.
+    std::vector<std::unique_ptr<InFont>> fonts_;
+    InFont* last_ = nullptr;
     int count_ = 0;
 };
 
@@ -697,14 +703,22 @@ int GridView::ShownWidth(int col) const {
     // measured as it sets them, and the fit after the fill finds them.
     if (col < static_cast<int>(measured_.size()) && measured_[static_cast<size_t>(col)] >= 0)
         return measured_[static_cast<size_t>(col)];
-    // The first rows tell (a long list is not measured to its end).
+    // The first rows tell (a long list is not measured to its end). Cells
+    // whose row and own looks set no font show the column's, found once.
+    TextWidths& widths = Widths();
+    TextWidths::InFont* columnFont = nullptr;
     int widest = designed;
     const int rows = std::min(s_.MaxRows(), 500);
     std::string scratch;
     for (int r = 0; r <= rows; ++r) {
         const std::string_view text = s_.GetText(col, r, scratch);
         if (text.empty()) continue;
-        widest = std::max(widest, Widths().Of(s_.CellFont(col, r), text) + 10);
+        TextWidths::InFont* in = columnFont;
+        if (s_.OwnFont(col, r))
+            in = &widths.In(s_.CellFont(col, r));
+        else if (!in)
+            in = columnFont = &widths.In(s_.CellFont(col, r));
+        widest = std::max(widest, widths.Of(*in, text) + 10);
     }
     if (col >= static_cast<int>(measured_.size())) measured_.resize(static_cast<size_t>(col) + 1, -1);
     measured_[static_cast<size_t>(col)] = widest;
