@@ -116,7 +116,7 @@ TEST_F(QtTest, AColumnWithoutAWidthOfItsOwnTakesEachTextInItsOwnCellsFont) {
     ASSERT_NE(g.view, nullptr);
     // Column 5 among plain rows: row 8 made large before the column was
     // given its own size (the column's, set later, wins there), then row 3
-    // bold, cell 5 bold, cell 7 large and cell 9 italic.
+    // bold, row 4 large, cell 5 bold, cell 7 large and cell 9 italic.
     auto look = [&](int col, int row, const std::function<void()>& set) {
         s.SetCol(col);
         s.SetRow(row);
@@ -125,6 +125,7 @@ TEST_F(QtTest, AColumnWithoutAWidthOfItsOwnTakesEachTextInItsOwnCellsFont) {
     look(-1, 8, [&] { s.SetFontSize(20); });
     look(5, -1, [&] { s.SetFontSize(11); });
     look(-1, 3, [&] { s.SetFontBold(true); });
+    look(-1, 4, [&] { s.SetFontSize(13); });
     look(5, 5, [&] { s.SetFontBold(true); });
     look(5, 7, [&] { s.SetFontSize(16); });
     look(5, 9, [&] { s.SetFontItalic(true); });
@@ -144,7 +145,7 @@ TEST_F(QtTest, AColumnWithoutAWidthOfItsOwnTakesEachTextInItsOwnCellsFont) {
     };
     // The longest text in each kind of row in turn, the rest short.
     const QString longText = QString::fromUtf8("2026-12-12 19:03:45 반품");
-    for (const int longRow : {2, 3, 5, 7, 8, 9}) {
+    for (const int longRow : {2, 3, 4, 5, 7, 8, 9}) {
         {
             Spread::ChangeBatch batch(s);
             for (int r = 1; r <= 10; ++r)
