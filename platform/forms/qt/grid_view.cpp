@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <functional>
-#include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -26,6 +24,7 @@
 #include "platform/forms/qt/kept_pictures.h"
 #include "platform/forms/qt/kept_scroll_bar.h"
 #include "platform/forms/qt/qt_backend.h"
+#include "platform/forms/qt/text_widths.h"
 
 namespace formsqt {
 
@@ -630,68 +629,6 @@ namespace {
 // The width a column has until the screen gives it one.
 constexpr double kDefaultColWidth = 9;
 bool Fitted(const Spread& s, int col) { return s.ColWidth(col) == kDefaultColWidth; }
-}  // namespace
-
-namespace {
-// Widths of texts, each measured once per font: the lists show the same
-// goods, names and dates search after search, and shaping a text is what
-// measuring costs. Kept by the grid's own text, so a text measured before
-// costs a look-up. A walk down a column finds its font once and asks it
-// text after text. Every width is forgotten when they grow past a bound.
-class TextWidths {
-public:
-    class InFont {
-    public:
-        explicit InFont(const forms::Font& font) : font_(font), metrics_(ToQFont(font)) {}
-        const forms::Font& Font() const { return font_; }
-
-    private:
-        friend class TextWidths;
-        // Texts looked up by view, without making a string of each.
-        struct Hash {
-            using is_transparent = void;
-            std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-        };
-        forms::Font font_;
-        QFontMetrics metrics_;
-        std::unordered_map<std::string, int, Hash, std::equal_to<>> widths_;
-    };
-
-    // The widths in `font`; stays valid as long as the program runs.
-    InFont& In(const forms::Font& font) {
-        if (last_ && last_->Font() == font) return *last_;
-        for (const auto& f : fonts_)
-            if (f->Font() == font) return *(last_ = f.get());
-        fonts_.push_back(std::make_unique<InFont>(font));
-        return *(last_ = fonts_.back().get());
-    }
-
-    int Of(InFont& in, std::string_view text) {
-        auto it = in.widths_.find(text);
-        if (it != in.widths_.end()) return it->second;
-        if (++count_ > kMaxTexts) {
-            for (const auto& f : fonts_) f->widths_.clear();
-            count_ = 1;
-        }
-        const int width = in.metrics_.horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-        in.widths_.emplace(std::string(text), width);
-        return width;
-    }
-
-private:
-    static constexpr int kMaxTexts = 100000;
-    // A program shows a handful of fonts: each is kept with its widths.
-    std::vector<std::unique_ptr<InFont>> fonts_;
-    InFont* last_ = nullptr;
-    int count_ = 0;
-};
-
-TextWidths& Widths() {
-    // Kept to the end of the program (its fonts must not outlive the
-    // application object).
-    static auto* widths = new TextWidths;
-    return *widths;
-}
 }  // namespace
 
 int GridView::ShownWidth(int col) const {
