@@ -644,19 +644,26 @@ int GridView::ShownWidth(int col) const {
     // whose row and own looks set no font show the column's, found once.
     TextWidths& widths = Widths();
     TextWidths::InFont* columnFont = nullptr;
+    if (col >= static_cast<int>(measuredRows_.size())) measuredRows_.resize(static_cast<size_t>(col) + 1);
+    MeasuredRows& before = measuredRows_[static_cast<size_t>(col)];
+    before.Begin();
     int widest = designed;
     const int rows = std::min(s_.MaxRows(), 500);
     std::string scratch;
     for (int r = 0; r <= rows; ++r) {
         const std::string_view text = s_.GetText(col, r, scratch);
-        if (text.empty()) continue;
+        if (text.empty()) {
+            before.SkipEmpty();
+            continue;
+        }
         TextWidths::InFont* in = columnFont;
         if (s_.OwnFont(col, r))
             in = &widths.In(s_.CellFont(col, r));
         else if (!in)
             in = columnFont = &widths.In(s_.CellFont(col, r));
-        widest = std::max(widest, widths.Of(*in, text) + 10);
+        widest = std::max(widest, before.Next(widths, *in, text) + 10);
     }
+    before.End();
     if (col >= static_cast<int>(measured_.size())) measured_.resize(static_cast<size_t>(col) + 1, -1);
     measured_[static_cast<size_t>(col)] = widest;
     return widest;

@@ -71,6 +71,38 @@ int TextWidths::Of(InFont& in, std::string_view text) {
     return width;
 }
 
+void MeasuredRows::Begin() {
+    nextTexts_.clear();
+    nextRows_.clear();
+    row_ = at_ = 0;
+}
+
+void MeasuredRows::Advance(const Row* last) {
+    if (last) at_ += last->length;
+    ++row_;
+}
+
+int MeasuredRows::Next(TextWidths& widths, TextWidths::InFont& in, std::string_view text) {
+    const Row* last = Last();
+    const bool same = last && last->font == &in && last->length == text.size() &&
+                      std::string_view(texts_).substr(at_, last->length) == text;
+    const int width = same ? last->width : widths.Of(in, text);
+    Advance(last);
+    nextTexts_.append(text);
+    nextRows_.push_back({static_cast<std::uint32_t>(text.size()), &in, width});
+    return width;
+}
+
+void MeasuredRows::SkipEmpty() {
+    Advance(Last());
+    nextRows_.push_back({});
+}
+
+void MeasuredRows::End() {
+    texts_.swap(nextTexts_);
+    rows_.swap(nextRows_);
+}
+
 TextWidths& Widths() {
     static auto* widths = new TextWidths;
     return *widths;

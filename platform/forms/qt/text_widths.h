@@ -61,6 +61,36 @@ private:
     std::size_t count_ = 0;
 };
 
+// What the last measure of one column found row by row: each row's text,
+// the font it was measured in and its width. A column measured again after
+// a change of some of its texts, or after a search that shows the same rows
+// again, reads most rows from here in the order it walks them, without a
+// look-up among every text measured.
+class MeasuredRows {
+public:
+    // A walk down the column starts at its first row.
+    void Begin();
+    // The width of the next row's text `text`, shown in `in`'s font.
+    int Next(TextWidths& widths, TextWidths::InFont& in, std::string_view text);
+    // The next row shows nothing.
+    void SkipEmpty();
+    // The walk is over: it is what the next walk compares with.
+    void End();
+
+private:
+    struct Row {
+        std::uint32_t length = 0;
+        const TextWidths::InFont* font = nullptr;
+        int width = 0;
+    };
+    // The row the walk is at, in the last walk's rows.
+    const Row* Last() const { return row_ < rows_.size() ? &rows_[row_] : nullptr; }
+    void Advance(const Row* last);
+    std::string texts_, nextTexts_;
+    std::vector<Row> rows_, nextRows_;
+    std::size_t row_ = 0, at_ = 0;
+};
+
 // The one set of widths of the program (its fonts must not outlive the
 // application object: it is never destroyed).
 TextWidths& Widths();
