@@ -195,6 +195,10 @@ public:
     // The font of one cell, as Resolved(col, row).font, without working out
     // the rest of its look.
     forms::Font CellFont(int col, int row) const;
+    // Whether row `row` or cell (col,row) carries a font setting of its own
+    // (face, size, bold, italic, underline). Where neither does, the cell
+    // shows the font of its column: a walk down a column resolves it once.
+    bool OwnFont(int col, int row) const;
     // Locking through direct arguments.
     void SetCellLock(int col, int row, bool on);
 
@@ -368,6 +372,8 @@ private:
         // false (and nothing handed) when the looks moved into a StyleSet.
         template <class F>
         bool VisitInPlace(F f) const;
+        // Whether any font setting is made here.
+        bool HasFont() const;
 
     private:
         static constexpr int kInPlace = 4;

@@ -154,6 +154,23 @@ bool Spread::Looks::VisitInPlace(F f) const {
     return true;
 }
 
+bool Spread::Looks::HasFont() const {
+    if (set_)
+        return set_->fontName.seq > 0 || set_->fontSize.seq > 0 || set_->bold.seq > 0 || set_->italic.seq > 0 ||
+               set_->underline.seq > 0;
+    // A face is a text: it is never kept in place.
+    static const std::uint64_t bold = static_cast<std::uint64_t>(LookNumber(&StyleSet::bold)),
+                               italic = static_cast<std::uint64_t>(LookNumber(&StyleSet::italic)),
+                               underline = static_cast<std::uint64_t>(LookNumber(&StyleSet::underline)),
+                               size = static_cast<std::uint64_t>(LookNumber(&StyleSet::fontSize));
+    for (const std::uint64_t e : entries_) {
+        if (e == 0) break;
+        const std::uint64_t n = NumberOf(e);
+        if (n == bold || n == italic || n == underline || n == size) return true;
+    }
+    return false;
+}
+
 void Spread::Looks::Spill() {
     set_ = std::make_unique<StyleSet>();
     for (std::uint64_t& e : entries_) {
@@ -289,6 +306,11 @@ forms::Font Spread::CellFont(int col, int row) const {
     TakeNewest(at, &StyleSet::italic, font.Italic);
     TakeNewest(at, &StyleSet::underline, font.Underline);
     return font;
+}
+
+bool Spread::OwnFont(int col, int row) const {
+    const LookSources at = SourcesOf(col, row);
+    return (at.own && at.own->HasFont()) || (at.row && at.row->HasFont());
 }
 
 CellStyle Spread::Resolved(int col, int row) const {

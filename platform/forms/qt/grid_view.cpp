@@ -4,7 +4,6 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -25,6 +24,7 @@
 #include "platform/forms/qt/kept_pictures.h"
 #include "platform/forms/qt/kept_scroll_bar.h"
 #include "platform/forms/qt/qt_backend.h"
+#include "platform/forms/qt/text_widths.h"
 
 namespace formsqt {
 
@@ -631,63 +631,6 @@ constexpr double kDefaultColWidth = 9;
 bool Fitted(const Spread& s, int col) { return s.ColWidth(col) == kDefaultColWidth; }
 }  // namespace
 
-namespace {
-// Widths of texts in one font, each measured once: the lists show the same
-// goods, names and dates search after search, and shaping a text is what
-// measuring costs. Kept by the grid's own text, so a text measured before
-// costs a look-up. Forgotten whole when it grows past a bound.
-class TextWidths {
-public:
-    int Of(const forms::Font& font, std::string_view text) {
-        if (!fonts_.empty() && !(fonts_.back().font == font)) Pick(font);
-        if (fonts_.empty()) Pick(font);
-        Measured& m = fonts_.back();
-        auto it = m.widths.find(text);
-        if (it != m.widths.end()) return it->second;
-        if (++count_ > kMaxTexts) {
-            fonts_.clear();
-            count_ = 1;
-            Pick(font);
-        }
-        Measured& now = fonts_.back();
-        const int width = now.metrics.horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-        now.widths.emplace(std::string(text), width);
-        return width;
-    }
-
-private:
-    static constexpr int kMaxTexts = 100000;
-    // Texts looked up by view, without making a string of each.
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-    };
-    struct Measured {
-        forms::Font font;
-        QFontMetrics metrics;
-        std::unordered_map<std::string, int, Hash, std::equal_to<>> widths;
-    };
-    // The font asked for last is at the back.
-    void Pick(const forms::Font& font) {
-        for (std::size_t i = 0; i < fonts_.size(); ++i) {
-            if (!(fonts_[i].font == font)) continue;
-            std::swap(fonts_[i], fonts_.back());
-            return;
-        }
-        fonts_.push_back({font, QFontMetrics(ToQFont(font)), {}});
-    }
-    std::vector<Measured> fonts_;
-    int count_ = 0;
-};
-
-TextWidths& Widths() {
-    // Kept to the end of the program (its fonts must not outlive the
-    // application object).
-    static auto* widths = new TextWidths;
-    return *widths;
-}
-}  // namespace
-
 int GridView::ShownWidth(int col) const {
     const int designed = Px(Spread::ColWidthToTwips(s_.ColWidth(col)));
     // A hidden column is measured when it shows again.
@@ -697,15 +640,30 @@ int GridView::ShownWidth(int col) const {
     // measured as it sets them, and the fit after the fill finds them.
     if (col < static_cast<int>(measured_.size()) && measured_[static_cast<size_t>(col)] >= 0)
         return measured_[static_cast<size_t>(col)];
-    // The first rows tell (a long list is not measured to its end).
+    // The first rows tell (a long list is not measured to its end). Cells
+    // whose row and own looks set no font show the column's, found once.
+    TextWidths& widths = Widths();
+    TextWidths::InFont* columnFont = nullptr;
+    if (col >= static_cast<int>(measuredRows_.size())) measuredRows_.resize(static_cast<size_t>(col) + 1);
+    MeasuredRows& before = measuredRows_[static_cast<size_t>(col)];
+    before.Begin();
     int widest = designed;
     const int rows = std::min(s_.MaxRows(), 500);
     std::string scratch;
     for (int r = 0; r <= rows; ++r) {
         const std::string_view text = s_.GetText(col, r, scratch);
-        if (text.empty()) continue;
-        widest = std::max(widest, Widths().Of(s_.CellFont(col, r), text) + 10);
+        if (text.empty()) {
+            before.SkipEmpty();
+            continue;
+        }
+        TextWidths::InFont* in = columnFont;
+        if (s_.OwnFont(col, r))
+            in = &widths.In(s_.CellFont(col, r));
+        else if (!in)
+            in = columnFont = &widths.In(s_.CellFont(col, r));
+        widest = std::max(widest, before.Next(widths, *in, text) + 10);
     }
+    before.End();
     if (col >= static_cast<int>(measured_.size())) measured_.resize(static_cast<size_t>(col) + 1, -1);
     measured_[static_cast<size_t>(col)] = widest;
     return widest;

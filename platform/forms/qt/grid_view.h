@@ -12,6 +12,7 @@
 #include <climits>
 #include <vector>
 
+#include "platform/forms/qt/text_widths.h"
 #include "platform/forms/qt/views.h"
 
 namespace formsqt {
@@ -210,6 +211,7 @@ private:
     bool changedSincePaint_ = true;
     int anyMerged_ = -1, anyFitted_ = -1;  // not known while -1
     mutable std::vector<int> measured_;    // ShownWidth by column, -1: not measured
+    mutable std::vector<MeasuredRows> measuredRows_;  // by column: what its last measure found
 };
 
 }  // namespace formsqt

@@ -106,6 +106,56 @@ TEST_F(QtTest, AColumnWithoutAWidthOfItsOwnFollowsEveryChangeOfItsTexts) {
     }
 }
 
+TEST_F(QtTest, AColumnWithoutAWidthOfItsOwnTakesEachTextInItsOwnCellsFont) {
+    auto& f = AllKinds();
+    Spread& s = f.sps;
+    s.SetMaxCols(5);
+    s.SetMaxRows(10);
+    f.Show();
+    Grid g = GridOf(ui, s);
+    ASSERT_NE(g.view, nullptr);
+    // Column 5 among plain rows: row 8 made large before the column was
+    // given its own size (the column's, set later, wins there), then row 3
+    // bold, row 4 large, cell 5 bold, cell 7 large and cell 9 italic.
+    auto look = [&](int col, int row, const std::function<void()>& set) {
+        s.SetCol(col);
+        s.SetRow(row);
+        set();
+    };
+    look(-1, 8, [&] { s.SetFontSize(20); });
+    look(5, -1, [&] { s.SetFontSize(11); });
+    look(-1, 3, [&] { s.SetFontBold(true); });
+    look(-1, 4, [&] { s.SetFontSize(13); });
+    look(5, 5, [&] { s.SetFontBold(true); });
+    look(5, 7, [&] { s.SetFontSize(16); });
+    look(5, 9, [&] { s.SetFontItalic(true); });
+    // The width each text needs in the font its cell shows it in.
+    auto expected = [&] {
+        int widest = Px(Spread::ColWidthToTwips(9));
+        const QFontMetrics head(g.model->headerData(4, Qt::Horizontal, Qt::FontRole).value<QFont>());
+        const QString header = g.model->headerData(4, Qt::Horizontal).toString();
+        if (!header.isEmpty()) widest = std::max(widest, head.horizontalAdvance(header) + 10);
+        for (int r = 0; r < g.model->rowCount(); ++r) {
+            const QString text = g.at(r, 4).toString();
+            if (text.isEmpty()) continue;
+            const QFontMetrics fm(g.at(r, 4, Qt::FontRole).value<QFont>());
+            widest = std::max(widest, fm.horizontalAdvance(text) + 10);
+        }
+        return widest;
+    };
+    // The longest text in each kind of row in turn, the rest short.
+    const QString longText = QString::fromUtf8("2026-12-12 19:03:45 반품");
+    for (const int longRow : {2, 3, 4, 5, 7, 8, 9}) {
+        {
+            Spread::ChangeBatch batch(s);
+            for (int r = 1; r <= 10; ++r)
+                s.SetText(5, r, r == longRow ? longText.toStdString() : "가나다 " + std::to_string(r));
+        }
+        EXPECT_TRUE(WaitFor([&] { return g.view->columnWidth(4) == expected(); }))
+            << "long text in row " << longRow << ": " << g.view->columnWidth(4) << " against " << expected();
+    }
+}
+
 TEST_F(QtTest, TheGridMirrorsTheCoresGrid) {
     auto& f = AllKinds();
     Spread& s = f.sps;
