@@ -79,13 +79,11 @@ bool KeyOf(const QStyleOptionFrame& o, const QPainter* p, PanelKey& key) {
 
 QImage Render(const QStyleOptionFrame& o, QPainter::RenderHints hints, const QColor& beneath,
               const std::function<void(QPainter*)>& direct) {
-    QImage img(o.rect.size(), QImage::Format_ARGB32_Premultiplied);
-    img.fill(beneath);
-    QPainter p(&img);
-    p.setRenderHints(hints);
-    p.translate(-o.rect.topLeft());
-    direct(&p);
-    return img;
+    return DrawnPicture(o.rect.size(), hints, Qt::LeftToRight, beneath, [&](QPainter* p) {
+        p->translate(-o.rect.topLeft());
+        direct(p);
+        return true;
+    });
 }
 
 Kept Make(const PanelKey& key, const QStyleOptionFrame& o, const std::function<void(QPainter*)>& direct) {

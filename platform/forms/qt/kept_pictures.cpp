@@ -14,9 +14,8 @@ bool PaintsPicturesAsTheyAre(const QPainter* p) {
     return t.type() <= QTransform::TxTranslate && t.dx() == std::floor(t.dx()) && t.dy() == std::floor(t.dy());
 }
 
-namespace {
-QImage Render(QSize size, QPainter::RenderHints hints, Qt::LayoutDirection direction, const QColor& beneath,
-              const std::function<bool(QPainter*)>& draw) {
+QImage DrawnPicture(QSize size, QPainter::RenderHints hints, Qt::LayoutDirection direction, const QColor& beneath,
+                    const std::function<bool(QPainter*)>& draw) {
     QImage img(size, QImage::Format_ARGB32_Premultiplied);
     img.fill(beneath);
     QPainter p(&img);
@@ -26,14 +25,13 @@ QImage Render(QSize size, QPainter::RenderHints hints, Qt::LayoutDirection direc
     p.end();
     return drawn ? img : QImage();
 }
-}  // namespace
 
 QImage OpaquePicture(QSize size, QPainter::RenderHints hints, Qt::LayoutDirection direction,
                      const std::function<bool(QPainter*)>& draw) {
     // Drawn over black and over white: a pixel that comes out the same over
     // both takes nothing from beneath.
-    QImage black = Render(size, hints, direction, Qt::black, draw);
-    const QImage white = Render(size, hints, direction, Qt::white, draw);
+    QImage black = DrawnPicture(size, hints, direction, Qt::black, draw);
+    const QImage white = DrawnPicture(size, hints, direction, Qt::white, draw);
     if (black.isNull() || white.isNull() || black != white) return {};
     // Opaque: kept without alpha, so showing it copies its pixels.
     return black.convertToFormat(QImage::Format_RGB32);

@@ -16,6 +16,12 @@ namespace formsqt {
 // blending mode of its own.
 bool PaintsPicturesAsTheyAre(const QPainter* p);
 
+// What `draw` paints from 0,0 over the area of `size` filled with
+// `beneath`, with `hints` and `direction`; a null image when `draw` answers
+// false.
+QImage DrawnPicture(QSize size, QPainter::RenderHints hints, Qt::LayoutDirection direction, const QColor& beneath,
+                    const std::function<bool(QPainter*)>& draw);
+
 // What `draw` paints over the area of `size` from 0,0 with `hints` and
 // `direction`, when every pixel of it comes out the same whatever lies
 // beneath (so, opaque) and `draw` answers true; a null image otherwise.
