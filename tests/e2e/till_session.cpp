@@ -314,8 +314,12 @@ void TillSession::StartDisplay() {
         // server held up between the two for longer than the repeat delay
         // (a loaded machine) repeats the key meanwhile: one PageDown in the
         // code finder moved two pages.
+        // No reset (-noreset) when the last client leaves: the waits' short
+        // xdotool calls leave it without clients again and again, and a
+        // server that resets drops a client that connects meanwhile (a till
+        // starting up ended with "could not connect to display").
         execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-r",
-               static_cast<char*>(nullptr));
+               "-noreset", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(fds[1]);
