@@ -44,21 +44,41 @@ public:
     // none) adds the throughput of both sides to the line.
     PairResult Run(const std::string& name, int iterations, std::size_t bytes, const std::function<void()>& ours,
                    const std::function<void()>& reference, const std::string& target) {
-        std::vector<double> ours_ns, reference_ns;
-        const auto time = [iterations](const std::function<void()>& work) {
+        return RunRounds(name, bytes, Round(ours, iterations), Round(reference, iterations), target);
+    }
+
+    // The same for a side whose operation times its own part: it answers the
+    // nanoseconds from its start to the state it waits for, and what it does
+    // after that (closing a dialog it opened) is not counted.
+    PairResult RunSelfTimed(const std::string& name, const std::function<double()>& ours,
+                            const std::function<void()>& reference, const std::string& target) {
+        return RunRounds(name, 0, ours, Round(reference, 1), target);
+    }
+
+private:
+    // One round of a side: the nanoseconds of one of its operations.
+    using Timed = std::function<double()>;
+    // A round of `iterations` calls of `work`, timed as a whole.
+    static Timed Round(const std::function<void()>& work, int iterations) {
+        return [&work, iterations] {
             const auto start = Clock::now();
             for (int i = 0; i < iterations; ++i) work();
             return std::chrono::duration<double, std::nano>(Clock::now() - start).count() / iterations;
         };
+    }
+
+    PairResult RunRounds(const std::string& name, std::size_t bytes, const Timed& ours, const Timed& reference,
+                         const std::string& target) {
+        std::vector<double> ours_ns, reference_ns;
         ours();  // warm caches and connections once
         reference();
         for (int round = 0; round < rounds_; ++round) {
             if (round % 2 == 0) {
-                ours_ns.push_back(time(ours));
-                reference_ns.push_back(time(reference));
+                ours_ns.push_back(ours());
+                reference_ns.push_back(reference());
             } else {
-                reference_ns.push_back(time(reference));
-                ours_ns.push_back(time(ours));
+                reference_ns.push_back(reference());
+                ours_ns.push_back(ours());
             }
         }
         PairResult result{Median(ours_ns), Median(reference_ns)};
@@ -68,7 +88,6 @@ public:
         return result;
     }
 
-private:
     static double Median(std::vector<double> values) {
         std::sort(values.begin(), values.end());
         return values[values.size() / 2];

@@ -2,7 +2,9 @@
 // QT_QPA_PLATFORM names another) against the statement or procedure alone on
 // the same ERP sandbox:
 // - ours: the screen's search, from the click (or the barcode box's Enter)
-//   to the filled grid, the window's pending layout and paint included;
+//   to the filled grid, the window's pending layout and paint included (the
+//   code finder, a modal dialog, to its grid's first paint: its close, which
+//   the cashier asks for later, is not counted);
 // - reference: the screen's statement on an open connection to the same
 //   database, its rows walked.
 // Two sandboxes: the demo's 1,000 goods with 10,000 members and 12 days of
@@ -15,9 +17,12 @@
 // of those texts, FILL_SIDES=window (or headless) only that side: for profiling.
 #include <stdlib.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QEvent>
 #include <QTimer>
 #include <QWidget>
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -126,6 +131,34 @@ struct Screen {
     std::function<void()> click;
     std::function<int()> rows;
     std::function<void()> close;
+    // For a screen that times itself (the finder): the click's nanoseconds
+    // up to the filled grid on screen.
+    std::function<double()> timedClick = {};
+};
+
+// Tells whether a list in a window has been painted since it was made: it
+// sees every event the program hands out (a window shown is painted before
+// a timer of the same turn may come to look).
+class GridPaints : public QObject {
+public:
+    explicit GridPaints(std::function<QWidget*()> window) : window_(std::move(window)) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~GridPaints() override { QCoreApplication::instance()->removeEventFilter(this); }
+    bool Painted() const { return painted_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (painted_ || event->type() != QEvent::Paint || !watched->isWidgetType()) return false;
+        auto* widget = static_cast<QWidget*>(watched);
+        if (qobject_cast<QAbstractItemView*>(widget->parentWidget()) && widget->window() == window_())
+            painted_ = true;
+        return false;
+    }
+
+private:
+    std::function<QWidget*()> window_;
+    bool painted_ = false;
 };
 
 // Works the window system's queue once: the views' pending layouts and paints.
@@ -174,34 +207,52 @@ public:
 
     Screen Finder(const std::string& name, const std::string& typed) {
         auto& finder = forms::Instance<Frm_Comm_CodeFind>();
-        auto click = [this, typed, &finder] {
+        // The time from the Enter to the dialog on screen with its rows (its
+        // grid painted); it is closed then, out of the count.
+        auto timedClick = [this, typed, &finder] {
             foundRows_ = -1;
+            // Typed first, as a cashier types before the Enter: the box shows
+            // its text before the clock starts.
+            sale_->TxtBarcode.SetText(typed);
+            Settle();
+            const auto start = bench::Clock::now();
+            auto shown = start;
             if (qt_) {
-                // The dialog is modal: it is closed as soon as it shows its rows.
+                GridPaints paints([&finder] { return formsqt::Installed()->WindowOf(finder); });
                 QTimer closer;
                 QObject::connect(&closer, &QTimer::timeout, [&] {
                     QWidget* w = formsqt::Installed()->WindowOf(finder);
                     if (!finder.IsLoaded() || !w || !w->isVisible()) return;
+                    // The grid's paint after the fill is over once the loop
+                    // comes back here.
+                    if (!paints.Painted()) return;
+                    shown = bench::Clock::now();
                     foundRows_ = finder.sps.MaxRows();
                     closer.stop();
                     finder.Unload();
                 });
                 closer.start(0);
-                Enter(typed);
+                PressEnter();
             } else {
-                headless_->OnModal("Frm_Comm_CodeFind", [this](forms::Form& f) {
+                headless_->OnModal("Frm_Comm_CodeFind", [this, &shown](forms::Form& f) {
+                    shown = bench::Clock::now();
                     foundRows_ = static_cast<Frm_Comm_CodeFind&>(f).sps.MaxRows();
                     f.Unload();
                 });
-                Enter(typed);
+                PressEnter();
             }
+            Settle();
+            return std::chrono::duration<double, std::nano>(shown - start).count();
         };
         return {name,
-                [click, &finder] {
-                    click();
+                [timedClick, &finder] {
+                    timedClick();
                     return finder.LastQuery();
                 },
-                click, [this] { return foundRows_; }, [] {}};
+                [timedClick] { timedClick(); },
+                [this] { return foundRows_; },
+                [] {},
+                timedClick};
     }
 
     Screen DayReport() {
@@ -242,10 +293,7 @@ public:
     }
 
 private:
-    void Enter(const std::string& typed) {
-        sale_->TxtBarcode.SetText(typed);
-        forms::user::Press(sale_->TxtBarcode, forms::vbKeyReturn);
-    }
+    void PressEnter() { forms::user::Press(sale_->TxtBarcode, forms::vbKeyReturn); }
     bool qt_;
     forms::headless::Headless* headless_ = nullptr;
     Frm_Sale* sale_ = nullptr;
@@ -303,7 +351,15 @@ bool RunScreens(const std::string& title, std::vector<Screen> screens, Measured&
             rows = s.rows();
         };
         auto reference = [&] { walked = Walk(bare, statement); };
-        m.results[s.name] = table.Run(s.name + " vs statement", 1, 0, ours, reference, "ours/ref <= 1.5");
+        auto timedOurs = [&] {
+            const double ns = s.timedClick();
+            rows = s.rows();
+            return ns;
+        };
+        m.results[s.name] = s.timedClick ? table.RunSelfTimed(s.name + " vs statement", timedOurs, reference,
+                                                              "ours/ref <= 1.5")
+                                         : table.Run(s.name + " vs statement", 1, 0, ours, reference,
+                                                     "ours/ref <= 1.5");
         m.rows[s.name] = rows;
         std::printf("  (grid rows: %d; statement rows: %d)\n", rows, walked);
         if (rows < 1 || walked < 1 || rows + 2 < walked) right = false;
