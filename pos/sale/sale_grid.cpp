@@ -6,7 +6,6 @@
 #include "platform/forms/msgbox.h"
 #include "platform/forms/runtime.h"
 #include "platform/vb/error.h"
-#include "platform/vb/format.h"
 #include "platform/vb/numbers.h"
 #include "platform/vb/strings.h"
 #include "pos/foundation/amounts.h"
@@ -188,7 +187,7 @@ bool Frm_Sale::AmtSum() {
             const bool adds = kind == "22" || (kind == "21" && RowStateOf(sps, row) == RowState::Stored);
             sum = vb::CLng(static_cast<double>(sum) + (adds ? amount : -amount));
         }
-        TxtAmt.SetText(vb::Format(sum, "#,##0"));
+        TxtAmt.SetText(GroupedAmount(sum));
         if (sum != before) CustomerDisplay();
         return true;
     });
