@@ -136,6 +136,16 @@ private:
     void GridSize();
     void CloseWith(CodeFindClose how);
 
+    // arrOption and arrHeader taken apart: the captions, columns and kinds of
+    // the non-blank options, and the headers trimmed.
+    struct Parsed {
+        std::string options, header;  // the texts they were taken from
+        bool valid = false;
+        std::vector<std::string> captions, columns, kinds, headers;
+    };
+    const Parsed& ParsedOptions();
+
+    Parsed parsed_;
     std::vector<std::string> arrColumn;  // searched column of each listed option
     std::vector<std::string> arrKind;    // kind of each listed option ("S")
     int iHeaderCnt = 0;
