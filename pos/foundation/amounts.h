@@ -13,7 +13,29 @@
 #include "platform/vb/numbers.h"
 #include "platform/vb/strings.h"
 
-inline double AmountOf(const std::string& text) { return vb::Val(vb::Trim(vb::Replace(text, ",", ""))); }
+inline double AmountOf(const std::string& text) {
+    // What the screens show most: blanks, a sign, digits and separators. Up
+    // to 15 digits the number is read here, exactly as the road below reads
+    // it; anything else takes that road.
+    std::size_t i = 0, end = text.size();
+    while (i < end && text[i] == ' ') ++i;
+    while (end > i && text[end - 1] == ' ') --end;
+    bool negative = false;
+    if (i < end && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+    double value = 0;
+    int digits = 0;
+    for (; i < end; ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9') {
+            if (++digits > 15) break;
+            value = value * 10 + (c - '0');
+        } else if (c != ',') {
+            break;
+        }
+    }
+    if (i == end && digits > 0) return negative ? -value : value;
+    return vb::Val(vb::Trim(vb::Replace(text, ",", "")));
+}
 
 // The value rounded to a whole number as vb::Val(vb::Format(value, "###0"))
 // gives it. A whole number below 1e15 is its own 15-digit text: it comes back

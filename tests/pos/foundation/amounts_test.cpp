@@ -6,12 +6,29 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/vb/format.h"
 #include "platform/vb/numbers.h"
+#include "platform/vb/strings.h"
 
 namespace {
+
+TEST(Amounts, AnAmountReadsAsItsTextThroughVal) {
+    const std::vector<std::string> texts = {"",      " ",     "0",       "-0",      "+5",     "1,234",   " -3,000 ",
+                                            "12,500", "1,2,3", ",",      "-",       "+",      "1.5",     "1e3",
+                                            "12 34", "abc",   "123abc",  "-,1",     "--1",    "- 1",     "\t12",
+                                            "00012", " 7 ",   "1,000.50", "999,999,999,999,999", "9999999999999999",
+                                            "123456789012345", "-123456789012345", "1234567890123456", "12,",
+                                            "가1",   "1가",   "&H10",    "1d2"};
+    for (const std::string& t : texts) {
+        const double expected = vb::Val(vb::Trim(vb::Replace(t, ",", "")));
+        const double got = AmountOf(t);
+        EXPECT_EQ(got, expected) << t;
+        EXPECT_EQ(std::signbit(got), std::signbit(expected)) << t;
+    }
+}
 
 TEST(Amounts, WholeAmountIsTheFormatRoadsNumber) {
     const std::vector<double> values = {0,     -0.0,   1,      -1,      12500,   -3000,   0.5,     -0.5,    1.5,
