@@ -54,8 +54,6 @@ void Frm_Comm_CodeFind::Form_Load() {
     const Parsed& parsed = ParsedOptions();
     cboSearch.Clear();
     for (const std::string& caption : parsed.captions) cboSearch.AddItem(caption);
-    arrColumn = parsed.columns;
-    arrKind = parsed.kinds;
     if (cboSearch.ListCount() > 0) {
         int pos = OptionPos;
         if (pos < 0 || pos > cboSearch.ListCount() - 1) pos = 0;
@@ -96,8 +94,10 @@ const Frm_Comm_CodeFind::Parsed& Frm_Comm_CodeFind::ParsedOptions() {
 
 void Frm_Comm_CodeFind::QueryMake() {
     const int option = cboSearch.ListIndex();
-    const std::string column =
-        option >= 0 && option < static_cast<int>(arrColumn.size()) ? arrColumn[static_cast<size_t>(option)] : "";
+    static const std::string kNoColumn;
+    const std::string& column = option >= 0 && option < static_cast<int>(parsed_.columns.size())
+                                    ? parsed_.columns[static_cast<size_t>(option)]
+                                    : kNoColumn;
     sQryText = CodeFindQuery(sQry, sWhere, column, txtSearch.Text());
 }
 

@@ -136,8 +136,9 @@ private:
     void GridSize();
     void CloseWith(CodeFindClose how);
 
-    // arrOption and arrHeader taken apart: the captions, columns and kinds of
-    // the non-blank options, and the headers trimmed.
+    // arrOption and arrHeader as the last load took them apart: the
+    // captions, searched columns and kinds ("S") of the non-blank options,
+    // and the headers trimmed.
     struct Parsed {
         std::string options, header;  // the texts they were taken from
         bool valid = false;
@@ -146,8 +147,6 @@ private:
     const Parsed& ParsedOptions();
 
     Parsed parsed_;
-    std::vector<std::string> arrColumn;  // searched column of each listed option
-    std::vector<std::string> arrKind;    // kind of each listed option ("S")
     int iHeaderCnt = 0;
     int iColCnt = 0;  // result columns of the last search
     std::string sQryText;
