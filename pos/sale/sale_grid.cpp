@@ -169,7 +169,8 @@ bool Frm_Sale::QtyPlusMinus(std::int16_t Row, const std::string& Direction) {
 
 bool Frm_Sale::AmtSum() {
     return LineRoutine([&] {
-        const std::int32_t before = vb::CLng(vb::Val(vb::Replace(TxtAmt.Text(), ",", "")));
+        // Val passes over blanks anywhere: the amount as AmountOf reads it.
+        const std::int32_t before = vb::CLng(AmountOf(TxtAmt.Text()));
         // The pole display follows every change of the total, to 0 as well.
         if (sps.MaxRows() == 0) {
             TxtAmt.SetText("0");
