@@ -68,13 +68,14 @@ BoxDecision Decide(const std::string& boxText, const Settings& s) {
     const std::string trimmed = vb::Trim(d.text);
     const long length = vb::Len(trimmed);
     const bool cardLength = s.memberFindLen > 0 && length == s.memberFindLen;
+    const bool numeric = vb::IsNumeric(trimmed);
     bool card;
     if (company == "lutaver" || company == "qva")
         card = cardLength;
     else if (company == "pmz4170")
         card = vb::Left(trimmed, 2) == "WW" && cardLength;
     else
-        card = !vb::IsNumeric(trimmed) && cardLength;
+        card = !numeric && cardLength;
     if (card) {
         d.kind = BoxKind::MemberCard;
         return d;
@@ -85,7 +86,6 @@ BoxDecision Decide(const std::string& boxText, const Settings& s) {
         return d;
     }
     d.kind = BoxKind::Goods;
-    const bool numeric = vb::IsNumeric(trimmed);
     const bool longNumber = numeric && vb::Len(vb::Replace(trimmed, ",", "")) >= 5;
     if (longNumber && vb::Left(d.text, 3) == "980" && vb::Left(trimmed, 7) == s.loginSpCode) {
         d.optionPos = 0;
