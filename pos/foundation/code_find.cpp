@@ -86,6 +86,7 @@ const Frm_Comm_CodeFind::Parsed& Frm_Comm_CodeFind::ParsedOptions() {
         parsed_.kinds.push_back(part(2));
     }
     for (const std::string& header : vb::Split(arrHeader, ",")) parsed_.headers.push_back(Trim(header));
+    parsed_.manage = InStr(arrOption, "우편번호") > 0;
     parsed_.options = arrOption;
     parsed_.header = arrHeader;
     parsed_.valid = true;
@@ -102,7 +103,7 @@ void Frm_Comm_CodeFind::QueryMake() {
 }
 
 void Frm_Comm_CodeFind::DataSelect(bool fitNow) {
-    const bool manage = InStr(arrOption, "우편번호") > 0;
+    const bool manage = parsed_.valid && parsed_.options == arrOption ? parsed_.manage : InStr(arrOption, "우편번호") > 0;
     db::Connection& conn = manage ? G_AdoManage : G_AdoMain;
     foundation::ErrorPathOptions options;
     options.close_main = !manage;

@@ -138,10 +138,11 @@ private:
 
     // arrOption and arrHeader as the last load took them apart: the
     // captions, searched columns and kinds ("S") of the non-blank options,
-    // and the headers trimmed.
+    // the database they search, and the headers trimmed.
     struct Parsed {
         std::string options, header;  // the texts they were taken from
         bool valid = false;
+        bool manage = false;  // an option mentions "우편번호": the management database is searched
         std::vector<std::string> captions, columns, kinds, headers;
     };
     const Parsed& ParsedOptions();
