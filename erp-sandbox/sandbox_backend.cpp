@@ -162,7 +162,7 @@ public:
             Forget(ThisProcess());
             // The handle given back last first: its caches are the warmest.
             for (auto it = idle_.rbegin(); it != idle_.rend(); ++it) {
-                if (it->file != file) continue;
+                if (it->file.native() != file.native()) continue;
                 const bool same = it->device == st.st_dev && it->inode == st.st_ino;
                 Handle h = std::move(*it);
                 idle_.erase(std::next(it).base());
@@ -180,14 +180,16 @@ public:
         return h;
     }
 
-    void Give(Handle h) noexcept {
+    // `mayHoldObjects`: the session ran something besides reading rows,
+    // which may have left temporary objects behind.
+    void Give(Handle h, bool mayHoldObjects) noexcept {
         if (h.process != ThisProcess()) {
             h.Abandon();  // the parent's, left alone
             return;
         }
         if (!h.db) return;
         h.db->SetTimeLimit(0);
-        if (!Clean(h)) return;
+        if (!Clean(h, mayHoldObjects)) return;
         std::lock_guard lock(mutex_);
         idle_.push_back(std::move(h));
         if (idle_.size() > kIdleHandles) idle_.pop_front();
@@ -211,10 +213,12 @@ private:
     // No transaction open and no temporary object left. The count is asked
     // of SQLite directly, with the statement prepared at the first
     // give-back: it is not the program's statement (never logged) and runs
-    // at every close.
-    static bool Clean(Handle& h) noexcept {
+    // at the close of a session that may have made objects; a session that
+    // only read rows made none.
+    static bool Clean(Handle& h, bool mayHoldObjects) noexcept {
         sqlite3* db = h.db->Handle();
         if (sqlite3_get_autocommit(db) == 0) return false;
+        if (!mayHoldObjects) return true;
         if (!h.tempObjects) {
             sqlite3_stmt* st = nullptr;
             if (sqlite3_prepare_v3(db, "select count(*) from temp.sqlite_master", -1, SQLITE_PREPARE_PERSISTENT, &st,
@@ -243,7 +247,7 @@ public:
           db_(*handle_.db),
           database_(std::move(database)),
           log_(std::move(log)) {}
-    ~SandboxSession() override { pool_->Give(std::move(handle_)); }
+    ~SandboxSession() override { pool_->Give(std::move(handle_), mayHoldObjects_); }
 
     db::ResultSet Query(const std::string& sql, int timeoutSeconds) override { return Logged(sql, timeoutSeconds); }
     void Execute(const std::string& sql, int timeoutSeconds) override { Logged(sql, timeoutSeconds); }
@@ -302,8 +306,10 @@ private:
     // fails naming itself (the ones before it stay done, as on the server
     // outside a transaction). The answer is the first result with columns.
     db::ResultSet Run(const std::string& sql) {
-        if (const std::string* known = handle_.rewrites->Plain(sql))
+        if (const std::string* known = handle_.rewrites->Plain(sql)) {
+            NoteRun(*known);
             return Named(sql, [&] { return db_.Query(*known); });
+        }
         return Named(sql, [&] {
             const std::string first = FirstWord(sql);
             if (first == "set" || first == "begin")
@@ -316,8 +322,10 @@ private:
                 if (ParseProcedureCall(one)) return RunOne(one);
                 const std::string& text = handle_.rewrites->Of(one, handle_.goodsTextIndex);
                 handle_.rewrites->KeepPlain(sql, text);
+                NoteRun(text);
                 return db_.Query(text);
             }
+            mayHoldObjects_ = true;
             db::ResultSet answer;
             bool answered = false;
             for (const std::string& s : statements) {
@@ -331,8 +339,15 @@ private:
         });
     }
 
+    // The SQLite text of a statement about to run: anything but a select
+    // may make a temporary object.
+    void NoteRun(const std::string& sqlite) {
+        if (!mayHoldObjects_ && FirstWord(sqlite) != "select") mayHoldObjects_ = true;
+    }
+
     // One statement: a procedure call or T-SQL rewritten for SQLite.
     db::ResultSet RunOne(const std::string& sql) {
+        mayHoldObjects_ = true;
         if (const auto call = ParseProcedureCall(sql)) {
             const Procedure* procedure = FindProcedure(call->name);
             if (!procedure) Raise(Failure::NoProcedure, {call->name});
@@ -359,6 +374,7 @@ private:
     // The statements of a BEGIN TRAN ... COMMIT TRAN batch, all or none
     // (a savepoint, so it nests in a transaction the connection holds).
     db::ResultSet RunUnit(const std::vector<std::string>& statements) {
+        mayHoldObjects_ = true;
         db_.Run("savepoint tsql_unit");
         try {
             for (const std::string& s : statements) Run(s);
@@ -375,6 +391,7 @@ private:
     }
 
     db::ResultSet RunBatch(const std::string& sql) {
+        mayHoldObjects_ = true;
         const Batch batch = SplitBatch(sql);
         // Only session options ("set nocount on"): the rest is a batch of its own.
         if (batch.declared.empty() && batch.assignments.empty())
@@ -398,6 +415,7 @@ private:
     std::string database_;
     std::shared_ptr<const StatementLog> log_;
     bool inTransaction_ = false;
+    bool mayHoldObjects_ = false;  // see NoteRun
 };
 
 class SandboxBackend : public db::Backend {
@@ -410,23 +428,22 @@ public:
 
     std::unique_ptr<db::Session> Open(const std::string& connectionString, const std::string&,
                                       const std::string&) override {
-        std::string database;
-        std::filesystem::path file;
-        if (!Remembered(connectionString, database, file))
-            database = db::ConnectionAttributes::Parse(connectionString).GetAny({"DATABASE", "Initial Catalog"});
+        std::shared_ptr<const NamedFile> named = Remembered(connectionString);
+        std::string parsed;
+        if (!named) parsed = db::ConnectionAttributes::Parse(connectionString).GetAny({"DATABASE", "Initial Catalog"});
+        const std::string& database = named ? named->database : parsed;
         try {
             // The file named as it is first (one look at the disk when it is there).
-            if (file.empty()) {
-                file = NamedDatabaseFile(manageFile_, database);
-                Remember(connectionString, database, file);
-            }
+            if (!named) named = Remember(connectionString, database, NamedDatabaseFile(manageFile_, database));
+            const std::filesystem::path* file = &named->file;
+            std::filesystem::path spelled;
             struct stat st {};
-            if (::stat(file.c_str(), &st) != 0) {
-                file = DatabaseFile(manageFile_, database);
-                if (::stat(file.c_str(), &st) != 0) Raise(Failure::NoDatabase, {database, file.string()});
+            if (::stat(file->c_str(), &st) != 0) {
+                spelled = DatabaseFile(manageFile_, database);
+                file = &spelled;
+                if (::stat(file->c_str(), &st) != 0) Raise(Failure::NoDatabase, {database, file->string()});
             }
-            auto session = std::make_unique<SandboxSession>(pool_, file, st, database, log_);
-            return session;
+            return std::make_unique<SandboxSession>(pool_, *file, st, database, log_);
         } catch (const db::Error& e) {
             log_->Write(database.empty() ? "?" : database, "(open) " + connectionString, e.description);
             throw;
@@ -434,26 +451,29 @@ public:
     }
 
 private:
-    // The database and file the last connection string named: the program
-    // opens its connections with the same few strings again and again.
-    bool Remembered(const std::string& connectionString, std::string& database, std::filesystem::path& file) {
+    // The database and file a connection string names.
+    struct NamedFile {
+        std::string connectionString, database;
+        std::filesystem::path file;
+    };
+    // Those of the last connection string named, when it is `connectionString`:
+    // the program opens its connections with the same few strings again and
+    // again.
+    std::shared_ptr<const NamedFile> Remembered(const std::string& connectionString) {
         std::lock_guard lock(namedMutex_);
-        if (namedString_.empty() || connectionString != namedString_) return false;
-        database = namedDatabase_;
-        file = namedFile_;
-        return true;
+        return named_ && named_->connectionString == connectionString ? named_ : nullptr;
     }
-    void Remember(const std::string& connectionString, const std::string& database, const std::filesystem::path& file) {
+    std::shared_ptr<const NamedFile> Remember(const std::string& connectionString, const std::string& database,
+                                              std::filesystem::path file) {
+        auto named = std::make_shared<const NamedFile>(NamedFile{connectionString, database, std::move(file)});
         std::lock_guard lock(namedMutex_);
-        namedString_ = connectionString;
-        namedDatabase_ = database;
-        namedFile_ = file;
+        named_ = named;
+        return named;
     }
 
     std::filesystem::path manageFile_;
     std::mutex namedMutex_;
-    std::string namedString_, namedDatabase_;
-    std::filesystem::path namedFile_;
+    std::shared_ptr<const NamedFile> named_;
     // One log kept open for every session of the backend.
     std::shared_ptr<const StatementLog> log_;
     std::shared_ptr<HandlePool> pool_ = std::make_shared<HandlePool>();

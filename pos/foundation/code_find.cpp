@@ -51,27 +51,17 @@ void Frm_Comm_CodeFind::Form_Load() {
     SetTop(kOffScreenTop);  // placed by the first activation
 
     // Options: the list index of an option is its place among the non-blank ones.
-    arrColumn.clear();
-    arrKind.clear();
+    const Parsed& parsed = ParsedOptions();
     cboSearch.Clear();
-    for (const std::string& entry : vb::Split(arrOption, "|")) {
-        if (Trim(entry).empty()) continue;
-        const std::vector<std::string> field = vb::Split(entry, ";");
-        auto part = [&](size_t i) { return i < field.size() ? field[i] : std::string(); };
-        cboSearch.AddItem(part(0));
-        arrColumn.push_back(part(1));
-        arrKind.push_back(part(2));
-    }
+    for (const std::string& caption : parsed.captions) cboSearch.AddItem(caption);
     if (cboSearch.ListCount() > 0) {
         int pos = OptionPos;
         if (pos < 0 || pos > cboSearch.ListCount() - 1) pos = 0;
         cboSearch.SetListIndex(pos);
     }
 
-    const std::vector<std::string> headers = vb::Split(arrHeader, ",");
-    iHeaderCnt = static_cast<int>(headers.size());
-    for (int k = 0; k < iHeaderCnt && k < sps.MaxCols(); ++k)
-        sps.SetText(k + 1, 0, Trim(headers[static_cast<size_t>(k)]));
+    iHeaderCnt = static_cast<int>(parsed.headers.size());
+    for (int k = 0; k < iHeaderCnt && k < sps.MaxCols(); ++k) sps.SetText(k + 1, 0, parsed.headers[static_cast<size_t>(k)]);
     for (int col = iHeaderCnt + 1; col <= sps.MaxCols(); ++col) sps.SetColHidden(col, true);
 
     txtSearch.SetText(OptionStr);
@@ -82,15 +72,38 @@ void Frm_Comm_CodeFind::Form_Load() {
     DataSelect(false);
 }
 
+const Frm_Comm_CodeFind::Parsed& Frm_Comm_CodeFind::ParsedOptions() {
+    // A caller sets the same texts again and again (every scan of a barcode):
+    // they are taken apart once for as long as they stay.
+    if (parsed_.options == arrOption && parsed_.header == arrHeader && parsed_.valid) return parsed_;
+    parsed_ = Parsed{};
+    for (const std::string& entry : vb::Split(arrOption, "|")) {
+        if (Trim(entry).empty()) continue;
+        const std::vector<std::string> field = vb::Split(entry, ";");
+        auto part = [&](size_t i) { return i < field.size() ? field[i] : std::string(); };
+        parsed_.captions.push_back(part(0));
+        parsed_.columns.push_back(part(1));
+        parsed_.kinds.push_back(part(2));
+    }
+    for (const std::string& header : vb::Split(arrHeader, ",")) parsed_.headers.push_back(Trim(header));
+    parsed_.manage = InStr(arrOption, "우편번호") > 0;
+    parsed_.options = arrOption;
+    parsed_.header = arrHeader;
+    parsed_.valid = true;
+    return parsed_;
+}
+
 void Frm_Comm_CodeFind::QueryMake() {
     const int option = cboSearch.ListIndex();
-    const std::string column =
-        option >= 0 && option < static_cast<int>(arrColumn.size()) ? arrColumn[static_cast<size_t>(option)] : "";
+    static const std::string kNoColumn;
+    const std::string& column = option >= 0 && option < static_cast<int>(parsed_.columns.size())
+                                    ? parsed_.columns[static_cast<size_t>(option)]
+                                    : kNoColumn;
     sQryText = CodeFindQuery(sQry, sWhere, column, txtSearch.Text());
 }
 
 void Frm_Comm_CodeFind::DataSelect(bool fitNow) {
-    const bool manage = InStr(arrOption, "우편번호") > 0;
+    const bool manage = parsed_.valid && parsed_.options == arrOption ? parsed_.manage : InStr(arrOption, "우편번호") > 0;
     db::Connection& conn = manage ? G_AdoManage : G_AdoMain;
     foundation::ErrorPathOptions options;
     options.close_main = !manage;

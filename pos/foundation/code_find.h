@@ -136,8 +136,18 @@ private:
     void GridSize();
     void CloseWith(CodeFindClose how);
 
-    std::vector<std::string> arrColumn;  // searched column of each listed option
-    std::vector<std::string> arrKind;    // kind of each listed option ("S")
+    // arrOption and arrHeader as the last load took them apart: the
+    // captions, searched columns and kinds ("S") of the non-blank options,
+    // the database they search, and the headers trimmed.
+    struct Parsed {
+        std::string options, header;  // the texts they were taken from
+        bool valid = false;
+        bool manage = false;  // an option mentions "우편번호": the management database is searched
+        std::vector<std::string> captions, columns, kinds, headers;
+    };
+    const Parsed& ParsedOptions();
+
+    Parsed parsed_;
     int iHeaderCnt = 0;
     int iColCnt = 0;  // result columns of the last search
     std::string sQryText;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/db/sql_text.h"
@@ -22,6 +23,16 @@ namespace {
 bool IsTextColumn(db::DataType type) { return type == db::adChar || type == db::adVarChar || type == db::adVarWChar; }
 
 constexpr double kRowHeight = 24;
+
+// Whether UCase(text) == upper (`upper` in capitals), without the copy.
+bool IsInCapitals(std::string_view text, std::string_view upper) {
+    if (text.size() != upper.size()) return false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if ((c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c) != upper[i]) return false;
+    }
+    return true;
+}
 
 // The number a number field's text reads as (vb::Val of its text), taken
 // from the value itself where the text spells the number whole: a whole
@@ -79,7 +90,7 @@ int FillCodeFindGrid(forms::Spread& sps, db::Recordset& rs, int headerCount) {
     columns.reserve(static_cast<size_t>(colCount));
     for (int i = 0; i < colCount; ++i) {
         const db::Field field = rs[i];
-        columns.push_back({field, IsTextColumn(field.Type()), UCase(field.Name()) == "DAIPYO_YN"});
+        columns.push_back({field, IsTextColumn(field.Type()), IsInCapitals(field.Name(), "DAIPYO_YN")});
     }
     // Each cell is written and locked in one step.
     forms::Spread::CellWriter cells(sps);
@@ -103,7 +114,7 @@ int FillCodeFindGrid(forms::Spread& sps, db::Recordset& rs, int headerCount) {
                 sps.SetNumber(col, row, vb::Val(column.field.Text()));
                 sps.SetLock(true);
             }
-            if (column.marks && UCase(column.field.Text()) == "Y") representative = true;
+            if (column.marks && IsInCapitals(column.field.Text(), "Y")) representative = true;
         }
         if (representative) {
             sps.SetRow(row);

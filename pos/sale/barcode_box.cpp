@@ -7,7 +7,6 @@
 #include "platform/db/sql_text.h"
 #include "platform/forms/msgbox.h"
 #include "platform/forms/runtime.h"
-#include "platform/vb/format.h"
 #include "platform/vb/numbers.h"
 #include "platform/vb/strings.h"
 #include "pos/foundation/amounts.h"
@@ -69,13 +68,14 @@ BoxDecision Decide(const std::string& boxText, const Settings& s) {
     const std::string trimmed = vb::Trim(d.text);
     const long length = vb::Len(trimmed);
     const bool cardLength = s.memberFindLen > 0 && length == s.memberFindLen;
+    const bool numeric = vb::IsNumeric(trimmed);
     bool card;
     if (company == "lutaver" || company == "qva")
         card = cardLength;
     else if (company == "pmz4170")
         card = vb::Left(trimmed, 2) == "WW" && cardLength;
     else
-        card = !vb::IsNumeric(trimmed) && cardLength;
+        card = !numeric && cardLength;
     if (card) {
         d.kind = BoxKind::MemberCard;
         return d;
@@ -86,7 +86,6 @@ BoxDecision Decide(const std::string& boxText, const Settings& s) {
         return d;
     }
     d.kind = BoxKind::Goods;
-    const bool numeric = vb::IsNumeric(trimmed);
     const bool longNumber = numeric && vb::Len(vb::Replace(trimmed, ",", "")) >= 5;
     if (longNumber && vb::Left(d.text, 3) == "980" && vb::Left(trimmed, 7) == s.loginSpCode) {
         d.optionPos = 0;
@@ -181,14 +180,14 @@ void Frm_Sale::GoodsAnswer(const std::vector<std::string>& values) {
     sps.SetText(Col(SaleCol::Warehouse), row, GetChangGoName(G_UserChangGoCode));
     sps.SetCellTag(Col(SaleCol::Warehouse), row, G_UserChangGoCode);
     sps.SetNumber(Col(SaleCol::Qty), row, 1);
-    const double list = vb::Val(vb::Format(AmountOf(value(6)), "###0"));
+    const double list = WholeAmount(AmountOf(value(6)));
     // Whole won, halves to the even won (the grid keeps no fractions).
     const double charged = vb::Round(list * (1 - G_GoodsDisYul / 100.0));
     sps.SetNumber(Col(SaleCol::Price), row, charged);
     sps.SetNumber(Col(SaleCol::ListPrice), row, list);
     sps.SetNumber(Col(SaleCol::Amount), row, charged);
     sps.SetNumber(Col(SaleCol::ListAmount), row, list);
-    sps.SetNumber(Col(SaleCol::Points), row, vb::Val(vb::Format(AmountOf(value(9)), "###0")));
+    sps.SetNumber(Col(SaleCol::Points), row, WholeAmount(AmountOf(value(9))));
     // The edit rule: a line being filled becomes a new line.
     SetRowState(sps, row, RowState::New);
 }

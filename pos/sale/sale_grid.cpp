@@ -6,7 +6,6 @@
 #include "platform/forms/msgbox.h"
 #include "platform/forms/runtime.h"
 #include "platform/vb/error.h"
-#include "platform/vb/format.h"
 #include "platform/vb/numbers.h"
 #include "platform/vb/strings.h"
 #include "pos/foundation/amounts.h"
@@ -170,7 +169,8 @@ bool Frm_Sale::QtyPlusMinus(std::int16_t Row, const std::string& Direction) {
 
 bool Frm_Sale::AmtSum() {
     return LineRoutine([&] {
-        const std::int32_t before = vb::CLng(vb::Val(vb::Replace(TxtAmt.Text(), ",", "")));
+        // Val passes over blanks anywhere: the amount as AmountOf reads it.
+        const std::int32_t before = vb::CLng(AmountOf(TxtAmt.Text()));
         // The pole display follows every change of the total, to 0 as well.
         if (sps.MaxRows() == 0) {
             TxtAmt.SetText("0");
@@ -188,7 +188,7 @@ bool Frm_Sale::AmtSum() {
             const bool adds = kind == "22" || (kind == "21" && RowStateOf(sps, row) == RowState::Stored);
             sum = vb::CLng(static_cast<double>(sum) + (adds ? amount : -amount));
         }
-        TxtAmt.SetText(vb::Format(sum, "#,##0"));
+        TxtAmt.SetText(GroupedAmount(sum));
         if (sum != before) CustomerDisplay();
         return true;
     });

@@ -86,6 +86,43 @@ TEST_F(SandboxConnections, ATemporaryTableEndsWithItsConnection) {
     EXPECT_THROW(c.Query("select count(*) from Scratch", 0), vb::Error);
 }
 
+// However the object was made, and whatever the connection read after it, the
+// next connection (on the handle given back) meets none of it.
+TEST_F(SandboxConnections, EveryTemporaryObjectEndsWithItsConnection) {
+    struct Case {
+        const char* made;   // the statements of the first connection
+        const char* probe;  // fails when the object is gone
+    };
+    const Case cases[] = {
+        {"create temp table Scratch (a int)", "select count(*) from Scratch"},
+        {"create temporary table Scratch2 as select 1 as a", "select count(*) from Scratch2"},
+        {"create temp view Seen as select 1 as a", "select count(*) from Seen"},
+        {"create temp table Scratch3 (a int); insert into Scratch3 values (1)", "select count(*) from Scratch3"},
+        {"set nocount on create temp table Scratch4 (a int)", "select count(*) from Scratch4"},
+    };
+    for (const Case& c : cases) {
+        for (bool readAfter : {false, true}) {
+            {
+                db::Connection first;
+                first.Open(kConnMain);
+                first.Execute(c.made, 0);
+                EXPECT_NO_THROW(first.Query(c.probe, 0)) << c.made;
+                if (readAfter) first.Query(kName, 0);
+                first.Close();
+            }
+            db::Connection next;
+            next.Open(kConnMain);
+            EXPECT_THROW(next.Query(c.probe, 0), vb::Error) << c.made << (readAfter ? " (read after)" : "");
+            // A connection that only read rows leaves the handle as it found it.
+            next.Query(kName, 0);
+            next.Close();
+            db::Connection again;
+            again.Open(kConnMain);
+            EXPECT_THROW(again.Query(c.probe, 0), vb::Error) << c.made;
+        }
+    }
+}
+
 TEST_F(SandboxConnections, ADatabaseMadeAfreshIsReadAfresh) {
     const db::Value demo = Scalar(kName);
     {

@@ -130,6 +130,34 @@ TEST_F(FoundationCodeFind, QueryTexts) {
     }
 }
 
+// Each opening lists the options and heads the columns its caller set last,
+// the same texts again or others.
+TEST_F(FoundationCodeFind, OptionsAndHeadersFollowWhatTheCallerSetLast) {
+    struct Case {
+        std::string options, headers;
+        std::vector<std::string> items, heads;  // heads: the headed columns from 1 on
+    };
+    const Case a{kMemberOptions, "회원번호,이름", {"회원번호", "이름", "전화"}, {"회원번호", "이름"}};
+    const Case b{"|번호;MID;S| |전화;Tel;S|", " 번호 , 이름 ,포인트, 전화 ", {"번호", "전화"}, {"번호", "이름", "포인트", "전화"}};
+    for (const Case& c : {a, a, b, b, a}) {
+        Prepare(kMemberQry, "Admin_Code='A1'", c.options, c.headers, 1);
+        std::vector<std::string> items, heads;
+        std::vector<bool> hidden;
+        Run([&](Frm_Comm_CodeFind& d) {
+            for (int i = 0; i < d.cboSearch.ListCount(); ++i) items.push_back(d.cboSearch.List(i));
+            for (int col = 1; col <= 4; ++col) {
+                heads.push_back(d.sps.GetText(col, 0));
+                hidden.push_back(d.sps.ColHidden(col));
+            }
+            Escape(d);
+        });
+        EXPECT_EQ(items, c.items) << c.headers;
+        heads.resize(c.heads.size());
+        EXPECT_EQ(heads, c.heads) << c.headers;
+        for (size_t col = 1; col <= 4; ++col) EXPECT_EQ(hidden[col - 1], col > c.heads.size()) << col;
+    }
+}
+
 TEST_F(FoundationCodeFind, PostalCodesAreLookedUpInTheManagementDatabase) {
     fake.On("from tb_zip")
         .Rows({"zip_code", "addr"}, {{"100-011", "서울 중구 충무로1가"}, {"100-012", "서울 중구 충무로2가"}});
