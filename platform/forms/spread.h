@@ -17,7 +17,8 @@
 // MaxRows alone: the caller raises or lowers it.
 //
 // The class is written in five files: spread.cpp (size, cells, rows and
-// columns, the sheet), spread_style.cpp (the style cascade), spread_input.cpp
+// columns, the sheet), spread_style.cpp (the style cascade, and the widths
+// of the texts it shows), spread_input.cpp
 // (active cell, selection, clicks, keys and cell editing),
 // spread_numbers.cpp (how number cells read and show numbers) and
 // spread_notices.cpp (what is told to the backend, and when).
@@ -374,6 +375,9 @@ private:
         bool VisitInPlace(F f) const;
         // Whether any font setting is made here.
         bool HasFont() const;
+        // Whether a setting numbered in `numbers` (bit n for number n) may
+        // be made here: false only when none is.
+        bool MayHold(std::uint32_t numbers) const;
 
     private:
         static constexpr int kInPlace = 4;

@@ -141,6 +141,4 @@ int WholeShownLength(std::string_view raw, int decimals, bool separator) {
     return static_cast<int>(length);
 }
 
-bool IsNumeric(CellType t) { return t == CellType::Number || t == CellType::Percent; }
-
 }  // namespace forms::cell_numbers
