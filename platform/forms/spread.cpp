@@ -145,10 +145,6 @@ int Spread::DataColCnt() const {
 
 bool Spread::InRange(int col, int row) const { return col >= 0 && row >= 0 && col <= MaxCols() && row <= MaxRows(); }
 
-const Spread::Cell& Spread::At(int col, int row) const {
-    return cells_[static_cast<size_t>(row) * cols_.size() + static_cast<size_t>(col)];
-}
-
 Spread::Cell* Spread::CellAt(int col, int row) { return InRange(col, row) ? &WrittenAt(col, row) : nullptr; }
 
 const Spread::Cell* Spread::CellAt(int col, int row) const { return InRange(col, row) ? &At(col, row) : nullptr; }

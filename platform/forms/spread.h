@@ -559,7 +559,9 @@ private:
         return const_cast<Cell&>(At(col, row));
     }
     // The cell (col,row), which must be in the grid.
-    const Cell& At(int col, int row) const;
+    const Cell& At(int col, int row) const {
+        return cells_[static_cast<std::size_t>(row) * cols_.size() + static_cast<std::size_t>(col)];
+    }
     std::string Display(const Cell& c, const CellStyle& st, int col, int row) const;
     // The text (col,row) shows: a view of the stored text where it is shown
     // as stored, else of `scratch`, which holds the text made for showing.

@@ -3,6 +3,7 @@
 //   double v;
 //   if (ParseNumber("1,234.5", false, v) == Parsed::Number) text = Formatted(v, 2, true);  // "1,234.50"
 // Shared by the grid's files only.
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -32,8 +33,9 @@ std::string Formatted(double v, int decimals, bool separator);
 // digits (Canonical) are `raw`, told from `raw` alone: -1 when `raw` is not
 // such digits of a whole number (a sign, no leading zero, at most 15 digits).
 int WholeShownLength(std::string_view raw, int decimals, bool separator);
-// A whole number whose plain digits (Canonical) read back as the same number.
-bool IsWhole(double v);
+// A whole number whose plain digits (Canonical) read back as the same number
+// (below 1e15, where it prints exactly from a 64-bit integer).
+inline bool IsWhole(double v) { return std::fabs(v) < 1e15 && v == std::trunc(v); }
 // Number and percent cells hold numbers.
 inline bool IsNumeric(CellType t) { return t == CellType::Number || t == CellType::Percent; }
 
