@@ -21,19 +21,6 @@ const CellStyle& DefaultLook() {
     return look;
 }
 
-// The length of a stored text as text::Cp949Length counts it; codes and
-// numbers, all ASCII, are counted eight bytes at a time.
-std::size_t StoredLength(std::string_view text) {
-    std::size_t i = 0;
-    for (; i + 8 <= text.size(); i += 8) {
-        std::uint64_t bytes;
-        std::memcpy(&bytes, text.data() + i, 8);
-        if (bytes & 0x8080808080808080u) return text::Cp949Length(text);
-    }
-    for (; i < text.size(); ++i)
-        if (static_cast<unsigned char>(text[i]) >= 0x80) return text::Cp949Length(text);
-    return text.size();
-}
 }  // namespace
 
 Spread::Spread(Form* owner, std::string name, Geometry g, const Design& d)
@@ -157,10 +144,6 @@ int Spread::DataColCnt() const {
 // Cells
 
 bool Spread::InRange(int col, int row) const { return col >= 0 && row >= 0 && col <= MaxCols() && row <= MaxRows(); }
-
-const Spread::Cell& Spread::At(int col, int row) const {
-    return cells_[static_cast<size_t>(row) * cols_.size() + static_cast<size_t>(col)];
-}
 
 Spread::Cell* Spread::CellAt(int col, int row) { return InRange(col, row) ? &WrittenAt(col, row) : nullptr; }
 
@@ -416,85 +399,6 @@ void Spread::SetRowHeight(int row, double height) {
     if (row < 0 || row > MaxRows()) return;
     rows_[static_cast<size_t>(row)].height = height;
     Notify(GridPart::Row, 0, row);
-}
-
-double Spread::MaxTextColWidth(int col) const { return MaxTextColWidths(col, col).front(); }
-
-std::vector<double> Spread::MaxTextColWidths(int first, int last) const {
-    std::vector<double> widest(static_cast<size_t>(std::max(last - first + 1, 0)), 0.0);
-    const int from = std::max(first, 0), to = std::min(last, MaxCols());
-    if (from > to) return widest;
-    const forms::Font& font = Font();
-    const CellStyle& unset = DefaultLook();
-    // What the sheet and each column set is looked up once for the column.
-    // A data cell whose font has the column's size and face (most cells)
-    // counts only by its text's length: the column's longest such text is
-    // scaled once at the end, the scaling keeping the order of lengths.
-    struct Column {
-        TextLooks looks;
-        WidthLooks width;
-        const Slot<double>* size;
-        const Slot<bool>* bold;
-        double plainSize;
-        bool plainBold;
-        std::size_t longestPlain;
-    };
-    std::vector<Column> columns;
-    columns.reserve(static_cast<size_t>(to - from + 1));
-    for (int col = from; col <= to; ++col) {
-        const WidthLooks width = ColumnWidthLooks(col);
-        columns.push_back({TextLooksOf(col), width, &ColumnLook(col, &StyleSet::fontSize),
-                           &ColumnLook(col, &StyleSet::bold), width.size.seq > 0 ? width.size.v : font.Size,
-                           width.bold.seq > 0 ? width.bold.v : font.Bold, 0});
-    }
-    std::string scratch;
-    auto widen = [&](int col, std::size_t length, double sized, bool bolder) {
-        double w = static_cast<double>(length);
-        if (sized > 0) w = w * sized / 9.0;
-        if (bolder) w *= 1.1;
-        double& most = widest[static_cast<size_t>(col - first)];
-        most = std::max(most, w);
-    };
-    // Header cells (row 0, column 0) show their texts their own way.
-    auto header = [&](const Column& column, int col, int row) {
-        widen(col, text::Cp949Length(ShownText(col, row, scratch)),
-              CellLook(*column.size, col, row, &StyleSet::fontSize, font.Size),
-              CellLook(*column.bold, col, row, &StyleSet::bold, font.Bold));
-    };
-    for (int col = from; col <= to; ++col) header(columns[static_cast<size_t>(col - from)], col, 0);
-    for (int r = 1; r <= MaxRows(); ++r) {
-        WidthLooks rowWide{};
-        NewerWidthLooks(rows_[static_cast<size_t>(r)].looks, rowWide);
-        const bool rowSets = rowWide.type.seq > 0 || rowWide.decimals.seq > 0 || rowWide.separator.seq > 0 ||
-                             rowWide.size.seq > 0 || rowWide.bold.seq > 0;
-        for (int col = from; col <= to; ++col) {
-            Column& column = columns[static_cast<size_t>(col - from)];
-            if (col == 0) {
-                header(column, col, r);
-                continue;
-            }
-            const Cell& c = At(col, r);
-            WidthLooks cell = column.width;
-            if (rowSets) NewerWidthLooks(rowWide, cell);
-            NewerWidthLooks(c.looks, cell);
-            // A text cell shows its text as stored.
-            const forms::CellType type = cell.type.seq > 0 ? cell.type.v : unset.type;
-            const std::size_t length = !IsNumeric(type) && (type != CellType::Button || !c.raw.empty())
-                                           ? StoredLength(c.raw)
-                                           : ShownDataLength(column.looks, cell, col, r, scratch);
-            const double size = cell.size.seq > 0 ? cell.size.v : font.Size;
-            const bool bold = cell.bold.seq > 0 ? cell.bold.v : font.Bold;
-            if (size == column.plainSize && bold == column.plainBold)
-                column.longestPlain = std::max(column.longestPlain, length);
-            else
-                widen(col, length, size, bold);
-        }
-    }
-    for (int col = from; col <= to; ++col) {
-        const Column& column = columns[static_cast<size_t>(col - from)];
-        widen(col, column.longestPlain, column.plainSize, column.plainBold);
-    }
-    return widest;
 }
 
 int Spread::ColMerge(int col) const {

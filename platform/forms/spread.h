@@ -17,7 +17,8 @@
 // MaxRows alone: the caller raises or lowers it.
 //
 // The class is written in five files: spread.cpp (size, cells, rows and
-// columns, the sheet), spread_style.cpp (the style cascade), spread_input.cpp
+// columns, the sheet), spread_style.cpp (the style cascade, and the widths
+// of the texts it shows), spread_input.cpp
 // (active cell, selection, clicks, keys and cell editing),
 // spread_numbers.cpp (how number cells read and show numbers) and
 // spread_notices.cpp (what is told to the backend, and when).
@@ -374,6 +375,9 @@ private:
         bool VisitInPlace(F f) const;
         // Whether any font setting is made here.
         bool HasFont() const;
+        // Whether a setting numbered in `numbers` (bit n for number n) may
+        // be made here: false only when none is.
+        bool MayHold(std::uint32_t numbers) const;
 
     private:
         static constexpr int kInPlace = 4;
@@ -555,7 +559,9 @@ private:
         return const_cast<Cell&>(At(col, row));
     }
     // The cell (col,row), which must be in the grid.
-    const Cell& At(int col, int row) const;
+    const Cell& At(int col, int row) const {
+        return cells_[static_cast<std::size_t>(row) * cols_.size() + static_cast<std::size_t>(col)];
+    }
     std::string Display(const Cell& c, const CellStyle& st, int col, int row) const;
     // The text (col,row) shows: a view of the stored text where it is shown
     // as stored, else of `scratch`, which holds the text made for showing.

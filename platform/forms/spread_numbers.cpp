@@ -8,12 +8,6 @@
 
 namespace forms::cell_numbers {
 
-// Whole numbers below this print exactly from a 64-bit integer: the usual
-// cell (amounts, quantities) takes this road instead of printf's.
-constexpr double kWholeLimit = 1e15;
-
-bool IsWhole(double v) { return std::fabs(v) < kWholeLimit && v == std::trunc(v); }
-
 namespace {
 
 // The digits of a whole number's magnitude.
@@ -140,7 +134,5 @@ int WholeShownLength(std::string_view raw, int decimals, bool separator) {
                           (decimals > 0 ? static_cast<size_t>(decimals) + 1 : 0);
     return static_cast<int>(length);
 }
-
-bool IsNumeric(CellType t) { return t == CellType::Number || t == CellType::Percent; }
 
 }  // namespace forms::cell_numbers

@@ -154,6 +154,15 @@ bool Spread::Looks::VisitInPlace(F f) const {
     return true;
 }
 
+bool Spread::Looks::MayHold(std::uint32_t numbers) const {
+    if (set_) return true;
+    for (const std::uint64_t e : entries_) {
+        if (e == 0) break;  // entries fill from the first
+        if (numbers >> NumberOf(e) & 1) return true;
+    }
+    return false;
+}
+
 bool Spread::Looks::HasFont() const {
     if (set_)
         return set_->fontName.seq > 0 || set_->fontSize.seq > 0 || set_->bold.seq > 0 || set_->italic.seq > 0 ||
@@ -269,6 +278,99 @@ void Spread::NewerWidthLooks(const WidthLooks& other, WidthLooks& w) {
     take(other.size, w.size);
     take(other.bold, w.bold);
 }
+
+double Spread::MaxTextColWidth(int col) const { return MaxTextColWidths(col, col).front(); }
+
+std::vector<double> Spread::MaxTextColWidths(int first, int last) const {
+    std::vector<double> widest(static_cast<size_t>(std::max(last - first + 1, 0)), 0.0);
+    const int from = std::max(first, 0), to = std::min(last, MaxCols());
+    if (from > to) return widest;
+    const forms::Font& font = Font();
+    static const CellStyle unset;
+    // What the sheet and each column set is looked up once for the column.
+    // A data cell whose font has the column's size and face (most cells)
+    // counts only by its text's length: the column's longest such text is
+    // scaled once at the end, the scaling keeping the order of lengths.
+    struct Column {
+        TextLooks looks;
+        WidthLooks width;
+        const Slot<double>* size;
+        const Slot<bool>* bold;
+        double plainSize;
+        bool plainBold;
+        std::size_t longestPlain;
+    };
+    std::vector<Column> columns;
+    columns.reserve(static_cast<size_t>(to - from + 1));
+    for (int col = from; col <= to; ++col) {
+        const WidthLooks width = ColumnWidthLooks(col);
+        columns.push_back({TextLooksOf(col), width, &ColumnLook(col, &StyleSet::fontSize),
+                           &ColumnLook(col, &StyleSet::bold), width.size.seq > 0 ? width.size.v : font.Size,
+                           width.bold.seq > 0 ? width.bold.v : font.Bold, 0});
+    }
+    std::string scratch;
+    auto widen = [&](int col, std::size_t length, double sized, bool bolder) {
+        double w = static_cast<double>(length);
+        if (sized > 0) w = w * sized / 9.0;
+        if (bolder) w *= 1.1;
+        double& most = widest[static_cast<size_t>(col - first)];
+        most = std::max(most, w);
+    };
+    // Header cells (row 0, column 0) show their texts their own way.
+    auto header = [&](const Column& column, int col, int row) {
+        widen(col, text::Cp949Length(ShownText(col, row, scratch)),
+              CellLook(*column.size, col, row, &StyleSet::fontSize, font.Size),
+              CellLook(*column.bold, col, row, &StyleSet::bold, font.Bold));
+    };
+    for (int col = from; col <= to; ++col) header(columns[static_cast<size_t>(col - from)], col, 0);
+    // A cell holding none of the settings its shown width depends on (a
+    // text cell given only its lock) shows as its column and row have it.
+    constexpr std::uint32_t widthNumbers =
+        1u << LookNumber(&StyleSet::type) | 1u << LookNumber(&StyleSet::decimals) |
+        1u << LookNumber(&StyleSet::separator) | 1u << LookNumber(&StyleSet::fontSize) |
+        1u << LookNumber(&StyleSet::bold);
+    const std::size_t stride = cols_.size();
+    for (int r = 1; r <= MaxRows(); ++r) {
+        WidthLooks rowWide{};
+        NewerWidthLooks(rows_[static_cast<size_t>(r)].looks, rowWide);
+        const bool rowSets = rowWide.type.seq > 0 || rowWide.decimals.seq > 0 || rowWide.separator.seq > 0 ||
+                             rowWide.size.seq > 0 || rowWide.bold.seq > 0;
+        const Cell* rowCells = &cells_[static_cast<size_t>(r) * stride];
+        for (int col = from; col <= to; ++col) {
+            Column& column = columns[static_cast<size_t>(col - from)];
+            if (col == 0) {
+                header(column, col, r);
+                continue;
+            }
+            const Cell& c = rowCells[col];
+            const WidthLooks* cell = &column.width;
+            WidthLooks merged;
+            if (rowSets || c.looks.MayHold(widthNumbers)) {
+                merged = column.width;
+                if (rowSets) NewerWidthLooks(rowWide, merged);
+                NewerWidthLooks(c.looks, merged);
+                cell = &merged;
+            }
+            // A text cell shows its text as stored.
+            const forms::CellType type = cell->type.seq > 0 ? cell->type.v : unset.type;
+            const std::size_t length = !IsNumeric(type) && (type != CellType::Button || !c.raw.empty())
+                                           ? StoredLength(c.raw)
+                                           : ShownDataLength(column.looks, *cell, col, r, scratch);
+            const double size = cell->size.seq > 0 ? cell->size.v : font.Size;
+            const bool bold = cell->bold.seq > 0 ? cell->bold.v : font.Bold;
+            if (size == column.plainSize && bold == column.plainBold)
+                column.longestPlain = std::max(column.longestPlain, length);
+            else
+                widen(col, length, size, bold);
+        }
+    }
+    for (int col = from; col <= to; ++col) {
+        const Column& column = columns[static_cast<size_t>(col - from)];
+        widen(col, column.longestPlain, column.plainSize, column.plainBold);
+    }
+    return widest;
+}
+
 
 Spread::LookSources Spread::SourcesOf(int col, int row) const {
     LookSources at;

@@ -157,7 +157,9 @@ int SpreadModel::FollowRows() {
 void SpreadModel::Detach() {
     beginResetModel();
     s_ = nullptr;
-    rows_ = cols_ = 0;
+    // The columns stay, empty: the form loaded again with as many columns
+    // and no rows finds its view of the size it has.
+    rows_ = 0;
     dataRows_ = dataCols_ = colHeaders_ = rowHeaders_ = {};
     endResetModel();
 }
@@ -584,9 +586,17 @@ void GridView::OwnAll() {
     Changed();
     ForgetWidths();
     ColumnsChanged();
-    ++resets;
     sizeWaiting_ = false;
-    model_->Reset();
+    // A view of the grid's size (a new one; a kept one whose form loaded
+    // again with the columns it had and no rows) shows it anew without
+    // starting over: the layout below sets every column and row as the grid
+    // has them.
+    if (model_->rowCount() == s_.MaxRows() && model_->columnCount() == s_.MaxCols()) {
+        model_->AllChanged();
+    } else {
+        ++resets;
+        model_->Reset();
+    }
     ApplyLayout();
 }
 
@@ -646,14 +656,17 @@ int GridView::ShownWidth(int col) const {
     TextWidths::InFont* columnFont = nullptr;
     if (col >= static_cast<int>(measuredRows_.size())) measuredRows_.resize(static_cast<size_t>(col) + 1);
     MeasuredRows& before = measuredRows_[static_cast<size_t>(col)];
-    before.Begin();
     int widest = designed;
     const int rows = std::min(s_.MaxRows(), 500);
+    // A column with no rows (a list's form loaded again) is its header alone:
+    // what the last measure found in its rows stays for the next fill.
+    const bool walk = rows > 0;
+    if (walk) before.Begin();
     std::string scratch;
     for (int r = 0; r <= rows; ++r) {
         const std::string_view text = s_.GetText(col, r, scratch);
         if (text.empty()) {
-            before.SkipEmpty();
+            if (walk) before.SkipEmpty();
             continue;
         }
         TextWidths::InFont* in = columnFont;
@@ -661,9 +674,9 @@ int GridView::ShownWidth(int col) const {
             in = &widths.In(s_.CellFont(col, r));
         else if (!in)
             in = columnFont = &widths.In(s_.CellFont(col, r));
-        widest = std::max(widest, before.Next(widths, *in, text) + 10);
+        widest = std::max(widest, (walk ? before.Next(widths, *in, text) : widths.Of(*in, text)) + 10);
     }
-    before.End();
+    if (walk) before.End();
     if (col >= static_cast<int>(measured_.size())) measured_.resize(static_cast<size_t>(col) + 1, -1);
     measured_[static_cast<size_t>(col)] = widest;
     return widest;

@@ -47,7 +47,8 @@ public:
     // The row count follows the grid's: rows added or removed at the end
     // are told to the view as such. Answers the rows the model had.
     int FollowRows();
-    // The form was unloaded: the model shows nothing from now on.
+    // The form was unloaded: the model shows no row and nothing of the
+    // grid from now on (its columns stay, empty).
     void Detach();
     // The form was loaded again with this view kept: the model reads `s`
     // once it is reset.

@@ -60,6 +60,7 @@ TextWidths::InFont& TextWidths::In(const forms::Font& font) {
 }
 
 int TextWidths::Of(InFont& in, std::string_view text) {
+    ++lookedUp_;
     const std::uint64_t hash = std::hash<std::string_view>{}(text);
     if (const InFont::Slot* s = in.Find(text, hash)) return s->width;
     if (++count_ > kMaxTexts) {
@@ -99,6 +100,13 @@ void MeasuredRows::SkipEmpty() {
 }
 
 void MeasuredRows::End() {
+    // Rows past the walk's end keep what the walk before found there: a
+    // column measured while its list is empty (its form loaded again) still
+    // reads the rows the next search shows again from here.
+    if (row_ < rows_.size()) {
+        nextTexts_.append(texts_, at_);
+        nextRows_.insert(nextRows_.end(), rows_.begin() + static_cast<std::ptrdiff_t>(row_), rows_.end());
+    }
     texts_.swap(nextTexts_);
     rows_.swap(nextRows_);
 }

@@ -51,8 +51,12 @@ public:
     InFont& In(const forms::Font& font);
     // The width of `text` in pixels, shown in `in`'s font.
     int Of(InFont& in, std::string_view text);
+    // Texts asked of Of so far (for the tests: a walk that reads its rows
+    // from the last one asks none).
+    long LookedUp() const { return lookedUp_; }
 
 private:
+    long lookedUp_ = 0;
     // Every width is forgotten when they grow past this many.
     static constexpr std::size_t kMaxTexts = 100000;
     // A program shows a handful of fonts: each is kept with its widths.
@@ -74,7 +78,8 @@ public:
     int Next(TextWidths& widths, TextWidths::InFont& in, std::string_view text);
     // The next row shows nothing.
     void SkipEmpty();
-    // The walk is over: it is what the next walk compares with.
+    // The walk is over: it is what the next walk compares with, and the
+    // last walk's rows past its end after it.
     void End();
 
 private:

@@ -452,15 +452,17 @@ ComboView::ComboView(QtBackend& be, forms::ComboBox& c, QWidget* parent) : BoxVi
 void ComboView::Own(Prop p) {
     switch (p) {
         case Prop::List: {
-            QStringList items;
-            for (int i = 0; i < cb_.ListCount(); ++i) items << Q(cb_.List(i));
-            // A window loaded again mostly shows the list it showed.
-            bool same = count() == items.size();
-            for (int i = 0; same && i < count(); ++i) same = itemText(i) == items[i];
-            if (!same) {
-                clear();
-                addItems(items);
-            }
+            // The items the widget shows as the list has them stay: a list
+            // filled an item at a time (a form's load adding its options)
+            // takes only the new one, a window loaded again mostly shows the
+            // list it showed.
+            const int n = cb_.ListCount();
+            int kept = 0;
+            while (kept < n && kept < count() && itemText(kept) == Q(cb_.List(kept))) ++kept;
+            if (count() > kept) model()->removeRows(kept, count() - kept, rootModelIndex());
+            QStringList added;
+            for (int i = kept; i < n; ++i) added << Q(cb_.List(i));
+            if (!added.isEmpty()) addItems(added);
             [[fallthrough]];
         }
         case Prop::ListIndex:

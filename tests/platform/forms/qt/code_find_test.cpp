@@ -109,6 +109,8 @@ TEST_F(QtTest, TheCodeFinderOpenedAgainShowsNothingOfTheLastSearch) {
         QPointer<QWidget> window;
         QImage picture;
         int rows = 0, scrolled = 0, current = -1;
+        // The view's starts over so far.
+        int resets = -1;
         QString text;
     };
     // Looks at the dialog once it is up, then closes it with Escape (or,
@@ -129,6 +131,7 @@ TEST_F(QtTest, TheCodeFinderOpenedAgainShowsNothingOfTheLastSearch) {
             seen.scrolled = grid->verticalScrollBar()->value();
             seen.current = grid->currentIndex().row();
             seen.text = dynamic_cast<QLineEdit*>(ui->WidgetOf(f.txtSearch))->text();
+            seen.resets = GridViewOf(f.sps)->resets;
             seen.picture = win->grab().toImage();
             if (goToEnd) {
                 ui->Route([&] { f.sps.SetActiveCell(2, f.sps.MaxRows()); });
@@ -167,6 +170,10 @@ TEST_F(QtTest, TheCodeFinderOpenedAgainShowsNothingOfTheLastSearch) {
     EXPECT_EQ(again.scrolled, 0);
     EXPECT_EQ(again.current, first.current);
     EXPECT_EQ(again.text, QString::fromUtf8("라면"));
+    // The kept window's grid, of the same columns at every load, is shown
+    // anew without its view starting over.
+    EXPECT_EQ(longList.resets, first.resets);
+    EXPECT_EQ(again.resets, first.resets);
     // The window of the first search, looking as it did then.
     EXPECT_FALSE(again.window.isNull());
     EXPECT_EQ(again.window, first.window);

@@ -1,5 +1,9 @@
 // Forms as real windows: geometry, looks, clicks, keys, the input method,
 // modal dialogs and message boxes.
+#include <functional>
+#include <string>
+#include <vector>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -256,6 +260,53 @@ TEST_F(QtTest, ChangesInTheCoreShowAtOnce) {
     EXPECT_EQ(txt->nextInFocusChain(), ui->WidgetOf(f.BtnFind));
     f.BtnFind.SetTabIndex(0);
     EXPECT_EQ(ui->WidgetOf(f.BtnFind)->nextInFocusChain(), txt);
+}
+
+// The combo box's widget follows its list by the items that changed: the
+// items before a change stay as they are (a form's load adding its options
+// one by one takes each new one alone).
+TEST_F(QtTest, AComboBoxsWidgetKeepsTheItemsBeforeAChangeOfItsList) {
+    auto& f = AllKinds();
+    f.Show();
+    auto* cb = As<QComboBox>(ui, f.CboKind);
+    ASSERT_NE(cb, nullptr);
+    int inserted = 0, removed = 0;
+    QObject::connect(cb->model(), &QAbstractItemModel::rowsInserted,
+                     [&](const QModelIndex&, int first, int last) { inserted += last - first + 1; });
+    QObject::connect(cb->model(), &QAbstractItemModel::rowsRemoved,
+                     [&](const QModelIndex&, int first, int last) { removed += last - first + 1; });
+    auto items = [&] {
+        std::vector<std::string> out;
+        for (int i = 0; i < cb->count(); ++i) out.push_back(cb->itemText(i).toStdString());
+        return out;
+    };
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        std::vector<std::string> shown;
+        int inserted, removed;
+    };
+    const std::vector<Step> steps = {
+        {"added at the end", [&] { f.CboKind.AddItem("이동출고"); }, {"매출출고", "매출반품", "이동출고"}, 1, 0},
+        {"last removed", [&] { f.CboKind.RemoveItem(2); }, {"매출출고", "매출반품"}, 0, 1},
+        {"first changed", [&] { f.CboKind.SetList(0, "반품"); }, {"반품", "매출반품"}, 2, 2},
+        {"emptied", [&] { f.CboKind.Clear(); }, {}, 0, 2},
+        {"filled one by one",
+         [&] {
+             for (const char* item : {"상품코드", "상품명", "바코드"}) f.CboKind.AddItem(item);
+         },
+         {"상품코드", "상품명", "바코드"},
+         3,
+         0},
+    };
+    for (const Step& step : steps) {
+        inserted = removed = 0;
+        step.change();
+        EXPECT_EQ(items(), step.shown) << step.name;
+        EXPECT_EQ(inserted, step.inserted) << step.name;
+        EXPECT_EQ(removed, step.removed) << step.name;
+    }
+    f.Unload();
 }
 
 TEST_F(QtTest, ClicksReachTheirHandlers) {

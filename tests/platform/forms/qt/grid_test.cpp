@@ -14,6 +14,7 @@
 
 #include "platform/forms/qt/convert.h"
 #include "platform/forms/qt/grid_view.h"
+#include "platform/forms/qt/text_widths.h"
 #include "qt_fixture.h"
 
 namespace qttest {
@@ -153,6 +154,45 @@ TEST_F(QtTest, AColumnWithoutAWidthOfItsOwnTakesEachTextInItsOwnCellsFont) {
         }
         EXPECT_TRUE(WaitFor([&] { return g.view->columnWidth(4) == expected(); }))
             << "long text in row " << longRow << ": " << g.view->columnWidth(4) << " against " << expected();
+    }
+}
+
+// A list searched again in a form loaded again (the code finder, opened at
+// every search): its column is measured at the load, with no rows or with
+// the rows of its design, then with the same texts as at the last search,
+// which it reads from that last measure.
+TEST_F(QtTest, AColumnWithoutAWidthOfItsOwnReadsTheTextsOfItsLastFillAfterTheFormLoadsAgain) {
+    auto& f = AllKinds();
+    Spread& s = f.sps;
+    constexpr int kRows = 40;
+    // Each case with texts of its own.
+    for (const int loadedRows : {0, 5}) {
+        int widths[2] = {0, 0};
+        long lookedUp[2] = {0, 0};
+        for (int load = 0; load < 2; ++load) {
+            f.Show();
+            Grid g = GridOf(ui, s);
+            ASSERT_NE(g.view, nullptr);
+            if (loadedRows == 0) s.SetMaxRows(0);
+            s.SetMaxCols(5);
+            ASSERT_TRUE(WaitForQuiet(ui->WindowOf(f)));
+            const long before = formsqt::Widths().LookedUp();
+            {
+                Spread::ChangeBatch batch(s);
+                s.SetMaxRows(kRows);
+                for (int r = 1; r <= kRows; ++r)
+                    s.SetText(5, r, "2026-12-1" + std::to_string(loadedRows) + " 19:03:" + std::to_string(10 + r));
+            }
+            EXPECT_TRUE(WaitFor([&] { return g.view->columnWidth(4) > Px(Spread::ColWidthToTwips(9)); })) << load;
+            ASSERT_TRUE(WaitForQuiet(ui->WindowOf(f)));
+            widths[load] = g.view->columnWidth(4);
+            lookedUp[load] = formsqt::Widths().LookedUp() - before;
+            f.Unload();
+        }
+        EXPECT_EQ(widths[1], widths[0]) << loadedRows;
+        EXPECT_GE(lookedUp[0], kRows) << loadedRows;
+        // Only the header and the rows the load measured are looked up.
+        EXPECT_LE(lookedUp[1], 1 + loadedRows) << loadedRows;
     }
 }
 
