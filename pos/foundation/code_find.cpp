@@ -61,7 +61,8 @@ void Frm_Comm_CodeFind::Form_Load() {
     }
 
     iHeaderCnt = static_cast<int>(parsed.headers.size());
-    for (int k = 0; k < iHeaderCnt && k < sps.MaxCols(); ++k) sps.SetText(k + 1, 0, parsed.headers[static_cast<size_t>(k)]);
+    for (int k = 0; k < iHeaderCnt && k < sps.MaxCols(); ++k)
+        sps.SetText(k + 1, 0, parsed.headers[static_cast<size_t>(k)]);
     for (int col = iHeaderCnt + 1; col <= sps.MaxCols(); ++col) sps.SetColHidden(col, true);
 
     txtSearch.SetText(OptionStr);
