@@ -875,6 +875,20 @@ void GridView::ScheduleSpans() {
 }
 
 void GridView::ApplyActive() {
+    if (!isVisible()) {
+        activeWaiting_ = true;
+        return;
+    }
+    ApplyActiveNow();
+}
+
+void GridView::showEvent(QShowEvent* e) {
+    QTableView::showEvent(e);
+    if (activeWaiting_) ApplyActiveNow();
+}
+
+void GridView::ApplyActiveNow() {
+    activeWaiting_ = false;
     int row = s_.ActiveRow(), col = s_.ActiveCol();
     if (row < 1 || col < 1 || row > model_->rowCount() || col > model_->columnCount()) return;
     QModelIndex i = model_->index(row - 1, col - 1);
