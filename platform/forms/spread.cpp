@@ -266,9 +266,7 @@ void Spread::StoreNumber(Cell& c, int col, int row, double v) {
 }
 
 void Spread::StoreNumber(Cell& c, int col, int row, double v, int decimals) {
-    const CellStyle& unset = DefaultLook();
-    if (v < DataLook(col, row, &StyleSet::floatMin, unset.floatMin) ||
-        v > DataLook(col, row, &StyleSet::floatMax, unset.floatMax)) {
+    if (!InNumberRange(c, col, row, v)) {
         // A number cell holds numbers in its range only.
         c.raw.clear();
         return;

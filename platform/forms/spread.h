@@ -574,6 +574,9 @@ private:
     void StoreNumber(Cell& c, int col, int row, double v);
     // The same with the cell's decimals known.
     void StoreNumber(Cell& c, int col, int row, double v, int decimals);
+    // Whether `v` lies in the number range of data cell (col,row), which is
+    // `c` (its floatMin..floatMax as the cascade gives them).
+    bool InNumberRange(const Cell& c, int col, int row, double v) const;
     // Data cell (col,row) made a number cell holding the whole number `v`,
     // as SetNumberCell leaves it, without its notice.
     void StoreWholeNumberCell(Cell& c, int col, int row, double v, int decimals, bool separator);

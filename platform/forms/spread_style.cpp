@@ -233,6 +233,20 @@ template int Spread::CellLook(const Slot<int>&, int, int, Slot<int> StyleSet::*,
 template bool Spread::CellLook(const Slot<bool>&, int, int, Slot<bool> StyleSet::*, const bool&) const;
 template double Spread::CellLook(const Slot<double>&, int, int, Slot<double> StyleSet::*, const double&) const;
 
+bool Spread::InNumberRange(const Cell& c, int col, int row, double v) const {
+    static const CellStyle unset;
+    const Slot<double>& columnMin = ColumnLook(col, &StyleSet::floatMin);
+    const Slot<double>& columnMax = ColumnLook(col, &StyleSet::floatMax);
+    // Most cells and rows set no range of their own: the column's (or the
+    // sheet's) is theirs, found without reading their looks twice.
+    constexpr std::uint32_t range = 1u << LookNumber(&StyleSet::floatMin) | 1u << LookNumber(&StyleSet::floatMax);
+    if (!c.looks.MayHold(range) && !rows_[static_cast<size_t>(row)].looks.MayHold(range))
+        return !(v < (columnMin.seq > 0 ? columnMin.v : unset.floatMin) ||
+                 v > (columnMax.seq > 0 ? columnMax.v : unset.floatMax));
+    return !(v < CellLook(columnMin, col, row, &StyleSet::floatMin, unset.floatMin) ||
+             v > CellLook(columnMax, col, row, &StyleSet::floatMax, unset.floatMax));
+}
+
 Spread::WidthLooks Spread::ColumnWidthLooks(int col) const {
     return {ColumnLook(col, &StyleSet::type), ColumnLook(col, &StyleSet::decimals),
             ColumnLook(col, &StyleSet::separator), ColumnLook(col, &StyleSet::fontSize),

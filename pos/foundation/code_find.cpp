@@ -67,10 +67,17 @@ void Frm_Comm_CodeFind::Form_Load() {
 
     txtSearch.SetText(OptionStr);
     QueryMake();
-    // The columns are fitted when the dialog is first activated: a search
-    // that answers its one row closes the dialog unseen, and the widths go
-    // with it.
+    // A search that answers its one row closes the dialog unseen at its
+    // first activation: its columns are not fitted. Any other answer is
+    // fitted, and the dialog sized and placed as its first activation
+    // leaves it, before the window shows: it shows once, at its size and
+    // place, instead of being resized and moved on the screen.
     DataSelect(false);
+    if (bGridToFit && sps.MaxRows() != 1) {
+        bGridToFit = false;
+        GridSize();
+        CenterOnScreen();
+    }
 }
 
 const Frm_Comm_CodeFind::Parsed& Frm_Comm_CodeFind::ParsedOptions() {

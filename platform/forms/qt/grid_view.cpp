@@ -767,8 +767,11 @@ void GridView::FollowSize(int kept) {
     const int activeRow = s_.ActiveRow();
     // A list filled from empty: its rows come with the height of the first
     // one, which is the height of most (no row is resized as it comes).
-    if (model_->rowCount() == 0 && s_.MaxRows() > 0)
-        verticalHeader()->setDefaultSectionSize(Px(Spread::RowHeightToTwips(s_.RowHeight(1))));
+    if (model_->rowCount() == 0 && s_.MaxRows() > 0) {
+        // (Set again, the same size lays the header out all the same.)
+        const int first = Px(Spread::RowHeightToTwips(s_.RowHeight(1)));
+        if (verticalHeader()->defaultSectionSize() != first) verticalHeader()->setDefaultSectionSize(first);
+    }
     const int before = model_->FollowRows();
     const int rows = model_->rowCount();
     // Rows the view had whose place now holds other rows (rows moved, or
@@ -872,6 +875,20 @@ void GridView::ScheduleSpans() {
 }
 
 void GridView::ApplyActive() {
+    if (!isVisible()) {
+        activeWaiting_ = true;
+        return;
+    }
+    ApplyActiveNow();
+}
+
+void GridView::showEvent(QShowEvent* e) {
+    QTableView::showEvent(e);
+    if (activeWaiting_) ApplyActiveNow();
+}
+
+void GridView::ApplyActiveNow() {
+    activeWaiting_ = false;
     int row = s_.ActiveRow(), col = s_.ActiveCol();
     if (row < 1 || col < 1 || row > model_->rowCount() || col > model_->columnCount()) return;
     QModelIndex i = model_->index(row - 1, col - 1);

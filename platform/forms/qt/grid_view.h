@@ -155,6 +155,7 @@ protected:
     bool viewportEvent(QEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     void ApplyLayout();
@@ -175,7 +176,12 @@ private:
     // Forgets the measured width of a column (-1: of every column).
     void ForgetWidths(int col = -1);
     void ScheduleFit();
+    // The active cell becomes the view's current cell, scrolled into view.
+    // A grid not on the screen (its form loading, a list filled before its
+    // window shows) does that when it shows: the view is laid out once,
+    // then, not also for the current cell of each fill.
     void ApplyActive();
+    void ApplyActiveNow();
     // Whether a column merges cells, whether one has the default width:
     // asked at every cell a screen fills, so known until columns change.
     bool AnyMerged();
@@ -206,6 +212,7 @@ private:
     bool sizeWaiting_ = false;
     int rowsKept_ = 0;  // while a size change waits: the view's rows still in place
     bool paintHeld_ = false;
+    bool activeWaiting_ = false;  // the active cell is applied when the grid shows
     bool heldOpaque_ = false;  // the viewport's, while held
     QRegion heldRegion_;       // what it was asked to paint while held
     // What the grid shows changed since the viewport last painted.

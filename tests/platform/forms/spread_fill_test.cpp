@@ -77,6 +77,41 @@ TEST_F(SpreadFillTest, ANumberCellMadeInOneStepKeepsTheRangeSetAroundItAndEndsAn
             }
 }
 
+// A number outside the range that the cell, its row or its column sets (the
+// one set last wins) leaves the cell empty, whichever way the cell is made.
+TEST_F(SpreadFillTest, ANumberOutsideTheRangeOfItsCellRowOrColumnLeavesTheCellEmpty) {
+    Spread& s = g();
+    s.SetMaxRows(3);
+    // Column 3 allows -999..999 (the sheet's design); row 2 narrows it to
+    // ..100; cell (3,3) to 0.. and then ..500.
+    s.SetRow(2);
+    s.SetCol(-1);
+    s.SetTypeFloatMax(100);
+    s.SetRow(3);
+    s.SetCol(3);
+    s.SetTypeFloatMin(0);
+    s.SetTypeFloatMax(500);
+    struct Case {
+        int row;
+        double v;
+        bool kept;
+    };
+    const Case cases[] = {{1, 999, true},  {1, 1000, false}, {1, -999, true},  {1, -1000, false},
+                          {2, 100, true},  {2, 101, false},  {2, -999, true},  {3, 0, true},
+                          {3, -1, false},  {3, 500, true},   {3, 501, false}};
+    for (const Case& c : cases)
+        for (bool oneStep : {true, false}) {
+            SCOPED_TRACE("row " + std::to_string(c.row) + " v " + std::to_string(c.v) + (oneStep ? " one step" : ""));
+            s.SetText(3, c.row, "7");
+            if (oneStep) {
+                s.SetNumberCell(3, c.row, c.v, 0, false);
+            } else {
+                s.SetNumber(3, c.row, c.v);
+            }
+            EXPECT_EQ(s.GetText(3, c.row).empty(), !c.kept);
+        }
+}
+
 // A lock set on one cell by its arguments reads back as one set at the
 // cursor on its twin, whatever was set before or after on its row, column
 // or the sheet; outside the grid it sets nothing.

@@ -12,6 +12,7 @@
 #include <QWindow>
 
 #include "platform/db/fake.h"
+#include "platform/forms/qt/convert.h"
 #include "pos/foundation/code_find.h"
 #include "pos/foundation/globals.h"
 #include "qt_fixture.h"
@@ -73,6 +74,85 @@ TEST_F(QtTest, TheCodeFinderShowsItsRowsInAWindow) {
     EXPECT_EQ(seen.grid, seen.gridTwips);
     EXPECT_FALSE(f.IsLoaded());
     EXPECT_EQ(f.Answer().row, (std::vector<std::string>{"8801043015653", "너구리 120g", "1,100", "농심"}));
+    ResetFoundationGlobals();
+}
+
+// The dialog is fitted to its rows and placed before its window shows: the
+// window comes up once at its size and place, and is neither resized nor
+// moved on the screen after that.
+TEST_F(QtTest, TheCodeFinderShowsOnceAtItsFittedSizeAndPlace) {
+    ResetFoundationGlobals();
+    db::FakeDatabase fake;
+    fake.Install();
+    G_ConnMain = "DRIVER={SQL Server};SERVER=main;DATABASE=shop;UID=sa;PWD=x;";
+    std::vector<std::vector<db::Value>> rows;
+    for (int i = 1; i <= 40; ++i)
+        rows.push_back({"88010" + std::to_string(10000 + i), "라면 세트 " + std::to_string(i) + "호 특대형 묶음 상자",
+                        1000 + i, "제조사 " + std::to_string(i)});
+    fake.On("from Comm_Goods").Rows({"G_Code", "G_Name", "G_Price", "G_JeaJoChe"}, rows);
+    auto& f = Instance<Frm_Comm_CodeFind>();
+    f.sQry = "select G_Code, G_Name, G_Price, G_JeaJoChe from Comm_Goods ";
+    f.sWhere = "Admin_Code='A1'";
+    f.arrOption = "상품코드;G_Code;S|상품명;G_Name;S";
+    f.arrHeader = "상품코드,상품명,판매가,제조사";
+    f.OptionPos = 1;
+    f.OptionStr = "라면";
+    f.SetCaption("상품 찾기");
+
+    // What happens to the dialog's window from its showing on.
+    struct Watch : QObject {
+        std::function<QWidget*()> window;
+        bool shown = false;
+        QRect atShow;
+        int resized = 0, moved = 0;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            QWidget* w = window();
+            if (!w || o != w) return false;
+            if (e->type() == QEvent::Show) {
+                shown = true;
+                atShow = w->geometry();
+            } else if (shown && e->type() == QEvent::Resize) {
+                ++resized;
+            } else if (shown && e->type() == QEvent::Move) {
+                ++moved;
+            }
+            return false;
+        }
+    } watch;
+    watch.window = [&] { return ui->WindowOf(f); };
+    qApp->installEventFilter(&watch);
+    QRect shownAt, gridAt, gridTwips;
+    QSize inner;
+    double width = 0;
+    int gridRows = 0;
+    auto ready = [&] {
+        QWidget* win = ui->WindowOf(f);
+        QWidget* grid = ui->WidgetOf(f.sps);
+        return win && QApplication::activeModalWidget() == win && win->isActiveWindow() && grid->hasFocus();
+    };
+    WhenReady(ready, [&] {
+        QWidget* win = ui->WindowOf(f);
+        auto* grid = dynamic_cast<QTableView*>(ui->WidgetOf(f.sps));
+        shownAt = win->geometry();
+        gridAt = grid->geometry();
+        gridRows = grid->model()->rowCount();
+        width = f.Width();
+        inner = QSize(formsqt::Px(f.ScaleWidth()), formsqt::Px(f.ScaleHeight()));
+        gridTwips = TwipsRect(f.sps);
+        QTest::keyClick(grid, Qt::Key_Escape);
+    });
+    f.Show(vbModal);
+    qApp->removeEventFilter(&watch);
+
+    EXPECT_EQ(gridRows, 40);
+    EXPECT_TRUE(watch.shown);
+    // Fitted: wider than its design (4440 twips).
+    EXPECT_GT(width, 4440);
+    EXPECT_EQ(shownAt.size(), inner);
+    EXPECT_EQ(gridAt, gridTwips);
+    EXPECT_EQ(watch.atShow.size(), shownAt.size()) << "the dialog showed at another size than it has";
+    EXPECT_EQ(watch.resized, 0) << "the dialog was resized on the screen";
+    EXPECT_EQ(watch.moved, 0) << "the dialog was moved on the screen";
     ResetFoundationGlobals();
 }
 

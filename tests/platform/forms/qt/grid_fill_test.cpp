@@ -269,6 +269,34 @@ TEST_F(QtTest, AListEmptiedAndFilledAgainGoesStraightToItsNewRows) {
     Screen.SetMousePointer(vbDefault);
 }
 
+// A list filled while its window is not on the screen (a form loading) is
+// not laid out for its active cell then: the view takes the active cell,
+// scrolled into view, when the window shows.
+TEST_F(QtTest, AListFilledBeforeItsWindowShowsTakesItsActiveCellWhenItShows) {
+    auto& f = AllKinds();
+    Spread& s = f.sps;
+    f.Load();
+    auto* view = GridViewOf(s);
+    ASSERT_NE(view, nullptr);
+    ASSERT_FALSE(view->isVisible());
+    {
+        const Spread::ChangeBatch batch(s);
+        s.SetMaxRows(200);
+        for (int r = 1; r <= 200; ++r) s.SetText(2, r, "상품 " + std::to_string(r));
+    }
+    s.SetActiveCell(2, 150);
+    // No current cell yet.
+    EXPECT_FALSE(view->currentIndex().isValid());
+
+    QWidget* win = ShowExposed(f);
+    ASSERT_NE(win, nullptr);
+    ASSERT_TRUE(WaitForQuiet(win));
+    EXPECT_EQ(view->currentIndex().row(), 149);
+    EXPECT_EQ(view->currentIndex().column(), 1);
+    EXPECT_GT(view->verticalScrollBar()->value(), 0);
+    EXPECT_TRUE(view->viewport()->rect().contains(view->visualRect(view->currentIndex())));
+}
+
 // Counts the paints of a widget.
 struct PaintCount : QObject {
     int paints = 0;
