@@ -158,6 +158,13 @@ bool PaintPlainCell(QPainter& p, const QRect& cell, int margin, const QColor& ba
     return drawn;
 }
 
+namespace {
+bool skipBlankRowPanels = true;
+}  // namespace
+
+void SkipBlankRowPanels(bool skip) { skipBlankRowPanels = skip; }
+bool SkipsBlankRowPanels() { return skipBlankRowPanels; }
+
 int CellTextsLaidOut() { return laidOut; }
 
 void KeepCellPictures(bool keep) {

@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QStyleOptionButton>
+#include <QStyleOptionFocusRect>
 #include <QTimer>
 
 #include "platform/forms/qt/cell_text.h"
@@ -281,7 +282,36 @@ void ButtonCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
         return;
     }
     if (drawsPlainTextItself && PaintPlain(painter, option, look)) return;
+    if (drawsPlainTextItself && PaintFocused(painter, option, index, look)) return;
+    if (option.state & QStyle::State_HasFocus) ++focusedThroughStyle;
     QStyledItemDelegate::paint(painter, option, index);
+}
+
+bool ButtonCellDelegate::PaintFocused(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index,
+                                      const SpreadModel::Look& look) const {
+    // The active cell with the focus frame: the cell as a plain cell is
+    // drawn, then the style's frame over it, as the style draws an item
+    // (its background, its text, then the frame, clipped to the cell).
+    if ((option.state & (QStyle::State_Editing | QStyle::State_Selected)) || !(option.state & QStyle::State_HasFocus))
+        return false;
+    QStyleOptionViewItem plain(option);
+    plain.state &= ~QStyle::State_HasFocus;
+    if (!PaintPlain(painter, plain, look)) return false;
+    QStyleOptionViewItem item(option);
+    initStyleOption(&item, index);
+    const QWidget* w = option.widget;
+    const QStyle* style = w ? w->style() : QApplication::style();
+    QStyleOptionFocusRect frame;
+    frame.QStyleOption::operator=(item);
+    frame.rect = style->subElementRect(QStyle::SE_ItemViewItemFocusRect, &item, w);
+    frame.state |= QStyle::State_KeyboardFocusChange | QStyle::State_Item;
+    frame.backgroundColor = item.palette.color(
+        (item.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled, QPalette::Window);
+    painter->save();
+    painter->setClipRect(option.rect);
+    style->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, painter, w);
+    painter->restore();
+    return true;
 }
 
 bool ButtonCellDelegate::PaintPlain(QPainter* painter, const QStyleOptionViewItem& option,

@@ -95,6 +95,8 @@ public:
     // Cells and button cells painted so far (for the tests).
     mutable int cellsPainted = 0;
     mutable int buttonsPainted = 0;
+    // Times the style drew the whole active cell with its focus frame.
+    mutable int focusedThroughStyle = 0;
     // False: every cell through the style, as the table draws it (for the
     // tests, which compare the two).
     bool drawsPlainTextItself = true;
@@ -102,6 +104,8 @@ public:
 private:
     void PaintButton(QPainter* painter, const QStyleOptionViewItem& option, const SpreadModel::Look& look) const;
     bool PaintPlain(QPainter* painter, const QStyleOptionViewItem& option, const SpreadModel::Look& look) const;
+    bool PaintFocused(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index,
+                      const SpreadModel::Look& look) const;
     const SpreadModel* model_;
 };
 

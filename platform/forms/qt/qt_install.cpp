@@ -11,10 +11,13 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QProxyStyle>
+#include <QStyleOptionViewItem>
 #include <QTranslator>
 #include <QWidget>
 
+#include "platform/forms/qt/cell_text.h"
 #include "platform/forms/qt/convert.h"
+#include "platform/forms/qt/item_text.h"
 #include "platform/forms/qt/kept_panels.h"
 
 namespace formsqt {
@@ -36,7 +39,8 @@ char* g_argv[] = {g_arg0, nullptr};
 // check box's or option button's box of 13 pixels with 3 pixels before its
 // caption, so a caption keeps the room its control was given (Qt's style
 // takes 20 pixels there, which cut "공인바코드" in a check box of 1100 twips).
-// Text boxes draw their box from a kept picture (kept_panels.h).
+// Text boxes draw their box from a kept picture (kept_panels.h); captions
+// come from kept layouts (item_text.h).
 class DesignedControlStyle : public QProxyStyle {
 public:
     using QProxyStyle::QProxyStyle;
@@ -57,7 +61,20 @@ public:
                 QProxyStyle::drawPrimitive(e, option, p, widget);
             }))
             return;
+        // A table's row panel shows only on a selected cell or an alternate
+        // row: it is drawn for every cell the table paints otherwise.
+        if (e == PE_PanelItemViewRow && SkipsBlankRowPanels()) {
+            const auto* item = qstyleoption_cast<const QStyleOptionViewItem*>(option);
+            if (item && !(item->state & State_Selected) && !(item->features & QStyleOptionViewItem::Alternate))
+                return;
+        }
         QProxyStyle::drawPrimitive(e, option, painter, widget);
+    }
+    // Captions (a combo box's item, a button's caption) from kept layouts.
+    void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& pal, bool enabled,
+                      const QString& text, QPalette::ColorRole role = QPalette::NoRole) const override {
+        if (!DrawKeptItemText(painter, rect, flags, pal, enabled, text, role))
+            QProxyStyle::drawItemText(painter, rect, flags, pal, enabled, text, role);
     }
 };
 

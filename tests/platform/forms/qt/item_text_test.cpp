@@ -1,0 +1,98 @@
+// Captions on controls are drawn from kept layouts: they show exactly the
+// pixels the style's own text drawing gives, in every look a caption takes.
+#include <string>
+
+#include <QComboBox>
+#include <QFont>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QWidget>
+
+#include "platform/forms/qt/item_text.h"
+#include "qt_fixture.h"
+
+namespace qttest {
+namespace {
+
+struct KeepTexts {
+    explicit KeepTexts(bool keep) { formsqt::KeepItemTexts(keep); }
+    ~KeepTexts() { formsqt::KeepItemTexts(true); }
+};
+
+TEST_F(QtTest, CaptionsFromKeptLayoutsLookAsTheStyleDrawsThem) {
+    struct Look {
+        const char* text;
+        const char* family;
+        int size;
+        bool bold;
+        int width, height;
+        Qt::Alignment align;  // a label's
+        bool enabled;
+        bool kept;  // drawn from a kept layout
+    };
+    const Look looks[] = {
+        {"바코드", "굴림", 9, false, 120, 24, Qt::AlignLeft | Qt::AlignVCenter, true, true},
+        {"확인", "굴림", 12, true, 80, 30, Qt::AlignCenter, true, true},
+        {"Mixed 한글 123 (ml)", "굴림체", 10, false, 160, 21, Qt::AlignRight | Qt::AlignVCenter, true, true},
+        {"아주 긴 상품 이름이 잘립니다", "굴림", 11, false, 70, 19, Qt::AlignLeft | Qt::AlignTop, true, true},
+        {"12,500", "Sans", 9, false, 61, 25, Qt::AlignHCenter | Qt::AlignBottom, true, true},
+        {"iiiiWWWW....", "Sans", 13, true, 90, 17, Qt::AlignCenter, true, true},
+        {"닫기", "굴림", 9, false, 75, 23, Qt::AlignCenter, false, false},
+        {"조회(&F)", "굴림", 9, false, 90, 24, Qt::AlignCenter, true, false},
+        {" 앞뒤 공백 ", "굴림", 9, false, 90, 24, Qt::AlignCenter, true, false},
+    };
+    for (const Look& l : looks) {
+        SCOPED_TRACE(l.text);
+        QWidget box;
+        box.resize(3 * l.width + 40, l.height + 10);
+        QFont font(QString::fromUtf8(l.family), l.size);
+        font.setBold(l.bold);
+        box.setFont(font);
+        auto* button = new QPushButton(QString::fromUtf8(l.text), &box);
+        button->setGeometry(5, 5, l.width, l.height);
+        auto* combo = new QComboBox(&box);
+        combo->addItems({QString::fromUtf8(l.text), QStringLiteral("other")});
+        combo->setGeometry(10 + l.width, 5, l.width, l.height);
+        auto* label = new QLabel(QString::fromUtf8(l.text), &box);
+        label->setAlignment(l.align);
+        label->setGeometry(15 + 2 * l.width, 5, l.width, l.height);
+        box.setEnabled(l.enabled);
+        QImage style;
+        {
+            KeepTexts none(false);
+            style = box.grab().toImage();
+        }
+        const int drawn = formsqt::ItemTextsDrawnKept();
+        const QImage first = box.grab().toImage();
+        const int laid = formsqt::ItemTextsLaidOut();
+        const QImage again = box.grab().toImage();
+        EXPECT_TRUE(first == style);
+        EXPECT_TRUE(again == style);
+        // Laid out once; drawn from the layout each time.
+        EXPECT_EQ(formsqt::ItemTextsLaidOut(), laid);
+        if (l.kept)
+            EXPECT_GE(formsqt::ItemTextsDrawnKept() - drawn, 4);
+        else
+            EXPECT_EQ(formsqt::ItemTextsDrawnKept(), drawn);
+    }
+}
+
+TEST_F(QtTest, AScreensCaptionsLookAsTheStyleDrawsThem) {
+    auto& f = AllKinds();
+    QWidget* win = ShowExposed(f);
+    ASSERT_NE(win, nullptr);
+    ASSERT_TRUE(WaitForQuiet(win));
+    QImage style;
+    {
+        KeepTexts none(false);
+        style = win->grab().toImage();
+    }
+    const int drawn = formsqt::ItemTextsDrawnKept();
+    EXPECT_TRUE(win->grab().toImage() == style);
+    EXPECT_TRUE(win->grab().toImage() == style);
+    EXPECT_GT(formsqt::ItemTextsDrawnKept(), drawn);
+}
+
+}  // namespace
+}  // namespace qttest
