@@ -569,6 +569,66 @@ bool GridView::viewportEvent(QEvent* e) {
     return QTableView::viewportEvent(e);
 }
 
+namespace {
+bool g_ownGridLines = true;
+}  // namespace
+
+void GridView::OwnGridLines(bool own) { g_ownGridLines = own; }
+
+bool GridView::DrawsOwnGridLines() const {
+    return g_ownGridLines && showGrid() && gridStyle() == Qt::SolidLine && !hadSpans_ && isLeftToRight() &&
+           !horizontalHeader()->isHidden() && !verticalHeader()->isHidden();
+}
+
+void GridView::paintEvent(QPaintEvent* e) {
+    const bool own = DrawsOwnGridLines();
+    QTableView::paintEvent(e);
+    if (own) PaintGridLines(e->region());
+}
+
+void GridView::PaintGridLines(const QRegion& region) {
+    // Where the table draws its lines, over each area it repaints: below
+    // each row and right of each column, within the cells' extent.
+    const QHeaderView* rows = verticalHeader();
+    const QHeaderView* cols = horizontalHeader();
+    if (cols->count() == 0 || rows->count() == 0) return;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    // The colour the style gives the table's lines (asked without the
+    // grid, which it answers with a transparent one).
+    const QColor color =
+        QColor::fromRgba(static_cast<QRgb>(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, nullptr)));
+    const int x = cols->length() - cols->offset() - 1;
+    const int y = rows->length() - rows->offset() - 1;
+    QPainter painter(viewport());
+    for (QRect dirty : region) {
+        dirty.setBottom(std::min(dirty.bottom(), y));
+        dirty.setRight(std::min(dirty.right(), x));
+        if (!dirty.isValid()) continue;
+        int left = cols->visualIndexAt(dirty.left());
+        int right = cols->visualIndexAt(dirty.right());
+        if (left == -1) left = 0;
+        if (right == -1) right = cols->count() - 1;
+        int bottom = rows->visualIndexAt(dirty.bottom());
+        if (bottom == -1) bottom = rows->count() - 1;
+        const int top = rows->visualIndexAt(dirty.top());
+        if (top == -1 || top > bottom) continue;
+        while (bottom > 0 && rows->isSectionHidden(rows->logicalIndex(bottom))) --bottom;
+        for (int v = top; v <= bottom; ++v) {
+            const int row = rows->logicalIndex(v);
+            if (rows->isSectionHidden(row)) continue;
+            const int lineY = rowViewportPosition(row) + rowHeight(row) - 1;
+            painter.fillRect(QRect(dirty.left(), lineY, dirty.width(), 1), color);
+        }
+        for (int h = left; h <= right; ++h) {
+            const int col = cols->logicalIndex(h);
+            if (cols->isSectionHidden(col)) continue;
+            const int lineX = columnViewportPosition(col) + columnWidth(col) - 1;
+            painter.fillRect(QRect(lineX, dirty.top(), 1, dirty.height()), color);
+        }
+    }
+}
+
 void GridView::focusOutEvent(QFocusEvent*) {
     // Only the active cell shows the focus (its frame): the frame, headers,
     // scroll bars and the other cells look the same without it, so only

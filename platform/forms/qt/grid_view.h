@@ -144,6 +144,14 @@ public:
     // are painted once the event loop turns, not now. A grid whose content
     // changed since is painted with the rest of the window.
     static void HoldUnchangedPaints();
+    // Whether the grid draws its lines itself (as flat one-pixel fills, in
+    // the pixels the table's own lines take; the table draws them pixel by
+    // pixel): with both headers shown, left to right, no merged cells. The
+    // style gives the table a transparent grid colour then.
+    bool DrawsOwnGridLines() const;
+    // For the tests: whether grids draw their lines themselves (they do
+    // unless told otherwise).
+    static void OwnGridLines(bool own);
 
 protected:
     void Own(forms::Prop p) override;
@@ -159,9 +167,11 @@ protected:
     bool viewportEvent(QEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
 
 private:
     void ApplyLayout();
+    void PaintGridLines(const QRegion& region);
     // What the grid shows changed: a paint held back is let go.
     void Changed();
     void ReleaseHeldPaint();

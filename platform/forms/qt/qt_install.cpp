@@ -17,6 +17,7 @@
 
 #include "platform/forms/qt/cell_text.h"
 #include "platform/forms/qt/convert.h"
+#include "platform/forms/qt/grid_view.h"
 #include "platform/forms/qt/item_text.h"
 #include "platform/forms/qt/kept_panels.h"
 
@@ -69,6 +70,15 @@ public:
                 return;
         }
         QProxyStyle::drawPrimitive(e, option, painter, widget);
+    }
+    // A grid that draws its lines itself has the table draw none.
+    int styleHint(StyleHint hint, const QStyleOption* option = nullptr, const QWidget* widget = nullptr,
+                  QStyleHintReturn* returned = nullptr) const override {
+        if (hint == SH_Table_GridLineColor) {
+            const auto* grid = dynamic_cast<const GridView*>(widget);
+            if (grid && grid->DrawsOwnGridLines()) return 0;
+        }
+        return QProxyStyle::styleHint(hint, option, widget, returned);
     }
     // Captions (a combo box's item, a button's caption) from kept layouts.
     void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& pal, bool enabled,

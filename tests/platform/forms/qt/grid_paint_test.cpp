@@ -127,11 +127,13 @@ std::string Differences(const QImage& a, const QImage& b) {
 
 // Every road a grid takes around the style (plain cells from kept layouts
 // and pictures, the active cell from a kept picture of the style's drawing,
-// row panels left out where the style draws none) on or off.
+// row panels left out where the style draws none, the grid's own lines) on
+// or off.
 void Shortcuts(formsqt::ButtonCellDelegate* d, bool on) {
     d->drawsPlainTextItself = on;
     formsqt::KeepCellPictures(on);
     formsqt::SkipBlankRowPanels(on);
+    formsqt::GridView::OwnGridLines(on);
 }
 
 TEST_F(QtTest, TheActiveCellAndEveryCellLookAsTheStyleDrawsThem) {
@@ -142,6 +144,11 @@ TEST_F(QtTest, TheActiveCellAndEveryCellLookAsTheStyleDrawsThem) {
     FillLooks(s);
     s.SetCellLock(5, 8, true);
     s.SetText(5, 8, "잠긴 칸");
+    // Hidden rows and columns draw no lines. (Merged cells leave the lines
+    // to the table.)
+    s.SetRowHidden(9, true);
+    s.SetColHidden(2, true);
+    s.SetColMerge(1, MergeNone);
     auto* view = GridViewOf(s);
     ASSERT_NE(view, nullptr);
     view->resize(900, 400);
@@ -168,6 +175,7 @@ TEST_F(QtTest, TheActiveCellAndEveryCellLookAsTheStyleDrawsThem) {
         Shortcuts(d, false);
         const QImage style = view->viewport()->grab().toImage();
         Shortcuts(d, true);
+        EXPECT_TRUE(view->DrawsOwnGridLines());
         // Drawn, drawn into pictures, then shown from them.
         const QImage first = view->viewport()->grab().toImage();
         (void)view->viewport()->grab();
