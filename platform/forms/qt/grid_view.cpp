@@ -520,6 +520,8 @@ GridView::GridView(QtBackend& be, Spread& s, QWidget* parent)
         h->viewport()->installEventFilter(this);
     }
     horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    // The viewport fills its background itself, beyond the cells only.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent, true);
     LiveGrids().push_back(this);
 }
 
@@ -582,8 +584,25 @@ bool GridView::DrawsOwnGridLines() const {
 
 void GridView::paintEvent(QPaintEvent* e) {
     const bool own = DrawsOwnGridLines();
+    FillOutsideCells(e->region());
     QTableView::paintEvent(e);
     if (own) PaintGridLines(e->region());
+}
+
+void GridView::FillOutsideCells(const QRegion& region) {
+    // The viewport's background shows only beyond the last row and column:
+    // the cells and their lines cover every pixel before them, each cell
+    // with its own opaque background.
+    QRegion fill = region;
+    const QHeaderView* rows = verticalHeader();
+    const QHeaderView* cols = horizontalHeader();
+    if (g_ownGridLines && isLeftToRight() && rows->count() > 0 && cols->count() > 0)
+        fill -= QRect(0, 0, cols->length() - cols->offset(), rows->length() - rows->offset());
+    if (fill.isEmpty()) return;
+    QWidget* port = viewport();
+    const QBrush brush = port->palette().brush(port->backgroundRole());
+    QPainter painter(port);
+    for (const QRect& r : fill) painter.fillRect(r, brush);
 }
 
 void GridView::PaintGridLines(const QRegion& region) {

@@ -149,8 +149,9 @@ public:
     // pixel): with both headers shown, left to right, no merged cells. The
     // style gives the table a transparent grid colour then.
     bool DrawsOwnGridLines() const;
-    // For the tests: whether grids draw their lines themselves (they do
-    // unless told otherwise).
+    // For the tests: whether grids draw their lines themselves, and fill
+    // their background only beyond their cells (they do unless told
+    // otherwise).
     static void OwnGridLines(bool own);
 
 protected:
@@ -172,6 +173,7 @@ protected:
 private:
     void ApplyLayout();
     void PaintGridLines(const QRegion& region);
+    void FillOutsideCells(const QRegion& region);
     // What the grid shows changed: a paint held back is let go.
     void Changed();
     void ReleaseHeldPaint();
