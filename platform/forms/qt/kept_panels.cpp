@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPalette>
 #include <QRegion>
@@ -20,6 +21,7 @@ namespace {
 bool g_keep = true;
 int g_drawn = 0;
 int g_shownKept = 0;
+int g_shownWhole = 0;
 
 // The box's left and right edges, this wide, are drawn through the style
 // at each paint: the rounded outline's smoothed corner pixels blend with
@@ -108,6 +110,98 @@ Kept Make(const PanelKey& key, const QStyleOptionFrame& o, const std::function<v
     return k;
 }
 
+// A box over one flat colour: the whole box, its rounded edges blended
+// with that colour, drawn where it shows. (The smoothing of the rounded
+// outline comes out a shade different at another place on the device, so
+// the picture is drawn at the same device place, with the same
+// transformation, as the box it stands for.)
+struct FlatKey {
+    PanelKey panel;
+    QRgb beneath = 0;
+    QPoint at;      // the box's place in the painter's coordinates
+    QPointF shift;  // the painter's translation to the device
+    bool operator==(const FlatKey& o) const {
+        return beneath == o.beneath && at == o.at && shift == o.shift && panel == o.panel;
+    }
+};
+
+struct FlatKept {
+    FlatKey key;
+    QImage picture;
+};
+
+constexpr std::size_t kMaxFlat = 16;
+
+std::vector<FlatKept>& FlatPanels() {
+    static std::vector<FlatKept> kept;
+    return kept;
+}
+
+// The one opaque colour every pixel of `strip` (device coordinates) has on
+// `image`; false when they differ, or the strip leaves the image.
+bool FlatColour(const QImage& image, const QRect& strip, QRgb& colour) {
+    if (!image.rect().contains(strip)) return false;
+    const QImage::Format f = image.format();
+    if (f != QImage::Format_RGB32 && f != QImage::Format_ARGB32_Premultiplied && f != QImage::Format_ARGB32)
+        return false;
+    for (int y = strip.top(); y <= strip.bottom(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = strip.left(); x <= strip.right(); ++x) {
+            const QRgb c = f == QImage::Format_RGB32 ? (line[x] | 0xff000000u) : line[x];
+            if (qAlpha(c) != 255) return false;
+            if (y == strip.top() && x == strip.left())
+                colour = c;
+            else if (c != colour)
+                return false;
+        }
+    }
+    return true;
+}
+
+bool ShowOverFlat(const PanelKey& panel, const QStyleOptionFrame& o, QPainter* painter,
+                  const std::function<void(QPainter*)>& direct) {
+    QPaintEngine* engine = painter->paintEngine();
+    QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image) return false;
+    const QImage& image = *static_cast<QImage*>(device);
+    const QTransform t = painter->deviceTransform();
+    const QRect onDevice = o.rect.translated(int(t.dx()), int(t.dy()));
+    QRgb left = 0, right = 0;
+    if (!FlatColour(image, EdgeStrip(onDevice, 0), left) || !FlatColour(image, EdgeStrip(onDevice, 1), right) ||
+        left != right)
+        return false;
+    const FlatKey key{panel, left, o.rect.topLeft(), QPointF(t.dx(), t.dy())};
+    std::vector<FlatKept>& kept = FlatPanels();
+    auto it = std::find_if(kept.begin(), kept.end(), [&](const FlatKept& k) { return k.key == key; });
+    if (it == kept.end()) {
+        ++g_drawn;
+        // Drawn on a device as large as the box's far corner, where the box is.
+        QImage scratch(onDevice.right() + 1, onDevice.bottom() + 1, QImage::Format_ARGB32_Premultiplied);
+        {
+            QPainter p(&scratch);
+            p.setCompositionMode(QPainter::CompositionMode_Source);
+            p.fillRect(onDevice, QColor::fromRgb(left));
+            p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+            p.setClipRect(onDevice);
+            p.setRenderHints(panel.hints);
+            p.setLayoutDirection(painter->layoutDirection());
+            p.setTransform(t);
+            direct(&p);
+        }
+        QImage picture = scratch.copy(onDevice);
+        for (int y = 0; y < picture.height(); ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+            for (int x = 0; x < picture.width(); ++x)
+                if (qAlpha(line[x]) != 255) return false;
+        }
+        if (kept.size() >= kMaxFlat) kept.erase(kept.begin());
+        kept.push_back({key, picture.convertToFormat(QImage::Format_RGB32)});
+        it = kept.end() - 1;
+    }
+    painter->drawImage(o.rect.topLeft(), it->picture);
+    return true;
+}
+
 }  // namespace
 
 bool DrawKeptTextBoxPanel(const QStyleOption* option, QPainter* painter, const QWidget* widget,
@@ -120,6 +214,11 @@ bool DrawKeptTextBoxPanel(const QStyleOption* option, QPainter* painter, const Q
     if (!PaintsPicturesAsTheyAre(painter)) return false;
     PanelKey key;
     if (!KeyOf(*o, painter, key)) return false;
+    if (ShowOverFlat(key, *o, painter, direct)) {
+        ++g_shownKept;
+        ++g_shownWhole;
+        return true;
+    }
     std::vector<Kept>& kept = KeptPanels();
     auto it = std::find_if(kept.begin(), kept.end(), [&](const Kept& k) { return k.key == key; });
     if (it == kept.end()) {
@@ -151,10 +250,13 @@ bool DrawKeptTextBoxPanel(const QStyleOption* option, QPainter* painter, const Q
 void KeepTextBoxPanels(bool keep) {
     g_keep = keep;
     KeptPanels().clear();
+    FlatPanels().clear();
 }
 
 int TextBoxPanelsDrawn() { return g_drawn; }
 
 int TextBoxPanelsShownKept() { return g_shownKept; }
+
+int TextBoxPanelsShownWhole() { return g_shownWhole; }
 
 }  // namespace formsqt
