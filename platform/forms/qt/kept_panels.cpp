@@ -5,7 +5,6 @@
 #include <vector>
 
 #include <QImage>
-#include <QPaintEngine>
 #include <QPainter>
 #include <QPalette>
 #include <QRegion>
@@ -137,37 +136,12 @@ std::vector<FlatKept>& FlatPanels() {
     return kept;
 }
 
-// The one opaque colour every pixel of `strip` (device coordinates) has on
-// `image`; false when they differ, or the strip leaves the image.
-bool FlatColour(const QImage& image, const QRect& strip, QRgb& colour) {
-    if (!image.rect().contains(strip)) return false;
-    const QImage::Format f = image.format();
-    if (f != QImage::Format_RGB32 && f != QImage::Format_ARGB32_Premultiplied && f != QImage::Format_ARGB32)
-        return false;
-    for (int y = strip.top(); y <= strip.bottom(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = strip.left(); x <= strip.right(); ++x) {
-            const QRgb c = f == QImage::Format_RGB32 ? (line[x] | 0xff000000u) : line[x];
-            if (qAlpha(c) != 255) return false;
-            if (y == strip.top() && x == strip.left())
-                colour = c;
-            else if (c != colour)
-                return false;
-        }
-    }
-    return true;
-}
-
 bool ShowOverFlat(const PanelKey& panel, const QStyleOptionFrame& o, QPainter* painter,
                   const std::function<void(QPainter*)>& direct) {
-    QPaintEngine* engine = painter->paintEngine();
-    QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
-    if (!device || device->devType() != QInternal::Image) return false;
-    const QImage& image = *static_cast<QImage*>(device);
     const QTransform t = painter->deviceTransform();
     const QRect onDevice = o.rect.translated(int(t.dx()), int(t.dy()));
     QRgb left = 0, right = 0;
-    if (!FlatColour(image, EdgeStrip(onDevice, 0), left) || !FlatColour(image, EdgeStrip(onDevice, 1), right) ||
+    if (!FlatBeneath(painter, EdgeStrip(onDevice, 0), left) || !FlatBeneath(painter, EdgeStrip(onDevice, 1), right) ||
         left != right)
         return false;
     const FlatKey key{panel, left, o.rect.topLeft(), QPointF(t.dx(), t.dy())};
@@ -175,29 +149,14 @@ bool ShowOverFlat(const PanelKey& panel, const QStyleOptionFrame& o, QPainter* p
     auto it = std::find_if(kept.begin(), kept.end(), [&](const FlatKept& k) { return k.key == key; });
     if (it == kept.end()) {
         ++g_drawn;
-        // Drawn on a device as large as the box's far corner, where the box is.
-        QImage scratch(onDevice.right() + 1, onDevice.bottom() + 1, QImage::Format_ARGB32_Premultiplied);
-        {
-            QPainter p(&scratch);
-            p.setCompositionMode(QPainter::CompositionMode_Source);
-            p.fillRect(onDevice, QColor::fromRgb(left));
-            p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-            p.setClipRect(onDevice);
-            p.setRenderHints(panel.hints);
-            p.setLayoutDirection(painter->layoutDirection());
-            p.setTransform(t);
-            direct(&p);
-        }
-        QImage picture = scratch.copy(onDevice);
-        for (int y = 0; y < picture.height(); ++y) {
-            const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
-            for (int x = 0; x < picture.width(); ++x)
-                if (qAlpha(line[x]) != 255) return false;
-        }
+        // A box that lets the colour through is kept as such (null): it is
+        // drawn through the style.
+        QImage picture = PictureInPlace(onDevice, t, panel.hints, painter->layoutDirection(), left, direct);
         if (kept.size() >= kMaxFlat) kept.erase(kept.begin());
-        kept.push_back({key, picture.convertToFormat(QImage::Format_RGB32)});
+        kept.push_back({key, std::move(picture)});
         it = kept.end() - 1;
     }
+    if (it->picture.isNull()) return false;
     painter->drawImage(o.rect.topLeft(), it->picture);
     return true;
 }

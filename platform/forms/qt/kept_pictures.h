@@ -28,6 +28,20 @@ QImage DrawnPicture(QSize size, QPainter::RenderHints hints, Qt::LayoutDirection
 QImage OpaquePicture(QSize size, QPainter::RenderHints hints, Qt::LayoutDirection direction,
                      const std::function<bool(QPainter*)>& draw);
 
+// The one opaque colour every pixel of `area` (in device pixels) has on
+// the image `p` paints on; false when they differ, when `p` paints on no
+// image, or when `area` leaves it. What lies beneath a control about to be
+// drawn.
+bool FlatBeneath(QPainter* p, const QRect& area, QRgb& colour);
+
+// What `draw` paints over `area` (in device pixels) filled with `beneath`,
+// drawn at that same device place with the transformation `t`, `hints` and
+// `direction`, clipped to `area`: the smoothing of a rounded outline comes
+// out a shade different at another place. A null image when it is not
+// opaque.
+QImage PictureInPlace(const QRect& area, const QTransform& t, QPainter::RenderHints hints,
+                      Qt::LayoutDirection direction, QRgb beneath, const std::function<void(QPainter*)>& draw);
+
 // Pictures of looks (a Key holds everything a look's pixels depend on, with
 // operator== and qHash), bounded by their pixels. A look is drawn as usual
 // the first time it is asked for (a list scrolled through shows most rows

@@ -94,5 +94,51 @@ TEST_F(QtTest, AScreensCaptionsLookAsTheStyleDrawsThem) {
     EXPECT_GT(formsqt::ItemTextsDrawnKept(), drawn);
 }
 
+// A combo box over the form's flat background is shown from a picture of
+// what the style drew there: in the same pixels, in every look it takes.
+TEST_F(QtTest, AComboBoxShowsFromAKeptPictureInTheStylesPixels) {
+    auto& f = AllKinds();
+    QWidget* win = ShowExposed(f);
+    ASSERT_NE(win, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return win->isActiveWindow(); }));
+    auto* combo = dynamic_cast<formsqt::ComboView*>(ui->WidgetOf(f.CboKind));
+    ASSERT_NE(combo, nullptr);
+    struct Look {
+        Color form;
+        int index;
+        bool focused, enabled;
+        const char* what;
+    };
+    const Look looks[] = {{RGB(240, 240, 240), 0, false, true, "first item"},
+                          {RGB(240, 240, 240), 1, true, true, "focused"},
+                          {RGB(10, 200, 30), 1, false, true, "green form"},
+                          {RGB(0, 0, 0), -1, false, true, "no item"},
+                          {RGB(160, 160, 164), 0, false, false, "disabled"}};
+    for (const Look& l : looks) {
+        SCOPED_TRACE(l.what);
+        f.SetBackColor(l.form);
+        f.CboKind.SetEnabled(l.enabled);
+        f.CboKind.SetListIndex(l.index);
+        if (l.focused)
+            f.CboKind.SetFocus();
+        else
+            f.TxtCode.SetFocus();
+        ASSERT_TRUE(WaitFor([&] { return combo->hasFocus() == l.focused; }));
+        ASSERT_TRUE(WaitForQuiet(win));
+        const QRect around = combo->geometry().adjusted(-3, -3, 3, 3);
+        QImage style;
+        formsqt::ComboView::KeepPictures(false);
+        style = win->grab(around).toImage();
+        formsqt::ComboView::KeepPictures(true);
+        const QImage first = win->grab(around).toImage();
+        const int drawn = combo->drawn, shown = combo->shownKept;
+        const QImage again = win->grab(around).toImage();
+        EXPECT_TRUE(first == style);
+        EXPECT_TRUE(again == style);
+        EXPECT_EQ(combo->drawn, drawn);
+        EXPECT_GT(combo->shownKept, shown);
+    }
+}
+
 }  // namespace
 }  // namespace qttest
