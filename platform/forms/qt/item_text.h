@@ -25,4 +25,9 @@ void KeepItemTexts(bool keep);
 int ItemTextsLaidOut();
 int ItemTextsDrawnKept();
 
+// For the tests: whether push buttons over one flat colour show from kept
+// pictures (they do unless told otherwise), and how many were shown so.
+void KeepButtonPictures(bool keep);
+int ButtonPicturesShown();
+
 }  // namespace formsqt

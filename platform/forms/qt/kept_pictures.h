@@ -1,13 +1,16 @@
 #pragma once
 // Pictures of what the views draw, kept to be shown again: a picture is
 // only used where its pixels are exactly what drawing again would give.
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 #include <QCache>
 #include <QImage>
 #include <QPainter>
 #include <QRect>
 #include <QSize>
+#include <QTransform>
 
 namespace formsqt {
 
@@ -41,6 +44,58 @@ bool FlatBeneath(QPainter* p, const QRect& area, QRgb& colour);
 // opaque.
 QImage PictureInPlace(const QRect& area, const QTransform& t, QPainter::RenderHints hints,
                       Qt::LayoutDirection direction, QRgb beneath, const std::function<void(QPainter*)>& draw);
+
+// Pictures of controls drawn where they show, over one flat colour: a
+// look (a Key with operator==) is drawn into a picture at the same device
+// place the first time, and shown from it while the same look shows there
+// over the same colour. Keeps the last few.
+template <class Key>
+class KeptInPlace {
+public:
+    explicit KeptInPlace(std::size_t most) : most_(most) {}
+    // Shows the look `key` over `area` (the painter's coordinates); false
+    // when the caller draws it itself (not over one flat colour, or a look
+    // that lets the colour through). `draw` draws the look on a painter
+    // in the same state as `p`.
+    bool Show(QPainter& p, const Key& key, const QRect& area, const std::function<void(QPainter*)>& draw) {
+        if (!PaintsPicturesAsTheyAre(&p)) return false;
+        const QTransform t = p.deviceTransform();
+        const QRect onDevice = area.translated(int(t.dx()), int(t.dy()));
+        QRgb beneath = 0;
+        if (!FlatBeneath(&p, onDevice, beneath)) return false;
+        const int hints = int(p.renderHints()), direction = int(p.layoutDirection());
+        auto same = [&](const Kept& k) {
+            return k.beneath == beneath && k.area == area && k.t == t && k.hints == hints &&
+                   k.direction == direction && k.key == key;
+        };
+        auto it = std::find_if(kept_.begin(), kept_.end(), same);
+        if (it == kept_.end()) {
+            if (kept_.size() >= most_) kept_.erase(kept_.begin());
+            kept_.push_back(Kept{key, area, t, beneath, hints, direction,
+                                 PictureInPlace(onDevice, t, p.renderHints(), p.layoutDirection(), beneath, draw)});
+            ++made;
+            it = kept_.end() - 1;
+        }
+        if (it->picture.isNull()) return false;
+        p.drawImage(area.topLeft(), it->picture);
+        ++shown;
+        return true;
+    }
+    void Clear() { kept_.clear(); }
+    int made = 0, shown = 0;
+
+private:
+    struct Kept {
+        Key key;
+        QRect area;
+        QTransform t;
+        QRgb beneath;
+        int hints, direction;
+        QImage picture;
+    };
+    std::size_t most_;
+    std::vector<Kept> kept_;
+};
 
 // Pictures of looks (a Key holds everything a look's pixels depend on, with
 // operator== and qHash), bounded by their pixels. A look is drawn as usual

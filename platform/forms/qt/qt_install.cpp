@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QProxyStyle>
+#include <QStyleOptionButton>
 #include <QStyleOptionViewItem>
 #include <QTranslator>
 #include <QWidget>
@@ -20,6 +21,7 @@
 #include "platform/forms/qt/grid_view.h"
 #include "platform/forms/qt/item_text.h"
 #include "platform/forms/qt/kept_panels.h"
+#include "platform/forms/qt/kept_pictures.h"
 
 namespace formsqt {
 
@@ -35,6 +37,28 @@ namespace {
 
 char g_arg0[] = "Moriq_POS";
 char* g_argv[] = {g_arg0, nullptr};
+
+// A push button's look: everything the style's drawing of it depends on.
+struct ButtonLook {
+    QStyleOptionButton option;
+    QFont font;
+    QPen pen;
+    bool operator==(const ButtonLook& o) const {
+        const QStyleOptionButton& a = option;
+        const QStyleOptionButton& b = o.option;
+        return a.rect == b.rect && a.state == b.state && a.direction == b.direction && a.features == b.features &&
+               a.iconSize == b.iconSize && a.icon.isNull() && b.icon.isNull() && a.text == b.text &&
+               (a.palette.cacheKey() == b.palette.cacheKey() || a.palette == b.palette) && font == o.font &&
+               pen == o.pen;
+    }
+};
+
+bool g_keepButtons = true;
+
+KeptInPlace<ButtonLook>& KeptButtons() {
+    static auto* kept = new KeptInPlace<ButtonLook>(32);
+    return *kept;
+}
 
 // The controls' own parts at the sizes the screens were designed with: a
 // check box's or option button's box of 13 pixels with 3 pixels before its
@@ -70,6 +94,28 @@ public:
                 return;
         }
         QProxyStyle::drawPrimitive(e, option, painter, widget);
+    }
+    // A push button over one flat colour (the form's background) shows
+    // from a picture of what the style drew there: the style draws its
+    // bevel and lays out its caption at every paint.
+    void drawControl(ControlElement e, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget = nullptr) const override {
+        if (e == CE_PushButton && g_keepButtons && painter) {
+            const auto* b = qstyleoption_cast<const QStyleOptionButton*>(option);
+            if (b && b->icon.isNull()) {
+                const ButtonLook look{*b, painter->font(), painter->pen()};
+                const QBrush brush = painter->brush(), background = painter->background();
+                if (KeptButtons().Show(*painter, look, b->rect, [&](QPainter* p) {
+                        p->setFont(look.font);
+                        p->setPen(look.pen);
+                        p->setBrush(brush);
+                        p->setBackground(background);
+                        QProxyStyle::drawControl(e, option, p, widget);
+                    }))
+                    return;
+            }
+        }
+        QProxyStyle::drawControl(e, option, painter, widget);
     }
     // A grid that draws its lines itself has the table draw none.
     int styleHint(StyleHint hint, const QStyleOption* option = nullptr, const QWidget* widget = nullptr,
@@ -108,6 +154,13 @@ void LoadKoreanTranslations() {
 }
 
 }  // namespace
+
+void KeepButtonPictures(bool keep) {
+    g_keepButtons = keep;
+    KeptButtons().Clear();
+}
+
+int ButtonPicturesShown() { return KeptButtons().shown; }
 
 void RaiseWindow(QWidget* w) {
     static const bool canRaise = [] {

@@ -20,6 +20,12 @@ struct KeepTexts {
     ~KeepTexts() { formsqt::KeepItemTexts(true); }
 };
 
+// The buttons' captions drawn, not shown from the buttons' pictures.
+struct NoButtonPictures {
+    NoButtonPictures() { formsqt::KeepButtonPictures(false); }
+    ~NoButtonPictures() { formsqt::KeepButtonPictures(true); }
+};
+
 TEST_F(QtTest, CaptionsFromKeptLayoutsLookAsTheStyleDrawsThem) {
     struct Look {
         const char* text;
@@ -42,6 +48,7 @@ TEST_F(QtTest, CaptionsFromKeptLayoutsLookAsTheStyleDrawsThem) {
         {"조회(&F)", "굴림", 9, false, 90, 24, Qt::AlignCenter, true, false},
         {" 앞뒤 공백 ", "굴림", 9, false, 90, 24, Qt::AlignCenter, true, false},
     };
+    NoButtonPictures buttonsDrawn;
     for (const Look& l : looks) {
         SCOPED_TRACE(l.text);
         QWidget box;
@@ -79,6 +86,7 @@ TEST_F(QtTest, CaptionsFromKeptLayoutsLookAsTheStyleDrawsThem) {
 }
 
 TEST_F(QtTest, AScreensCaptionsLookAsTheStyleDrawsThem) {
+    NoButtonPictures buttonsDrawn;
     auto& f = AllKinds();
     QWidget* win = ShowExposed(f);
     ASSERT_NE(win, nullptr);
@@ -137,6 +145,51 @@ TEST_F(QtTest, AComboBoxShowsFromAKeptPictureInTheStylesPixels) {
         EXPECT_TRUE(again == style);
         EXPECT_EQ(combo->drawn, drawn);
         EXPECT_GT(combo->shownKept, shown);
+    }
+}
+
+// A push button over the form's flat background (or a grid cell's) is
+// shown from a picture of what the style drew there, in the same pixels.
+TEST_F(QtTest, AButtonShowsFromAKeptPictureInTheStylesPixels) {
+    auto& f = AllKinds();
+    QWidget* win = ShowExposed(f);
+    ASSERT_NE(win, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return win->isActiveWindow(); }));
+    QWidget* button = ui->WidgetOf(f.BtnFind);
+    ASSERT_NE(button, nullptr);
+    struct Look {
+        Color form;
+        const char* caption;
+        bool focused, enabled;
+    };
+    const Look looks[] = {{RGB(240, 240, 240), "조회", false, true},
+                          {RGB(240, 240, 240), "조회", true, true},
+                          {RGB(10, 200, 30), "확  인", false, true},
+                          {RGB(160, 160, 164), "닫기", false, false},
+                          {RGB(240, 240, 240), "조회(&F)", true, true}};
+    for (const Look& l : looks) {
+        SCOPED_TRACE(l.caption);
+        f.SetBackColor(l.form);
+        f.BtnFind.SetCaption(l.caption);
+        f.BtnFind.SetEnabled(l.enabled);
+        if (l.focused)
+            f.BtnFind.SetFocus();
+        else
+            f.TxtCode.SetFocus();
+        ASSERT_TRUE(WaitFor([&] { return button->hasFocus() == l.focused; }));
+        ASSERT_TRUE(WaitForQuiet(win));
+        const QRect around = button->geometry().adjusted(-3, -3, 3, 3);
+        QImage style;
+        {
+            NoButtonPictures buttonsDrawn;
+            style = win->grab(around).toImage();
+        }
+        const QImage first = win->grab(around).toImage();
+        const int shown = formsqt::ButtonPicturesShown();
+        const QImage again = win->grab(around).toImage();
+        EXPECT_TRUE(first == style);
+        EXPECT_TRUE(again == style);
+        EXPECT_GT(formsqt::ButtonPicturesShown(), shown);
     }
 }
 
