@@ -172,6 +172,8 @@ void KeepCellPictures(bool keep) {
     KeptCells().Clear();
 }
 
+bool KeepCellPicturesOn() { return keepPictures; }
+
 int PlainCellsDrawn() { return cellsDrawn; }
 
 }  // namespace formsqt

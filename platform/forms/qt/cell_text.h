@@ -41,6 +41,7 @@ int CellTextsLaidOut();
 // unless told otherwise), and how many cells were drawn so far (into a
 // picture, or straight onto the grid).
 void KeepCellPictures(bool keep);
+bool KeepCellPicturesOn();
 int PlainCellsDrawn();
 
 }  // namespace formsqt

@@ -287,31 +287,65 @@ void ButtonCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     QStyledItemDelegate::paint(painter, option, index);
 }
 
+namespace {
+// The active cell's look with its focus frame.
+struct FocusedLook {
+    QRect rect;
+    SpreadModel::Look look;
+    QStyle::State state;
+    QStyleOptionViewItem::ViewItemFeatures features;
+    Qt::LayoutDirection direction;
+    QPalette palette;
+    bool operator==(const FocusedLook& o) const {
+        return rect == o.rect && state == o.state && features == o.features && direction == o.direction &&
+               look.text == o.look.text && look.font == o.look.font && look.fore == o.look.fore &&
+               look.back == o.look.back && look.align == o.look.align && palette == o.palette;
+    }
+};
+
+KeptInPlace<FocusedLook>& KeptFocused() {
+    static auto* kept = new KeptInPlace<FocusedLook>(8);
+    return *kept;
+}
+}  // namespace
+
 bool ButtonCellDelegate::PaintFocused(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index,
                                       const SpreadModel::Look& look) const {
     // The active cell with the focus frame: the cell as a plain cell is
     // drawn, then the style's frame over it, as the style draws an item
-    // (its background, its text, then the frame, clipped to the cell).
+    // (its background, its text, then the frame, clipped to the cell). The
+    // active cell shows again where it was (a list filled again): it is
+    // kept as a picture drawn at that place.
     if ((option.state & (QStyle::State_Editing | QStyle::State_Selected)) || !(option.state & QStyle::State_HasFocus))
         return false;
-    QStyleOptionViewItem plain(option);
-    plain.state &= ~QStyle::State_HasFocus;
-    if (!PaintPlain(painter, plain, look)) return false;
-    QStyleOptionViewItem item(option);
-    initStyleOption(&item, index);
-    const QWidget* w = option.widget;
-    const QStyle* style = w ? w->style() : QApplication::style();
-    QStyleOptionFocusRect frame;
-    frame.QStyleOption::operator=(item);
-    frame.rect = style->subElementRect(QStyle::SE_ItemViewItemFocusRect, &item, w);
-    frame.state |= QStyle::State_KeyboardFocusChange | QStyle::State_Item;
-    frame.backgroundColor = item.palette.color(
-        (item.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled, QPalette::Window);
-    painter->save();
-    painter->setClipRect(option.rect);
-    style->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, painter, w);
-    painter->restore();
-    return true;
+    auto draw = [&](QPainter* p) {
+        QStyleOptionViewItem plain(option);
+        plain.state &= ~QStyle::State_HasFocus;
+        if (!PaintPlain(p, plain, look)) return false;
+        QStyleOptionViewItem item(option);
+        initStyleOption(&item, index);
+        const QWidget* w = option.widget;
+        const QStyle* style = w ? w->style() : QApplication::style();
+        QStyleOptionFocusRect frame;
+        frame.QStyleOption::operator=(item);
+        frame.rect = style->subElementRect(QStyle::SE_ItemViewItemFocusRect, &item, w);
+        frame.state |= QStyle::State_KeyboardFocusChange | QStyle::State_Item;
+        frame.backgroundColor = item.palette.color(
+            (item.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled, QPalette::Window);
+        p->save();
+        p->setClipRect(option.rect);
+        style->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, p, w);
+        p->restore();
+        return true;
+    };
+    if (KeepCellPicturesOn()) {
+        const FocusedLook key{option.rect, look, option.state, option.features, option.direction, option.palette};
+        if (KeptFocused().Show(*painter, key, option.rect, draw, true)) {
+            ++focusedShownKept;
+            return true;
+        }
+    }
+    return draw(painter);
 }
 
 bool ButtonCellDelegate::PaintPlain(QPainter* painter, const QStyleOptionViewItem& option,

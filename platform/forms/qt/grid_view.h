@@ -97,6 +97,8 @@ public:
     mutable int buttonsPainted = 0;
     // Times the style drew the whole active cell with its focus frame.
     mutable int focusedThroughStyle = 0;
+    // Times the active cell was shown from its kept picture.
+    mutable int focusedShownKept = 0;
     // False: every cell through the style, as the table draws it (for the
     // tests, which compare the two).
     bool drawsPlainTextItself = true;

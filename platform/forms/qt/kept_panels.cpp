@@ -149,9 +149,10 @@ bool ShowOverFlat(const PanelKey& panel, const QStyleOptionFrame& o, QPainter* p
     auto it = std::find_if(kept.begin(), kept.end(), [&](const FlatKept& k) { return k.key == key; });
     if (it == kept.end()) {
         ++g_drawn;
-        // A box that lets the colour through is kept as such (null): it is
-        // drawn through the style.
-        QImage picture = PictureInPlace(onDevice, t, panel.hints, painter->layoutDirection(), left, direct);
+        QImage picture = PictureInPlace(onDevice, t, panel.hints, painter->layoutDirection(), left, [&](QPainter* p) {
+            direct(p);
+            return true;
+        });
         if (kept.size() >= kMaxFlat) kept.erase(kept.begin());
         kept.push_back({key, std::move(picture)});
         it = kept.end() - 1;

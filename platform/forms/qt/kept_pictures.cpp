@@ -59,7 +59,7 @@ bool FlatBeneath(QPainter* p, const QRect& area, QRgb& colour) {
 }
 
 QImage PictureInPlace(const QRect& area, const QTransform& t, QPainter::RenderHints hints,
-                      Qt::LayoutDirection direction, QRgb beneath, const std::function<void(QPainter*)>& draw) {
+                      Qt::LayoutDirection direction, QRgb beneath, const std::function<bool(QPainter*)>& draw) {
     if (area.isEmpty() || area.left() < 0 || area.top() < 0) return {};
     // Drawn on a device as large as the area's far corner, where the area is.
     QImage scratch(area.right() + 1, area.bottom() + 1, QImage::Format_ARGB32_Premultiplied);
@@ -72,15 +72,11 @@ QImage PictureInPlace(const QRect& area, const QTransform& t, QPainter::RenderHi
         p.setRenderHints(hints);
         p.setLayoutDirection(direction);
         p.setTransform(t);
-        draw(&p);
+        if (!draw(&p)) return {};
     }
-    const QImage picture = scratch.copy(area);
-    for (int y = 0; y < picture.height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
-        for (int x = 0; x < picture.width(); ++x)
-            if (qAlpha(line[x]) != 255) return {};
-    }
-    return picture.convertToFormat(QImage::Format_RGB32);
+    // Opaque (drawn over an opaque colour): kept without alpha, so showing
+    // it copies its pixels.
+    return scratch.copy(area).convertToFormat(QImage::Format_RGB32);
 }
 
 }  // namespace formsqt

@@ -40,10 +40,10 @@ bool FlatBeneath(QPainter* p, const QRect& area, QRgb& colour);
 // What `draw` paints over `area` (in device pixels) filled with `beneath`,
 // drawn at that same device place with the transformation `t`, `hints` and
 // `direction`, clipped to `area`: the smoothing of a rounded outline comes
-// out a shade different at another place. A null image when it is not
-// opaque.
+// out a shade different at another place. A null image when `draw`
+// answers false.
 QImage PictureInPlace(const QRect& area, const QTransform& t, QPainter::RenderHints hints,
-                      Qt::LayoutDirection direction, QRgb beneath, const std::function<void(QPainter*)>& draw);
+                      Qt::LayoutDirection direction, QRgb beneath, const std::function<bool(QPainter*)>& draw);
 
 // Pictures of controls drawn where they show, over one flat colour: a
 // look (a Key with operator==) is drawn into a picture at the same device
@@ -56,13 +56,18 @@ public:
     // Shows the look `key` over `area` (the painter's coordinates); false
     // when the caller draws it itself (not over one flat colour, or a look
     // that lets the colour through). `draw` draws the look on a painter
-    // in the same state as `p`.
-    bool Show(QPainter& p, const Key& key, const QRect& area, const std::function<void(QPainter*)>& draw) {
+    // in the same state as `p`, answering false for a look no picture may
+    // show.
+    // With `covers`, the look covers every pixel of its area whatever lies
+    // beneath (a grid cell with its own background): it is kept when it
+    // comes out the same over black and over white.
+    bool Show(QPainter& p, const Key& key, const QRect& area, const std::function<bool(QPainter*)>& draw,
+              bool covers = false) {
         if (!PaintsPicturesAsTheyAre(&p)) return false;
         const QTransform t = p.deviceTransform();
         const QRect onDevice = area.translated(int(t.dx()), int(t.dy()));
         QRgb beneath = 0;
-        if (!FlatBeneath(&p, onDevice, beneath)) return false;
+        if (!covers && !FlatBeneath(&p, onDevice, beneath)) return false;
         const int hints = int(p.renderHints()), direction = int(p.layoutDirection());
         auto same = [&](const Kept& k) {
             return k.beneath == beneath && k.area == area && k.t == t && k.hints == hints &&
@@ -71,8 +76,11 @@ public:
         auto it = std::find_if(kept_.begin(), kept_.end(), same);
         if (it == kept_.end()) {
             if (kept_.size() >= most_) kept_.erase(kept_.begin());
-            kept_.push_back(Kept{key, area, t, beneath, hints, direction,
-                                 PictureInPlace(onDevice, t, p.renderHints(), p.layoutDirection(), beneath, draw)});
+            QImage picture = PictureInPlace(onDevice, t, p.renderHints(), p.layoutDirection(), beneath, draw);
+            if (covers && picture != PictureInPlace(onDevice, t, p.renderHints(), p.layoutDirection(),
+                                                    qRgb(255, 255, 255), draw))
+                picture = QImage();
+            kept_.push_back(Kept{key, area, t, beneath, hints, direction, std::move(picture)});
             ++made;
             it = kept_.end() - 1;
         }

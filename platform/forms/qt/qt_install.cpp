@@ -111,6 +111,7 @@ public:
                         p->setBrush(brush);
                         p->setBackground(background);
                         QProxyStyle::drawControl(e, option, p, widget);
+                        return true;
                     }))
                     return;
             }

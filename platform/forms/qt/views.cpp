@@ -522,6 +522,7 @@ void ComboView::paintEvent(QPaintEvent* e) {
                                               [this](QPainter* q) {
                                                   q->setFont(font());
                                                   PaintAsStyle(*q);
+                                                  return true;
                                               })};
             }
             if (!shown_->picture.isNull()) {

@@ -282,7 +282,7 @@ private:
         QColor pen;
         QRgb beneath = 0;
         QTransform shift;
-        QImage picture;  // null: lets the colour through, drawn each time
+        QImage picture;
     };
     std::optional<Shown> shown_;
 };

@@ -179,11 +179,13 @@ TEST_F(QtTest, TheActiveCellAndEveryCellLookAsTheStyleDrawsThem) {
         // Drawn, drawn into pictures, then shown from them.
         const QImage first = view->viewport()->grab().toImage();
         (void)view->viewport()->grab();
-        const int focused = d->focusedThroughStyle;
+        const int focused = d->focusedThroughStyle, shownKept = d->focusedShownKept;
         const QImage kept = view->viewport()->grab().toImage();
-        // The active cell with a text that fits is not drawn whole by the style.
+        // The active cell with a text that fits is not drawn whole by the
+        // style: it shows from its picture.
         if (c.focused && c.col != 5) {
             EXPECT_EQ(d->focusedThroughStyle, focused);
+            EXPECT_GT(d->focusedShownKept, shownKept);
         }
         EXPECT_TRUE(first == style) << Differences(first, style);
         EXPECT_TRUE(kept == style) << Differences(kept, style);
