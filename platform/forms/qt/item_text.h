@@ -29,5 +29,9 @@ int ItemTextsDrawnKept();
 // pictures (they do unless told otherwise), and how many were shown so.
 void KeepButtonPictures(bool keep);
 int ButtonPicturesShown();
+// The same for frames (a grid's, a picture box's): their edges over one
+// flat colour from kept pictures.
+void KeepFramePictures(bool keep);
+int FramePicturesShown();
 
 }  // namespace formsqt

@@ -11,7 +11,9 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QProxyStyle>
+#include <QFrame>
 #include <QStyleOptionButton>
+#include <QStyleOptionFrame>
 #include <QStyleOptionViewItem>
 #include <QTranslator>
 #include <QWidget>
@@ -54,6 +56,26 @@ struct ButtonLook {
 };
 
 bool g_keepButtons = true;
+bool g_keepFrames = true;
+
+// A frame's look (its outline only: what lies inside it is its content's).
+struct FrameLook {
+    QStyleOptionFrame option;
+    int strip = 0;  // which of its four edges
+    bool operator==(const FrameLook& o) const {
+        const QStyleOptionFrame& a = option;
+        const QStyleOptionFrame& b = o.option;
+        return strip == o.strip && a.rect == b.rect && a.state == b.state && a.direction == b.direction &&
+               a.lineWidth == b.lineWidth && a.midLineWidth == b.midLineWidth && a.frameShape == b.frameShape &&
+               a.features == b.features &&
+               (a.palette.cacheKey() == b.palette.cacheKey() || a.palette == b.palette);
+    }
+};
+
+KeptInPlace<FrameLook>& KeptFrames() {
+    static auto* kept = new KeptInPlace<FrameLook>(32);
+    return *kept;
+}
 
 KeptInPlace<ButtonLook>& KeptButtons() {
     static auto* kept = new KeptInPlace<ButtonLook>(32);
@@ -116,7 +138,45 @@ public:
                     return;
             }
         }
+        // A frame over one flat colour (a grid's, a list's) shows its four
+        // edges from pictures drawn where they show; the style works out
+        // its colours and draws its outline at every paint. Only the edges
+        // as wide as the frame are its.
+        if (e == CE_ShapedFrame && g_keepFrames && painter && widget) {
+            const auto* f = qstyleoption_cast<const QStyleOptionFrame*>(option);
+            const auto* frame = qobject_cast<const QFrame*>(widget);
+            if (f && frame && frame->frameRect() == f->rect && DrawFrameEdges(*f, frame->frameWidth(), painter, widget))
+                return;
+        }
         QProxyStyle::drawControl(e, option, painter, widget);
+    }
+    bool DrawFrameEdges(const QStyleOptionFrame& f, int width, QPainter* painter, const QWidget* widget) const {
+        const QRect r = f.rect;
+        if (width <= 0 || r.width() <= 2 * width || r.height() <= 2 * width) return false;
+        const QRect edges[] = {{r.left(), r.top(), r.width(), width},
+                               {r.left(), r.bottom() + 1 - width, r.width(), width},
+                               {r.left(), r.top() + width, width, r.height() - 2 * width},
+                               {r.right() + 1 - width, r.top() + width, width, r.height() - 2 * width}};
+        // All four or none: a frame is drawn whole.
+        QRgb colour = 0;
+        if (!PaintsPicturesAsTheyAre(painter)) return false;
+        const QTransform t = painter->deviceTransform();
+        for (const QRect& edge : edges)
+            if (!FlatBeneath(painter, edge.translated(int(t.dx()), int(t.dy())), colour)) return false;
+        const QPen pen = painter->pen();
+        const QBrush brush = painter->brush();
+        for (int i = 0; i < 4; ++i) {
+            const FrameLook look{f, i};
+            const bool shown = KeptFrames().Show(*painter, look, edges[i], [&](QPainter* p) {
+                p->setPen(pen);
+                p->setBrush(brush);
+                QProxyStyle::drawControl(CE_ShapedFrame, &f, p, widget);
+                return true;
+            });
+            // Otherwise drawn through the style, whole, after all.
+            if (!shown) return false;
+        }
+        return true;
     }
     // A grid that draws its lines itself has the table draw none.
     int styleHint(StyleHint hint, const QStyleOption* option = nullptr, const QWidget* widget = nullptr,
@@ -162,6 +222,13 @@ void KeepButtonPictures(bool keep) {
 }
 
 int ButtonPicturesShown() { return KeptButtons().shown; }
+
+void KeepFramePictures(bool keep) {
+    g_keepFrames = keep;
+    KeptFrames().Clear();
+}
+
+int FramePicturesShown() { return KeptFrames().shown; }
 
 void RaiseWindow(QWidget* w) {
     static const bool canRaise = [] {

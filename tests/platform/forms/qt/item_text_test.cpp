@@ -193,5 +193,40 @@ TEST_F(QtTest, AButtonShowsFromAKeptPictureInTheStylesPixels) {
     }
 }
 
+// Frames over the form's flat background (the grid's, the picture box's)
+// show their edges from pictures drawn where they show, in the style's
+// pixels, with the focus or without.
+TEST_F(QtTest, FramesShowTheirEdgesFromKeptPicturesInTheStylesPixels) {
+    auto& f = AllKinds();
+    QWidget* win = ShowExposed(f);
+    ASSERT_NE(win, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return win->isActiveWindow(); }));
+    QWidget* grid = ui->WidgetOf(f.sps);
+    ASSERT_NE(grid, nullptr);
+    for (bool focused : {false, true}) {
+        for (int border : {1, 0}) {
+            SCOPED_TRACE(focused);
+            SCOPED_TRACE(border);
+            f.PicPad.SetBorderStyle(1);
+            f.PicPad.SetAppearance(border);
+            if (focused)
+                f.sps.SetFocus();
+            else
+                f.TxtCode.SetFocus();
+            ASSERT_TRUE(WaitFor([&] { return grid->hasFocus() == focused; }));
+            ASSERT_TRUE(WaitForQuiet(win));
+            formsqt::KeepFramePictures(false);
+            const QImage style = win->grab().toImage();
+            formsqt::KeepFramePictures(true);
+            const QImage first = win->grab().toImage();
+            const int shown = formsqt::FramePicturesShown();
+            const QImage again = win->grab().toImage();
+            EXPECT_TRUE(first == style);
+            EXPECT_TRUE(again == style);
+            EXPECT_GT(formsqt::FramePicturesShown(), shown);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace qttest
