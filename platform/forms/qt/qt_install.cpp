@@ -153,28 +153,38 @@ public:
     bool DrawFrameEdges(const QStyleOptionFrame& f, int width, QPainter* painter, const QWidget* widget) const {
         const QRect r = f.rect;
         if (width <= 0 || r.width() <= 2 * width || r.height() <= 2 * width) return false;
+        if (!PaintsPicturesAsTheyAre(painter)) return false;
         const QRect edges[] = {{r.left(), r.top(), r.width(), width},
                                {r.left(), r.bottom() + 1 - width, r.width(), width},
                                {r.left(), r.top() + width, width, r.height() - 2 * width},
                                {r.right() + 1 - width, r.top() + width, width, r.height() - 2 * width}};
-        // All four or none: a frame is drawn whole.
-        QRgb colour = 0;
-        if (!PaintsPicturesAsTheyAre(painter)) return false;
+        // An edge over something else than one colour (a control beneath
+        // it) is drawn through the style, clipped to that edge.
         const QTransform t = painter->deviceTransform();
-        for (const QRect& edge : edges)
-            if (!FlatBeneath(painter, edge.translated(int(t.dx()), int(t.dy())), colour)) return false;
+        bool flat[4];
+        int flats = 0;
+        for (int i = 0; i < 4; ++i) {
+            QRgb colour = 0;
+            flat[i] = FlatBeneath(painter, edges[i].translated(int(t.dx()), int(t.dy())), colour);
+            flats += flat[i];
+        }
+        if (flats == 0) return false;
         const QPen pen = painter->pen();
         const QBrush brush = painter->brush();
+        auto draw = [&](QPainter* p) {
+            p->setPen(pen);
+            p->setBrush(brush);
+            QProxyStyle::drawControl(CE_ShapedFrame, &f, p, widget);
+            return true;
+        };
         for (int i = 0; i < 4; ++i) {
-            const FrameLook look{f, i};
-            const bool shown = KeptFrames().Show(*painter, look, edges[i], [&](QPainter* p) {
-                p->setPen(pen);
-                p->setBrush(brush);
-                QProxyStyle::drawControl(CE_ShapedFrame, &f, p, widget);
-                return true;
-            });
-            // Otherwise drawn through the style, whole, after all.
-            if (!shown) return false;
+            if (flat[i] && KeptFrames().Show(*painter, FrameLook{f, i}, edges[i], draw)) continue;
+            painter->save();
+            painter->setClipRect(edges[i], Qt::IntersectClip);
+            draw(painter);
+            painter->restore();
+            painter->setPen(pen);
+            painter->setBrush(brush);
         }
         return true;
     }

@@ -203,10 +203,14 @@ TEST_F(QtTest, FramesShowTheirEdgesFromKeptPicturesInTheStylesPixels) {
     ASSERT_TRUE(WaitFor([&] { return win->isActiveWindow(); }));
     QWidget* grid = ui->WidgetOf(f.sps);
     ASSERT_NE(grid, nullptr);
-    for (bool focused : {false, true}) {
+    // Last, a tab strip beneath the grid's top edge: that edge is drawn
+    // through the style, the others from their pictures.
+    for (int step : {0, 1, 2}) {
+        const bool focused = step == 1;
         for (int border : {1, 0}) {
-            SCOPED_TRACE(focused);
+            SCOPED_TRACE(step);
             SCOPED_TRACE(border);
+            if (step == 2) f.TabKind.SetTop(2760);
             f.PicPad.SetBorderStyle(1);
             f.PicPad.SetAppearance(border);
             if (focused)
