@@ -1,5 +1,6 @@
 #include "platform/forms/qt/kept_pictures.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QColor>
@@ -36,6 +37,31 @@ QImage OpaquePicture(QSize size, QPainter::RenderHints hints, Qt::LayoutDirectio
     if (black.isNull() || white.isNull() || black != white) return {};
     // Opaque: kept without alpha, so showing it copies its pixels.
     return black.convertToFormat(QImage::Format_RGB32);
+}
+
+namespace {
+// Fewer rows than the raster engine shares out among threads.
+constexpr int kSliceRows = 64;
+}  // namespace
+
+void DrawInSlices(QPainter& p, QPoint at, const QImage& picture) {
+    const int h = picture.height();
+    if (h <= kSliceRows) {
+        p.drawImage(at, picture);
+        return;
+    }
+    for (int y = 0; y < h; y += kSliceRows)
+        p.drawImage(at + QPoint(0, y), picture, QRect(0, y, picture.width(), std::min(kSliceRows, h - y)));
+}
+
+void DrawInSlices(QPainter& p, QPoint at, const QPixmap& picture) {
+    const int h = picture.height();
+    if (h <= kSliceRows || picture.devicePixelRatio() != 1) {
+        p.drawPixmap(at, picture);
+        return;
+    }
+    for (int y = 0; y < h; y += kSliceRows)
+        p.drawPixmap(at + QPoint(0, y), picture, QRect(0, y, picture.width(), std::min(kSliceRows, h - y)));
 }
 
 bool FlatBeneath(QPainter* p, const QRect& area, QRgb& colour) {

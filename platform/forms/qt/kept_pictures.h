@@ -7,6 +7,7 @@
 
 #include <QCache>
 #include <QImage>
+#include <QPixmap>
 #include <QPainter>
 #include <QRect>
 #include <QSize>
@@ -44,6 +45,12 @@ bool FlatBeneath(QPainter* p, const QRect& area, QRgb& colour);
 // answers false.
 QImage PictureInPlace(const QRect& area, const QTransform& t, QPainter::RenderHints hints,
                       Qt::LayoutDirection direction, QRgb beneath, const std::function<bool(QPainter*)>& draw);
+
+// Draws `picture` at `at` a few rows at a time: the raster engine hands a
+// drawing of many rows to other threads in parts, which costs more than
+// copying a narrow picture (a frame's edge, a scroll bar).
+void DrawInSlices(QPainter& p, QPoint at, const QImage& picture);
+void DrawInSlices(QPainter& p, QPoint at, const QPixmap& picture);
 
 // Pictures of controls drawn where they show, over one flat colour: a
 // look (a Key with operator==) is drawn into a picture at the same device
@@ -85,7 +92,7 @@ public:
             it = kept_.end() - 1;
         }
         if (it->picture.isNull()) return false;
-        p.drawImage(area.topLeft(), it->picture);
+        DrawInSlices(p, area.topLeft(), it->picture);
         ++shown;
         return true;
     }
