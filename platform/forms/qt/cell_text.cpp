@@ -158,12 +158,21 @@ bool PaintPlainCell(QPainter& p, const QRect& cell, int margin, const QColor& ba
     return drawn;
 }
 
+namespace {
+bool skipBlankRowPanels = true;
+}  // namespace
+
+void SkipBlankRowPanels(bool skip) { skipBlankRowPanels = skip; }
+bool SkipsBlankRowPanels() { return skipBlankRowPanels; }
+
 int CellTextsLaidOut() { return laidOut; }
 
 void KeepCellPictures(bool keep) {
     keepPictures = keep;
     KeptCells().Clear();
 }
+
+bool KeepCellPicturesOn() { return keepPictures; }
 
 int PlainCellsDrawn() { return cellsDrawn; }
 

@@ -29,12 +29,19 @@ bool DrawCellText(QPainter& p, const QRect& cell, int margin, const QString& tex
 bool PaintPlainCell(QPainter& p, const QRect& cell, int margin, const QColor& back, const QColor& fore,
                     const QString& text, const QFont& font, Qt::Alignment align);
 
+// Whether the style is asked to draw a cell's row panel when it draws
+// nothing there (a cell neither selected nor of an alternate row): the
+// table asks at every cell. Skipped unless told otherwise (for the tests).
+void SkipBlankRowPanels(bool skip);
+bool SkipsBlankRowPanels();
+
 // Texts laid out and kept so far (for the tests).
 int CellTextsLaidOut();
 // For the tests: whether plain cells are shown from kept pictures (they are
 // unless told otherwise), and how many cells were drawn so far (into a
 // picture, or straight onto the grid).
 void KeepCellPictures(bool keep);
+bool KeepCellPicturesOn();
 int PlainCellsDrawn();
 
 }  // namespace formsqt

@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QStyleOptionButton>
+#include <QStyleOptionFocusRect>
 #include <QTimer>
 
 #include "platform/forms/qt/cell_text.h"
@@ -281,7 +282,70 @@ void ButtonCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
         return;
     }
     if (drawsPlainTextItself && PaintPlain(painter, option, look)) return;
+    if (drawsPlainTextItself && PaintFocused(painter, option, index, look)) return;
+    if (option.state & QStyle::State_HasFocus) ++focusedThroughStyle;
     QStyledItemDelegate::paint(painter, option, index);
+}
+
+namespace {
+// The active cell's look with its focus frame.
+struct FocusedLook {
+    QRect rect;
+    SpreadModel::Look look;
+    QStyle::State state;
+    QStyleOptionViewItem::ViewItemFeatures features;
+    Qt::LayoutDirection direction;
+    QPalette palette;
+    bool operator==(const FocusedLook& o) const {
+        return rect == o.rect && state == o.state && features == o.features && direction == o.direction &&
+               look.text == o.look.text && look.font == o.look.font && look.fore == o.look.fore &&
+               look.back == o.look.back && look.align == o.look.align && palette == o.palette;
+    }
+};
+
+KeptInPlace<FocusedLook>& KeptFocused() {
+    static auto* kept = new KeptInPlace<FocusedLook>(8);
+    return *kept;
+}
+}  // namespace
+
+bool ButtonCellDelegate::PaintFocused(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index,
+                                      const SpreadModel::Look& look) const {
+    // The active cell with the focus frame: the cell as a plain cell is
+    // drawn, then the style's frame over it, as the style draws an item
+    // (its background, its text, then the frame, clipped to the cell). The
+    // active cell shows again where it was (a list filled again): it is
+    // kept as a picture drawn at that place.
+    if ((option.state & (QStyle::State_Editing | QStyle::State_Selected)) || !(option.state & QStyle::State_HasFocus))
+        return false;
+    auto draw = [&](QPainter* p) {
+        QStyleOptionViewItem plain(option);
+        plain.state &= ~QStyle::State_HasFocus;
+        if (!PaintPlain(p, plain, look)) return false;
+        QStyleOptionViewItem item(option);
+        initStyleOption(&item, index);
+        const QWidget* w = option.widget;
+        const QStyle* style = w ? w->style() : QApplication::style();
+        QStyleOptionFocusRect frame;
+        frame.QStyleOption::operator=(item);
+        frame.rect = style->subElementRect(QStyle::SE_ItemViewItemFocusRect, &item, w);
+        frame.state |= QStyle::State_KeyboardFocusChange | QStyle::State_Item;
+        frame.backgroundColor = item.palette.color(
+            (item.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled, QPalette::Window);
+        p->save();
+        p->setClipRect(option.rect);
+        style->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, p, w);
+        p->restore();
+        return true;
+    };
+    if (KeepCellPicturesOn()) {
+        const FocusedLook key{option.rect, look, option.state, option.features, option.direction, option.palette};
+        if (KeptFocused().Show(*painter, key, option.rect, draw, true)) {
+            ++focusedShownKept;
+            return true;
+        }
+    }
+    return draw(painter);
 }
 
 bool ButtonCellDelegate::PaintPlain(QPainter* painter, const QStyleOptionViewItem& option,
@@ -490,6 +554,8 @@ GridView::GridView(QtBackend& be, Spread& s, QWidget* parent)
         h->viewport()->installEventFilter(this);
     }
     horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    // The viewport fills its background itself, beyond the cells only.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent, true);
     LiveGrids().push_back(this);
 }
 
@@ -537,6 +603,83 @@ bool GridView::viewportEvent(QEvent* e) {
         changedSincePaint_ = false;
     }
     return QTableView::viewportEvent(e);
+}
+
+namespace {
+bool g_ownGridLines = true;
+}  // namespace
+
+void GridView::OwnGridLines(bool own) { g_ownGridLines = own; }
+
+bool GridView::DrawsOwnGridLines() const {
+    return g_ownGridLines && showGrid() && gridStyle() == Qt::SolidLine && !hadSpans_ && isLeftToRight() &&
+           !horizontalHeader()->isHidden() && !verticalHeader()->isHidden();
+}
+
+void GridView::paintEvent(QPaintEvent* e) {
+    const bool own = DrawsOwnGridLines();
+    FillOutsideCells(e->region());
+    QTableView::paintEvent(e);
+    if (own) PaintGridLines(e->region());
+}
+
+void GridView::FillOutsideCells(const QRegion& region) {
+    // The viewport's background shows only beyond the last row and column:
+    // the cells and their lines cover every pixel before them, each cell
+    // with its own opaque background.
+    QRegion fill = region;
+    const QHeaderView* rows = verticalHeader();
+    const QHeaderView* cols = horizontalHeader();
+    if (g_ownGridLines && isLeftToRight() && rows->count() > 0 && cols->count() > 0)
+        fill -= QRect(0, 0, cols->length() - cols->offset(), rows->length() - rows->offset());
+    if (fill.isEmpty()) return;
+    QWidget* port = viewport();
+    const QBrush brush = port->palette().brush(port->backgroundRole());
+    QPainter painter(port);
+    for (const QRect& r : fill) painter.fillRect(r, brush);
+}
+
+void GridView::PaintGridLines(const QRegion& region) {
+    // Where the table draws its lines, over each area it repaints: below
+    // each row and right of each column, within the cells' extent.
+    const QHeaderView* rows = verticalHeader();
+    const QHeaderView* cols = horizontalHeader();
+    if (cols->count() == 0 || rows->count() == 0) return;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    // The colour the style gives the table's lines (asked without the
+    // grid, which it answers with a transparent one).
+    const QColor color =
+        QColor::fromRgba(static_cast<QRgb>(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, nullptr)));
+    const int x = cols->length() - cols->offset() - 1;
+    const int y = rows->length() - rows->offset() - 1;
+    QPainter painter(viewport());
+    for (QRect dirty : region) {
+        dirty.setBottom(std::min(dirty.bottom(), y));
+        dirty.setRight(std::min(dirty.right(), x));
+        if (!dirty.isValid()) continue;
+        int left = cols->visualIndexAt(dirty.left());
+        int right = cols->visualIndexAt(dirty.right());
+        if (left == -1) left = 0;
+        if (right == -1) right = cols->count() - 1;
+        int bottom = rows->visualIndexAt(dirty.bottom());
+        if (bottom == -1) bottom = rows->count() - 1;
+        const int top = rows->visualIndexAt(dirty.top());
+        if (top == -1 || top > bottom) continue;
+        while (bottom > 0 && rows->isSectionHidden(rows->logicalIndex(bottom))) --bottom;
+        for (int v = top; v <= bottom; ++v) {
+            const int row = rows->logicalIndex(v);
+            if (rows->isSectionHidden(row)) continue;
+            const int lineY = rowViewportPosition(row) + rowHeight(row) - 1;
+            painter.fillRect(QRect(dirty.left(), lineY, dirty.width(), 1), color);
+        }
+        for (int h = left; h <= right; ++h) {
+            const int col = cols->logicalIndex(h);
+            if (cols->isSectionHidden(col)) continue;
+            const int lineX = columnViewportPosition(col) + columnWidth(col) - 1;
+            painter.fillRect(QRect(lineX, dirty.top(), 1, dirty.height()), color);
+        }
+    }
 }
 
 void GridView::focusOutEvent(QFocusEvent*) {

@@ -95,6 +95,10 @@ public:
     // Cells and button cells painted so far (for the tests).
     mutable int cellsPainted = 0;
     mutable int buttonsPainted = 0;
+    // Times the style drew the whole active cell with its focus frame.
+    mutable int focusedThroughStyle = 0;
+    // Times the active cell was shown from its kept picture.
+    mutable int focusedShownKept = 0;
     // False: every cell through the style, as the table draws it (for the
     // tests, which compare the two).
     bool drawsPlainTextItself = true;
@@ -102,6 +106,8 @@ public:
 private:
     void PaintButton(QPainter* painter, const QStyleOptionViewItem& option, const SpreadModel::Look& look) const;
     bool PaintPlain(QPainter* painter, const QStyleOptionViewItem& option, const SpreadModel::Look& look) const;
+    bool PaintFocused(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index,
+                      const SpreadModel::Look& look) const;
     const SpreadModel* model_;
 };
 
@@ -140,6 +146,15 @@ public:
     // are painted once the event loop turns, not now. A grid whose content
     // changed since is painted with the rest of the window.
     static void HoldUnchangedPaints();
+    // Whether the grid draws its lines itself (as flat one-pixel fills, in
+    // the pixels the table's own lines take; the table draws them pixel by
+    // pixel): with both headers shown, left to right, no merged cells. The
+    // style gives the table a transparent grid colour then.
+    bool DrawsOwnGridLines() const;
+    // For the tests: whether grids draw their lines themselves, and fill
+    // their background only beyond their cells (they do unless told
+    // otherwise).
+    static void OwnGridLines(bool own);
 
 protected:
     void Own(forms::Prop p) override;
@@ -156,9 +171,12 @@ protected:
     void focusOutEvent(QFocusEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
 
 private:
     void ApplyLayout();
+    void PaintGridLines(const QRegion& region);
+    void FillOutsideCells(const QRegion& region);
     // What the grid shows changed: a paint held back is let go.
     void Changed();
     void ReleaseHeldPaint();

@@ -20,6 +20,7 @@ namespace {
 bool g_keep = true;
 int g_drawn = 0;
 int g_shownKept = 0;
+int g_shownWhole = 0;
 
 // The box's left and right edges, this wide, are drawn through the style
 // at each paint: the rounded outline's smoothed corner pixels blend with
@@ -108,6 +109,59 @@ Kept Make(const PanelKey& key, const QStyleOptionFrame& o, const std::function<v
     return k;
 }
 
+// A box over one flat colour: the whole box, its rounded edges blended
+// with that colour, drawn where it shows. (The smoothing of the rounded
+// outline comes out a shade different at another place on the device, so
+// the picture is drawn at the same device place, with the same
+// transformation, as the box it stands for.)
+struct FlatKey {
+    PanelKey panel;
+    QRgb beneath = 0;
+    QPoint at;      // the box's place in the painter's coordinates
+    QPointF shift;  // the painter's translation to the device
+    bool operator==(const FlatKey& o) const {
+        return beneath == o.beneath && at == o.at && shift == o.shift && panel == o.panel;
+    }
+};
+
+struct FlatKept {
+    FlatKey key;
+    QImage picture;
+};
+
+constexpr std::size_t kMaxFlat = 16;
+
+std::vector<FlatKept>& FlatPanels() {
+    static std::vector<FlatKept> kept;
+    return kept;
+}
+
+bool ShowOverFlat(const PanelKey& panel, const QStyleOptionFrame& o, QPainter* painter,
+                  const std::function<void(QPainter*)>& direct) {
+    const QTransform t = painter->deviceTransform();
+    const QRect onDevice = o.rect.translated(int(t.dx()), int(t.dy()));
+    QRgb left = 0, right = 0;
+    if (!FlatBeneath(painter, EdgeStrip(onDevice, 0), left) || !FlatBeneath(painter, EdgeStrip(onDevice, 1), right) ||
+        left != right)
+        return false;
+    const FlatKey key{panel, left, o.rect.topLeft(), QPointF(t.dx(), t.dy())};
+    std::vector<FlatKept>& kept = FlatPanels();
+    auto it = std::find_if(kept.begin(), kept.end(), [&](const FlatKept& k) { return k.key == key; });
+    if (it == kept.end()) {
+        ++g_drawn;
+        QImage picture = PictureInPlace(onDevice, t, panel.hints, painter->layoutDirection(), left, [&](QPainter* p) {
+            direct(p);
+            return true;
+        });
+        if (kept.size() >= kMaxFlat) kept.erase(kept.begin());
+        kept.push_back({key, std::move(picture)});
+        it = kept.end() - 1;
+    }
+    if (it->picture.isNull()) return false;
+    painter->drawImage(o.rect.topLeft(), it->picture);
+    return true;
+}
+
 }  // namespace
 
 bool DrawKeptTextBoxPanel(const QStyleOption* option, QPainter* painter, const QWidget* widget,
@@ -120,6 +174,11 @@ bool DrawKeptTextBoxPanel(const QStyleOption* option, QPainter* painter, const Q
     if (!PaintsPicturesAsTheyAre(painter)) return false;
     PanelKey key;
     if (!KeyOf(*o, painter, key)) return false;
+    if (ShowOverFlat(key, *o, painter, direct)) {
+        ++g_shownKept;
+        ++g_shownWhole;
+        return true;
+    }
     std::vector<Kept>& kept = KeptPanels();
     auto it = std::find_if(kept.begin(), kept.end(), [&](const Kept& k) { return k.key == key; });
     if (it == kept.end()) {
@@ -151,10 +210,13 @@ bool DrawKeptTextBoxPanel(const QStyleOption* option, QPainter* painter, const Q
 void KeepTextBoxPanels(bool keep) {
     g_keep = keep;
     KeptPanels().clear();
+    FlatPanels().clear();
 }
 
 int TextBoxPanelsDrawn() { return g_drawn; }
 
 int TextBoxPanelsShownKept() { return g_shownKept; }
+
+int TextBoxPanelsShownWhole() { return g_shownWhole; }
 
 }  // namespace formsqt

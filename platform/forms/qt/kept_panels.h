@@ -6,7 +6,9 @@
 // holds the pixels that come out the same whatever lies beneath the box;
 // its left and right edges, whose rounded corners blend with what lies
 // beneath, are drawn through the style at each paint, so the box shows
-// exactly the pixels the style draws.
+// exactly the pixels the style draws. A box over one flat colour (most are:
+// the form's background) is shown whole from a picture drawn over that
+// colour at the same place.
 #include <functional>
 
 class QPainter;
@@ -28,5 +30,7 @@ bool DrawKeptTextBoxPanel(const QStyleOption* option, QPainter* painter, const Q
 void KeepTextBoxPanels(bool keep);
 int TextBoxPanelsDrawn();
 int TextBoxPanelsShownKept();
+// Boxes over one flat colour shown whole from a picture (their edges too).
+int TextBoxPanelsShownWhole();
 
 }  // namespace formsqt

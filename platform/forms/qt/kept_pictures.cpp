@@ -1,7 +1,9 @@
 #include "platform/forms/qt/kept_pictures.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include <QColor>
 #include <QPaintEngine>
 
 namespace formsqt {
@@ -35,6 +37,72 @@ QImage OpaquePicture(QSize size, QPainter::RenderHints hints, Qt::LayoutDirectio
     if (black.isNull() || white.isNull() || black != white) return {};
     // Opaque: kept without alpha, so showing it copies its pixels.
     return black.convertToFormat(QImage::Format_RGB32);
+}
+
+namespace {
+// Fewer rows than the raster engine shares out among threads.
+constexpr int kSliceRows = 64;
+}  // namespace
+
+void DrawInSlices(QPainter& p, QPoint at, const QImage& picture) {
+    const int h = picture.height();
+    if (h <= kSliceRows) {
+        p.drawImage(at, picture);
+        return;
+    }
+    for (int y = 0; y < h; y += kSliceRows)
+        p.drawImage(at + QPoint(0, y), picture, QRect(0, y, picture.width(), std::min(kSliceRows, h - y)));
+}
+
+void DrawInSlices(QPainter& p, QPoint at, const QPixmap& picture) {
+    const int h = picture.height();
+    if (h <= kSliceRows || picture.devicePixelRatio() != 1) {
+        p.drawPixmap(at, picture);
+        return;
+    }
+    for (int y = 0; y < h; y += kSliceRows)
+        p.drawPixmap(at + QPoint(0, y), picture, QRect(0, y, picture.width(), std::min(kSliceRows, h - y)));
+}
+
+bool FlatBeneath(QPainter* p, const QRect& area, QRgb& colour) {
+    QPaintEngine* engine = p->paintEngine();
+    QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image || area.isEmpty()) return false;
+    const QImage& image = *static_cast<QImage*>(device);
+    if (!image.rect().contains(area)) return false;
+    const QImage::Format f = image.format();
+    if (f != QImage::Format_RGB32 && f != QImage::Format_ARGB32_Premultiplied && f != QImage::Format_ARGB32)
+        return false;
+    const QRgb opaque = f == QImage::Format_RGB32 ? 0xff000000u : 0u;
+    colour = reinterpret_cast<const QRgb*>(image.constScanLine(area.top()))[area.left()] | opaque;
+    if (qAlpha(colour) != 255) return false;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = area.left(); x <= area.right(); ++x)
+            if ((line[x] | opaque) != colour) return false;
+    }
+    return true;
+}
+
+QImage PictureInPlace(const QRect& area, const QTransform& t, QPainter::RenderHints hints,
+                      Qt::LayoutDirection direction, QRgb beneath, const std::function<bool(QPainter*)>& draw) {
+    if (area.isEmpty() || area.left() < 0 || area.top() < 0) return {};
+    // Drawn on a device as large as the area's far corner, where the area is.
+    QImage scratch(area.right() + 1, area.bottom() + 1, QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter p(&scratch);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.fillRect(area, QColor::fromRgb(beneath));
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        p.setClipRect(area);
+        p.setRenderHints(hints);
+        p.setLayoutDirection(direction);
+        p.setTransform(t);
+        if (!draw(&p)) return {};
+    }
+    // Opaque (drawn over an opaque colour): kept without alpha, so showing
+    // it copies its pixels.
+    return scratch.copy(area).convertToFormat(QImage::Format_RGB32);
 }
 
 }  // namespace formsqt

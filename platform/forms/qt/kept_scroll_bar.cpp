@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QStyle>
 
+#include "platform/forms/qt/kept_pictures.h"
+
 namespace formsqt {
 
 namespace {
@@ -45,7 +47,7 @@ void KeptScrollBar::paintEvent(QPaintEvent* e) {
         ++drawn;
     }
     QPainter p(this);
-    p.drawPixmap(0, 0, picture_);
+    DrawInSlices(p, QPoint(0, 0), picture_);
 }
 
 }  // namespace formsqt

@@ -15,6 +15,7 @@
 
 #include "platform/forms/qt/convert.h"
 #include "platform/forms/qt/grid_view.h"
+#include "platform/forms/qt/kept_pictures.h"
 #include "platform/forms/qt/page_view_widget.h"
 #include "platform/forms/qt/qt_backend.h"
 
@@ -472,6 +473,69 @@ void ComboView::Own(Prop p) {
             break;
         default: break;
     }
+}
+
+namespace {
+bool g_keepCombos = true;
+
+bool SameLook(const QStyleOptionComboBox& a, const QStyleOptionComboBox& b) {
+    return a.rect == b.rect && a.state == b.state && a.direction == b.direction &&
+           a.subControls == b.subControls && a.activeSubControls == b.activeSubControls &&
+           a.editable == b.editable && a.frame == b.frame && a.iconSize == b.iconSize &&
+           a.textAlignment == b.textAlignment && a.currentIcon.isNull() && b.currentIcon.isNull() &&
+           a.currentText == b.currentText && (a.palette.cacheKey() == b.palette.cacheKey() || a.palette == b.palette);
+}
+}  // namespace
+
+void ComboView::KeepPictures(bool keep) { g_keepCombos = keep; }
+
+void ComboView::PaintAsStyle(QPainter& p) {
+    // As the combo box paints itself: its frame and button, then its text.
+    p.setPen(palette().color(QPalette::Text));
+    QStyleOptionComboBox opt;
+    initStyleOption(&opt);
+    style()->drawComplexControl(QStyle::CC_ComboBox, &opt, &p, this);
+    if (currentIndex() < 0 && !placeholderText().isEmpty()) {
+        opt.palette.setBrush(QPalette::ButtonText, opt.palette.placeholderText());
+        opt.currentText = placeholderText();
+    }
+    style()->drawControl(QStyle::CE_ComboBoxLabel, &opt, &p, this);
+}
+
+void ComboView::paintEvent(QPaintEvent* e) {
+    if (g_keepCombos) {
+        QPainter p(this);
+        QStyleOptionComboBox look;
+        initStyleOption(&look);
+        if (currentIndex() < 0) look.currentText = placeholderText();
+        const QTransform t = p.deviceTransform();
+        const QRect onDevice = rect().translated(int(t.dx()), int(t.dy()));
+        QRgb beneath = 0;
+        if (look.currentIcon.isNull() && PaintsPicturesAsTheyAre(&p) && FlatBeneath(&p, onDevice, beneath)) {
+            const QColor pen = palette().color(QPalette::Text);
+            const bool same = shown_ && SameLook(shown_->look, look) && shown_->font == font() &&
+                              shown_->pen == pen && shown_->beneath == beneath && shown_->shift == t;
+            if (!same) {
+                ++drawn;
+                shown_ = Shown{look, font(), pen, beneath, t,
+                               PictureInPlace(onDevice, t, p.renderHints(), layoutDirection(), beneath,
+                                              [this](QPainter* q) {
+                                                  q->setFont(font());
+                                                  PaintAsStyle(*q);
+                                                  return true;
+                                              })};
+            }
+            if (!shown_->picture.isNull()) {
+                p.drawImage(0, 0, shown_->picture);
+                ++shownKept;
+                return;
+            }
+        }
+        // One painter at a time: the combo box's own comes next.
+        p.end();
+    }
+    ++drawn;
+    QComboBox::paintEvent(e);
 }
 
 // ---------------------------------------------------------------------------

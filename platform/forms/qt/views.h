@@ -4,7 +4,11 @@
 // what the user does to the backend, which routes it to forms::user.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
+#include <QStyleOptionComboBox>
+#include <QTransform>
 #include <QDateTimeEdit>
+#include <QFont>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -250,16 +254,37 @@ protected:
     void Own(forms::Prop p) override;
 };
 
+// A combo box over one flat colour (the form's background) is shown from a
+// picture of what the style drew there, kept while it looks the same: the
+// style shapes its caption at every paint.
 class ComboView : public BoxViewOf<QComboBox> {
 public:
     ComboView(QtBackend& be, forms::ComboBox& c, QWidget* parent);
     void Recycle() override { hidePopup(); }
+    // Times drawn through the style, and shown from the picture (for the
+    // tests); whether combo boxes keep pictures (they do unless told
+    // otherwise).
+    int drawn = 0;
+    int shownKept = 0;
+    static void KeepPictures(bool keep);
 
 protected:
     void Own(forms::Prop p) override;
+    void paintEvent(QPaintEvent* e) override;
 
 private:
+    // Paints as QComboBox paints itself, on `p`.
+    void PaintAsStyle(QPainter& p);
     forms::ComboBox& cb_;
+    struct Shown {
+        QStyleOptionComboBox look;
+        QFont font;
+        QColor pen;
+        QRgb beneath = 0;
+        QTransform shift;
+        QImage picture;
+    };
+    std::optional<Shown> shown_;
 };
 
 class FrameView : public ViewOf<QGroupBox> {

@@ -1,6 +1,7 @@
 // Plain text cells are drawn from kept layouts: they look exactly as the
 // table's own drawing shows them, pixel for pixel.
 #include <cstdlib>
+#include <string>
 
 #include <QApplication>
 #include <QEvent>
@@ -104,6 +105,95 @@ TEST_F(QtTest, PlainCellsLookAsTheTableDrawsThem) {
     formsqt::KeepCellPictures(false);
     EXPECT_TRUE(view->viewport()->grab().toImage() == ours);
     formsqt::KeepCellPictures(true);
+}
+
+// Where two pictures differ, for a failure's message.
+std::string Differences(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) return "sizes differ";
+    int n = 0;
+    QRect box;
+    std::string first;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y)) {
+                if (n++ == 0)
+                    first = std::to_string(x) + "," + std::to_string(y) + ": " + std::to_string(a.pixel(x, y)) +
+                            " vs " + std::to_string(b.pixel(x, y));
+                box |= QRect(x, y, 1, 1);
+            }
+    return std::to_string(n) + " pixels differ in " + std::to_string(box.x()) + "," + std::to_string(box.y()) + " " +
+           std::to_string(box.width()) + "x" + std::to_string(box.height()) + ", first " + first;
+}
+
+// Every road a grid takes around the style (plain cells from kept layouts
+// and pictures, the active cell from a kept picture of the style's drawing,
+// row panels left out where the style draws none, the grid's own lines) on
+// or off.
+void Shortcuts(formsqt::ButtonCellDelegate* d, bool on) {
+    d->drawsPlainTextItself = on;
+    formsqt::KeepCellPictures(on);
+    formsqt::SkipBlankRowPanels(on);
+    formsqt::GridView::OwnGridLines(on);
+}
+
+TEST_F(QtTest, TheActiveCellAndEveryCellLookAsTheStyleDrawsThem) {
+    auto& f = AllKinds();
+    Spread& s = f.sps;
+    QWidget* win = ShowExposed(f);
+    ASSERT_NE(win, nullptr);
+    FillLooks(s);
+    s.SetCellLock(5, 8, true);
+    s.SetText(5, 8, "잠긴 칸");
+    // Hidden rows and columns draw no lines. (Merged cells leave the lines
+    // to the table.)
+    s.SetRowHidden(9, true);
+    s.SetColHidden(2, true);
+    s.SetColMerge(1, MergeNone);
+    auto* view = GridViewOf(s);
+    ASSERT_NE(view, nullptr);
+    view->resize(900, 400);
+    auto* d = view->Delegate();
+    struct Case {
+        int col, row;
+        bool focused;
+        const char* what;
+    };
+    const Case cases[] = {{4, 1, true, "centred text"},     {5, 1, true, "text cut short"},
+                          {6, 3, true, "right-aligned number"}, {4, 3, true, "empty cell"},
+                          {5, 5, true, "coloured bold row"},  {7, 4, true, "tall row, other font"},
+                          {6, 7, true, "selected row"},       {5, 8, true, "locked cell"},
+                          {6, 2, false, "without the focus"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        s.SetActiveCell(c.col, c.row);
+        if (c.focused)
+            s.SetFocus();
+        else
+            f.TxtCode.SetFocus();
+        ASSERT_TRUE(WaitFor([&] { return view->hasFocus() == c.focused; }));
+        ASSERT_TRUE(WaitForQuiet(win));
+        Shortcuts(d, false);
+        const QImage style = view->viewport()->grab().toImage();
+        Shortcuts(d, true);
+        EXPECT_TRUE(view->DrawsOwnGridLines());
+        // Drawn, drawn into pictures, then shown from them.
+        const QImage first = view->viewport()->grab().toImage();
+        (void)view->viewport()->grab();
+        const int focused = d->focusedThroughStyle, shownKept = d->focusedShownKept;
+        const QImage kept = view->viewport()->grab().toImage();
+        // The active cell with a text that fits is not drawn whole by the
+        // style: it shows from its picture.
+        if (c.focused && c.col != 5) {
+            EXPECT_EQ(d->focusedThroughStyle, focused);
+            EXPECT_GT(d->focusedShownKept, shownKept);
+        }
+        EXPECT_TRUE(first == style) << Differences(first, style);
+        EXPECT_TRUE(kept == style) << Differences(kept, style);
+        if (!(kept == style)) {
+            style.save(QString::fromUtf8(MORIQ_SCREENSHOT_DIR "/qt_grid_focus_style.png"));
+            kept.save(QString::fromUtf8(MORIQ_SCREENSHOT_DIR "/qt_grid_focus_kept.png"));
+        }
+    }
 }
 
 // Counts the paints of the widgets it watches.

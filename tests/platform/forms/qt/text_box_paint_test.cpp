@@ -55,8 +55,12 @@ TEST_F(QtTest, ATextBoxDrawsItsBoxFromAKeptPictureInTheStylesPixels) {
         EXPECT_TRUE(win->grab(around).toImage() == kept);
         EXPECT_EQ(formsqt::TextBoxPanelsDrawn(), drawn);
         const int shownKept = formsqt::TextBoxPanelsShownKept();
+        const int shownWhole = formsqt::TextBoxPanelsShownWhole();
         EXPECT_TRUE(win->grab(around).toImage() == kept);
         EXPECT_GT(formsqt::TextBoxPanelsShownKept(), shownKept);
+        // The form's flat background lies beneath: the edges come from the
+        // picture too.
+        EXPECT_GT(formsqt::TextBoxPanelsShownWhole(), shownWhole);
         // What the style draws itself.
         KeepPanels none(false);
         EXPECT_TRUE(win->grab(around).toImage() == kept);
