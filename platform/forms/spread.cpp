@@ -190,6 +190,18 @@ std::string_view Spread::ShownText(int col, int row, std::string& scratch) const
     return ShownData(TextLooksOf(col), col, row, scratch);
 }
 
+std::string_view Spread::GetText(int col, int row, const CellStyle& look, std::string& scratch) const {
+    const Cell* c = CellAt(col, row);
+    if (!c || row == 0 || col == 0) return ShownText(col, row, scratch);
+    if (look.type == CellType::Button && c->raw.empty()) return look.buttonText;
+    if (!IsNumeric(look.type)) return c->raw;
+    double v = 0;
+    if (ParseNumber(c->raw, false, v) != Parsed::Number) return {};
+    scratch = Formatted(v, look.decimals, look.separator);
+    if (look.type == CellType::Percent) scratch += "%";
+    return scratch;
+}
+
 Spread::TextLooks Spread::TextLooksOf(int col) const {
     return {&ColumnLook(col, &StyleSet::type), &ColumnLook(col, &StyleSet::buttonText),
             &ColumnLook(col, &StyleSet::decimals), &ColumnLook(col, &StyleSet::separator)};

@@ -142,6 +142,9 @@ public:
     // The same text without a copy: a view of the stored text where it shows
     // as stored, else of `scratch`, which holds the text made for showing.
     std::string_view GetText(int col, int row, std::string& scratch) const { return ShownText(col, row, scratch); }
+    // The same for a caller already holding the cell's look, `look` being
+    // Resolved(col, row): the look is not worked out a second time.
+    std::string_view GetText(int col, int row, const CellStyle& look, std::string& scratch) const;
     void SetText(int col, int row, const std::string& text);
     // The value without formatting: a number cell answers "1234.5" where its
     // text shows "1,234.50".

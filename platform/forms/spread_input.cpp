@@ -77,8 +77,12 @@ bool Spread::CanEdit(int col, int row) const {
     if (col < 1 || row < 1 || col > MaxCols() || row > MaxRows()) return false;
     if (sheet_.operationMode != OperationModeNormal) return false;
     if (ColHidden(col) || RowHidden(row)) return false;
-    CellStyle st = Resolved(col, row);
-    return !st.lock && st.type != CellType::StaticText && st.type != CellType::Button;
+    // Only the lock and the type count: the cell's whole look (its font
+    // above all) is not worked out for every cell a grid paints.
+    static const CellStyle unset;
+    if (DataLook(col, row, &StyleSet::lock, unset.lock)) return false;
+    const forms::CellType type = DataLook(col, row, &StyleSet::type, unset.type);
+    return type != CellType::StaticText && type != CellType::Button;
 }
 
 bool Spread::CanPress(int col, int row) const {

@@ -367,12 +367,16 @@ std::vector<double> Spread::MaxTextColWidths(int first, int last) const {
             }
             // A text cell shows its text as stored.
             const forms::CellType type = cell->type.seq > 0 ? cell->type.v : unset.type;
-            const std::size_t length = !IsNumeric(type) && (type != CellType::Button || !c.raw.empty())
-                                           ? StoredLength(c.raw)
-                                           : ShownDataLength(column.looks, *cell, col, r, scratch);
+            const bool asStored = !IsNumeric(type) && (type != CellType::Button || !c.raw.empty());
             const double size = cell->size.seq > 0 ? cell->size.v : font.Size;
             const bool bold = cell->bold.seq > 0 ? cell->bold.v : font.Bold;
-            if (size == column.plainSize && bold == column.plainBold)
+            const bool plain = size == column.plainSize && bold == column.plainBold;
+            // A text counts no more characters than its UTF-8 bytes: one no
+            // longer than the column's longest so far cannot widen it.
+            if (plain && asStored && c.raw.size() <= column.longestPlain) continue;
+            const std::size_t length =
+                asStored ? StoredLength(c.raw) : ShownDataLength(column.looks, *cell, col, r, scratch);
+            if (plain)
                 column.longestPlain = std::max(column.longestPlain, length);
             else
                 widen(col, length, size, bold);

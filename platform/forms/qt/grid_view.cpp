@@ -93,7 +93,13 @@ bool SpreadModel::LookOf(const QModelIndex& index, Look& look) const {
         return false;
     const int col = index.column() + 1, row = index.row() + 1;
     const forms::CellStyle style = s_->Resolved(col, row);
-    look.text = TextOf(col, row);
+    if (s_->Editing() && s_->ActiveCol() == col && s_->ActiveRow() == row) {
+        look.text = Q(s_->EditText());
+    } else {
+        std::string scratch;
+        const std::string_view text = s_->GetText(col, row, style, scratch);
+        look.text = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    }
     look.font = FontOf(style.font);
     if (s_->IsRowSelected(row)) {
         const QPalette pal = QApplication::palette();

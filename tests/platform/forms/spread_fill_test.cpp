@@ -234,6 +234,14 @@ TEST_F(SpreadFillTest, TheWidestTextFollowsTheLooksOfEachCellAndItsRow) {
              s.SetNumberCell(1, 2, 123456, 0, true);
              s.SetText(1, 3, "상품");
          }, 7},
+        {"Hangul and ASCII texts in many rows, each counted as it shows",
+         [&] {
+             s.SetMaxRows(4);
+             s.SetText(1, 1, "가나다라마바");
+             s.SetText(1, 2, "ABCDEFGHIJKLM");
+             s.SetText(1, 3, "상품");
+             s.SetText(1, 4, "가나다라마바사");
+         }, 14},
         {"a longer plain text beside a bold one",
          [&] {
              s.SetMaxRows(2);

@@ -732,6 +732,14 @@ TEST_F(SpreadTest, EveryLookOfACellOrRowIsTheOneSetLastAtAnyLevel) {
         steps[i].set(g());
         effects[i](want);
         ASSERT_EQ(LookOf(g().Resolved(2, 1)), LookOf(want)) << "after step " << i;
+        // Whether the cell takes typing and the text it shows, as its look has them.
+        EXPECT_EQ(g().CanEdit(2, 1), !want.lock && want.type != CellType::StaticText && want.type != CellType::Button)
+            << "after step " << i;
+        for (const char* in : {"", "1234.56", "abc"}) {
+            g().SetText(2, 1, in);
+            std::string scratch;
+            EXPECT_EQ(g().GetText(2, 1, g().Resolved(2, 1), scratch), g().GetText(2, 1)) << "after step " << i;
+        }
     }
     // Cell texts go in and come out through the number settings made last
     // (at most 50, one decimal).
