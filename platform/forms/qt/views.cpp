@@ -452,20 +452,9 @@ ComboView::ComboView(QtBackend& be, forms::ComboBox& c, QWidget* parent) : BoxVi
 
 void ComboView::Own(Prop p) {
     switch (p) {
-        case Prop::List: {
-            // The items the widget shows as the list has them stay: a list
-            // filled an item at a time (a form's load adding its options)
-            // takes only the new one, a window loaded again mostly shows the
-            // list it showed.
-            const int n = cb_.ListCount();
-            int kept = 0;
-            while (kept < n && kept < count() && itemText(kept) == Q(cb_.List(kept))) ++kept;
-            if (count() > kept) model()->removeRows(kept, count() - kept, rootModelIndex());
-            QStringList added;
-            for (int i = kept; i < n; ++i) added << Q(cb_.List(i));
-            if (!added.isEmpty()) addItems(added);
+        case Prop::List:
+            FollowList(false);
             [[fallthrough]];
-        }
         case Prop::ListIndex:
         case Prop::Text:
             setCurrentIndex(cb_.ListIndex());
@@ -473,6 +462,42 @@ void ComboView::Own(Prop p) {
             break;
         default: break;
     }
+}
+
+void ComboView::FollowList(bool shown) {
+    // The items the widget shows as the list has them stay: a list filled
+    // an item at a time (a form's load adding its options) takes only the
+    // new one, a window loaded again mostly shows the list it showed.
+    const int n = cb_.ListCount();
+    int kept = 0;
+    while (kept < n && kept < count() && itemText(kept) == Q(cb_.List(kept))) ++kept;
+    // Unseen, the items past the list's end wait: a hidden window's load
+    // empties the list and adds its options again, mostly the same ones.
+    // They go before the box shows or opens its list.
+    tail_ = kept == n && count() > n && !shown && !isVisible();
+    if (tail_) return;
+    if (count() > kept) model()->removeRows(kept, count() - kept, rootModelIndex());
+    QStringList added;
+    for (int i = kept; i < n; ++i) added << Q(cb_.List(i));
+    if (!added.isEmpty()) addItems(added);
+}
+
+void ComboView::FollowListNow() {
+    if (!tail_) return;
+    QSignalBlocker block(this);
+    FollowList(true);
+    setCurrentIndex(cb_.ListIndex());
+    if (isEditable()) setEditText(Q(cb_.Text()));
+}
+
+void ComboView::showEvent(QShowEvent* e) {
+    FollowListNow();
+    QComboBox::showEvent(e);
+}
+
+void ComboView::showPopup() {
+    FollowListNow();
+    QComboBox::showPopup();
 }
 
 namespace {
@@ -503,6 +528,7 @@ void ComboView::PaintAsStyle(QPainter& p) {
 }
 
 void ComboView::paintEvent(QPaintEvent* e) {
+    FollowListNow();
     if (g_keepCombos) {
         QPainter p(this);
         QStyleOptionComboBox look;

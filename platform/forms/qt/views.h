@@ -261,6 +261,7 @@ class ComboView : public BoxViewOf<QComboBox> {
 public:
     ComboView(QtBackend& be, forms::ComboBox& c, QWidget* parent);
     void Recycle() override { hidePopup(); }
+    void showPopup() override;
     // Times drawn through the style, and shown from the picture (for the
     // tests); whether combo boxes keep pictures (they do unless told
     // otherwise).
@@ -271,8 +272,14 @@ public:
 protected:
     void Own(forms::Prop p) override;
     void paintEvent(QPaintEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
+    // Takes the list's items; items past the list's end may wait while the
+    // box is hidden (unless `shown`), until FollowListNow.
+    void FollowList(bool shown);
+    void FollowListNow();
+    bool tail_ = false;  // items past the list's end wait
     // Paints as QComboBox paints itself, on `p`.
     void PaintAsStyle(QPainter& p);
     forms::ComboBox& cb_;
