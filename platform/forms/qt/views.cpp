@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyleOptionButton>
+#include <QStyleOptionFrame>
 #include <QStyleOptionTabWidgetFrame>
 #include <QStylePainter>
 #include <QTextBlock>
@@ -307,6 +308,8 @@ TextView::TextView(QtBackend& be, forms::TextBox& c, QWidget* parent) : BoxViewO
     QObject::connect(this, &QLineEdit::cursorPositionChanged, this, [this] { SelectionFromUser(); });
 }
 
+TextView::~TextView() = default;
+
 void TextView::SelectionFromUser() {
     // Only the mouse selects in the widget itself (keys go to the runtime).
     if (syncing_) return;
@@ -357,9 +360,73 @@ void TextView::ShowPreedit(QInputMethodEvent* e) {
     // The syllable being composed shows in the box; the runtime gets the
     // character once the input method commits it.
     QInputMethodEvent pre(e->preeditString(), e->attributes());
+    preedit_ = !e->preeditString().isEmpty();
     syncing_ = true;
     QLineEdit::inputMethodEvent(&pre);
     syncing_ = false;
+}
+
+namespace {
+bool g_keepTexts = true;
+
+// Everything a text box's drawing without the focus depends on.
+struct TextLook {
+    QStyleOptionFrame frame;
+    QString shown, placeholder;
+    QFont font;
+    int alignment = 0, cursor = 0;
+    QRect cursorAt;  // where the text is scrolled to
+    QMargins margins;
+    bool operator==(const TextLook& o) const {
+        return frame.rect == o.frame.rect && frame.state == o.frame.state && frame.direction == o.frame.direction &&
+               frame.lineWidth == o.frame.lineWidth && frame.midLineWidth == o.frame.midLineWidth &&
+               frame.features == o.frame.features &&
+               (frame.palette.cacheKey() == o.frame.palette.cacheKey() || frame.palette == o.frame.palette) &&
+               shown == o.shown && placeholder == o.placeholder && font == o.font && alignment == o.alignment &&
+               cursor == o.cursor && cursorAt == o.cursorAt && margins == o.margins;
+    }
+};
+}  // namespace
+
+struct TextView::Kept {
+    KeptInPlace<TextLook> pictures{2};
+};
+
+void TextView::KeepPictures(bool keep) { g_keepTexts = keep; }
+
+void TextView::paintEvent(QPaintEvent* e) {
+    if (g_keepTexts && !drawing_ && !hasFocus() && !hasSelectedText() && !preedit_) {
+        TextLook look;
+        initStyleOption(&look.frame);
+        look.shown = displayText();
+        look.placeholder = placeholderText();
+        look.font = font();
+        look.alignment = int(alignment());
+        look.cursor = cursorPosition();
+        look.cursorAt = cursorRect();
+        look.margins = textMargins();
+        if (!kept_) kept_ = std::make_unique<Kept>();
+        QPainter p(this);
+        const bool shown = kept_->pictures.Show(p, look, rect(), [this](QPainter* q) {
+            // The line edit's own drawing, onto the picture's painter. It
+            // is drawn inside this paint: the widget is told it is not, as
+            // a paint of its own would start.
+            drawing_ = true;
+            setAttribute(Qt::WA_WState_InPaintEvent, false);
+            render(q, QPoint(), QRegion(), {});
+            setAttribute(Qt::WA_WState_InPaintEvent, true);
+            drawing_ = false;
+            return true;
+        });
+        if (shown) {
+            ++shownKept;
+            return;
+        }
+        // One painter at a time: the line edit's own comes next.
+        p.end();
+    }
+    ++drawn;
+    QLineEdit::paintEvent(e);
 }
 
 // Multi-line text box: the runtime keeps "\r\n" line ends, the widget "\n".
@@ -452,20 +519,9 @@ ComboView::ComboView(QtBackend& be, forms::ComboBox& c, QWidget* parent) : BoxVi
 
 void ComboView::Own(Prop p) {
     switch (p) {
-        case Prop::List: {
-            // The items the widget shows as the list has them stay: a list
-            // filled an item at a time (a form's load adding its options)
-            // takes only the new one, a window loaded again mostly shows the
-            // list it showed.
-            const int n = cb_.ListCount();
-            int kept = 0;
-            while (kept < n && kept < count() && itemText(kept) == Q(cb_.List(kept))) ++kept;
-            if (count() > kept) model()->removeRows(kept, count() - kept, rootModelIndex());
-            QStringList added;
-            for (int i = kept; i < n; ++i) added << Q(cb_.List(i));
-            if (!added.isEmpty()) addItems(added);
+        case Prop::List:
+            FollowList(false);
             [[fallthrough]];
-        }
         case Prop::ListIndex:
         case Prop::Text:
             setCurrentIndex(cb_.ListIndex());
@@ -473,6 +529,42 @@ void ComboView::Own(Prop p) {
             break;
         default: break;
     }
+}
+
+void ComboView::FollowList(bool shown) {
+    // The items the widget shows as the list has them stay: a list filled
+    // an item at a time (a form's load adding its options) takes only the
+    // new one, a window loaded again mostly shows the list it showed.
+    const int n = cb_.ListCount();
+    int kept = 0;
+    while (kept < n && kept < count() && itemText(kept) == Q(cb_.List(kept))) ++kept;
+    // Unseen, the items past the list's end wait: a hidden window's load
+    // empties the list and adds its options again, mostly the same ones.
+    // They go before the box shows or opens its list.
+    tail_ = kept == n && count() > n && !shown && !isVisible();
+    if (tail_) return;
+    if (count() > kept) model()->removeRows(kept, count() - kept, rootModelIndex());
+    QStringList added;
+    for (int i = kept; i < n; ++i) added << Q(cb_.List(i));
+    if (!added.isEmpty()) addItems(added);
+}
+
+void ComboView::FollowListNow() {
+    if (!tail_) return;
+    QSignalBlocker block(this);
+    FollowList(true);
+    setCurrentIndex(cb_.ListIndex());
+    if (isEditable()) setEditText(Q(cb_.Text()));
+}
+
+void ComboView::showEvent(QShowEvent* e) {
+    FollowListNow();
+    QComboBox::showEvent(e);
+}
+
+void ComboView::showPopup() {
+    FollowListNow();
+    QComboBox::showPopup();
 }
 
 namespace {
@@ -503,6 +595,7 @@ void ComboView::PaintAsStyle(QPainter& p) {
 }
 
 void ComboView::paintEvent(QPaintEvent* e) {
+    FollowListNow();
     if (g_keepCombos) {
         QPainter p(this);
         QStyleOptionComboBox look;

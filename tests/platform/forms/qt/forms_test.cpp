@@ -309,6 +309,51 @@ TEST_F(QtTest, AComboBoxsWidgetKeepsTheItemsBeforeAChangeOfItsList) {
     f.Unload();
 }
 
+// A hidden window's combo box filled again (a kept window's load empties
+// the list and adds its options again) keeps the items it already shows;
+// by the time it shows, it shows exactly the list.
+TEST_F(QtTest, AHiddenComboBoxFilledAgainKeepsTheItemsItShows) {
+    auto& f = AllKinds();
+    f.Show();
+    auto* cb = As<QComboBox>(ui, f.CboKind);
+    ASSERT_NE(cb, nullptr);
+    int inserted = 0, removed = 0;
+    QObject::connect(cb->model(), &QAbstractItemModel::rowsInserted,
+                     [&](const QModelIndex&, int first, int last) { inserted += last - first + 1; });
+    QObject::connect(cb->model(), &QAbstractItemModel::rowsRemoved,
+                     [&](const QModelIndex&, int first, int last) { removed += last - first + 1; });
+    auto items = [&] {
+        std::vector<std::string> out;
+        for (int i = 0; i < cb->count(); ++i) out.push_back(cb->itemText(i).toStdString());
+        return out;
+    };
+    struct Step {
+        const char* name;
+        std::vector<std::string> list;
+        int inserted, removed;
+    };
+    const std::vector<Step> steps = {
+        {"the same again", {"매출출고", "매출반품"}, 0, 0},
+        {"fewer", {"매출출고"}, 0, 1},
+        {"others", {"반품", "매출반품"}, 2, 1},
+        {"the same again, then emptied", {}, 0, 2},
+    };
+    for (const Step& step : steps) {
+        f.Hide();
+        inserted = removed = 0;
+        f.CboKind.Clear();
+        for (const std::string& item : step.list) f.CboKind.AddItem(item);
+        if (!step.list.empty()) f.CboKind.SetListIndex(static_cast<int>(step.list.size()) - 1);
+        f.Show();
+        EXPECT_EQ(items(), step.list) << step.name;
+        EXPECT_EQ(cb->currentIndex(), f.CboKind.ListIndex()) << step.name;
+        EXPECT_EQ(cb->currentText().toStdString(), f.CboKind.Text()) << step.name;
+        EXPECT_EQ(inserted, step.inserted) << step.name;
+        EXPECT_EQ(removed, step.removed) << step.name;
+    }
+    f.Unload();
+}
+
 TEST_F(QtTest, ClicksReachTheirHandlers) {
     auto& f = AllKinds();
     f.Show();

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 
 #include "platform/forms/qt/kept_panels.h"
+#include "platform/forms/qt/views.h"
 #include "qt_fixture.h"
 
 namespace qttest {
@@ -14,6 +15,11 @@ struct KeepPanels {
     ~KeepPanels() { formsqt::KeepTextBoxPanels(true); }
 };
 
+struct KeepTexts {
+    explicit KeepTexts(bool keep) { formsqt::TextView::KeepPictures(keep); }
+    ~KeepTexts() { formsqt::TextView::KeepPictures(true); }
+};
+
 TEST_F(QtTest, ATextBoxDrawsItsBoxFromAKeptPictureInTheStylesPixels) {
     auto& f = AllKinds();
     QWidget* win = ShowExposed(f);
@@ -21,6 +27,9 @@ TEST_F(QtTest, ATextBoxDrawsItsBoxFromAKeptPictureInTheStylesPixels) {
     ASSERT_TRUE(WaitFor([&] { return win->isActiveWindow(); }));
     auto* box = dynamic_cast<QLineEdit*>(ui->WidgetOf(f.TxtCode));
     ASSERT_NE(box, nullptr);
+    // The box itself, drawn at each paint (a box without the focus may
+    // show whole from a picture).
+    KeepTexts drawnEachTime(false);
     struct Look {
         Color form, back;
         bool focused, enabled, locked;
@@ -67,5 +76,72 @@ TEST_F(QtTest, ATextBoxDrawsItsBoxFromAKeptPictureInTheStylesPixels) {
     }
 }
 
+// A text box without the focus is shown from a picture of what it drew:
+// in the same pixels as the line edit's own drawing, in every look.
+TEST_F(QtTest, ATextBoxWithoutTheFocusShowsFromAKeptPictureInItsOwnPixels) {
+    auto& f = AllKinds();
+    QWidget* win = ShowExposed(f);
+    ASSERT_NE(win, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return win->isActiveWindow(); }));
+    auto* box = dynamic_cast<formsqt::TextView*>(ui->WidgetOf(f.TxtCode));
+    ASSERT_NE(box, nullptr);
+    const std::string longText = "8801043014809 상품 이름이 아주 긴 상품 8801043014809 끝";
+    struct Look {
+        const char* what;
+        std::string text;
+        int alignment = vbLeftJustify;
+        bool enabled = true, locked = false;
+        Color fore = RGB(0, 0, 0), back = RGB(255, 255, 255);
+        std::string password;
+        int caret = -1;  // -1: at the end
+    };
+    const Look looks[] = {
+        {"empty", "", vbLeftJustify, true, false, RGB(0, 0, 0), RGB(255, 255, 255), "", -1},
+        {"text", "88010", vbLeftJustify, true, false, RGB(0, 0, 0), RGB(255, 255, 255), "", -1},
+        {"right aligned", "12,500", vbRightJustify, true, false, RGB(0, 0, 0), RGB(255, 255, 255), "", -1},
+        {"disabled", "12,500", vbLeftJustify, false, false, RGB(0, 0, 0), RGB(255, 255, 255), "", -1},
+        {"locked", "잠김", vbLeftJustify, true, true, RGB(0, 0, 0), RGB(255, 255, 255), "", -1},
+        {"coloured", "상품 이름", vbLeftJustify, true, false, RGB(200, 0, 0), RGB(0, 0, 128), "", -1},
+        {"password mask", "1234", vbLeftJustify, true, false, RGB(0, 0, 0), RGB(255, 255, 255), "*", -1},
+        {"clipped long text", longText, vbLeftJustify, true, false, RGB(0, 0, 0), RGB(255, 255, 255), "", 0},
+        {"scrolled text", longText, vbLeftJustify, true, false, RGB(0, 0, 0), RGB(255, 255, 255), "", -1},
+    };
+    for (const Look& l : looks) {
+        SCOPED_TRACE(l.what);
+        f.TxtCode.SetAlignment(l.alignment);
+        f.TxtCode.SetEnabled(l.enabled);
+        f.TxtCode.SetLocked(l.locked);
+        f.TxtCode.SetForeColor(l.fore);
+        f.TxtCode.SetBackColor(l.back);
+        f.TxtCode.SetPasswordChar(l.password);
+        f.TxtCode.SetText(l.text);
+        if (l.caret >= 0) f.TxtCode.SetSelStart(l.caret);
+        f.BtnFind.SetFocus();
+        ASSERT_TRUE(WaitFor([&] { return !box->hasFocus(); }));
+        ASSERT_TRUE(WaitForQuiet(win));
+        const QRect around = box->geometry().adjusted(-4, -4, 4, 4);
+        QImage own;
+        {
+            KeepTexts none(false);
+            own = win->grab(around).toImage();
+        }
+        const QImage first = win->grab(around).toImage();
+        const int drawn = box->drawn, shown = box->shownKept;
+        const QImage again = win->grab(around).toImage();
+        EXPECT_TRUE(first == own);
+        EXPECT_TRUE(again == own);
+        EXPECT_EQ(box->drawn, drawn);
+        EXPECT_GT(box->shownKept, shown);
+    }
+    // With the focus, the cursor shows: drawn as the line edit draws itself.
+    f.TxtCode.SetFocus();
+    ASSERT_TRUE(WaitFor([&] { return box->hasFocus(); }));
+    ASSERT_TRUE(WaitForQuiet(win));
+    const int shown = box->shownKept;
+    win->grab(box->geometry());
+    EXPECT_EQ(box->shownKept, shown);
+}
+
 }  // namespace
+
 }  // namespace qttest
