@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
 #include <QStyleOptionTabWidgetFrame>
 #include <QStylePainter>
@@ -570,14 +571,29 @@ void ComboView::showPopup() {
 namespace {
 bool g_keepCombos = true;
 
-bool SameLook(const QStyleOptionComboBox& a, const QStyleOptionComboBox& b) {
-    return a.rect == b.rect && a.state == b.state && a.direction == b.direction &&
-           a.subControls == b.subControls && a.activeSubControls == b.activeSubControls &&
-           a.editable == b.editable && a.frame == b.frame && a.iconSize == b.iconSize &&
-           a.textAlignment == b.textAlignment && a.currentIcon.isNull() && b.currentIcon.isNull() &&
-           a.currentText == b.currentText && (a.palette.cacheKey() == b.palette.cacheKey() || a.palette == b.palette);
-}
+// Everything a combo box's drawing depends on.
+struct ComboLook {
+    QStyleOptionComboBox option;
+    QFont font;
+    QColor pen;
+    bool operator==(const ComboLook& o) const {
+        const QStyleOptionComboBox &a = option, &b = o.option;
+        return a.rect == b.rect && a.state == b.state && a.direction == b.direction &&
+               a.subControls == b.subControls && a.activeSubControls == b.activeSubControls &&
+               a.editable == b.editable && a.frame == b.frame && a.iconSize == b.iconSize &&
+               a.textAlignment == b.textAlignment && a.currentIcon.isNull() && b.currentIcon.isNull() &&
+               a.currentText == b.currentText &&
+               (a.palette.cacheKey() == b.palette.cacheKey() || a.palette == b.palette) && font == o.font &&
+               pen == o.pen;
+    }
+};
 }  // namespace
+
+struct ComboView::Kept {
+    KeptInPlace<ComboLook> pictures{1};
+};
+
+ComboView::~ComboView() = default;
 
 void ComboView::KeepPictures(bool keep) { g_keepCombos = keep; }
 
@@ -597,32 +613,24 @@ void ComboView::PaintAsStyle(QPainter& p) {
 void ComboView::paintEvent(QPaintEvent* e) {
     FollowListNow();
     if (g_keepCombos) {
+        ComboLook look;
+        initStyleOption(&look.option);
+        if (currentIndex() < 0) look.option.currentText = placeholderText();
+        look.font = font();
+        look.pen = palette().color(QPalette::Text);
+        if (!kept_) kept_ = std::make_unique<Kept>();
         QPainter p(this);
-        QStyleOptionComboBox look;
-        initStyleOption(&look);
-        if (currentIndex() < 0) look.currentText = placeholderText();
-        const QTransform t = p.deviceTransform();
-        const QRect onDevice = rect().translated(int(t.dx()), int(t.dy()));
-        QRgb beneath = 0;
-        if (look.currentIcon.isNull() && PaintsPicturesAsTheyAre(&p) && FlatBeneath(&p, onDevice, beneath)) {
-            const QColor pen = palette().color(QPalette::Text);
-            const bool same = shown_ && SameLook(shown_->look, look) && shown_->font == font() &&
-                              shown_->pen == pen && shown_->beneath == beneath && shown_->shift == t;
-            if (!same) {
-                ++drawn;
-                shown_ = Shown{look, font(), pen, beneath, t,
-                               PictureInPlace(onDevice, t, p.renderHints(), layoutDirection(), beneath,
-                                              [this](QPainter* q) {
-                                                  q->setFont(font());
-                                                  PaintAsStyle(*q);
-                                                  return true;
-                                              })};
-            }
-            if (!shown_->picture.isNull()) {
-                p.drawImage(0, 0, shown_->picture);
-                ++shownKept;
-                return;
-            }
+        const int made = kept_->pictures.made;
+        const bool shown = kept_->pictures.Show(p, look, rect(), [this, &look](QPainter* q) {
+            if (!look.option.currentIcon.isNull()) return false;
+            q->setFont(font());
+            PaintAsStyle(*q);
+            return true;
+        });
+        drawn += kept_->pictures.made - made;
+        if (shown) {
+            ++shownKept;
+            return;
         }
         // One painter at a time: the combo box's own comes next.
         p.end();

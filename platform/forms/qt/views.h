@@ -4,9 +4,6 @@
 // what the user does to the backend, which routes it to forms::user.
 #include <QCheckBox>
 #include <QComboBox>
-#include <QImage>
-#include <QStyleOptionComboBox>
-#include <QTransform>
 #include <QDateTimeEdit>
 #include <QFont>
 #include <QFrame>
@@ -276,6 +273,7 @@ protected:
 class ComboView : public BoxViewOf<QComboBox> {
 public:
     ComboView(QtBackend& be, forms::ComboBox& c, QWidget* parent);
+    ~ComboView() override;
     void Recycle() override { hidePopup(); }
     void showPopup() override;
     // Times drawn through the style, and shown from the picture (for the
@@ -299,15 +297,8 @@ private:
     // Paints as QComboBox paints itself, on `p`.
     void PaintAsStyle(QPainter& p);
     forms::ComboBox& cb_;
-    struct Shown {
-        QStyleOptionComboBox look;
-        QFont font;
-        QColor pen;
-        QRgb beneath = 0;
-        QTransform shift;
-        QImage picture;
-    };
-    std::optional<Shown> shown_;
+    struct Kept;
+    std::unique_ptr<Kept> kept_;
 };
 
 class FrameView : public ViewOf<QGroupBox> {
