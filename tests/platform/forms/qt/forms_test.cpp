@@ -262,6 +262,24 @@ TEST_F(QtTest, ChangesInTheCoreShowAtOnce) {
     EXPECT_EQ(ui->WidgetOf(f.BtnFind)->nextInFocusChain(), txt);
 }
 
+// Counts the rows a combo box's widget takes and drops, and reads the items
+// it shows.
+struct ComboRows {
+    explicit ComboRows(QComboBox* cb) : cb(cb) {
+        QObject::connect(cb->model(), &QAbstractItemModel::rowsInserted,
+                         [this](const QModelIndex&, int first, int last) { inserted += last - first + 1; });
+        QObject::connect(cb->model(), &QAbstractItemModel::rowsRemoved,
+                         [this](const QModelIndex&, int first, int last) { removed += last - first + 1; });
+    }
+    std::vector<std::string> Items() const {
+        std::vector<std::string> out;
+        for (int i = 0; i < cb->count(); ++i) out.push_back(cb->itemText(i).toStdString());
+        return out;
+    }
+    QComboBox* cb;
+    int inserted = 0, removed = 0;
+};
+
 // The combo box's widget follows its list by the items that changed: the
 // items before a change stay as they are (a form's load adding its options
 // one by one takes each new one alone).
@@ -270,16 +288,7 @@ TEST_F(QtTest, AComboBoxsWidgetKeepsTheItemsBeforeAChangeOfItsList) {
     f.Show();
     auto* cb = As<QComboBox>(ui, f.CboKind);
     ASSERT_NE(cb, nullptr);
-    int inserted = 0, removed = 0;
-    QObject::connect(cb->model(), &QAbstractItemModel::rowsInserted,
-                     [&](const QModelIndex&, int first, int last) { inserted += last - first + 1; });
-    QObject::connect(cb->model(), &QAbstractItemModel::rowsRemoved,
-                     [&](const QModelIndex&, int first, int last) { removed += last - first + 1; });
-    auto items = [&] {
-        std::vector<std::string> out;
-        for (int i = 0; i < cb->count(); ++i) out.push_back(cb->itemText(i).toStdString());
-        return out;
-    };
+    ComboRows rows(cb);
     struct Step {
         const char* name;
         std::function<void()> change;
@@ -300,11 +309,11 @@ TEST_F(QtTest, AComboBoxsWidgetKeepsTheItemsBeforeAChangeOfItsList) {
          0},
     };
     for (const Step& step : steps) {
-        inserted = removed = 0;
+        rows.inserted = rows.removed = 0;
         step.change();
-        EXPECT_EQ(items(), step.shown) << step.name;
-        EXPECT_EQ(inserted, step.inserted) << step.name;
-        EXPECT_EQ(removed, step.removed) << step.name;
+        EXPECT_EQ(rows.Items(), step.shown) << step.name;
+        EXPECT_EQ(rows.inserted, step.inserted) << step.name;
+        EXPECT_EQ(rows.removed, step.removed) << step.name;
     }
     f.Unload();
 }
@@ -317,16 +326,7 @@ TEST_F(QtTest, AHiddenComboBoxFilledAgainKeepsTheItemsItShows) {
     f.Show();
     auto* cb = As<QComboBox>(ui, f.CboKind);
     ASSERT_NE(cb, nullptr);
-    int inserted = 0, removed = 0;
-    QObject::connect(cb->model(), &QAbstractItemModel::rowsInserted,
-                     [&](const QModelIndex&, int first, int last) { inserted += last - first + 1; });
-    QObject::connect(cb->model(), &QAbstractItemModel::rowsRemoved,
-                     [&](const QModelIndex&, int first, int last) { removed += last - first + 1; });
-    auto items = [&] {
-        std::vector<std::string> out;
-        for (int i = 0; i < cb->count(); ++i) out.push_back(cb->itemText(i).toStdString());
-        return out;
-    };
+    ComboRows rows(cb);
     struct Step {
         const char* name;
         std::vector<std::string> list;
@@ -340,16 +340,16 @@ TEST_F(QtTest, AHiddenComboBoxFilledAgainKeepsTheItemsItShows) {
     };
     for (const Step& step : steps) {
         f.Hide();
-        inserted = removed = 0;
+        rows.inserted = rows.removed = 0;
         f.CboKind.Clear();
         for (const std::string& item : step.list) f.CboKind.AddItem(item);
         if (!step.list.empty()) f.CboKind.SetListIndex(static_cast<int>(step.list.size()) - 1);
         f.Show();
-        EXPECT_EQ(items(), step.list) << step.name;
+        EXPECT_EQ(rows.Items(), step.list) << step.name;
         EXPECT_EQ(cb->currentIndex(), f.CboKind.ListIndex()) << step.name;
         EXPECT_EQ(cb->currentText().toStdString(), f.CboKind.Text()) << step.name;
-        EXPECT_EQ(inserted, step.inserted) << step.name;
-        EXPECT_EQ(removed, step.removed) << step.name;
+        EXPECT_EQ(rows.inserted, step.inserted) << step.name;
+        EXPECT_EQ(rows.removed, step.removed) << step.name;
     }
     f.Unload();
 }
