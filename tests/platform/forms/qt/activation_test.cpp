@@ -2,6 +2,9 @@
 // program asked for settles on one form, and a user turning to the other
 // window still makes that form the active one.
 #include <QApplication>
+#include <QImage>
+#include <QPalette>
+#include <QStyle>
 #include <QTest>
 
 #include "tests/platform/forms/qt/qt_fixture.h"
@@ -153,6 +156,33 @@ TEST_F(QtTest, ShowingAndActivatingWindowsWritesNoWarning) {
     f.ZOrder();
     qInstallMessageHandler(before);
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join(u'\n').toStdString();
+}
+
+// The windows show every colour of the style whether active or not, and a
+// window another one takes the activation from shows the same pixels.
+TEST_F(QtTest, AWindowLooksTheSameActiveAndInactive) {
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) GTEST_SKIP() << "offscreen platform only";
+    const QPalette style = QApplication::style()->standardPalette();
+    const QPalette app = QApplication::palette();
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        for (int r = 0; r < QPalette::NColorRoles; ++r) {
+            const auto role = static_cast<QPalette::ColorRole>(r);
+            EXPECT_TRUE(app.brush(g, role) == style.brush(g, role)) << "group " << g << " role " << r;
+        }
+    auto& f = AllKinds();
+    auto& ask = Ask();
+    QWidget* win = ShowExposed(f);
+    ASSERT_NE(win, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return win->isActiveWindow(); }));
+    ASSERT_TRUE(WaitForQuiet(win));
+    const QImage active = win->grab().toImage();
+    ask.Show();
+    ASSERT_TRUE(WaitFor([&] { return ui->WindowOf(ask) && ui->WindowOf(ask)->isActiveWindow(); }));
+    ASSERT_TRUE(WaitForQuiet(win));
+    ASSERT_FALSE(win->isActiveWindow());
+    EXPECT_TRUE(win->grab().toImage() == active) << "the window looks different once another one is active";
+    ask.Unload();
+    f.Unload();
 }
 
 INSTANTIATE_TEST_SUITE_P(Modeless, QtActivation,
