@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMessageBox>
+#include <QPalette>
 #include <QScrollBar>
 #include <QTimer>
 #include <QWindow>
@@ -29,7 +30,47 @@ using forms::Runtime;
 
 // ---------------------------------------------------------------------------
 
+namespace {
+
+// Every widget asks, at each activation change of its window, whether its
+// palette shows the active and the inactive window alike (it repaints if
+// not). The style's palette gives both the same colours, each in a brush of
+// its own: the answer compares colour by colour, widget after widget, in
+// both windows. The application's palette gets one brush per colour for
+// the two, so the same answer comes from comparing the brushes' identity.
+// The colours stay as they are. Class palettes of the platform's theme that
+// differ from the application's would be dropped by setting it: then it is
+// left alone.
+void ShareActiveAndInactiveBrushes() {
+    const QPalette app = QApplication::palette();
+    static const char* const themed[] = {"QToolButton",  "QAbstractButton",   "QCheckBox",        "QRadioButton",
+                                         "QHeaderView",  "QAbstractItemView", "QMessageBoxLabel", "QTabBar",
+                                         "QLabel",       "QGroupBox",         "QMenu",            "QMenuBar",
+                                         "QTextEdit",    "QTextControl",      "QLineEdit"};
+    for (const char* name : themed)
+        if (QApplication::palette(name) != app) return;
+    QPalette shared = app;
+    bool changed = false;
+    for (int r = 0; r < QPalette::NColorRoles; ++r) {
+        const auto role = static_cast<QPalette::ColorRole>(r);
+        const QBrush active = app.brush(QPalette::Active, role);
+        if (active != app.brush(QPalette::Inactive, role)) continue;
+        // A brush equal to the one in place does not replace it: another
+        // one goes first.
+        const QBrush other(QColor::fromRgba(active.color().rgba() ^ 0xffffffu), Qt::CrossPattern);
+        for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
+            shared.setBrush(g, role, other);
+            shared.setBrush(g, role, active);
+        }
+        changed = true;
+    }
+    if (changed) QApplication::setPalette(shared);
+}
+
+}  // namespace
+
 QtBackend::QtBackend() {
+    ShareActiveAndInactiveBrushes();
     qApp->installEventFilter(this);
     InstallModalFocusRelay(this);
     QClipboard* clip = QGuiApplication::clipboard();

@@ -137,8 +137,10 @@ void ShowMousePointer(QWidget* w, int pointer) {
     Qt::CursorShape shape;
     if (CursorShapeOf(pointer, shape))
         w->setCursor(shape);
-    else
+    else if (w->testAttribute(Qt::WA_SetCursor))
         w->unsetCursor();
+    // (A widget that was given no pointer of its own has none to drop: a
+    // load applies the default pointer to every control.)
 }
 
 // ---------------------------------------------------------------------------
@@ -167,7 +169,7 @@ void View::Apply(Prop p) {
     switch (p) {
         case Prop::Visible: w->setVisible(c_.Visible()); break;
         case Prop::Enabled: w->setEnabled(c_.Enabled()); break;
-        case Prop::Font: w->setFont(ToQFont(c_.Font())); break;
+        case Prop::Font: w->setFont(QFontOf(c_.Font())); break;
         case Prop::ForeColor:
         case Prop::BackColor: ApplyColors(); break;
         case Prop::MousePointer: ShowMousePointer(w, c_.MousePointer()); break;
@@ -180,6 +182,12 @@ void View::Apply(Prop p) {
         default: break;
     }
     Own(p);
+}
+
+const QFont& View::QFontOf(const forms::Font& f) {
+    // Each load applies the same font again: it is made once.
+    if (!font_ || font_->first != f) font_.emplace(f, ToQFont(f));
+    return font_->second;
 }
 
 void View::ApplyAll() {
@@ -332,10 +340,17 @@ void TextView::Own(Prop p) {
     syncing_ = true;
     switch (p) {
         case Prop::Text:
-        case Prop::PasswordChar:
-            setText(Q(t_.DisplayText()));
+        case Prop::PasswordChar: {
+            // The text it shows already (a load applying the box's text
+            // again) is not set again: setting it would lay it out anew
+            // and leave the widget as it is (nothing to undo, not
+            // modified); the selection below places the cursor as
+            // setting it would have.
+            const QString shown = Q(t_.DisplayText());
+            if (preedit_ || isModified() || isUndoAvailable() || isRedoAvailable() || shown != text()) setText(shown);
             setAttribute(Qt::WA_InputMethodEnabled, t_.PasswordChar().empty() && !t_.Locked());
             [[fallthrough]];
+        }
         case Prop::Selection: {
             if (fromUser_) break;
             const QString txt = text();
@@ -525,7 +540,7 @@ void ComboView::Own(Prop p) {
             [[fallthrough]];
         case Prop::ListIndex:
         case Prop::Text:
-            setCurrentIndex(cb_.ListIndex());
+            if (currentIndex() != cb_.ListIndex()) setCurrentIndex(cb_.ListIndex());
             if (isEditable()) setEditText(Q(cb_.Text()));
             break;
         default: break;

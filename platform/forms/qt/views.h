@@ -17,6 +17,7 @@
 #include <QWidget>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "platform/forms/forms.h"
 
@@ -92,8 +93,13 @@ protected:
     // palette, so a load that changes nothing sets nothing).
     virtual void OwnColors(QPalette&) const {}
     void ApplyColors();
+    // The widget font of a control's font.
+    const QFont& QFontOf(const forms::Font& f);
     QtBackend& be_;
     forms::Control& c_;
+
+private:
+    std::optional<std::pair<forms::Font, QFont>> font_;  // the last font made
 };
 
 // Creates the widget of a control.

@@ -2,6 +2,8 @@
 // program asked for settles on one form, and a user turning to the other
 // window still makes that form the active one.
 #include <QApplication>
+#include <QPalette>
+#include <QStyle>
 #include <QTest>
 
 #include "tests/platform/forms/qt/qt_fixture.h"
@@ -153,6 +155,26 @@ TEST_F(QtTest, ShowingAndActivatingWindowsWritesNoWarning) {
     f.ZOrder();
     qInstallMessageHandler(before);
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join(u'\n').toStdString();
+}
+
+// The application's palette (its active and inactive colours sharing their
+// brushes) holds every colour of the style's, in every group.
+TEST_F(QtTest, TheApplicationPaletteHoldsTheStylesColours) {
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) GTEST_SKIP() << "offscreen platform only";
+    const QPalette style = QApplication::style()->standardPalette();
+    const QPalette app = QApplication::palette();
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        for (int r = 0; r < QPalette::NColorRoles; ++r) {
+            const auto role = static_cast<QPalette::ColorRole>(r);
+            EXPECT_TRUE(app.brush(g, role) == style.brush(g, role)) << "group " << g << " role " << r;
+        }
+    // A window's widgets show the same colours active and inactive: none
+    // repaints when another window takes the activation.
+    QWidget* win = ShowExposed(AllKinds());
+    ASSERT_NE(win, nullptr);
+    for (QWidget* w : win->findChildren<QWidget*>())
+        EXPECT_TRUE(w->palette().isEqual(QPalette::Active, QPalette::Inactive)) << w->metaObject()->className();
+    AllKinds().Unload();
 }
 
 INSTANTIATE_TEST_SUITE_P(Modeless, QtActivation,
