@@ -50,25 +50,53 @@ void Reserve(std::vector<T>& v, size_t count) {
 }  // namespace
 
 void Spread::ResizeRows(int n) {
-    const size_t want = static_cast<size_t>(n) + 1, live = rows_.size() * cols_.size(), need = want * cols_.size();
+    const size_t want = static_cast<size_t>(n) + 1, had = rows_.size(), stride = cols_.size();
+    if (want <= had) {
+        // Rows left to empty past the new count are spare cells again.
+        staleTo_ = std::min(staleTo_, want);
+        if (staleFrom_ >= staleTo_) staleFrom_ = staleTo_ = 0;
+        rows_.resize(want);
+        return;
+    }
     Reserve(rows_, want);
     rows_.resize(want);
     // Cells past the last row stay made (with the room of their texts) and
-    // are emptied when rows come back over them, in the columns ever written.
-    const size_t stride = cols_.size(), written = std::min(writtenCols_, stride), end = std::min(need, cells_.size());
-    // The rows lie apart: the cells two rows down are asked for while a row
-    // is emptied, as a plain sweep would have them fetched.
-    for (size_t at = live; at < end; at += stride) {
-        if (at + 2 * stride < end) {
-            const char* ahead = reinterpret_cast<const char*>(&cells_[at + 2 * stride]);
-            for (size_t b = 0; b < written * sizeof(Cell); b += 64) __builtin_prefetch(ahead + b, 1);
+    // are emptied when rows come back over them, in the columns ever
+    // written: each such row when it is first reached (At). Rows still to
+    // empty from before join them when they lie just before; else they are
+    // emptied now, so those left to empty stay one block.
+    const size_t written = std::min(writtenCols_, stride);
+    const size_t until = std::min(want, (cells_.size() + stride - 1) / stride);  // rows over kept cells
+    if (written > 0 && until > had) {
+        if (staleFrom_ < staleTo_ && staleTo_ != had) EmptyStaleRows();
+        if (staleFrom_ >= staleTo_) {
+            staleFrom_ = had;
+            staleCols_ = 0;
         }
-        for (size_t i = at; i < std::min(at + written, end); ++i) cells_[i].Clear();
+        staleTo_ = until;
+        staleCols_ = std::max(staleCols_, written);
     }
+    const size_t need = want * stride;
     if (need > cells_.size()) {
         Reserve(cells_, need);
         cells_.resize(need);
     }
+}
+
+void Spread::EmptyStaleRows(size_t row) const {
+    if (row < staleFrom_ || staleFrom_ >= staleTo_) return;
+    const size_t stride = cols_.size(), through = std::min(row + 1, staleTo_);
+    // The rows lie apart: the cells two rows on are asked for while a row
+    // is emptied, as a plain sweep would have them fetched.
+    for (size_t r = staleFrom_; r < through; ++r) {
+        if (r + 2 < staleTo_) {
+            const char* ahead = reinterpret_cast<const char*>(&cells_[(r + 2) * stride]);
+            for (size_t b = 0; b < staleCols_ * sizeof(Cell); b += 64) __builtin_prefetch(ahead + b, 1);
+        }
+        for (size_t c = 0; c < staleCols_; ++c) cells_[r * stride + c].Clear();
+    }
+    staleFrom_ = through;
+    if (staleFrom_ >= staleTo_) staleFrom_ = staleTo_ = 0;
 }
 
 void Spread::SetMaxRows(int n) {
@@ -91,6 +119,7 @@ void Spread::SetMaxCols(int n) {
     if (n < 0) n = 0;
     if (n == MaxCols()) return;
     if (edit_.active && edit_.col > n) CancelEdit();
+    EmptyStaleRows();
     if (n == 0)
         data_.activeCol = 1;
     else if (data_.activeCol > n)
@@ -454,6 +483,7 @@ void Spread::SetColHeaders(const std::vector<std::string>& headers) {
 void Spread::InsertRows(int row, int n) {
     if (row < 1 || row > MaxRows() || n <= 0) return;
     if (edit_.active) CancelEdit();
+    EmptyStaleRows();
     const int max = MaxRows();
     n = std::min(n, max - row + 1);
     // Rows row..max-n move down by n; the last n fall off; n blank rows
@@ -475,6 +505,7 @@ void Spread::InsertRows(int row, int n) {
 void Spread::DeleteRows(int row, int n) {
     if (row < 1 || row > MaxRows() || n <= 0) return;
     if (edit_.active) CancelEdit();
+    EmptyStaleRows();
     const int max = MaxRows();
     n = std::min(n, max - row + 1);
     // Rows below move up by n; n blank rows fill the end.
@@ -506,6 +537,7 @@ void Spread::SetDisplayColHeaders(bool on) { SetSheet(sheet_.colHeaders, on); }
 
 void Spread::SaveDesign() {
     Control::SaveDesign();
+    EmptyStaleRows();
     design_ = data_;
     design_.cells.resize(rows_.size() * cols_.size());  // no spare cells
     designWrittenCols_ = writtenCols_;
@@ -528,6 +560,8 @@ void Spread::RestoreDesign() {
     data_.activeRow = design_.activeRow;
     if (cells_.size() < design_.cells.size()) cells_.resize(design_.cells.size());
     std::copy(design_.cells.begin(), design_.cells.end(), cells_.begin());
+    // The design's rows are its cells; the rest are spare.
+    staleFrom_ = staleTo_ = 0;
     edit_ = {};
     row_ = col_ = 1;
     anchorRow_ = 0;

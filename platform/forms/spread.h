@@ -561,9 +561,20 @@ private:
         writtenCols_ = std::max(writtenCols_, static_cast<std::size_t>(col) + 1);
         return const_cast<Cell&>(At(col, row));
     }
-    // The cell (col,row), which must be in the grid.
+    // The cell (col,row), which must be in the grid. A row still holding
+    // what it held before it was dropped is emptied first (see staleFrom_).
     const Cell& At(int col, int row) const {
-        return cells_[static_cast<std::size_t>(row) * cols_.size() + static_cast<std::size_t>(col)];
+        const auto r = static_cast<std::size_t>(row);
+        if (r >= staleFrom_ && r < staleTo_) [[unlikely]]
+            EmptyStaleRows(r);
+        return cells_[r * cols_.size() + static_cast<std::size_t>(col)];
+    }
+    // Empties the rows from staleFrom_ through `row`.
+    void EmptyStaleRows(std::size_t row) const;
+    // Empties every row left to empty: before the cells are walked, moved
+    // or copied other than through At.
+    void EmptyStaleRows() const {
+        if (staleFrom_ < staleTo_) EmptyStaleRows(staleTo_ - 1);
     }
     std::string Display(const Cell& c, const CellStyle& st, int col, int row) const;
     // The text (col,row) shows: a view of the stored text where it is shown
@@ -608,6 +619,12 @@ private:
     // on holds nothing (was never written since it was made or emptied):
     // rows coming back over spare cells empty only the columns before it.
     std::size_t writtenCols_ = 0, designWrittenCols_ = 0;
+    // Rows staleFrom_..staleTo_-1 came back over cells kept from before and
+    // still hold what those held in their first staleCols_ columns: each
+    // is emptied when it is first reached (At), so a fill writing its rows
+    // in order empties each row where it writes it, in one pass over the
+    // cells instead of two. None while staleFrom_ >= staleTo_.
+    mutable std::size_t staleFrom_ = 0, staleTo_ = 0, staleCols_ = 0;
     int row_ = 1, col_ = 1;
     int anchorRow_ = 0;
     EditState edit_;

@@ -299,6 +299,7 @@ std::vector<double> Spread::MaxTextColWidths(int first, int last) const {
     std::vector<double> widest(static_cast<size_t>(std::max(last - first + 1, 0)), 0.0);
     const int from = std::max(first, 0), to = std::min(last, MaxCols());
     if (from > to) return widest;
+    EmptyStaleRows();  // the rows are walked below without At
     const forms::Font& font = Font();
     static const CellStyle unset;
     // What the sheet and each column set is looked up once for the column.

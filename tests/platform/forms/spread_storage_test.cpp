@@ -284,3 +284,148 @@ TEST_F(SpreadStorageTest, RowsComingBackOverKeptCellsAreBlank) {
 }
 
 }  // namespace
+
+namespace {
+
+// Gives every cell of rows 1..n something of each kind it can hold: a text
+// too long to be kept inside the cell, a hidden value, looks kept in place
+// and looks kept beside the cell, a number written in one step, a row
+// header's own text.
+void HoldEverything(Spread& s, int n) {
+    s.SetMaxRows(n);
+    Spread::CellWriter cells(s);
+    for (int r = 1; r <= n; ++r) {
+        s.SetText(0, r, "header " + std::to_string(r));
+        for (int c = 1; c <= s.MaxCols(); ++c) {
+            if (c == 3)
+                cells.Number(c, r, r * 1000 + c, 0, true, true);
+            else
+                cells.Text(c, r, "a text longer than a cell keeps " + std::to_string(r * 10 + c), true);
+            s.SetCellTag(c, r, "tag " + std::to_string(r));
+            s.SetRow(r);
+            s.SetCol(c);
+            s.SetFontBold(true);
+            s.SetCellForeColor(vbButtonFace);
+        }
+    }
+}
+
+// Everything the grid reads back, the widths and the last data row and
+// column first (they walk the rows their own way), then cell by cell.
+void ExpectSameReading(Spread& got, Spread& want) {
+    ASSERT_EQ(got.MaxRows(), want.MaxRows());
+    ASSERT_EQ(got.MaxCols(), want.MaxCols());
+    EXPECT_EQ(got.MaxTextColWidths(0, got.MaxCols()), want.MaxTextColWidths(0, want.MaxCols()));
+    EXPECT_EQ(got.DataRowCnt(), want.DataRowCnt());
+    EXPECT_EQ(got.DataColCnt(), want.DataColCnt());
+    for (int r = got.MaxRows(); r >= 0; --r)
+        for (int c = 0; c <= got.MaxCols(); ++c) {
+            const std::string at = "at " + std::to_string(c) + "," + std::to_string(r);
+            ASSERT_EQ(got.GetText(c, r), want.GetText(c, r)) << at;
+            ASSERT_EQ(got.GetValue(c, r), want.GetValue(c, r)) << at;
+            ASSERT_EQ(got.GetCellTag(c, r), want.GetCellTag(c, r)) << at;
+            const CellStyle a = got.Resolved(c, r), b = want.Resolved(c, r);
+            ASSERT_EQ(a.lock, b.lock) << at;
+            ASSERT_EQ(a.fore, b.fore) << at;
+            ASSERT_EQ(a.font.Bold, b.font.Bold) << at;
+            ASSERT_EQ(a.type, b.type) << at;
+            ASSERT_EQ(a.decimals, b.decimals) << at;
+            ASSERT_EQ(a.separator, b.separator) << at;
+        }
+}
+
+}  // namespace
+
+// A grid that held a full list reads, after it was emptied and whatever is
+// done to it next, as a grid that never held anything given the same: rows
+// coming back over the old cells are blank however they are first reached
+// (in order, from the end, by a write in the middle, by a walk over the
+// widths), and whatever changes the grid's shape before they are reached.
+TEST_F(SpreadStorageTest, RowsBackOverAnEarlierListReadAsIfNeverWritten) {
+    struct Case {
+        const char* what;
+        std::function<void(Spread&, Form&)> then;
+    };
+    const std::vector<Case> cases = {
+        {"grown", [](Spread& s, Form&) { s.SetMaxRows(40); }},
+        {"grown, a row near the end read first",
+         [](Spread& s, Form&) {
+             s.SetMaxRows(40);
+             (void)s.GetText(2, 35);
+         }},
+        {"a shorter list written in order",
+         [](Spread& s, Form&) {
+             s.SetMaxRows(30);
+             Spread::CellWriter cells(s);
+             for (int r = 1; r <= 30; ++r) {
+                 cells.Text(1, r, "x" + std::to_string(r), r % 2 == 0);
+                 cells.Number(3, r, r, 0, true, true);
+             }
+         }},
+        {"written out of order",
+         [](Spread& s, Form&) {
+             s.SetMaxRows(30);
+             s.SetText(2, 25, "late");
+             s.SetText(1, 3, "early");
+             s.SetCellTag(4, 12, "middle");
+         }},
+        {"shrunk before anything was reached, then grown",
+         [](Spread& s, Form&) {
+             s.SetMaxRows(40);
+             s.SetMaxRows(10);
+             s.SetText(1, 5, "kept");
+             s.SetMaxRows(50);
+         }},
+        {"grown twice before anything was reached",
+         [](Spread& s, Form&) {
+             s.SetMaxRows(20);
+             s.SetMaxRows(45);
+         }},
+        {"a row written, then grown again",
+         [](Spread& s, Form&) {
+             s.SetMaxRows(20);
+             s.SetText(2, 20, "last");
+             s.SetMaxRows(45);
+         }},
+        {"columns added and taken away",
+         [](Spread& s, Form&) {
+             s.SetMaxRows(40);
+             s.SetMaxCols(6);
+             s.SetText(6, 10, "wide");
+             s.SetMaxCols(3);
+             s.SetMaxCols(5);
+         }},
+        {"a row written, then rows inserted above it",
+         [](Spread& s, Form&) {
+             s.SetMaxRows(40);
+             s.SetText(1, 2, "moved down");
+             s.InsertRows(1, 5);
+         }},
+        {"a row written, then rows deleted above it",
+         [](Spread& s, Form&) {
+             s.SetMaxRows(40);
+             s.SetText(1, 6, "moved up");
+             s.DeleteRows(1, 2);
+         }},
+        {"the form unloaded and shown again",
+         [](Spread& s, Form& f) {
+             s.SetMaxRows(40);
+             f.Unload();
+             f.Show();
+             s.SetMaxRows(40);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        f = std::make_unique<Sheet>();
+        f->Show();
+        HoldEverything(g(), 60);
+        g().SetMaxRows(0);
+        c.then(g(), *f);
+        auto fresh = std::make_unique<Sheet>();
+        fresh->Show();
+        c.then(fresh->sps, *fresh);
+        ExpectSameReading(g(), fresh->sps);
+        f.reset();
+    }
+}
