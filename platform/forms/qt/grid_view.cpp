@@ -366,8 +366,23 @@ bool ButtonCellDelegate::PaintPlain(QPainter* painter, const QStyleOptionViewIte
     // cell, then the text in the cell's font and foreground colour, inside
     // the focus frame's margin, clipped to the cell.
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1;
-    return PaintPlainCell(*painter, option.rect, margin, look.back, look.fore, look.text, look.font.resolve(option.font),
-                          look.align);
+    return PaintPlainCell(*painter, option.rect, margin, look.back, look.fore, look.text,
+                          ResolvedFont(look.font, option.font), look.align);
+}
+
+const QFont& ButtonCellDelegate::ResolvedFont(const QFont& cell, const QFont& grid) const {
+    // The cells of a list share one copy of their font, and the grid's is
+    // the same at every cell: resolving makes a new copy each time, which
+    // then compares with the kept pictures' fonts field by field. The last
+    // one made is kept while the same copies come.
+    if (!resolvedKept_ || !cell.isCopyOf(lastCellFont_) || cell.resolveMask() != lastCellFont_.resolveMask() ||
+        !grid.isCopyOf(lastGridFont_) || grid.resolveMask() != lastGridFont_.resolveMask()) {
+        lastCellFont_ = cell;
+        lastGridFont_ = grid;
+        resolved_ = cell.resolve(grid);
+        resolvedKept_ = true;
+    }
+    return resolved_;
 }
 
 void ButtonCellDelegate::PaintButton(QPainter* painter, const QStyleOptionViewItem& option,
