@@ -33,8 +33,5 @@ int ButtonPicturesShown();
 // flat colour from kept pictures.
 void KeepFramePictures(bool keep);
 int FramePicturesShown();
-// The same for the corner between a grid's scroll bars.
-void KeepCornerPictures(bool keep);
-int CornerPicturesShown();
 
 }  // namespace formsqt

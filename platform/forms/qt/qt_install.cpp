@@ -77,28 +77,6 @@ KeptInPlace<FrameLook>& KeptFrames() {
     return *kept;
 }
 
-// The corner between a grid's two scroll bars: the style outlines it
-// (smoothed, half see-through) at every paint.
-struct CornerLook {
-    QRect rect;
-    QStyle::State state;
-    Qt::LayoutDirection direction;
-    QPalette palette;
-    QPen pen;
-    QBrush brush;
-    bool operator==(const CornerLook& o) const {
-        return rect == o.rect && state == o.state && direction == o.direction &&
-               (palette.cacheKey() == o.palette.cacheKey() || palette == o.palette) && pen == o.pen && brush == o.brush;
-    }
-};
-
-bool g_keepCorners = true;
-
-KeptInPlace<CornerLook>& KeptCorners() {
-    static auto* kept = new KeptInPlace<CornerLook>(8);
-    return *kept;
-}
-
 KeptInPlace<ButtonLook>& KeptButtons() {
     static auto* kept = new KeptInPlace<ButtonLook>(32);
     return *kept;
@@ -130,19 +108,6 @@ public:
                 QProxyStyle::drawPrimitive(e, option, p, widget);
             }))
             return;
-        // The corner between a grid's scroll bars over one flat colour
-        // shows from a picture of what the style drew there.
-        if (e == PE_PanelScrollAreaCorner && g_keepCorners && painter && option) {
-            const CornerLook look{option->rect,    option->state,  option->direction,
-                                  option->palette, painter->pen(), painter->brush()};
-            if (KeptCorners().Show(*painter, look, option->rect, [&](QPainter* p) {
-                    p->setPen(look.pen);
-                    p->setBrush(look.brush);
-                    QProxyStyle::drawPrimitive(e, option, p, widget);
-                    return true;
-                }))
-                return;
-        }
         // A table's row panel shows only on a selected cell or an alternate
         // row: it is drawn for every cell the table paints otherwise.
         if (e == PE_PanelItemViewRow && SkipsBlankRowPanels()) {
@@ -274,13 +239,6 @@ void KeepFramePictures(bool keep) {
 }
 
 int FramePicturesShown() { return KeptFrames().shown; }
-
-void KeepCornerPictures(bool keep) {
-    g_keepCorners = keep;
-    KeptCorners().Clear();
-}
-
-int CornerPicturesShown() { return KeptCorners().shown; }
 
 void RaiseWindow(QWidget* w) {
     static const bool canRaise = [] {

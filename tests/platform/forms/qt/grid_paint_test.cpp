@@ -14,7 +14,6 @@
 
 #include "platform/forms/qt/cell_text.h"
 #include "platform/forms/qt/grid_view.h"
-#include "platform/forms/qt/item_text.h"
 #include "platform/forms/qt/kept_scroll_bar.h"
 #include "qt_fixture.h"
 
@@ -363,48 +362,6 @@ TEST_F(QtTest, HeaderSectionsShowFromKeptPicturesInThePixelsTheyDraw) {
             EXPECT_GT(formsqt::HeaderSectionsDrawn(), drawn);
             formsqt::KeepHeaderSections(true);
         }
-    }
-}
-
-// The corner between a grid's two scroll bars shows from a picture of what
-// the style drew there, in its pixels, over each background and with the
-// focus or without.
-TEST_F(QtTest, TheCornerBetweenAGridsScrollBarsShowsFromAKeptPictureInTheStylesPixels) {
-    auto& f = AllKinds();
-    Spread& s = f.sps;
-    QWidget* win = ShowExposed(f);
-    ASSERT_NE(win, nullptr);
-    FillLooks(s);
-    auto* view = GridViewOf(s);
-    ASSERT_NE(view, nullptr);
-    struct Case {
-        Color form;
-        bool focused;
-    };
-    const Case cases[] = {{RGB(236, 233, 216), false}, {RGB(236, 233, 216), true}, {RGB(64, 0, 96), false}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.form);
-        SCOPED_TRACE(c.focused);
-        f.SetBackColor(c.form);
-        if (c.focused)
-            s.SetFocus();
-        else
-            f.TxtCode.SetFocus();
-        ASSERT_TRUE(WaitFor([&] { return view->hasFocus() == c.focused; }));
-        view->resize(220, 160);
-        ASSERT_TRUE(WaitForQuiet(win));
-        ASSERT_TRUE(view->verticalScrollBar()->isVisible() && view->horizontalScrollBar()->isVisible());
-        // The grid where it shows on the window, over the form's background.
-        const QRect area(view->mapTo(win, QPoint(0, 0)), view->size());
-        formsqt::KeepCornerPictures(false);
-        const QImage style = win->grab(area).toImage();
-        formsqt::KeepCornerPictures(true);
-        const QImage first = win->grab(area).toImage();
-        const int shown = formsqt::CornerPicturesShown();
-        const QImage again = win->grab(area).toImage();
-        EXPECT_TRUE(first == style) << Differences(first, style);
-        EXPECT_TRUE(again == style) << Differences(again, style);
-        EXPECT_GT(formsqt::CornerPicturesShown(), shown);
     }
 }
 
