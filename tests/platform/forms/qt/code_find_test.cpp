@@ -271,14 +271,13 @@ TEST_F(QtTest, TheCodeFinderOpenedAgainShowsNothingOfTheLastSearch) {
 }
 
 // Every shortcut around the style (kept pictures of cells, header sections,
-// frames, the scroll bars' corner, buttons, boxes; kept text layouts; the
+// frames, buttons, boxes; kept text layouts; the
 // grid's own lines) on or off.
 void PictureShortcuts(formsqt::GridView* grid, bool on) {
     grid->Delegate()->drawsPlainTextItself = on;
     formsqt::KeepCellPictures(on);
     formsqt::KeepHeaderSections(on);
     formsqt::KeepFramePictures(on);
-    formsqt::KeepCornerPictures(on);
     formsqt::KeepButtonPictures(on);
     formsqt::KeepTextBoxPanels(on);
     formsqt::KeepItemTexts(on);
