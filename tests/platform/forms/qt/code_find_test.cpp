@@ -271,8 +271,8 @@ TEST_F(QtTest, TheCodeFinderOpenedAgainShowsNothingOfTheLastSearch) {
 }
 
 // Every shortcut around the style (kept pictures of cells, header sections,
-// frames, buttons, boxes; kept text layouts; the
-// grid's own lines) on or off.
+// frames, buttons, boxes; kept text layouts; the grid's own lines) on or
+// off.
 void PictureShortcuts(formsqt::GridView* grid, bool on) {
     grid->Delegate()->drawsPlainTextItself = on;
     formsqt::KeepCellPictures(on);
