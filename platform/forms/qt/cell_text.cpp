@@ -6,6 +6,8 @@
 #include <QStyle>
 #include <QTextLayout>
 #include <QTextOption>
+#include <cstddef>
+#include <vector>
 
 #include "platform/forms/qt/kept_pictures.h"
 
@@ -93,22 +95,44 @@ bool DrawCellText(QPainter& p, const QRect& cell, int margin, const QString& tex
 
 namespace {
 
-// A plain cell as a picture: everything its pixels depend on.
+// A plain cell as a picture: everything its pixels depend on. The font is
+// known by its place among the fonts cells were drawn in (FontPlace):
+// hashing a font hashes its family names, at every cell.
 struct CellKey {
     QSize size;
     quint64 back = 0, fore = 0;
     QString text;
-    QFont font;
+    int font = 0;
     int margin = 0, align = 0, hints = 0;
     bool operator==(const CellKey& o) const {
-        return size == o.size && back == o.back && fore == o.fore && margin == o.margin && align == o.align &&
-               hints == o.hints && text == o.text && font == o.font;
+        return size == o.size && back == o.back && fore == o.fore && font == o.font && margin == o.margin &&
+               align == o.align && hints == o.hints && text == o.text;
     }
 };
 
 size_t qHash(const CellKey& k, size_t seed = 0) {
     return qHashMulti(seed, k.size.width(), k.size.height(), k.back, k.fore, k.text, k.font, k.margin, k.align,
                       k.hints);
+}
+
+// The fonts cells were drawn in, each kept at its place for the rest of
+// the program (the pictures' keys name them by it). The grids use a few;
+// past this many, cells in other fonts are drawn each time.
+constexpr std::size_t kMostFonts = 256;
+
+// The place of `font` among them (-1: no room for another). A list draws
+// its cells in one font, and mostly in the same copy of it, which compares
+// at once: the last one found is tried first.
+int FontPlace(const QFont& font) {
+    // Kept to the end of the program, like the pictures.
+    static auto& fonts = *new std::vector<QFont>;
+    static std::size_t last = 0;
+    if (last < fonts.size() && fonts[last] == font) return int(last);
+    for (std::size_t i = 0; i < fonts.size(); ++i)
+        if (fonts[i] == font) return int(last = i);
+    if (fonts.size() >= kMostFonts) return -1;
+    fonts.push_back(font);
+    return int(last = fonts.size() - 1);
 }
 
 bool keepPictures = true;
@@ -133,8 +157,9 @@ bool DrawPlainCell(QPainter& p, const QRect& cell, int margin, const QColor& bac
 
 bool PaintPlainCell(QPainter& p, const QRect& cell, int margin, const QColor& back, const QColor& fore,
                     const QString& text, const QFont& font, Qt::Alignment align) {
-    if (keepPictures) {
-        const CellKey key{cell.size(), quint64(back.rgba64()), quint64(fore.rgba64()), text, font, margin,
+    const int fontPlace = keepPictures ? FontPlace(font) : -1;
+    if (fontPlace >= 0) {
+        const CellKey key{cell.size(), quint64(back.rgba64()), quint64(fore.rgba64()), text, fontPlace, margin,
                           int(align & Qt::AlignHorizontal_Mask), int(p.renderHints())};
         auto drawAt0 = [&](QPainter* q) {
             return DrawPlainCell(*q, QRect(QPoint(), cell.size()), margin, back, fore, text, font, align);

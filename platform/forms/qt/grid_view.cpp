@@ -366,8 +366,23 @@ bool ButtonCellDelegate::PaintPlain(QPainter* painter, const QStyleOptionViewIte
     // cell, then the text in the cell's font and foreground colour, inside
     // the focus frame's margin, clipped to the cell.
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1;
-    return PaintPlainCell(*painter, option.rect, margin, look.back, look.fore, look.text, look.font.resolve(option.font),
-                          look.align);
+    return PaintPlainCell(*painter, option.rect, margin, look.back, look.fore, look.text,
+                          ResolvedFont(look.font, option.font), look.align);
+}
+
+const QFont& ButtonCellDelegate::ResolvedFont(const QFont& cell, const QFont& grid) const {
+    // The cells of a list share one copy of their font, and the grid's is
+    // the same at every cell: resolving makes a new copy each time, which
+    // then compares with the kept pictures' fonts field by field. The last
+    // one made is kept while the same copies come.
+    if (!resolvedKept_ || !cell.isCopyOf(lastCellFont_) || cell.resolveMask() != lastCellFont_.resolveMask() ||
+        !grid.isCopyOf(lastGridFont_) || grid.resolveMask() != lastGridFont_.resolveMask()) {
+        lastCellFont_ = cell;
+        lastGridFont_ = grid;
+        resolved_ = cell.resolve(grid);
+        resolvedKept_ = true;
+    }
+    return resolved_;
 }
 
 void ButtonCellDelegate::PaintButton(QPainter* painter, const QStyleOptionViewItem& option,
@@ -433,15 +448,45 @@ struct SectionLook {
 };
 void PaintSection(QPainter* painter, const QRect& rect, const SectionLook& look);
 
+bool g_keepSections = true;
+
+// The sections cover the header's inside up to the last one, each with an
+// opaque background: the header fills its background itself, beyond them
+// only (filling it whole first, then drawing the sections over it, wrote
+// every pixel twice). Its background colour lets nothing through, or it
+// is filled whole as usual.
 class GridHeader : public QHeaderView {
 public:
-    using QHeaderView::QHeaderView;
+    GridHeader(Qt::Orientation o, QWidget* parent) : QHeaderView(o, parent) { FollowBackground(); }
     QSize sizeHint() const override { return {minimumWidth(), minimumHeight()}; }
+    void FollowBackground() {
+        QWidget* port = viewport();
+        port->setAttribute(Qt::WA_OpaquePaintEvent,
+                           g_keepSections && port->palette().brush(port->backgroundRole()).isOpaque());
+    }
 
 protected:
     bool viewportEvent(QEvent* e) override {
         if (ActivationOnly(e)) return QAbstractScrollArea::viewportEvent(e);
+        if (e->type() == QEvent::PaletteChange) FollowBackground();
         return QHeaderView::viewportEvent(e);
+    }
+    void paintEvent(QPaintEvent* e) override {
+        QWidget* port = viewport();
+        if (port->testAttribute(Qt::WA_OpaquePaintEvent)) {
+            QRegion beyond = e->region();
+            if (count() > 0 && (orientation() == Qt::Vertical || isLeftToRight())) {
+                const int end = length() - offset();
+                beyond -= orientation() == Qt::Horizontal ? QRect(0, 0, end, port->height())
+                                                          : QRect(0, 0, port->width(), end);
+            }
+            if (!beyond.isEmpty()) {
+                const QBrush brush = port->palette().brush(port->backgroundRole());
+                QPainter p(port);
+                for (const QRect& r : beyond) p.fillRect(r, brush);
+            }
+        }
+        QHeaderView::paintEvent(e);
     }
     void paintSection(QPainter* painter, const QRect& rect, int logical) const override {
         if (!rect.isValid()) return;
@@ -459,6 +504,9 @@ protected:
             look.font = font.canConvert<QFont>() ? font.value<QFont>() : this->font();
             look.fore = fore.canConvert<QColor>() ? fore.value<QColor>() : palette().color(QPalette::ButtonText);
         }
+        // A section that lets its background through shows the header's.
+        if (look.back.alpha() != 255 && viewport()->testAttribute(Qt::WA_OpaquePaintEvent))
+            painter->fillRect(rect, viewport()->palette().brush(viewport()->backgroundRole()));
         PaintSection(painter, rect, look);
     }
 };
@@ -484,7 +532,6 @@ size_t qHash(const SectionKey& k, size_t seed = 0) {
                       k.direction);
 }
 
-bool g_keepSections = true;
 int g_sectionsDrawn = 0;
 
 KeptPictures<SectionKey>& KeptSections() {
@@ -519,11 +566,17 @@ void PaintSection(QPainter* painter, const QRect& rect, const SectionLook& look)
     };
     if (!g_keepSections || !KeptSections().Show(*painter, key, rect, drawAt0)) DrawSection(painter, rect, look);
 }
+
+// Every grid on the program's forms.
+std::vector<GridView*>& LiveGrids();
 }  // namespace
 
 void KeepHeaderSections(bool keep) {
     g_keepSections = keep;
     KeptSections().Clear();
+    for (GridView* g : LiveGrids())
+        for (QHeaderView* h : {g->horizontalHeader(), g->verticalHeader()})
+            if (auto* header = dynamic_cast<GridHeader*>(h)) header->FollowBackground();
 }
 
 int HeaderSectionsDrawn() { return g_sectionsDrawn; }

@@ -108,7 +108,11 @@ private:
     bool PaintPlain(QPainter* painter, const QStyleOptionViewItem& option, const SpreadModel::Look& look) const;
     bool PaintFocused(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index,
                       const SpreadModel::Look& look) const;
+    // A cell's font resolved over the grid's, kept for the next cells.
+    const QFont& ResolvedFont(const QFont& cell, const QFont& grid) const;
     const SpreadModel* model_;
+    mutable QFont lastCellFont_, lastGridFont_, resolved_;
+    mutable bool resolvedKept_ = false;
 };
 
 // For the tests: whether the grids' header sections are shown from kept

@@ -10,7 +10,15 @@ namespace formsqt {
 
 bool PaintsPicturesAsTheyAre(const QPainter* p) {
     if (!p->isActive() || !p->paintEngine() || p->paintEngine()->type() != QPaintEngine::Raster) return false;
-    if (!p->device() || p->device()->devicePixelRatio() != 1) return false;
+    // The ratio of the image the engine paints on (a window's backing
+    // store): asking a widget for its own walks up to its screen, at every
+    // cell of a grid. Elsewhere the painter's device answers.
+    const QPaintDevice* target = p->paintEngine()->paintDevice();
+    if (target && target->devType() == QInternal::Image) {
+        if (static_cast<const QImage*>(target)->devicePixelRatio() != 1) return false;
+    } else if (!p->device() || p->device()->devicePixelRatio() != 1) {
+        return false;
+    }
     if (p->opacity() != 1.0 || p->compositionMode() != QPainter::CompositionMode_SourceOver) return false;
     const QTransform t = p->deviceTransform();
     return t.type() <= QTransform::TxTranslate && t.dx() == std::floor(t.dx()) && t.dy() == std::floor(t.dy());

@@ -12,7 +12,12 @@
 #include <QWindow>
 
 #include "platform/db/fake.h"
+#include "platform/forms/qt/cell_text.h"
 #include "platform/forms/qt/convert.h"
+#include "platform/forms/qt/grid_view.h"
+#include "platform/forms/qt/item_text.h"
+#include "platform/forms/qt/kept_panels.h"
+#include "platform/forms/qt/views.h"
 #include "pos/foundation/code_find.h"
 #include "pos/foundation/globals.h"
 #include "qt_fixture.h"
@@ -262,6 +267,79 @@ TEST_F(QtTest, TheCodeFinderOpenedAgainShowsNothingOfTheLastSearch) {
     again.picture.save(QStringLiteral(MORIQ_SCREENSHOT_DIR "/qt_code_finder_again.png"));
     EXPECT_FALSE(f.IsLoaded());
     AllKinds().Unload();
+    ResetFoundationGlobals();
+}
+
+// Every shortcut around the style (kept pictures of cells, header sections,
+// frames, buttons, boxes; kept text layouts; the grid's own lines) on or
+// off.
+void PictureShortcuts(formsqt::GridView* grid, bool on) {
+    grid->Delegate()->drawsPlainTextItself = on;
+    formsqt::KeepCellPictures(on);
+    formsqt::KeepHeaderSections(on);
+    formsqt::KeepFramePictures(on);
+    formsqt::KeepButtonPictures(on);
+    formsqt::KeepTextBoxPanels(on);
+    formsqt::KeepItemTexts(on);
+    formsqt::TextView::KeepPictures(on);
+    formsqt::ComboView::KeepPictures(on);
+    formsqt::SkipBlankRowPanels(on);
+    formsqt::GridView::OwnGridLines(on);
+}
+
+// The finder with a long list, as the till shows it after a search: the
+// whole dialog in the pixels the style draws, shown from its kept pictures.
+TEST_F(QtTest, TheCodeFinderLooksAsTheStyleDrawsItWithEveryShortcut) {
+    ResetFoundationGlobals();
+    db::FakeDatabase fake;
+    fake.Install();
+    G_ConnMain = "DRIVER={SQL Server};SERVER=main;DATABASE=shop;UID=sa;PWD=x;";
+    std::vector<std::vector<db::Value>> many;
+    for (int i = 1; i <= 60; ++i)
+        many.push_back({"88010" + std::to_string(10000 + i), "라면 세트 " + std::to_string(i) + "호 특대형 묶음",
+                        1000 + i, "제조사 " + std::to_string(i)});
+    fake.On("from Comm_Goods").Rows({"G_Code", "G_Name", "G_Price", "G_JeaJoChe"}, many);
+    auto& f = Instance<Frm_Comm_CodeFind>();
+    f.sQry = "select G_Code, G_Name, G_Price, G_JeaJoChe from Comm_Goods ";
+    f.sWhere = "Admin_Code='A1'";
+    f.arrOption = "상품코드;G_Code;S|상품명;G_Name;S";
+    f.arrHeader = "상품코드,상품명,판매가,제조사";
+    f.OptionPos = 1;
+    f.OptionStr = "88010";
+    f.SetCaption("상품 찾기");
+    QImage style, first, kept;
+    int cells = 0;
+    auto ready = [&] {
+        QWidget* win = ui->WindowOf(f);
+        return win && QApplication::activeModalWidget() == win && win->isActiveWindow();
+    };
+    WhenReady(ready, [&] {
+        QWidget* win = ui->WindowOf(f);
+        auto* grid = GridViewOf(f.sps);
+        EXPECT_TRUE(WaitForQuiet(win));
+        PictureShortcuts(grid, false);
+        style = win->grab().toImage();
+        PictureShortcuts(grid, true);
+        // Drawn, drawn into pictures, then shown from them.
+        first = win->grab().toImage();
+        (void)win->grab();
+        cells = formsqt::PlainCellsDrawn();
+        kept = win->grab().toImage();
+        cells = formsqt::PlainCellsDrawn() - cells;
+        EXPECT_TRUE(grid->verticalScrollBar()->isVisible());
+        QTest::keyClick(grid, Qt::Key_Escape);
+    });
+    f.Show(vbModal);
+
+    ASSERT_FALSE(style.isNull());
+    EXPECT_TRUE(first == style);
+    EXPECT_TRUE(kept == style);
+    EXPECT_EQ(cells, 0) << "cells were drawn again";
+    if (!(kept == style)) {
+        style.save(QStringLiteral(MORIQ_SCREENSHOT_DIR "/qt_code_finder_style.png"));
+        kept.save(QStringLiteral(MORIQ_SCREENSHOT_DIR "/qt_code_finder_kept.png"));
+    }
+    EXPECT_FALSE(f.IsLoaded());
     ResetFoundationGlobals();
 }
 

@@ -327,6 +327,9 @@ TEST_F(QtTest, HeaderSectionsShowFromKeptPicturesInThePixelsTheyDraw) {
     s.SetText(6, 0, "12,500");
     auto* view = GridViewOf(s);
     ASSERT_NE(view, nullptr);
+    // Wider and taller than its sections: each header shows its own
+    // background beyond them.
+    view->resize(900, 400);
     struct Shades {
         Color back, dark, text;
     };
@@ -339,6 +342,11 @@ TEST_F(QtTest, HeaderSectionsShowFromKeptPicturesInThePixelsTheyDraw) {
         s.SetShadowText(sh.text);
         ASSERT_TRUE(WaitForQuiet(win));
         for (QHeaderView* h : {view->horizontalHeader(), view->verticalHeader()}) {
+            const QSize inside = h->viewport()->size();
+            EXPECT_LT(h->length(), h->orientation() == Qt::Horizontal ? inside.width() : inside.height());
+            // The header fills its background beyond the sections only,
+            // the window none beneath it.
+            EXPECT_TRUE(h->viewport()->testAttribute(Qt::WA_OpaquePaintEvent));
             // Drawn, then drawn into pictures, then shown from them: every
             // section in the same pixels.
             const QImage kept = h->grab().toImage();
@@ -346,8 +354,10 @@ TEST_F(QtTest, HeaderSectionsShowFromKeptPicturesInThePixelsTheyDraw) {
             const int drawn = formsqt::HeaderSectionsDrawn();
             EXPECT_TRUE(h->grab().toImage() == kept);
             EXPECT_EQ(formsqt::HeaderSectionsDrawn(), drawn);
-            // What drawing each section gives.
+            // What drawing each section gives, over the background the
+            // header fills whole.
             formsqt::KeepHeaderSections(false);
+            EXPECT_FALSE(h->viewport()->testAttribute(Qt::WA_OpaquePaintEvent));
             EXPECT_TRUE(h->grab().toImage() == kept);
             EXPECT_GT(formsqt::HeaderSectionsDrawn(), drawn);
             formsqt::KeepHeaderSections(true);
