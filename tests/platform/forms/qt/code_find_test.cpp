@@ -25,24 +25,43 @@
 namespace qttest {
 namespace {
 
+// The scripted database stands in for the shop's.
+void InstallShopDatabase(db::FakeDatabase& fake) {
+    fake.Install();
+    G_ConnMain = "DRIVER={SQL Server};SERVER=main;DATABASE=shop;UID=sa;PWD=x;";
+}
+
+// The finder asked for goods whose name holds `text`, as the till asks it.
+void AskForGoods(Frm_Comm_CodeFind& f, const std::string& text) {
+    f.sQry = "select G_Code, G_Name, G_Price, G_JeaJoChe from Comm_Goods ";
+    f.sWhere = "Admin_Code='A1'";
+    f.arrOption = "상품코드;G_Code;S|상품명;G_Name;S";
+    f.arrHeader = "상품코드,상품명,판매가,제조사";
+    f.OptionPos = 1;
+    f.OptionStr = text;
+    f.SetCaption("상품 찾기");
+}
+
+// `n` goods with long names ending in `tail`, each of another maker.
+std::vector<std::vector<db::Value>> ManyGoods(int n, const std::string& tail) {
+    std::vector<std::vector<db::Value>> rows;
+    for (int i = 1; i <= n; ++i)
+        rows.push_back({"88010" + std::to_string(10000 + i), "라면 세트 " + std::to_string(i) + "호 " + tail,
+                        1000 + i, "제조사 " + std::to_string(i)});
+    return rows;
+}
+
 TEST_F(QtTest, TheCodeFinderShowsItsRowsInAWindow) {
     ResetFoundationGlobals();
     db::FakeDatabase fake;
-    fake.Install();
-    G_ConnMain = "DRIVER={SQL Server};SERVER=main;DATABASE=shop;UID=sa;PWD=x;";
+    InstallShopDatabase(fake);
     fake.On("from Comm_Goods")
         .Rows({"G_Code", "G_Name", "G_Price", "G_JeaJoChe"}, {{"8801043014809", "신라면 120g", 1200, "농심"},
                                                               {"8801043015653", "너구리 120g", 1100, "농심"},
                                                               {"8801007160337", "진라면 매운맛", 950, "오뚜기"},
                                                               {"8801073110502", "삼양라면", 1050, "삼양식품"}});
     auto& f = Instance<Frm_Comm_CodeFind>();
-    f.sQry = "select G_Code, G_Name, G_Price, G_JeaJoChe from Comm_Goods ";
-    f.sWhere = "Admin_Code='A1'";
-    f.arrOption = "상품코드;G_Code;S|상품명;G_Name;S";
-    f.arrHeader = "상품코드,상품명,판매가,제조사";
-    f.OptionPos = 1;
-    f.OptionStr = "라면";
-    f.SetCaption("상품 찾기");
+    AskForGoods(f, "라면");
 
     struct Seen {
         bool modal = false, onScreen = false;
@@ -88,21 +107,10 @@ TEST_F(QtTest, TheCodeFinderShowsItsRowsInAWindow) {
 TEST_F(QtTest, TheCodeFinderShowsOnceAtItsFittedSizeAndPlace) {
     ResetFoundationGlobals();
     db::FakeDatabase fake;
-    fake.Install();
-    G_ConnMain = "DRIVER={SQL Server};SERVER=main;DATABASE=shop;UID=sa;PWD=x;";
-    std::vector<std::vector<db::Value>> rows;
-    for (int i = 1; i <= 40; ++i)
-        rows.push_back({"88010" + std::to_string(10000 + i), "라면 세트 " + std::to_string(i) + "호 특대형 묶음 상자",
-                        1000 + i, "제조사 " + std::to_string(i)});
-    fake.On("from Comm_Goods").Rows({"G_Code", "G_Name", "G_Price", "G_JeaJoChe"}, rows);
+    InstallShopDatabase(fake);
+    fake.On("from Comm_Goods").Rows({"G_Code", "G_Name", "G_Price", "G_JeaJoChe"}, ManyGoods(40, "특대형 묶음 상자"));
     auto& f = Instance<Frm_Comm_CodeFind>();
-    f.sQry = "select G_Code, G_Name, G_Price, G_JeaJoChe from Comm_Goods ";
-    f.sWhere = "Admin_Code='A1'";
-    f.arrOption = "상품코드;G_Code;S|상품명;G_Name;S";
-    f.arrHeader = "상품코드,상품명,판매가,제조사";
-    f.OptionPos = 1;
-    f.OptionStr = "라면";
-    f.SetCaption("상품 찾기");
+    AskForGoods(f, "라면");
 
     // What happens to the dialog's window from its showing on.
     struct Watch : QObject {
@@ -166,30 +174,18 @@ TEST_F(QtTest, TheCodeFinderShowsOnceAtItsFittedSizeAndPlace) {
 TEST_F(QtTest, TheCodeFinderOpenedAgainShowsNothingOfTheLastSearch) {
     ResetFoundationGlobals();
     db::FakeDatabase fake;
-    fake.Install();
-    G_ConnMain = "DRIVER={SQL Server};SERVER=main;DATABASE=shop;UID=sa;PWD=x;";
+    InstallShopDatabase(fake);
     const std::vector<std::string> columns{"G_Code", "G_Name", "G_Price", "G_JeaJoChe"};
     const std::vector<std::vector<db::Value>> few{{"8801043014809", "신라면 120g", 1200, "농심"},
                                                   {"8801043015653", "너구리 120g", 1100, "농심"},
                                                   {"8801007160337", "진라면 매운맛", 950, "오뚜기"}};
-    std::vector<std::vector<db::Value>> many;
-    for (int i = 1; i <= 60; ++i)
-        many.push_back({"88010" + std::to_string(10000 + i), "라면 세트 " + std::to_string(i) + "호 특대형 묶음",
-                        1000 + i, "제조사 " + std::to_string(i)});
+    const std::vector<std::vector<db::Value>> many = ManyGoods(60, "특대형 묶음");
     // The newest rule answers first: the few rows, then the many, then the few again.
     fake.On("from Comm_Goods").Rows(columns, few);
     fake.On("from Comm_Goods").Rows(columns, many).Once();
     fake.On("from Comm_Goods").Rows(columns, few).Once();
     auto& f = Instance<Frm_Comm_CodeFind>();
-    auto search = [&](const std::string& text) {
-        f.sQry = "select G_Code, G_Name, G_Price, G_JeaJoChe from Comm_Goods ";
-        f.sWhere = "Admin_Code='A1'";
-        f.arrOption = "상품코드;G_Code;S|상품명;G_Name;S";
-        f.arrHeader = "상품코드,상품명,판매가,제조사";
-        f.OptionPos = 1;
-        f.OptionStr = text;
-        f.SetCaption("상품 찾기");
-    };
+    auto search = [&](const std::string& text) { AskForGoods(f, text); };
     struct Seen {
         QPointer<QWidget> window;
         QImage picture;
@@ -292,21 +288,11 @@ void PictureShortcuts(formsqt::GridView* grid, bool on) {
 TEST_F(QtTest, TheCodeFinderLooksAsTheStyleDrawsItWithEveryShortcut) {
     ResetFoundationGlobals();
     db::FakeDatabase fake;
-    fake.Install();
-    G_ConnMain = "DRIVER={SQL Server};SERVER=main;DATABASE=shop;UID=sa;PWD=x;";
-    std::vector<std::vector<db::Value>> many;
-    for (int i = 1; i <= 60; ++i)
-        many.push_back({"88010" + std::to_string(10000 + i), "라면 세트 " + std::to_string(i) + "호 특대형 묶음",
-                        1000 + i, "제조사 " + std::to_string(i)});
+    InstallShopDatabase(fake);
+    const std::vector<std::vector<db::Value>> many = ManyGoods(60, "특대형 묶음");
     fake.On("from Comm_Goods").Rows({"G_Code", "G_Name", "G_Price", "G_JeaJoChe"}, many);
     auto& f = Instance<Frm_Comm_CodeFind>();
-    f.sQry = "select G_Code, G_Name, G_Price, G_JeaJoChe from Comm_Goods ";
-    f.sWhere = "Admin_Code='A1'";
-    f.arrOption = "상품코드;G_Code;S|상품명;G_Name;S";
-    f.arrHeader = "상품코드,상품명,판매가,제조사";
-    f.OptionPos = 1;
-    f.OptionStr = "88010";
-    f.SetCaption("상품 찾기");
+    AskForGoods(f, "88010");
     QImage style, first, kept;
     int cells = 0;
     auto ready = [&] {
