@@ -72,6 +72,18 @@ void DrawInSlices(QPainter& p, QPoint at, const QPixmap& picture) {
         p.drawPixmap(at + QPoint(0, y), picture, QRect(0, y, picture.width(), std::min(kSliceRows, h - y)));
 }
 
+bool MarginIs(const QImage& picture, int margin, QRgb colour) {
+    const int w = picture.width(), h = picture.height();
+    if (picture.format() != QImage::Format_RGB32 || margin >= w || margin >= h) return false;
+    colour |= 0xff000000u;
+    for (int y = 0; y < h; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        for (int x = y < h - margin ? w - margin : 0; x < w; ++x)
+            if ((line[x] | 0xff000000u) != colour) return false;
+    }
+    return true;
+}
+
 bool FlatBeneath(QPainter* p, const QRect& area, QRgb& colour) {
     QPaintEngine* engine = p->paintEngine();
     QPaintDevice* device = engine ? engine->paintDevice() : nullptr;

@@ -46,6 +46,10 @@ bool FlatBeneath(QPainter* p, const QRect& area, QRgb& colour);
 QImage PictureInPlace(const QRect& area, const QTransform& t, QPainter::RenderHints hints,
                       Qt::LayoutDirection direction, QRgb beneath, const std::function<bool(QPainter*)>& draw);
 
+// Whether every pixel of `picture` (RGB32) in its last `margin` columns
+// and rows is `colour`.
+bool MarginIs(const QImage& picture, int margin, QRgb colour);
+
 // Draws `picture` at `at` a few rows at a time: the raster engine hands a
 // drawing of many rows to other threads in parts, which costs more than
 // copying a narrow picture (a frame's edge, a scroll bar).
@@ -68,8 +72,11 @@ public:
     // With `covers`, the look covers every pixel of its area whatever lies
     // beneath (a grid cell with its own background): it is kept when it
     // comes out the same over black and over white.
+    // With `margin`, the look is drawn short of `area`'s right and bottom
+    // sides: a picture whose last `margin` columns and rows are not all the
+    // colour beneath is not kept (the look may reach past `area`).
     bool Show(QPainter& p, const Key& key, const QRect& area, const std::function<bool(QPainter*)>& draw,
-              bool covers = false) {
+              bool covers = false, int margin = 0) {
         if (!PaintsPicturesAsTheyAre(&p)) return false;
         const QTransform t = p.deviceTransform();
         const QRect onDevice = area.translated(int(t.dx()), int(t.dy()));
@@ -87,6 +94,7 @@ public:
             if (covers && picture != PictureInPlace(onDevice, t, p.renderHints(), p.layoutDirection(),
                                                     qRgb(255, 255, 255), draw))
                 picture = QImage();
+            if (margin > 0 && !picture.isNull() && !MarginIs(picture, margin, beneath)) picture = QImage();
             kept_.push_back(Kept{key, area, t, beneath, hints, direction, std::move(picture)});
             ++made;
             it = kept_.end() - 1;
