@@ -120,6 +120,25 @@ private:
     std::vector<Kept> kept_;
 };
 
+// An opaque picture as the part of it that differs from the one colour
+// around it (a cell's text over its background): showing it fills its area
+// with that colour and copies that part over it, the same pixels as copying
+// the whole picture. Most of a cell is its background: a fill writes it
+// without reading a picture's pixels.
+struct FramedPicture {
+    QImage inner;  // null: the whole picture is `around`
+    QPoint at;     // the inner part's place in the picture
+    QRgb around = 0;
+    bool framed = false;  // false: `inner` is the whole picture, as drawn
+};
+
+// `picture` (opaque, RGB32) as its part within the colour of its corner
+// pixel, when that colour surrounds something smaller than the picture.
+FramedPicture FramedOf(QImage picture);
+
+// Shows `kept` with its top left at `at`.
+void ShowFramed(QPainter& p, QPoint at, QSize size, const FramedPicture& kept);
+
 // Pictures of looks (a Key holds everything a look's pixels depend on, with
 // operator== and qHash), bounded by their pixels. A look is drawn as usual
 // the first time it is asked for (a list scrolled through shows most rows
@@ -140,21 +159,29 @@ public:
             return false;
         }
         if (!k->made) {
-            auto* made = new Kept{true, OpaquePicture(area.size(), p.renderHints(), p.layoutDirection(), draw)};
-            const qsizetype cost = made->picture.isNull() ? 1 : qsizetype(area.width()) * area.height();
+            QImage whole = OpaquePicture(area.size(), p.renderHints(), p.layoutDirection(), draw);
+            const bool drawn = !whole.isNull();
+            auto* made = new Kept{true, drawn, drawn ? FramedOf(std::move(whole)) : FramedPicture{}};
+            const qsizetype cost = drawn ? qsizetype(area.width()) * area.height() : 1;
             if (!kept_.insert(key, made, cost)) return false;  // larger than the bound: deleted
             k = made;
         }
-        if (k->picture.isNull()) return false;
-        p.drawImage(area.topLeft(), k->picture);
+        if (!k->drawn) return false;
+        ShowFramed(p, area.topLeft(), area.size(), k->picture);
+        ++shown;
+        if (k->picture.framed) ++shownFramed;
         return true;
     }
     void Clear() { kept_.clear(); }
+    // Looks shown from their pictures, and of those, from their part
+    // within one colour (for the tests).
+    int shown = 0, shownFramed = 0;
 
 private:
     struct Kept {
-        bool made = false;  // false: seen once
-        QImage picture;     // null: drawn each time
+        bool made = false;   // false: seen once
+        bool drawn = false;  // false: drawn each time
+        FramedPicture picture;
     };
     QCache<Key, Kept> kept_;
 };
