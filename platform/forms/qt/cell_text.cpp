@@ -201,4 +201,6 @@ bool KeepCellPicturesOn() { return keepPictures; }
 
 int PlainCellsDrawn() { return cellsDrawn; }
 
+int PlainCellsShownFramed() { return KeptCells().shownFramed; }
+
 }  // namespace formsqt

@@ -43,5 +43,8 @@ int CellTextsLaidOut();
 void KeepCellPictures(bool keep);
 bool KeepCellPicturesOn();
 int PlainCellsDrawn();
+// Cells shown from the part of their picture within their background (the
+// rest filled with it), for the tests.
+int PlainCellsShownFramed();
 
 }  // namespace formsqt

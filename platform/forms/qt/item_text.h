@@ -30,8 +30,15 @@ int ItemTextsDrawnKept();
 void KeepButtonPictures(bool keep);
 int ButtonPicturesShown();
 // The same for frames (a grid's, a picture box's): their edges over one
-// flat colour from kept pictures.
+// flat colour, or whose pixels cover whatever lies beneath, from kept
+// pictures; and how many edges were drawn through the style.
 void KeepFramePictures(bool keep);
 int FramePicturesShown();
+int FrameEdgesDrawn();
+// The same for a grid's corners: the one between its scroll bars and the
+// one above its row headers; and how many were drawn through the style.
+void KeepCornerPictures(bool keep);
+int CornerPicturesShown();
+int CornersDrawn();
 
 }  // namespace formsqt

@@ -72,6 +72,88 @@ void DrawInSlices(QPainter& p, QPoint at, const QPixmap& picture) {
         p.drawPixmap(at + QPoint(0, y), picture, QRect(0, y, picture.width(), std::min(kSliceRows, h - y)));
 }
 
+bool MarginIs(const QImage& picture, int margin, QRgb colour) {
+    const int w = picture.width(), h = picture.height();
+    if (picture.format() != QImage::Format_RGB32 || margin >= w || margin >= h) return false;
+    colour |= 0xff000000u;
+    for (int y = 0; y < h; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        for (int x = y < h - margin ? w - margin : 0; x < w; ++x)
+            if ((line[x] | 0xff000000u) != colour) return false;
+    }
+    return true;
+}
+
+namespace {
+bool On32BitImage(const QPainter* p) {
+    const QPaintDevice* device = p->paintEngine() ? p->paintEngine()->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image) return false;
+    const QImage::Format f = static_cast<const QImage*>(device)->format();
+    return f == QImage::Format_RGB32 || f == QImage::Format_ARGB32_Premultiplied || f == QImage::Format_ARGB32;
+}
+}  // namespace
+
+FramedPicture FramedOf(QImage picture) {
+    FramedPicture kept;
+    const int w = picture.width(), h = picture.height();
+    if (picture.format() != QImage::Format_RGB32 || w == 0 || h == 0) {
+        kept.inner = std::move(picture);
+        return kept;
+    }
+    // RGB32 pixels are read with their alpha as it is stored (0xff).
+    const QRgb around = reinterpret_cast<const QRgb*>(picture.constScanLine(0))[0];
+    int left = w, right = -1, top = h, bottom = -1;
+    for (int y = 0; y < h; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        int x = 0;
+        while (x < w && line[x] == around) ++x;
+        if (x == w) continue;
+        int last = w - 1;
+        while (line[last] == around) --last;
+        left = std::min(left, x);
+        right = std::max(right, last);
+        top = std::min(top, y);
+        bottom = y;
+    }
+    // Worth it only where a good part of the picture is the colour around.
+    const QRect inner = right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+    if (qsizetype(inner.width()) * inner.height() * 4 > qsizetype(w) * h * 3) {
+        kept.inner = std::move(picture);
+        return kept;
+    }
+    kept.framed = true;
+    kept.around = around;
+    kept.at = inner.topLeft();
+    if (!inner.isEmpty()) kept.inner = picture.copy(inner);
+    return kept;
+}
+
+void ShowFramed(QPainter& p, QPoint at, QSize size, const FramedPicture& kept) {
+    if (!kept.framed) {
+        p.drawImage(at, kept.inner);
+        return;
+    }
+    // The colour as the picture holds it: on an image of 32-bit pixels,
+    // filling with it writes that same pixel. Elsewhere the whole picture
+    // is made again and shown, converted as it always was.
+    const QColor around = QColor::fromRgb(kept.around);
+    if (!On32BitImage(&p)) {
+        QImage picture(size, QImage::Format_RGB32);
+        picture.fill(around);
+        if (!kept.inner.isNull()) {
+            QPainter q(&picture);
+            q.setCompositionMode(QPainter::CompositionMode_Source);
+            q.drawImage(kept.at, kept.inner);
+        }
+        p.drawImage(at, picture);
+        return;
+    }
+    // The whole area filled, then the inner part copied over it: one fill
+    // costs less than the four around the inner part.
+    p.fillRect(QRect(at, size), around);
+    if (!kept.inner.isNull()) p.drawImage(at + kept.at, kept.inner);
+}
+
 bool FlatBeneath(QPainter* p, const QRect& area, QRgb& colour) {
     QPaintEngine* engine = p->paintEngine();
     QPaintDevice* device = engine ? engine->paintDevice() : nullptr;

@@ -46,6 +46,10 @@ bool FlatBeneath(QPainter* p, const QRect& area, QRgb& colour);
 QImage PictureInPlace(const QRect& area, const QTransform& t, QPainter::RenderHints hints,
                       Qt::LayoutDirection direction, QRgb beneath, const std::function<bool(QPainter*)>& draw);
 
+// Whether every pixel of `picture` (RGB32) in its last `margin` columns
+// and rows is `colour`.
+bool MarginIs(const QImage& picture, int margin, QRgb colour);
+
 // Draws `picture` at `at` a few rows at a time: the raster engine hands a
 // drawing of many rows to other threads in parts, which costs more than
 // copying a narrow picture (a frame's edge, a scroll bar).
@@ -68,8 +72,11 @@ public:
     // With `covers`, the look covers every pixel of its area whatever lies
     // beneath (a grid cell with its own background): it is kept when it
     // comes out the same over black and over white.
+    // With `margin`, the look is drawn short of `area`'s right and bottom
+    // sides: a picture whose last `margin` columns and rows are not all the
+    // colour beneath is not kept (the look may reach past `area`).
     bool Show(QPainter& p, const Key& key, const QRect& area, const std::function<bool(QPainter*)>& draw,
-              bool covers = false) {
+              bool covers = false, int margin = 0) {
         if (!PaintsPicturesAsTheyAre(&p)) return false;
         const QTransform t = p.deviceTransform();
         const QRect onDevice = area.translated(int(t.dx()), int(t.dy()));
@@ -87,6 +94,7 @@ public:
             if (covers && picture != PictureInPlace(onDevice, t, p.renderHints(), p.layoutDirection(),
                                                     qRgb(255, 255, 255), draw))
                 picture = QImage();
+            if (margin > 0 && !picture.isNull() && !MarginIs(picture, margin, beneath)) picture = QImage();
             kept_.push_back(Kept{key, area, t, beneath, hints, direction, std::move(picture)});
             ++made;
             it = kept_.end() - 1;
@@ -112,6 +120,25 @@ private:
     std::vector<Kept> kept_;
 };
 
+// An opaque picture as the part of it that differs from the one colour
+// around it (a cell's text over its background): showing it fills its area
+// with that colour and copies that part over it, the same pixels as copying
+// the whole picture. Most of a cell is its background: a fill writes it
+// without reading a picture's pixels.
+struct FramedPicture {
+    QImage inner;  // null: the whole picture is `around`
+    QPoint at;     // the inner part's place in the picture
+    QRgb around = 0;
+    bool framed = false;  // false: `inner` is the whole picture, as drawn
+};
+
+// `picture` (opaque, RGB32) as its part within the colour of its corner
+// pixel, when that colour surrounds something smaller than the picture.
+FramedPicture FramedOf(QImage picture);
+
+// Shows `kept` with its top left at `at`.
+void ShowFramed(QPainter& p, QPoint at, QSize size, const FramedPicture& kept);
+
 // Pictures of looks (a Key holds everything a look's pixels depend on, with
 // operator== and qHash), bounded by their pixels. A look is drawn as usual
 // the first time it is asked for (a list scrolled through shows most rows
@@ -132,21 +159,29 @@ public:
             return false;
         }
         if (!k->made) {
-            auto* made = new Kept{true, OpaquePicture(area.size(), p.renderHints(), p.layoutDirection(), draw)};
-            const qsizetype cost = made->picture.isNull() ? 1 : qsizetype(area.width()) * area.height();
+            QImage whole = OpaquePicture(area.size(), p.renderHints(), p.layoutDirection(), draw);
+            const bool drawn = !whole.isNull();
+            auto* made = new Kept{true, drawn, drawn ? FramedOf(std::move(whole)) : FramedPicture{}};
+            const qsizetype cost = drawn ? qsizetype(area.width()) * area.height() : 1;
             if (!kept_.insert(key, made, cost)) return false;  // larger than the bound: deleted
             k = made;
         }
-        if (k->picture.isNull()) return false;
-        p.drawImage(area.topLeft(), k->picture);
+        if (!k->drawn) return false;
+        ShowFramed(p, area.topLeft(), area.size(), k->picture);
+        ++shown;
+        if (k->picture.framed) ++shownFramed;
         return true;
     }
     void Clear() { kept_.clear(); }
+    // Looks shown from their pictures, and of those, from their part
+    // within one colour (for the tests).
+    int shown = 0, shownFramed = 0;
 
 private:
     struct Kept {
-        bool made = false;  // false: seen once
-        QImage picture;     // null: drawn each time
+        bool made = false;   // false: seen once
+        bool drawn = false;  // false: drawn each time
+        FramedPicture picture;
     };
     QCache<Key, Kept> kept_;
 };

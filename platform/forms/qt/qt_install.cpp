@@ -12,6 +12,7 @@
 #include <QLibraryInfo>
 #include <QProxyStyle>
 #include <QFrame>
+#include <QHeaderView>
 #include <QStyleOptionButton>
 #include <QStyleOptionFrame>
 #include <QStyleOptionViewItem>
@@ -77,6 +78,38 @@ KeptInPlace<FrameLook>& KeptFrames() {
     return *kept;
 }
 
+// A grid's corner: the panel between its scroll bars, or the button above
+// its row headers (a header section of no column).
+struct CornerLook {
+    QStyleOption option;  // the panel's; the button's, less its header fields below
+    int element = 0;      // which of the two
+    int section = 0, textAlignment = 0, iconAlignment = 0, position = 0, selectedPosition = 0, sortIndicator = 0,
+        orientation = 0;
+    QString text;
+    QFont font;
+    QPen pen;
+    QBrush brush;
+    bool operator==(const CornerLook& o) const {
+        const QStyleOption& a = option;
+        const QStyleOption& b = o.option;
+        return element == o.element && a.rect == b.rect && a.state == b.state && a.direction == b.direction &&
+               section == o.section && textAlignment == o.textAlignment && iconAlignment == o.iconAlignment &&
+               position == o.position && selectedPosition == o.selectedPosition &&
+               sortIndicator == o.sortIndicator && orientation == o.orientation && text == o.text &&
+               (a.palette.cacheKey() == b.palette.cacheKey() || a.palette == b.palette) && font == o.font &&
+               pen == o.pen && brush == o.brush;
+    }
+};
+
+bool g_keepCorners = true;
+int g_cornersDrawn = 0;
+int g_frameEdgesDrawn = 0;
+
+KeptInPlace<CornerLook>& KeptCorners() {
+    static auto* kept = new KeptInPlace<CornerLook>(8);
+    return *kept;
+}
+
 KeptInPlace<ButtonLook>& KeptButtons() {
     static auto* kept = new KeptInPlace<ButtonLook>(32);
     return *kept;
@@ -104,6 +137,36 @@ public:
     }
     void drawPrimitive(PrimitiveElement e, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget = nullptr) const override {
+        // The corner between a grid's scroll bars: the style outlines it
+        // with a pen, a pixel past its right and bottom sides (over the
+        // grid's frame, drawn next). Its picture takes in two more columns
+        // and rows there, the last of which must come out as it lay beneath.
+        // (Its left and top sides border the scroll bars and the cells: an
+        // outline that smooths its edges could reach past them, and is
+        // drawn through the style.)
+        if (e == PE_PanelScrollAreaCorner && painter && option && dynamic_cast<const GridView*>(widget)) {
+            if (g_keepCorners && option->type == QStyleOption::SO_Default &&
+                !painter->testRenderHint(QPainter::Antialiasing)) {
+                CornerLook look;
+                look.option = *option;
+                look.element = int(e);
+                look.font = painter->font();
+                look.pen = painter->pen();
+                look.brush = painter->brush();
+                constexpr int kReach = 2;
+                const QRect area = option->rect.adjusted(0, 0, kReach, kReach);
+                auto draw = [&](QPainter* p) {
+                    ++g_cornersDrawn;
+                    p->setFont(look.font);
+                    p->setPen(look.pen);
+                    p->setBrush(look.brush);
+                    QProxyStyle::drawPrimitive(e, option, p, widget);
+                    return true;
+                };
+                if (KeptCorners().Show(*painter, look, area, draw, false, 1)) return;
+            }
+            ++g_cornersDrawn;
+        }
         if (e == PE_PanelLineEdit && DrawKeptTextBoxPanel(option, painter, widget, [&](QPainter* p) {
                 QProxyStyle::drawPrimitive(e, option, p, widget);
             }))
@@ -137,6 +200,38 @@ public:
                     }))
                     return;
             }
+        }
+        // The button above a grid's row headers: drawn clipped to itself.
+        if (e == CE_Header && painter && widget && dynamic_cast<const GridView*>(widget->parentWidget()) &&
+            !qobject_cast<const QHeaderView*>(widget)) {
+            const auto* h = qstyleoption_cast<const QStyleOptionHeader*>(option);
+            if (g_keepCorners && h && h->type == QStyleOption::SO_Header && h->icon.isNull() &&
+                h->rect == widget->rect()) {
+                CornerLook look;
+                look.option = *h;
+                look.element = int(e);
+                look.section = h->section;
+                look.textAlignment = int(h->textAlignment);
+                look.iconAlignment = int(h->iconAlignment);
+                look.position = int(h->position);
+                look.selectedPosition = int(h->selectedPosition);
+                look.sortIndicator = int(h->sortIndicator);
+                look.orientation = int(h->orientation);
+                look.text = h->text;
+                look.font = painter->font();
+                look.pen = painter->pen();
+                look.brush = painter->brush();
+                auto draw = [&](QPainter* p) {
+                    ++g_cornersDrawn;
+                    p->setFont(look.font);
+                    p->setPen(look.pen);
+                    p->setBrush(look.brush);
+                    QProxyStyle::drawControl(e, option, p, widget);
+                    return true;
+                };
+                if (KeptCorners().Show(*painter, look, h->rect, draw)) return;
+            }
+            if (h) ++g_cornersDrawn;
         }
         // A frame over one flat colour (a grid's, a list's) shows its four
         // edges from pictures drawn where they show; the style works out
@@ -177,8 +272,12 @@ public:
             QProxyStyle::drawControl(CE_ShapedFrame, &f, p, widget);
             return true;
         };
+        // An edge over something else is kept too when its pixels come out
+        // the same whatever lies beneath (the style's outline of a grid
+        // whose scroll bars' corner is outlined over it first).
         for (int i = 0; i < 4; ++i) {
-            if (flat[i] && KeptFrames().Show(*painter, FrameLook{f, i}, edges[i], draw)) continue;
+            if (KeptFrames().Show(*painter, FrameLook{f, i}, edges[i], draw, !flat[i])) continue;
+            ++g_frameEdgesDrawn;
             painter->save();
             painter->setClipRect(edges[i], Qt::IntersectClip);
             draw(painter);
@@ -239,6 +338,17 @@ void KeepFramePictures(bool keep) {
 }
 
 int FramePicturesShown() { return KeptFrames().shown; }
+
+int FrameEdgesDrawn() { return g_frameEdgesDrawn; }
+
+void KeepCornerPictures(bool keep) {
+    g_keepCorners = keep;
+    KeptCorners().Clear();
+}
+
+int CornerPicturesShown() { return KeptCorners().shown; }
+
+int CornersDrawn() { return g_cornersDrawn; }
 
 void RaiseWindow(QWidget* w) {
     static const bool canRaise = [] {

@@ -274,6 +274,7 @@ void PictureShortcuts(formsqt::GridView* grid, bool on) {
     formsqt::KeepCellPictures(on);
     formsqt::KeepHeaderSections(on);
     formsqt::KeepFramePictures(on);
+    formsqt::KeepCornerPictures(on);
     formsqt::KeepButtonPictures(on);
     formsqt::KeepTextBoxPanels(on);
     formsqt::KeepItemTexts(on);
@@ -294,7 +295,8 @@ TEST_F(QtTest, TheCodeFinderLooksAsTheStyleDrawsItWithEveryShortcut) {
     auto& f = Instance<Frm_Comm_CodeFind>();
     AskForGoods(f, "88010");
     QImage style, first, kept;
-    int cells = 0;
+    int cells = 0, edges = 0, corners = 0, cornersShown = 0;
+    bool bothScrollBars = false;
     auto ready = [&] {
         QWidget* win = ui->WindowOf(f);
         return win && QApplication::activeModalWidget() == win && win->isActiveWindow();
@@ -310,9 +312,15 @@ TEST_F(QtTest, TheCodeFinderLooksAsTheStyleDrawsItWithEveryShortcut) {
         first = win->grab().toImage();
         (void)win->grab();
         cells = formsqt::PlainCellsDrawn();
+        edges = formsqt::FrameEdgesDrawn();
+        corners = formsqt::CornersDrawn();
+        cornersShown = formsqt::CornerPicturesShown();
         kept = win->grab().toImage();
         cells = formsqt::PlainCellsDrawn() - cells;
-        EXPECT_TRUE(grid->verticalScrollBar()->isVisible());
+        edges = formsqt::FrameEdgesDrawn() - edges;
+        corners = formsqt::CornersDrawn() - corners;
+        cornersShown = formsqt::CornerPicturesShown() - cornersShown;
+        bothScrollBars = grid->verticalScrollBar()->isVisible() && grid->horizontalScrollBar()->isVisible();
         QTest::keyClick(grid, Qt::Key_Escape);
     });
     f.Show(vbModal);
@@ -321,6 +329,12 @@ TEST_F(QtTest, TheCodeFinderLooksAsTheStyleDrawsItWithEveryShortcut) {
     EXPECT_TRUE(first == style);
     EXPECT_TRUE(kept == style);
     EXPECT_EQ(cells, 0) << "cells were drawn again";
+    // The grid's frame, the corner between its scroll bars (outlined over
+    // the frame) and the one above its row headers, all from pictures.
+    EXPECT_TRUE(bothScrollBars);
+    EXPECT_EQ(edges, 0) << "frame edges were drawn through the style";
+    EXPECT_EQ(corners, 0) << "corners were drawn through the style";
+    EXPECT_EQ(cornersShown, 2);
     if (!(kept == style)) {
         style.save(QStringLiteral(MORIQ_SCREENSHOT_DIR "/qt_code_finder_style.png"));
         kept.save(QStringLiteral(MORIQ_SCREENSHOT_DIR "/qt_code_finder_kept.png"));

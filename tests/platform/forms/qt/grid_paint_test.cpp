@@ -96,12 +96,16 @@ TEST_F(QtTest, PlainCellsLookAsTheTableDrawsThem) {
     // Painted a third time, the cells come from the pictures the second
     // paint made, in the same pixels; only the cells whose text the style
     // draws are drawn again.
+    // Most show their background filled and only their text's part of the
+    // picture copied.
     const int cells = view->Delegate()->cellsPainted;
     const int drawn = formsqt::PlainCellsDrawn();
+    const int framed = formsqt::PlainCellsShownFramed();
     EXPECT_TRUE(view->viewport()->grab().toImage() == ours);
     const int cellsAgain = view->Delegate()->cellsPainted - cells;
     EXPECT_GT(cellsAgain, 40);
     EXPECT_LT(formsqt::PlainCellsDrawn() - drawn, cellsAgain / 4);
+    EXPECT_GT(formsqt::PlainCellsShownFramed() - framed, cellsAgain / 2);
     formsqt::KeepCellPictures(false);
     EXPECT_TRUE(view->viewport()->grab().toImage() == ours);
     formsqt::KeepCellPictures(true);
