@@ -802,22 +802,20 @@ void GridView::OwnAll() {
     ApplyLayout();
 }
 
-void GridView::OwnColors(QPalette& pal) const {
-    pal.setColor(QPalette::Base, ToQColor(s_.GrayAreaBackColor()));  // beyond the last row and column
-    pal.setColor(QPalette::Mid, ToQColor(s_.GridColor()));           // the grid lines
+void GridView::OwnColors(PaletteColors& colors) const {
+    colors.Add(QPalette::Base, ToQColor(s_.GrayAreaBackColor()));  // beyond the last row and column
+    colors.Add(QPalette::Mid, ToQColor(s_.GridColor()));           // the grid lines
 }
 
 void GridView::ApplyColorsOfSheet() {
-    QPalette pal = palette();
-    OwnColors(pal);
-    SetPalette(this, pal);
-    for (QHeaderView* h : {horizontalHeader(), verticalHeader()}) {
-        QPalette hp = h->palette();
-        hp.setColor(QPalette::Button, ToQColor(s_.ShadowColor()));
-        hp.setColor(QPalette::ButtonText, ToQColor(s_.ShadowText()));
-        hp.setColor(QPalette::Dark, ToQColor(s_.ShadowDark()));
-        SetPalette(h, hp);
-    }
+    PaletteColors own;
+    OwnColors(own);
+    own.SetOn(this);
+    PaletteColors headers;
+    headers.Add(QPalette::Button, ToQColor(s_.ShadowColor()));
+    headers.Add(QPalette::ButtonText, ToQColor(s_.ShadowText()));
+    headers.Add(QPalette::Dark, ToQColor(s_.ShadowDark()));
+    for (QHeaderView* h : {horizontalHeader(), verticalHeader()}) headers.SetOn(h);
 }
 
 void GridView::ApplyRowHeaders() {

@@ -163,7 +163,7 @@ public:
 protected:
     void Own(forms::Prop p) override;
     void OwnAll() override;
-    void OwnColors(QPalette& pal) const override;
+    void OwnColors(PaletteColors& colors) const override;
     void ApplyColorsOfSheet();
 
     void mousePressEvent(QMouseEvent* e) override;

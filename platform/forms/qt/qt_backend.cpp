@@ -466,10 +466,10 @@ void QtBackend::ApplyForm(FormRec& r, Prop p) {
             break;
         case Prop::BackColor:
         case Prop::ForeColor: {
-            QPalette pal = w->palette();
-            pal.setColor(QPalette::Window, ToQColor(f.BackColor()));
-            pal.setColor(QPalette::WindowText, ToQColor(f.ForeColor()));
-            SetPalette(w, pal);
+            PaletteColors colors;
+            colors.Add(QPalette::Window, ToQColor(f.BackColor()));
+            colors.Add(QPalette::WindowText, ToQColor(f.ForeColor()));
+            colors.SetOn(w);
             break;
         }
         case Prop::Font: w->setFont(ToQFont(f.Font())); break;
