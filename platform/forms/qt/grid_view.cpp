@@ -831,8 +831,20 @@ void GridView::ApplyColumn(int col) {
         return;
     }
     if (col < 1 || col > s_.MaxCols() || col > model_->columnCount()) return;
-    setColumnHidden(col - 1, s_.ColHidden(col));
+    const bool hidden = s_.ColHidden(col);
+    // A hidden column's width waits in the table until the column shows.
+    if (!hidden && !isVisible() && isColumnHidden(col - 1)) {
+        if (std::find(columnsToShow_.begin(), columnsToShow_.end(), col) == columnsToShow_.end())
+            columnsToShow_.push_back(col);
+    } else {
+        setColumnHidden(col - 1, hidden);
+    }
     setColumnWidth(col - 1, ShownWidth(col));
+}
+
+void GridView::ShowWaitingColumns() {
+    for (int col : std::exchange(columnsToShow_, {}))
+        if (col <= s_.MaxCols() && col <= model_->columnCount() && !s_.ColHidden(col)) setColumnHidden(col - 1, false);
 }
 
 namespace {
@@ -1083,6 +1095,7 @@ void GridView::ApplyActive() {
 }
 
 void GridView::showEvent(QShowEvent* e) {
+    ShowWaitingColumns();
     QTableView::showEvent(e);
     if (activeWaiting_) ApplyActiveNow();
 }
