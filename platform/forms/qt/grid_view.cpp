@@ -930,6 +930,9 @@ void GridView::ApplyRow(int row) {
 }
 
 void GridView::HoldRowHeaders() {
+    // A grid not on the screen paints nothing meanwhile (a list filled
+    // before its window shows): there is nothing to hold back.
+    if (!isVisible()) return;
     // The table turns the row headers' updates back on when it lays itself
     // out (after rows went, say): each call makes sure they are off until
     // the fill is done.
