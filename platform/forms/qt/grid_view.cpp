@@ -837,12 +837,15 @@ void GridView::ApplyColumn(int col) {
         if (std::find(columnsToShow_.begin(), columnsToShow_.end(), col) == columnsToShow_.end())
             columnsToShow_.push_back(col);
     } else {
+        if (hidden)
+            columnsToShow_.erase(std::remove(columnsToShow_.begin(), columnsToShow_.end(), col), columnsToShow_.end());
         setColumnHidden(col - 1, hidden);
     }
     setColumnWidth(col - 1, ShownWidth(col));
 }
 
 void GridView::ShowWaitingColumns() {
+    if (columnsToShow_.empty()) return;
     for (int col : std::exchange(columnsToShow_, {}))
         if (col <= s_.MaxCols() && col <= model_->columnCount() && !s_.ColHidden(col)) setColumnHidden(col - 1, false);
 }
