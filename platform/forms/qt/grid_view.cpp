@@ -802,22 +802,20 @@ void GridView::OwnAll() {
     ApplyLayout();
 }
 
-void GridView::OwnColors(QPalette& pal) const {
-    pal.setColor(QPalette::Base, ToQColor(s_.GrayAreaBackColor()));  // beyond the last row and column
-    pal.setColor(QPalette::Mid, ToQColor(s_.GridColor()));           // the grid lines
+void GridView::OwnColors(PaletteColors& colors) const {
+    colors.Add(QPalette::Base, ToQColor(s_.GrayAreaBackColor()));  // beyond the last row and column
+    colors.Add(QPalette::Mid, ToQColor(s_.GridColor()));           // the grid lines
 }
 
 void GridView::ApplyColorsOfSheet() {
-    QPalette pal = palette();
-    OwnColors(pal);
-    SetPalette(this, pal);
-    for (QHeaderView* h : {horizontalHeader(), verticalHeader()}) {
-        QPalette hp = h->palette();
-        hp.setColor(QPalette::Button, ToQColor(s_.ShadowColor()));
-        hp.setColor(QPalette::ButtonText, ToQColor(s_.ShadowText()));
-        hp.setColor(QPalette::Dark, ToQColor(s_.ShadowDark()));
-        SetPalette(h, hp);
-    }
+    PaletteColors own;
+    OwnColors(own);
+    own.SetOn(this);
+    PaletteColors headers;
+    headers.Add(QPalette::Button, ToQColor(s_.ShadowColor()));
+    headers.Add(QPalette::ButtonText, ToQColor(s_.ShadowText()));
+    headers.Add(QPalette::Dark, ToQColor(s_.ShadowDark()));
+    for (QHeaderView* h : {horizontalHeader(), verticalHeader()}) headers.SetOn(h);
 }
 
 void GridView::ApplyRowHeaders() {
@@ -833,8 +831,23 @@ void GridView::ApplyColumn(int col) {
         return;
     }
     if (col < 1 || col > s_.MaxCols() || col > model_->columnCount()) return;
-    setColumnHidden(col - 1, s_.ColHidden(col));
+    const bool hidden = s_.ColHidden(col);
+    // A hidden column's width waits in the table until the column shows.
+    if (!hidden && !isVisible() && isColumnHidden(col - 1)) {
+        if (std::find(columnsToShow_.begin(), columnsToShow_.end(), col) == columnsToShow_.end())
+            columnsToShow_.push_back(col);
+    } else {
+        if (hidden)
+            columnsToShow_.erase(std::remove(columnsToShow_.begin(), columnsToShow_.end(), col), columnsToShow_.end());
+        setColumnHidden(col - 1, hidden);
+    }
     setColumnWidth(col - 1, ShownWidth(col));
+}
+
+void GridView::ShowWaitingColumns() {
+    if (columnsToShow_.empty()) return;
+    for (int col : std::exchange(columnsToShow_, {}))
+        if (col <= s_.MaxCols() && col <= model_->columnCount() && !s_.ColHidden(col)) setColumnHidden(col - 1, false);
 }
 
 namespace {
@@ -920,6 +933,9 @@ void GridView::ApplyRow(int row) {
 }
 
 void GridView::HoldRowHeaders() {
+    // A grid not on the screen paints nothing meanwhile (a list filled
+    // before its window shows): there is nothing to hold back.
+    if (!isVisible()) return;
     // The table turns the row headers' updates back on when it lays itself
     // out (after rows went, say): each call makes sure they are off until
     // the fill is done.
@@ -1085,6 +1101,7 @@ void GridView::ApplyActive() {
 }
 
 void GridView::showEvent(QShowEvent* e) {
+    ShowWaitingColumns();
     QTableView::showEvent(e);
     if (activeWaiting_) ApplyActiveNow();
 }

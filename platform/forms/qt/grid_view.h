@@ -141,6 +141,9 @@ public:
     // Every grid whose size change waits follows it now (before a paint
     // that cannot wait for the event loop).
     static void FollowWaitingSizes();
+    // Shows the columns that wait for the grid to show (before its window
+    // shows, so that it is laid out once).
+    void ShowWaitingColumns();
     // Model resets and rows laid out (height, hidden) so far (for the tests).
     int resets = 0;
     int rowsLaidOut = 0;
@@ -163,7 +166,7 @@ public:
 protected:
     void Own(forms::Prop p) override;
     void OwnAll() override;
-    void OwnColors(QPalette& pal) const override;
+    void OwnColors(PaletteColors& colors) const override;
     void ApplyColorsOfSheet();
 
     void mousePressEvent(QMouseEvent* e) override;
@@ -240,6 +243,10 @@ private:
     // What the grid shows changed since the viewport last painted.
     bool changedSincePaint_ = true;
     int anyMerged_ = -1, anyFitted_ = -1;  // not known while -1
+    // Columns the grid shows again once it shows itself: a kept window's
+    // load shows every column of the design, most of which its screen hides
+    // again at once, before the window shows.
+    std::vector<int> columnsToShow_;
     mutable std::vector<int> measured_;    // ShownWidth by column, -1: not measured
     mutable std::vector<MeasuredRows> measuredRows_;  // by column: what its last measure found
 };

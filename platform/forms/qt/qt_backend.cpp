@@ -363,6 +363,8 @@ void QtBackend::FormShown(Form& f, bool modal) {
     // A kept window may still name the owner of its last showing.
     if (w->windowHandle()) w->windowHandle()->setTransientParent(ownerWindow);
     ApplyFormGeometry(*r);
+    for (auto& [c, v] : r->views)
+        if (auto* g = dynamic_cast<GridView*>(v)) g->ShowWaitingColumns();
     switch (f.WindowState()) {
         case forms::vbMaximized: w->showMaximized(); break;
         case forms::vbMinimized: w->showMinimized(); break;
@@ -466,10 +468,10 @@ void QtBackend::ApplyForm(FormRec& r, Prop p) {
             break;
         case Prop::BackColor:
         case Prop::ForeColor: {
-            QPalette pal = w->palette();
-            pal.setColor(QPalette::Window, ToQColor(f.BackColor()));
-            pal.setColor(QPalette::WindowText, ToQColor(f.ForeColor()));
-            SetPalette(w, pal);
+            PaletteColors colors;
+            colors.Add(QPalette::Window, ToQColor(f.BackColor()));
+            colors.Add(QPalette::WindowText, ToQColor(f.ForeColor()));
+            colors.SetOn(w);
             break;
         }
         case Prop::Font: w->setFont(ToQFont(f.Font())); break;

@@ -150,13 +150,45 @@ void View::Place(QPoint origin) {
     Widget()->setGeometry(origin.x() + Px(c_.Left()), origin.y() + Px(c_.Top()), Px(c_.Width()), Px(c_.Height()));
 }
 
+void PaletteColors::Add(QPalette::ColorRole role, const QColor& color) {
+    for (int i = 0; i < count_; ++i)
+        if (set_[i].first == role) {
+            set_[i].second = color;
+            return;
+        }
+    Q_ASSERT(count_ < kMost);
+    set_[count_++] = {role, color};
+}
+
+bool PaletteColors::HeldBy(const QPalette& pal) const {
+    // Setting a colour leaves a palette as it is when each group holds that
+    // colour as a plain brush, and has it set.
+    for (int i = 0; i < count_; ++i) {
+        const auto& [role, color] = set_[i];
+        for (int g = 0; g < QPalette::NColorGroups; ++g) {
+            const auto group = static_cast<QPalette::ColorGroup>(g);
+            if (!pal.isBrushSet(group, role)) return false;
+            const QBrush& b = pal.brush(group, role);
+            if (b.style() != Qt::SolidPattern || b.color() != color || !b.transform().isIdentity()) return false;
+        }
+    }
+    return true;
+}
+
+void PaletteColors::SetOn(QWidget* w) const {
+    if (HeldBy(w->palette())) return;
+    QPalette pal = w->palette();
+    for (int i = 0; i < count_; ++i) pal.setColor(set_[i].first, set_[i].second);
+    SetPalette(w, pal);
+}
+
 void View::ApplyColors() {
     QWidget* w = Widget();
-    QPalette pal = w->palette();
-    pal.setColor(BackRole(), ToQColor(c_.BackColor()));
-    pal.setColor(ForeRole(), ToQColor(c_.ForeColor()));
-    OwnColors(pal);
-    SetPalette(w, pal);
+    PaletteColors colors;
+    colors.Add(BackRole(), ToQColor(c_.BackColor()));
+    colors.Add(ForeRole(), ToQColor(c_.ForeColor()));
+    OwnColors(colors);
+    colors.SetOn(w);
     // Inside a frame of the same colour the frame's own look shows through.
     const forms::Control* box = c_.Container();
     const bool sameAsFrame = box && box->Kind() == forms::ControlKind::Frame && box->BackColor() == c_.BackColor();

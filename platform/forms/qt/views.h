@@ -27,6 +27,23 @@ namespace formsqt {
 
 class QtBackend;
 
+// Colours set over a widget's palette, each in every colour group as
+// QPalette::setColor sets it; a later colour of a role replaces an earlier
+// one. A kept window's load sets the colours its widgets hold already: they
+// are compared with the palette in place before a new one is made.
+class PaletteColors {
+public:
+    void Add(QPalette::ColorRole role, const QColor& color);
+    // Gives the widget a palette with these colours unless it holds them.
+    void SetOn(QWidget* w) const;
+
+private:
+    bool HeldBy(const QPalette& pal) const;
+    static constexpr int kMost = 4;
+    std::pair<QPalette::ColorRole, QColor> set_[kMost];
+    int count_ = 0;
+};
+
 // A form's window; its own area is the form's inner area.
 class FormWindow : public QWidget {
 public:
@@ -91,7 +108,7 @@ protected:
     virtual bool Opaque() const { return true; }
     // Colours of the view's own over the control's (set in the same
     // palette, so a load that changes nothing sets nothing).
-    virtual void OwnColors(QPalette&) const {}
+    virtual void OwnColors(PaletteColors&) const {}
     void ApplyColors();
     // The widget font of a control's font.
     const QFont& QFontOf(const forms::Font& f);

@@ -262,6 +262,56 @@ TEST_F(QtTest, ChangesInTheCoreShowAtOnce) {
     EXPECT_EQ(ui->WidgetOf(f.BtnFind)->nextInFocusChain(), txt);
 }
 
+// Colours given to a widget: the palette it holds is kept when, and only
+// when, setting them would leave it as it is (each colour group holds the
+// colour as a plain brush set on the widget); otherwise every group takes
+// them.
+TEST_F(QtTest, ColoursAreSetUnlessTheWidgetHoldsThemInEveryGroup) {
+    const QColor back(255, 255, 192), fore(200, 0, 0);
+    struct Case {
+        const char* name;
+        std::function<void(QPalette&)> before;
+        bool kept;
+    };
+    const std::vector<Case> cases = {
+        {"both set in every group",
+         [&](QPalette& p) { p.setColor(QPalette::Window, back), p.setColor(QPalette::WindowText, fore); }, true},
+        {"neither set", [](QPalette&) {}, false},
+        {"one group differs",
+         [&](QPalette& p) {
+             p.setColor(QPalette::Window, back), p.setColor(QPalette::WindowText, fore);
+             p.setColor(QPalette::Inactive, QPalette::Window, Qt::white);
+         },
+         false},
+        {"a pattern of the colour",
+         [&](QPalette& p) {
+             p.setColor(QPalette::WindowText, fore);
+             p.setBrush(QPalette::Window, QBrush(back, Qt::Dense4Pattern));
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        QWidget w;
+        QPalette start = w.palette();
+        c.before(start);
+        w.setPalette(start);
+        const qint64 key = w.palette().cacheKey();
+
+        formsqt::PaletteColors colors;
+        colors.Add(QPalette::Window, Qt::black);  // a later colour of a role replaces it
+        colors.Add(QPalette::WindowText, fore);
+        colors.Add(QPalette::Window, back);
+        colors.SetOn(&w);
+
+        EXPECT_EQ(w.palette().cacheKey() == key, c.kept) << c.name;
+        for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            for (auto [role, color] : {std::pair{QPalette::Window, back}, std::pair{QPalette::WindowText, fore}}) {
+                EXPECT_TRUE(w.palette().isBrushSet(g, role)) << c.name;
+                EXPECT_EQ(w.palette().brush(g, role), QBrush(color)) << c.name;
+            }
+    }
+}
+
 // Counts the rows a combo box's widget takes and drops, and reads the items
 // it shows.
 struct ComboRows {

@@ -196,6 +196,40 @@ TEST_F(QtTest, AColumnWithoutAWidthOfItsOwnReadsTheTextsOfItsLastFillAfterTheFor
     }
 }
 
+// A kept window's load shows the columns of the design again while the
+// window is hidden; its screen hides most of them again at once. A column
+// still shown when the window shows is shown then, at its width; one hidden
+// again meanwhile never shows (the table lays its columns out once), and
+// keeps the width it is given for when it shows.
+TEST_F(QtTest, ColumnsShownAgainByAHiddenLoadShowWithTheWindow) {
+    auto& f = AllKinds();
+    Spread& s = f.sps;
+    f.Show();
+    s.SetColHidden(2, true);
+    s.SetColHidden(3, true);
+    f.Unload();
+
+    f.Load();
+    Grid g = GridOf(ui, s);
+    ASSERT_NE(g.view, nullptr);
+    std::vector<int> resized;
+    QObject::connect(g.view->horizontalHeader(), &QHeaderView::sectionResized,
+                     [&](int section, int, int) { resized.push_back(section); });
+    s.SetColHidden(3, true);
+    s.SetColWidth(3, 12);
+    EXPECT_EQ(std::count(resized.begin(), resized.end(), 2), 0) << "column 3 was shown and hidden again";
+    f.Show();
+
+    EXPECT_FALSE(g.view->isColumnHidden(1));
+    EXPECT_EQ(g.view->columnWidth(1), Px(Spread::ColWidthToTwips(14)));
+    EXPECT_TRUE(g.view->isColumnHidden(2));
+    EXPECT_TRUE(g.view->isColumnHidden(3));
+    s.SetColHidden(3, false);
+    EXPECT_FALSE(g.view->isColumnHidden(2));
+    EXPECT_EQ(g.view->columnWidth(2), Px(Spread::ColWidthToTwips(12)));
+    f.Unload();
+}
+
 TEST_F(QtTest, TheGridMirrorsTheCoresGrid) {
     auto& f = AllKinds();
     Spread& s = f.sps;
