@@ -376,6 +376,11 @@ private:
         // false (and nothing handed) when the looks moved into a StyleSet.
         template <class F>
         bool VisitInPlace(F f) const;
+        // On looks with nothing set, those of a whole-number cell of a list:
+        // its type (a number), decimals, separator and lock stamped seq+1 to
+        // seq+4, as Put called in that order leaves them. False, with nothing
+        // set, when the looks hold a setting or a stamp does not fit in place.
+        bool PutNumberCell(int decimals, bool separator, bool lock, std::uint64_t seq);
         // Whether any font setting is made here.
         bool HasFont() const;
         // Whether a setting numbered in `numbers` (bit n for number n) may

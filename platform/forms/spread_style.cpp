@@ -163,6 +163,19 @@ bool Spread::Looks::MayHold(std::uint32_t numbers) const {
     return false;
 }
 
+bool Spread::Looks::PutNumberCell(int decimals, bool separator, bool lock, std::uint64_t seq) {
+    if (set_ || entries_[0] != 0) return false;
+    std::array<std::uint64_t, kInPlace> packed{};
+    static_assert(kInPlace >= 4);
+    if (!Pack(static_cast<std::uint64_t>(LookNumber(&StyleSet::type)), CellType::Number, seq + 1, packed[0]) ||
+        !Pack(static_cast<std::uint64_t>(LookNumber(&StyleSet::decimals)), decimals, seq + 2, packed[1]) ||
+        !Pack(static_cast<std::uint64_t>(LookNumber(&StyleSet::separator)), separator, seq + 3, packed[2]) ||
+        !Pack(static_cast<std::uint64_t>(LookNumber(&StyleSet::lock)), lock, seq + 4, packed[3]))
+        return false;
+    entries_ = packed;
+    return true;
+}
+
 bool Spread::Looks::HasFont() const {
     if (set_)
         return set_->fontName.seq > 0 || set_->fontSize.seq > 0 || set_->bold.seq > 0 || set_->italic.seq > 0 ||

@@ -73,12 +73,29 @@ void Spread::CellWriter::Number(int col, int row, double v, int decimals, bool s
         return;
     }
     const bool plain = c->looks.Empty() && s_.rows_[static_cast<size_t>(row)].looks.Empty();
-    s_.StoreWholeNumberCell(*c, col, row, v, decimals, separator);
-    Written(col, row, *c, lock);
+    const bool editing = s_.edit_.active && s_.edit_.col == col && s_.edit_.row == row;
+    decimals = std::clamp(decimals, 0, 15);
+    if (plain && !editing && c->looks.PutNumberCell(decimals, separator, lock, s_.seq_)) {
+        // The cell and its row set no range: the column's (or the sheet's)
+        // is the cell's, as InNumberRange finds it.
+        s_.seq_ += 4;
+        rows_.Add(row, row);
+        cols_.Add(col, col);
+        static const CellStyle unset;
+        const Slot<double>& low = s_.ColumnLook(col, &StyleSet::floatMin);
+        const Slot<double>& high = s_.ColumnLook(col, &StyleSet::floatMax);
+        if (v < (low.seq > 0 ? low.v : unset.floatMin) || v > (high.seq > 0 ? high.v : unset.floatMax))
+            c->raw.clear();
+        else
+            CanonicalInto(c->raw, decimals == 0 ? v + 0.0 : RoundTo(v + 0.0, decimals), decimals);
+    } else {
+        s_.StoreWholeNumberCell(*c, col, row, v, decimals, separator);
+        Written(col, row, *c, lock);
+    }
     // Its own type, decimals and separator are the newest settings of the
     // cell; its font is the column's where the cell and its row had no look.
     if (NotedWidth* n = s_.NextNoted(col, row)) {
-        const int length = plain ? WholeShownLength(c->raw, std::clamp(decimals, 0, 15), separator) : -1;
+        const int length = plain ? WholeShownLength(c->raw, decimals, separator) : -1;
         if (length >= 0)
             n->last = static_cast<std::size_t>(length);
         else
