@@ -481,10 +481,11 @@ TEST_F(SpreadFillTest, ACellsFontAloneIsTheFontOfItsWholeLook) {
 }  // namespace
 
 // A list written row after row into an emptied grid, some rows made bold as
-// they come, needs the same column widths as the same list written call by
-// call, whatever is changed between the writing and the asking: a text, a
-// look of a cell, row, column or the sheet, the grid's font, its rows, or a
-// further list written after it, out of order or over its own rows.
+// they come, reads back and needs the same column widths as the same list
+// written call by call, whatever is changed between the writing and the
+// asking: a text, a look of a cell, row, column or the sheet, the grid's font,
+// its rows, or a further list written after it, out of order or over its own
+// rows.
 TEST_F(SpreadFillTest, AListWrittenInOneStepNeedsTheWidthsOfTheSameListWrittenCallByCall) {
     struct Line {
         std::string name;  // column 1
@@ -651,7 +652,14 @@ TEST_F(SpreadFillTest, AListWrittenInOneStepNeedsTheWidthsOfTheSameListWrittenCa
             for (int col = 0; col <= s.MaxCols(); ++col) {
                 SCOPED_TRACE(std::to_string(col) + "," + std::to_string(row));
                 EXPECT_EQ(s.GetText(col, row), t.GetText(col, row));
-                EXPECT_TRUE(s.CellFont(col, row) == t.CellFont(col, row));
+                EXPECT_EQ(s.GetValue(col, row), t.GetValue(col, row));
+                EXPECT_EQ(s.GetCellTag(col, row), t.GetCellTag(col, row));
+                const CellStyle a = s.Resolved(col, row), b = t.Resolved(col, row);
+                EXPECT_EQ(a.lock, b.lock);
+                EXPECT_EQ(a.type, b.type);
+                EXPECT_EQ(a.decimals, b.decimals);
+                EXPECT_EQ(a.separator, b.separator);
+                EXPECT_TRUE(a.font == b.font);
             }
         EXPECT_EQ(s.MaxTextColWidths(0, 4), t.MaxTextColWidths(0, 4));
         EXPECT_EQ(s.MaxTextColWidths(2, 3), t.MaxTextColWidths(2, 3));
