@@ -101,9 +101,14 @@ void Spread::EmptyStaleRows(size_t row) const {
 
 void Spread::SetMaxRows(int n) {
     if (n < 0) n = 0;
+    if (n == 0) NoteEmpty();
     if (n == MaxRows()) return;
     if (edit_.active && edit_.row > n) CancelEdit();
     ResizeRows(n);
+    // Rows dropped under a column's note take their texts with them; rows
+    // added count once written.
+    for (NotedWidth& noted : noted_)
+        if (noted.through > n) noted.valid = false;
     // The active cell stays inside the grid; an emptied grid starts again
     // at its first row (a list filled again begins with row 1 active, and
     // moving to any other row is a move that LeaveCell reports).
@@ -112,7 +117,7 @@ void Spread::SetMaxRows(int n) {
     else if (data_.activeRow > n)
         data_.activeRow = n;
     if (anchorRow_ > n) anchorRow_ = 0;
-    Notify(GridPart::Size);
+    NotifyLayout(GridPart::Size);
 }
 
 void Spread::SetMaxCols(int n) {
@@ -388,12 +393,12 @@ bool Spread::ColHidden(int col) const { return col >= 0 && col <= MaxCols() && c
 void Spread::SetColHidden(int col, bool hidden) {
     if (col == -1) {
         for (int c = 1; c <= MaxCols(); ++c) cols_[static_cast<size_t>(c)].hidden = hidden;
-        Notify(GridPart::Sheet);
+        NotifyLayout(GridPart::Sheet);
         return;
     }
     if (col < 0 || col > MaxCols()) return;
     cols_[static_cast<size_t>(col)].hidden = hidden;
-    Notify(GridPart::Column, col, 0);
+    NotifyLayout(GridPart::Column, col, 0);
 }
 
 bool Spread::RowHidden(int row) const { return row >= 0 && row <= MaxRows() && rows_[static_cast<size_t>(row)].hidden; }
@@ -401,7 +406,7 @@ bool Spread::RowHidden(int row) const { return row >= 0 && row <= MaxRows() && r
 void Spread::SetRowHidden(int row, bool hidden) {
     if (row < 0 || row > MaxRows()) return;
     rows_[static_cast<size_t>(row)].hidden = hidden;
-    Notify(GridPart::Row, 0, row);
+    NotifyLayout(GridPart::Row, 0, row);
 }
 
 double Spread::ColWidth(int col) const {
@@ -413,12 +418,12 @@ void Spread::SetColWidth(int col, double width) {
     if (width < 0) width = 0;
     if (col == -1) {
         for (int c = 1; c <= MaxCols(); ++c) cols_[static_cast<size_t>(c)].width = width;
-        Notify(GridPart::Sheet);
+        NotifyLayout(GridPart::Sheet);
         return;
     }
     if (col < 0 || col > MaxCols()) return;
     cols_[static_cast<size_t>(col)].width = width;
-    Notify(GridPart::Column, col, 0);
+    NotifyLayout(GridPart::Column, col, 0);
 }
 
 double Spread::RowHeight(int row) const {
@@ -432,12 +437,12 @@ void Spread::SetRowHeight(int row, double height) {
     if (row == -1) {
         sheet_.defaultRowHeight = height;
         for (size_t r = 1; r < rows_.size(); ++r) rows_[r].height = -1;
-        Notify(GridPart::Sheet);
+        NotifyLayout(GridPart::Sheet);
         return;
     }
     if (row < 0 || row > MaxRows()) return;
     rows_[static_cast<size_t>(row)].height = height;
-    Notify(GridPart::Row, 0, row);
+    NotifyLayout(GridPart::Row, 0, row);
 }
 
 int Spread::ColMerge(int col) const {
@@ -449,12 +454,12 @@ void Spread::SetColMerge(int col, int mode) {
     if (mode < MergeNone || mode > MergeRestricted) return;
     if (col == -1) {
         for (int c = 1; c <= MaxCols(); ++c) cols_[static_cast<size_t>(c)].merge = mode;
-        Notify(GridPart::Sheet);
+        NotifyLayout(GridPart::Sheet);
         return;
     }
     if (col < 0 || col > MaxCols()) return;
     cols_[static_cast<size_t>(col)].merge = mode;
-    Notify(GridPart::Column, col, 0);
+    NotifyLayout(GridPart::Column, col, 0);
 }
 
 std::pair<int, int> Spread::MergedRows(int col, int row) const {
@@ -562,6 +567,7 @@ void Spread::RestoreDesign() {
     std::copy(design_.cells.begin(), design_.cells.end(), cells_.begin());
     // The design's rows are its cells; the rest are spare.
     staleFrom_ = staleTo_ = 0;
+    noted_.clear();
     edit_ = {};
     row_ = col_ = 1;
     anchorRow_ = 0;

@@ -376,6 +376,11 @@ private:
         // false (and nothing handed) when the looks moved into a StyleSet.
         template <class F>
         bool VisitInPlace(F f) const;
+        // On looks with nothing set, those of a whole-number cell of a list:
+        // its type (a number), decimals, separator and lock stamped seq+1 to
+        // seq+4, as Put called in that order leaves them. False, with nothing
+        // set, when the looks hold a setting or a stamp does not fit in place.
+        bool PutNumberCell(int decimals, bool separator, bool lock, std::uint64_t seq);
         // Whether any font setting is made here.
         bool HasFont() const;
         // Whether a setting numbered in `numbers` (bit n for number n) may
@@ -487,10 +492,11 @@ private:
     void SetStyle(Slot<T> StyleSet::*slot, const T& value, F notify);
     template <class T>
     void SetStyleAtCursor(Slot<T> StyleSet::*slot, const T& value);
-    // A sheet-wide setting: compare, assign, notify.
+    // A sheet-wide setting (none a cell's text or font depends on):
+    // compare, assign, notify.
     template <class T>
     void SetSheet(T& field, const T& value) {
-        AssignAndNotify(field, value, [this] { Notify(GridPart::Sheet); });
+        AssignAndNotify(field, value, [this] { NotifyLayout(GridPart::Sheet); });
     }
     bool InRange(int col, int row) const;
     // One look of a cell in the grid without building the whole CellStyle:
@@ -594,7 +600,14 @@ private:
     // Data cell (col,row) made a number cell holding the whole number `v`,
     // as SetNumberCell leaves it, without its notice.
     void StoreWholeNumberCell(Cell& c, int col, int row, double v, int decimals, bool separator);
+    // Tells the backend of a change to the cells, their looks or the grid's
+    // size, now or when the batch closes; the widths noted for the columns
+    // it may touch are forgotten (see noted_).
     void Notify(GridPart part, int col = 0, int row = 0);
+    // The same for a change no cell's shown text or font depends on (a
+    // width, a height, a hidden column or row, a sheet colour): the noted
+    // widths stay.
+    void NotifyLayout(GridPart part, int col = 0, int row = 0);
     // Tells the backend now, batch or not.
     void Tell(GridPart part, int col = 0, int row = 0);
     void Hold(GridPart part, int col, int row);
@@ -625,6 +638,52 @@ private:
     // in order empties each row where it writes it, in one pass over the
     // cells instead of two. None while staleFrom_ >= staleTo_.
     mutable std::size_t staleFrom_ = 0, staleTo_ = 0, staleCols_ = 0;
+    // The longest text of each column, noted as a writer (CellWriter) writes
+    // a list into a grid emptied before, so that the widest-text walk
+    // (MaxTextColWidths) need not read the cells again. A column's note
+    // holds while its rows 1..through were each written by a writer, in
+    // order, with the column's font (no row or cell setting a size or a
+    // face) or made bold by the writer, and nothing changed a text or a look
+    // of the column since: any such change forgets it (Notify), and so do
+    // rows dropped under it.
+    struct NotedWidth {
+        static constexpr std::size_t kShorter = SIZE_MAX;
+        bool valid = false;
+        int through = 0;  // rows 1..through noted
+        // The longest shown length among rows 1..through-1 in the column's
+        // font, and among those made bold.
+        std::size_t longest = 0, longestBold = 0;
+        // That of row `through`, whether made bold; kShorter for a text no
+        // longer in bytes than `longest`, not counted.
+        std::size_t last = 0;
+        bool lastBold = false;
+    };
+    std::vector<NotedWidth> noted_;
+    // The grid has no data rows: every column's note holds, with nothing.
+    void NoteEmpty() { noted_.assign(cols_.size(), NotedWidth{.valid = true}); }
+    // Column `col`'s note, when it holds; null otherwise.
+    NotedWidth* NotedAt(int col) {
+        const auto c = static_cast<std::size_t>(col);
+        return col >= 1 && c < noted_.size() && noted_[c].valid ? &noted_[c] : nullptr;
+    }
+    // Row `row` of column `col` written: the note of a column written in
+    // order takes the row, else it is forgotten.
+    NotedWidth* NextNoted(int col, int row) {
+        NotedWidth* n = NotedAt(col);
+        if (!n) return nullptr;
+        if (row != n->through + 1) {
+            n->valid = false;
+            return nullptr;
+        }
+        if (n->last != NotedWidth::kShorter) {
+            std::size_t& into = n->lastBold ? n->longestBold : n->longest;
+            into = std::max(into, n->last);
+        }
+        n->through = row;
+        n->last = NotedWidth::kShorter;
+        n->lastBold = false;
+        return n;
+    }
     int row_ = 1, col_ = 1;
     int anchorRow_ = 0;
     EditState edit_;
@@ -648,6 +707,9 @@ public:
     // As SetNumberCell(col, row, v, decimals, separator), then
     // SetCellLock(col, row, lock).
     void Number(int col, int row, double v, int decimals, bool separator, bool lock);
+    // As SetFontBold(true), then SetFontUnderline(true) at (col,row), the
+    // cursor left alone.
+    void Emphasize(int col, int row);
 
 private:
     // The data cell (col,row), or null when it is not one.

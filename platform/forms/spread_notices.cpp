@@ -19,6 +19,25 @@ Spread::ChangeBatch::~ChangeBatch() {
 }
 
 void Spread::Notify(GridPart part, int col, int row) {
+    switch (part) {
+        case GridPart::Cell:
+        case GridPart::Column:
+            // One column's cells or looks (a header cell's too, for safety).
+            if (col >= 0 && static_cast<std::size_t>(col) < noted_.size())
+                noted_[static_cast<std::size_t>(col)].valid = false;
+            else
+                noted_.clear();
+            break;
+        case GridPart::Row:
+        case GridPart::Sheet:
+        case GridPart::Size: noted_.clear(); break;
+        case GridPart::Active:
+        case GridPart::Selection: break;
+    }
+    NotifyLayout(part, col, row);
+}
+
+void Spread::NotifyLayout(GridPart part, int col, int row) {
     if (held_.depth > 0)
         Hold(part, col, row);
     else

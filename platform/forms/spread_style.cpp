@@ -163,6 +163,19 @@ bool Spread::Looks::MayHold(std::uint32_t numbers) const {
     return false;
 }
 
+bool Spread::Looks::PutNumberCell(int decimals, bool separator, bool lock, std::uint64_t seq) {
+    if (set_ || entries_[0] != 0) return false;
+    std::array<std::uint64_t, kInPlace> packed{};
+    static_assert(kInPlace >= 4);
+    if (!Pack(static_cast<std::uint64_t>(LookNumber(&StyleSet::type)), CellType::Number, seq + 1, packed[0]) ||
+        !Pack(static_cast<std::uint64_t>(LookNumber(&StyleSet::decimals)), decimals, seq + 2, packed[1]) ||
+        !Pack(static_cast<std::uint64_t>(LookNumber(&StyleSet::separator)), separator, seq + 3, packed[2]) ||
+        !Pack(static_cast<std::uint64_t>(LookNumber(&StyleSet::lock)), lock, seq + 4, packed[3]))
+        return false;
+    entries_ = packed;
+    return true;
+}
+
 bool Spread::Looks::HasFont() const {
     if (set_)
         return set_->fontName.seq > 0 || set_->fontSize.seq > 0 || set_->bold.seq > 0 || set_->italic.seq > 0 ||
@@ -299,7 +312,6 @@ std::vector<double> Spread::MaxTextColWidths(int first, int last) const {
     std::vector<double> widest(static_cast<size_t>(std::max(last - first + 1, 0)), 0.0);
     const int from = std::max(first, 0), to = std::min(last, MaxCols());
     if (from > to) return widest;
-    EmptyStaleRows();  // the rows are walked below without At
     const forms::Font& font = Font();
     static const CellStyle unset;
     // What the sheet and each column set is looked up once for the column.
@@ -314,14 +326,23 @@ std::vector<double> Spread::MaxTextColWidths(int first, int last) const {
         double plainSize;
         bool plainBold;
         std::size_t longestPlain;
+        const NotedWidth* noted;  // its data rows' longest texts, when known
     };
     std::vector<Column> columns;
     columns.reserve(static_cast<size_t>(to - from + 1));
+    // A column whose data rows were all written since the grid was empty,
+    // unchanged since, takes its longest text from its note: every one of
+    // those texts shows in the column's font.
+    bool walk = false;
     for (int col = from; col <= to; ++col) {
         const WidthLooks width = ColumnWidthLooks(col);
+        const auto c = static_cast<size_t>(col);
+        const bool known = col >= 1 && c < noted_.size() && noted_[c].valid && noted_[c].through == MaxRows();
+        const NotedWidth* noted = known ? &noted_[c] : nullptr;
+        walk = walk || !noted;
         columns.push_back({TextLooksOf(col), width, &ColumnLook(col, &StyleSet::fontSize),
                            &ColumnLook(col, &StyleSet::bold), width.size.seq > 0 ? width.size.v : font.Size,
-                           width.bold.seq > 0 ? width.bold.v : font.Bold, 0});
+                           width.bold.seq > 0 ? width.bold.v : font.Bold, 0, noted});
     }
     std::string scratch;
     auto widen = [&](int col, std::size_t length, double sized, bool bolder) {
@@ -338,6 +359,24 @@ std::vector<double> Spread::MaxTextColWidths(int first, int last) const {
               CellLook(*column.bold, col, row, &StyleSet::bold, font.Bold));
     };
     for (int col = from; col <= to; ++col) header(columns[static_cast<size_t>(col - from)], col, 0);
+    // A noted column's texts: those in its font and those made bold (in
+    // its font's size), which count as the walk counts them.
+    for (int col = from; col <= to; ++col) {
+        Column& column = columns[static_cast<size_t>(col - from)];
+        const NotedWidth* n = column.noted;
+        if (!n) continue;
+        std::size_t inFont = n->longest, bold = n->longestBold;
+        if (n->last != NotedWidth::kShorter) {
+            std::size_t& into = n->lastBold ? bold : inFont;
+            into = std::max(into, n->last);
+        }
+        if (column.plainBold) {
+            column.longestPlain = std::max(inFont, bold);
+        } else {
+            column.longestPlain = inFont;
+            widen(col, bold, column.plainSize, true);
+        }
+    }
     // A cell holding none of the settings its shown width depends on (a
     // text cell given only its lock) shows as its column and row have it.
     constexpr std::uint32_t widthNumbers =
@@ -345,7 +384,8 @@ std::vector<double> Spread::MaxTextColWidths(int first, int last) const {
         1u << LookNumber(&StyleSet::separator) | 1u << LookNumber(&StyleSet::fontSize) |
         1u << LookNumber(&StyleSet::bold);
     const std::size_t stride = cols_.size();
-    for (int r = 1; r <= MaxRows(); ++r) {
+    if (walk) EmptyStaleRows();  // the rows are walked below without At
+    for (int r = 1; walk && r <= MaxRows(); ++r) {
         WidthLooks rowWide{};
         NewerWidthLooks(rows_[static_cast<size_t>(r)].looks, rowWide);
         const bool rowSets = rowWide.type.seq > 0 || rowWide.decimals.seq > 0 || rowWide.separator.seq > 0 ||
@@ -357,6 +397,7 @@ std::vector<double> Spread::MaxTextColWidths(int first, int last) const {
                 header(column, col, r);
                 continue;
             }
+            if (column.noted) continue;
             const Cell& c = rowCells[col];
             const WidthLooks* cell = &column.width;
             WidthLooks merged;

@@ -1,5 +1,6 @@
 // A list's cells written in a fill: each as SetText or SetNumberCell and
 // SetCellLock leave it, the cell reached once, the changes told once.
+#include <algorithm>
 #include <string>
 
 #include "platform/forms/spread.h"
@@ -40,17 +41,28 @@ void Spread::CellWriter::Text(int col, int row, std::string_view text, bool lock
     // column's type.
     static const forms::CellType unset = CellStyle{}.type;
     forms::CellType type = unset;
-    if (c->looks.Empty() && s_.rows_[static_cast<size_t>(row)].looks.Empty()) {
+    const bool plain = c->looks.Empty() && s_.rows_[static_cast<size_t>(row)].looks.Empty();
+    if (plain) {
         const Slot<forms::CellType>& column = s_.ColumnLook(col, &StyleSet::type);
         if (column.seq > 0) type = column.v;
     } else {
         type = s_.DataLook(col, row, &StyleSet::type, unset);
     }
-    if (IsNumeric(type))
-        s_.Store(*c, col, row, std::string(text));
-    else
+    const bool asStored = !IsNumeric(type);
+    if (asStored)
         c->raw.assign(text);
+    else
+        s_.Store(*c, col, row, std::string(text));
     Written(col, row, *c, lock);
+    // A text shown as stored, in the column's font (the cell and its row
+    // set nothing but the lock), is noted for the widest-text walk; one no
+    // longer in bytes than the longest so far cannot be longer shown.
+    if (NotedWidth* n = s_.NextNoted(col, row)) {
+        if (plain && asStored && (type != CellType::Button || !text.empty()))
+            n->last = text.size() <= n->longest ? NotedWidth::kShorter : StoredLength(text);
+        else
+            n->valid = false;
+    }
 }
 
 void Spread::CellWriter::Number(int col, int row, double v, int decimals, bool separator, bool lock) {
@@ -60,8 +72,62 @@ void Spread::CellWriter::Number(int col, int row, double v, int decimals, bool s
         s_.SetCellLock(col, row, lock);
         return;
     }
-    s_.StoreWholeNumberCell(*c, col, row, v, decimals, separator);
-    Written(col, row, *c, lock);
+    const bool plain = c->looks.Empty() && s_.rows_[static_cast<size_t>(row)].looks.Empty();
+    const bool editing = s_.edit_.active && s_.edit_.col == col && s_.edit_.row == row;
+    decimals = std::clamp(decimals, 0, 15);
+    if (plain && !editing && c->looks.PutNumberCell(decimals, separator, lock, s_.seq_)) {
+        // The cell and its row set no range: the column's (or the sheet's)
+        // is the cell's, as InNumberRange finds it.
+        s_.seq_ += 4;
+        rows_.Add(row, row);
+        cols_.Add(col, col);
+        static const CellStyle unset;
+        const Slot<double>& low = s_.ColumnLook(col, &StyleSet::floatMin);
+        const Slot<double>& high = s_.ColumnLook(col, &StyleSet::floatMax);
+        if (v < (low.seq > 0 ? low.v : unset.floatMin) || v > (high.seq > 0 ? high.v : unset.floatMax))
+            c->raw.clear();
+        else
+            CanonicalInto(c->raw, decimals == 0 ? v + 0.0 : RoundTo(v + 0.0, decimals), decimals);
+    } else {
+        s_.StoreWholeNumberCell(*c, col, row, v, decimals, separator);
+        Written(col, row, *c, lock);
+    }
+    // Its own type, decimals and separator are the newest settings of the
+    // cell; its font is the column's where the cell and its row had no look.
+    if (NotedWidth* n = s_.NextNoted(col, row)) {
+        const int length = plain ? WholeShownLength(c->raw, decimals, separator) : -1;
+        if (length >= 0)
+            n->last = static_cast<std::size_t>(length);
+        else
+            n->valid = false;
+    }
+}
+
+void Spread::CellWriter::Emphasize(int col, int row) {
+    Cell* c = DataCell(col, row);
+    if (!c) {
+        const int saveRow = s_.row_, saveCol = s_.col_;
+        s_.row_ = row;
+        s_.col_ = col;
+        s_.SetFontBold(true);
+        s_.SetFontUnderline(true);
+        s_.row_ = saveRow;
+        s_.col_ = saveCol;
+        return;
+    }
+    rows_.Add(row, row);
+    cols_.Add(col, col);
+    c->looks.Put(&StyleSet::bold, true, ++s_.seq_);
+    c->looks.Put(&StyleSet::underline, true, ++s_.seq_);
+    // The row just noted shows bold: its length counts among the bold ones.
+    if (NotedWidth* n = s_.NotedAt(col)) {
+        if (row != n->through) {
+            n->valid = false;
+        } else {
+            if (n->last == NotedWidth::kShorter) n->last = StoredLength(c->raw);
+            n->lastBold = true;
+        }
+    }
 }
 
 }  // namespace forms

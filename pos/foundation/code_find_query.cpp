@@ -120,8 +120,7 @@ int FillCodeFindGrid(forms::Spread& sps, db::Recordset& rs, int headerCount) {
             sps.SetRow(row);
             for (int col = 1; col <= 3; ++col) {
                 sps.SetCol(col);
-                sps.SetFontBold(true);
-                sps.SetFontUnderline(true);
+                cells.Emphasize(col, row);
             }
         }
     });

@@ -2,6 +2,7 @@
 // one step, locks set cell by cell through direct arguments, and the width a
 // column needs when its cells and rows carry looks of their own, each set in
 // every order against the same settings made the long way.
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -478,3 +479,190 @@ TEST_F(SpreadFillTest, ACellsFontAloneIsTheFontOfItsWholeLook) {
 }
 
 }  // namespace
+
+// A list written row after row into an emptied grid, some rows made bold as
+// they come, reads back and needs the same column widths as the same list
+// written call by call, whatever is changed between the writing and the
+// asking: a text, a look of a cell, row, column or the sheet, the grid's font,
+// its rows, or a further list written after it, out of order or over its own
+// rows.
+TEST_F(SpreadFillTest, AListWrittenInOneStepNeedsTheWidthsOfTheSameListWrittenCallByCall) {
+    struct Line {
+        std::string name;  // column 1
+        double amount;     // column 2, a whole number
+        std::string code;  // column 3, a number column: its texts are read
+        std::string note;  // column 4
+    };
+    const std::vector<Line> lines = {
+        {"상품 하나", 1200, "12", "a"},
+        {"아주 긴 이름의 상품 둘", 1234567, "7", "bb"},
+        {"shorter", 5, "1,234", "상품 메모 셋"},
+        {"상품 넷", -98765, "", ""},
+        {"ab", 0, "999", "four"},
+    };
+    // Rows first..first+n-1 written from lines[from..], the rows in `bold`
+    // made bold in columns 1..3 as a list marks its representative rows.
+    auto write = [&](Spread& s, bool oneStep, int first, std::size_t from, std::size_t n,
+                     const std::vector<int>& bold) {
+        auto emphasized = [&](int row) { return std::find(bold.begin(), bold.end(), row) != bold.end(); };
+        if (oneStep) {
+            Spread::CellWriter cells(s);
+            for (std::size_t k = 0; k < n; ++k) {
+                const Line& l = lines[(from + k) % lines.size()];
+                const int row = first + static_cast<int>(k);
+                cells.Text(1, row, l.name, true);
+                cells.Number(2, row, l.amount, 0, true, true);
+                cells.Text(3, row, l.code, true);
+                cells.Text(4, row, l.note, true);
+                if (emphasized(row))
+                    for (int col = 1; col <= 3; ++col) cells.Emphasize(col, row);
+            }
+            return;
+        }
+        for (std::size_t k = 0; k < n; ++k) {
+            const Line& l = lines[(from + k) % lines.size()];
+            const int row = first + static_cast<int>(k);
+            s.SetText(1, row, l.name);
+            s.SetNumberCell(2, row, l.amount, 0, true);
+            s.SetText(3, row, l.code);
+            s.SetText(4, row, l.note);
+            for (int col = 1; col <= 4; ++col) s.SetCellLock(col, row, true);
+            if (emphasized(row))
+                for (int col = 1; col <= 3; ++col) {
+                    s.SetRow(row);
+                    s.SetCol(col);
+                    s.SetFontBold(true);
+                    s.SetFontUnderline(true);
+                }
+        }
+    };
+    auto at = [](Spread& s, int col, int row) {
+        s.SetRow(row);
+        s.SetCol(col);
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Spread&, bool)> run;
+    };
+    const std::vector<Case> cases = {
+        {"written alone", [&](Spread& s, bool one) { write(s, one, 1, 0, 5, {}); }},
+        {"bold rows first, between and last",
+         [&](Spread& s, bool one) {
+             write(s, one, 1, 0, 5, {1, 2, 5});
+         }},
+        {"bold rows in a bold column",
+         [&](Spread& s, bool one) {
+             at(s, 1, -1);
+             s.SetFontBold(true);
+             write(s, one, 1, 0, 5, {2, 4});
+         }},
+        {"bold rows in a bold grid font",
+         [&](Spread& s, bool one) {
+             forms::Font font = s.Font();
+             font.Bold = true;
+             static_cast<Control&>(s).SetFont(font);
+             write(s, one, 1, 0, 5, {2});
+         }},
+        {"the longest text emptied after",
+         [&](Spread& s, bool one) {
+             write(s, one, 1, 0, 5, {});
+             s.SetText(1, 2, "");
+             s.SetText(4, 3, "x");
+         }},
+        {"a text made longer after",
+         [&](Spread& s, bool one) {
+             write(s, one, 1, 0, 5, {3});
+             s.SetText(1, 3, "이 상품의 이름이 가장 길다");
+         }},
+        {"the longest rows dropped, rows added again",
+         [&](Spread& s, bool one) {
+             write(s, one, 1, 0, 5, {2});
+             s.SetMaxRows(1);
+             s.SetMaxRows(5);
+         }},
+        {"a shorter list written over a longer one",
+         [&](Spread& s, bool one) {
+             write(s, one, 1, 0, 5, {1, 2});
+             s.SetCellTag(1, 2, "tag");
+             s.SetMaxRows(0);
+             s.SetMaxRows(5);
+             write(s, one, 1, 2, 2, {});
+             s.SetMaxRows(2);
+         }},
+        {"a second list written after the first",
+         [&](Spread& s, bool one) {
+             s.SetMaxRows(2);
+             write(s, one, 1, 2, 2, {});
+             s.SetMaxRows(5);
+             write(s, one, 3, 0, 3, {4});
+         }},
+        {"rows written again and out of order",
+         [&](Spread& s, bool one) {
+             write(s, one, 1, 1, 3, {2});
+             write(s, one, 2, 2, 1, {});
+             write(s, one, 5, 0, 1, {});
+         }},
+        {"looks of a cell, a row, a column and the sheet set after",
+         [&](Spread& s, bool one) {
+             write(s, one, 1, 0, 5, {5});
+             at(s, 4, 1);
+             s.SetFontSize(20);
+             at(s, -1, 3);
+             s.SetFontBold(true);
+             at(s, 2, -1);
+             s.SetTypeFloatDecimalPlaces(3);
+             at(s, -1, -1);
+             s.SetCellType(CellType::Edit);
+         }},
+        {"the grid's font changed after",
+         [&](Spread& s, bool one) {
+             write(s, one, 1, 0, 5, {2});
+             forms::Font font = s.Font();
+             font.Size = 15;
+             font.Bold = true;
+             static_cast<Control&>(s).SetFont(font);
+         }},
+        {"widths, heights and hidden columns set between the rows",
+         [&](Spread& s, bool one) {
+             write(s, one, 1, 0, 2, {});
+             s.SetRowHeight(3, 30);
+             s.SetColHidden(2, true);
+             s.SetColWidth(1, 20);
+             s.SetGridColor(RGB(1, 2, 3));
+             write(s, one, 3, 2, 3, {3});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        f = std::make_unique<Sheet>();
+        f->Show();
+        Sheet other("FillTwin");
+        other.Show();
+        Spread* grids[] = {&g(), &other.sps};
+        for (Spread* s : grids) {
+            s->SetMaxRows(0);
+            s->SetMaxRows(5);
+        }
+        c.run(g(), true);
+        c.run(other.sps, false);
+        Spread& s = g();
+        Spread& t = other.sps;
+        ASSERT_EQ(s.MaxRows(), t.MaxRows());
+        for (int row = 0; row <= s.MaxRows(); ++row)
+            for (int col = 0; col <= s.MaxCols(); ++col) {
+                SCOPED_TRACE(std::to_string(col) + "," + std::to_string(row));
+                EXPECT_EQ(s.GetText(col, row), t.GetText(col, row));
+                EXPECT_EQ(s.GetValue(col, row), t.GetValue(col, row));
+                EXPECT_EQ(s.GetCellTag(col, row), t.GetCellTag(col, row));
+                const CellStyle a = s.Resolved(col, row), b = t.Resolved(col, row);
+                EXPECT_EQ(a.lock, b.lock);
+                EXPECT_EQ(a.type, b.type);
+                EXPECT_EQ(a.decimals, b.decimals);
+                EXPECT_EQ(a.separator, b.separator);
+                EXPECT_TRUE(a.font == b.font);
+            }
+        EXPECT_EQ(s.MaxTextColWidths(0, 4), t.MaxTextColWidths(0, 4));
+        EXPECT_EQ(s.MaxTextColWidths(2, 3), t.MaxTextColWidths(2, 3));
+        for (int col = 0; col <= 4; ++col) EXPECT_DOUBLE_EQ(s.MaxTextColWidth(col), t.MaxTextColWidth(col)) << col;
+    }
+}
