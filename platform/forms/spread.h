@@ -29,6 +29,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -657,6 +658,16 @@ private:
         // longer in bytes than `longest`, not counted.
         std::size_t last = 0;
         bool lastBold = false;
+        // The longest lengths through row `through`: in the column's font,
+        // and made bold.
+        std::pair<std::size_t, std::size_t> Longest() const {
+            std::size_t inFont = longest, bold = longestBold;
+            if (last != kShorter) {
+                std::size_t& into = lastBold ? bold : inFont;
+                into = std::max(into, last);
+            }
+            return {inFont, bold};
+        }
     };
     std::vector<NotedWidth> noted_;
     // The grid has no data rows: every column's note holds, with nothing.
@@ -675,10 +686,7 @@ private:
             n->valid = false;
             return nullptr;
         }
-        if (n->last != NotedWidth::kShorter) {
-            std::size_t& into = n->lastBold ? n->longestBold : n->longest;
-            into = std::max(into, n->last);
-        }
+        std::tie(n->longest, n->longestBold) = n->Longest();
         n->through = row;
         n->last = NotedWidth::kShorter;
         n->lastBold = false;

@@ -365,11 +365,7 @@ std::vector<double> Spread::MaxTextColWidths(int first, int last) const {
         Column& column = columns[static_cast<size_t>(col - from)];
         const NotedWidth* n = column.noted;
         if (!n) continue;
-        std::size_t inFont = n->longest, bold = n->longestBold;
-        if (n->last != NotedWidth::kShorter) {
-            std::size_t& into = n->lastBold ? bold : inFont;
-            into = std::max(into, n->last);
-        }
+        const auto [inFont, bold] = n->Longest();
         if (column.plainBold) {
             column.longestPlain = std::max(inFont, bold);
         } else {

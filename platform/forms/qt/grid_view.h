@@ -141,9 +141,6 @@ public:
     // Every grid whose size change waits follows it now (before a paint
     // that cannot wait for the event loop).
     static void FollowWaitingSizes();
-    // Shows the columns that wait for the grid to show (before its window
-    // shows, so that it is laid out once).
-    void ShowWaitingColumns();
     // Model resets and rows laid out (height, hidden) so far (for the tests).
     int resets = 0;
     int rowsLaidOut = 0;
@@ -247,6 +244,8 @@ private:
     // load shows every column of the design, most of which its screen hides
     // again at once, before the window shows.
     std::vector<int> columnsToShow_;
+    // Shows them, as the grid shows (before it is first laid out).
+    void ShowWaitingColumns();
     mutable std::vector<int> measured_;    // ShownWidth by column, -1: not measured
     mutable std::vector<MeasuredRows> measuredRows_;  // by column: what its last measure found
 };

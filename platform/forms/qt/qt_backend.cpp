@@ -363,8 +363,6 @@ void QtBackend::FormShown(Form& f, bool modal) {
     // A kept window may still name the owner of its last showing.
     if (w->windowHandle()) w->windowHandle()->setTransientParent(ownerWindow);
     ApplyFormGeometry(*r);
-    for (auto& [c, v] : r->views)
-        if (auto* g = dynamic_cast<GridView*>(v)) g->ShowWaitingColumns();
     switch (f.WindowState()) {
         case forms::vbMaximized: w->showMaximized(); break;
         case forms::vbMinimized: w->showMinimized(); break;

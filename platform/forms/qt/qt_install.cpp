@@ -89,6 +89,18 @@ struct CornerLook {
     QFont font;
     QPen pen;
     QBrush brush;
+    // The painter's font, pen and brush, taken for the look and given to the
+    // painter that draws its picture.
+    void TakeFrom(const QPainter& p) {
+        font = p.font();
+        pen = p.pen();
+        brush = p.brush();
+    }
+    void GiveTo(QPainter* p) const {
+        p->setFont(font);
+        p->setPen(pen);
+        p->setBrush(brush);
+    }
     bool operator==(const CornerLook& o) const {
         const QStyleOption& a = option;
         const QStyleOption& b = o.option;
@@ -150,16 +162,12 @@ public:
                 CornerLook look;
                 look.option = *option;
                 look.element = int(e);
-                look.font = painter->font();
-                look.pen = painter->pen();
-                look.brush = painter->brush();
+                look.TakeFrom(*painter);
                 constexpr int kReach = 2;
                 const QRect area = option->rect.adjusted(0, 0, kReach, kReach);
                 auto draw = [&](QPainter* p) {
                     ++g_cornersDrawn;
-                    p->setFont(look.font);
-                    p->setPen(look.pen);
-                    p->setBrush(look.brush);
+                    look.GiveTo(p);
                     QProxyStyle::drawPrimitive(e, option, p, widget);
                     return true;
                 };
@@ -218,14 +226,10 @@ public:
                 look.sortIndicator = int(h->sortIndicator);
                 look.orientation = int(h->orientation);
                 look.text = h->text;
-                look.font = painter->font();
-                look.pen = painter->pen();
-                look.brush = painter->brush();
+                look.TakeFrom(*painter);
                 auto draw = [&](QPainter* p) {
                     ++g_cornersDrawn;
-                    p->setFont(look.font);
-                    p->setPen(look.pen);
-                    p->setBrush(look.brush);
+                    look.GiveTo(p);
                     QProxyStyle::drawControl(e, option, p, widget);
                     return true;
                 };

@@ -43,6 +43,25 @@ protected:
     std::unique_ptr<Sheet> f;
 };
 
+// Every cell of two grids, headers included, reads back alike: its text,
+// value, tag and looks.
+void ExpectSameCells(Spread& s, Spread& t) {
+    for (int row = 0; row <= s.MaxRows(); ++row)
+        for (int col = 0; col <= s.MaxCols(); ++col) {
+            SCOPED_TRACE(std::to_string(col) + "," + std::to_string(row));
+            EXPECT_EQ(s.GetText(col, row), t.GetText(col, row));
+            EXPECT_EQ(s.GetValue(col, row), t.GetValue(col, row));
+            EXPECT_EQ(s.GetCellTag(col, row), t.GetCellTag(col, row));
+            const CellStyle a = s.Resolved(col, row), b = t.Resolved(col, row);
+            EXPECT_EQ(a.lock, b.lock);
+            EXPECT_EQ(a.type, b.type);
+            EXPECT_EQ(a.decimals, b.decimals);
+            EXPECT_EQ(a.separator, b.separator);
+            EXPECT_EQ(a.hAlign, b.hAlign);
+            EXPECT_TRUE(a.font == b.font);
+        }
+}
+
 // A number cell made in one step keeps the range its column or row sets, and
 // ends an edit going on in that cell, as the calls one by one do.
 TEST_F(SpreadFillTest, ANumberCellMadeInOneStepKeepsTheRangeSetAroundItAndEndsAnEditThere) {
@@ -392,20 +411,7 @@ TEST_F(SpreadFillTest, CellsWrittenInOneStepReadBackAsCellsWrittenCallByCall) {
         for (Spread* s : grids) c.after(*s);
         Spread& s = g();
         EXPECT_EQ(s.Editing(), t.Editing());
-        for (int row = 0; row <= s.MaxRows(); ++row)
-            for (int col = 0; col <= s.MaxCols(); ++col) {
-                SCOPED_TRACE(std::to_string(col) + "," + std::to_string(row));
-                EXPECT_EQ(s.GetText(col, row), t.GetText(col, row));
-                EXPECT_EQ(s.GetValue(col, row), t.GetValue(col, row));
-                EXPECT_EQ(s.GetCellTag(col, row), t.GetCellTag(col, row));
-                const CellStyle a = s.Resolved(col, row), b = t.Resolved(col, row);
-                EXPECT_EQ(a.lock, b.lock);
-                EXPECT_EQ(a.type, b.type);
-                EXPECT_EQ(a.decimals, b.decimals);
-                EXPECT_EQ(a.separator, b.separator);
-                EXPECT_EQ(a.hAlign, b.hAlign);
-                EXPECT_TRUE(a.font == b.font);
-            }
+        ExpectSameCells(s, t);
         EXPECT_EQ(s.MaxTextColWidths(0, 4), t.MaxTextColWidths(0, 4));
         EXPECT_EQ(s.DataRowCnt(), t.DataRowCnt());
         EXPECT_EQ(s.MaxRows(), 4);
@@ -648,19 +654,7 @@ TEST_F(SpreadFillTest, AListWrittenInOneStepNeedsTheWidthsOfTheSameListWrittenCa
         Spread& s = g();
         Spread& t = other.sps;
         ASSERT_EQ(s.MaxRows(), t.MaxRows());
-        for (int row = 0; row <= s.MaxRows(); ++row)
-            for (int col = 0; col <= s.MaxCols(); ++col) {
-                SCOPED_TRACE(std::to_string(col) + "," + std::to_string(row));
-                EXPECT_EQ(s.GetText(col, row), t.GetText(col, row));
-                EXPECT_EQ(s.GetValue(col, row), t.GetValue(col, row));
-                EXPECT_EQ(s.GetCellTag(col, row), t.GetCellTag(col, row));
-                const CellStyle a = s.Resolved(col, row), b = t.Resolved(col, row);
-                EXPECT_EQ(a.lock, b.lock);
-                EXPECT_EQ(a.type, b.type);
-                EXPECT_EQ(a.decimals, b.decimals);
-                EXPECT_EQ(a.separator, b.separator);
-                EXPECT_TRUE(a.font == b.font);
-            }
+        ExpectSameCells(s, t);
         EXPECT_EQ(s.MaxTextColWidths(0, 4), t.MaxTextColWidths(0, 4));
         EXPECT_EQ(s.MaxTextColWidths(2, 3), t.MaxTextColWidths(2, 3));
         for (int col = 0; col <= 4; ++col) EXPECT_DOUBLE_EQ(s.MaxTextColWidth(col), t.MaxTextColWidth(col)) << col;
