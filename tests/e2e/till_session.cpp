@@ -165,6 +165,7 @@ TillSession::~TillSession() {
     cardHost_.Stop();
     memberService_.Stop();
     customerDisplay_.Stop();
+    windowManager_.Stop();
     xvfb_.Stop();
     std::error_code ec;
     // The sandbox's files go with the scratch folder; its statement log and the
@@ -331,6 +332,18 @@ void TillSession::StartDisplay() {
     ASSERT_FALSE(number.empty()) << ReadFile(output_ / "xvfb.log");
     display_ = ":" + number;
     setenv("DISPLAY", display_.c_str(), 1);
+}
+
+void TillSession::StartWindowManager() {
+    // openbox with a configuration of its own, nothing of the machine's; it
+    // is ready once it has put its check window on the root window.
+    windowManager_ = Child({"openbox", "--sm-disable"}, output_ / "openbox.out", output_ / "openbox.log",
+                           {"XDG_CONFIG_HOME=" + (dir_ / "openbox-config").string()});
+    WaitFor("the window manager on the display", [&] {
+        return Run("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null").find("window id") != std::string::npos ||
+               !windowManager_.Running();
+    });
+    ASSERT_TRUE(windowManager_.Running()) << ReadFile(output_ / "openbox.log");
 }
 
 void TillSession::StartTill(const std::vector<std::string>& env, const std::string& firstWindow) {

@@ -81,6 +81,11 @@ public:
     void Start();
     // The session's own Xvfb display alone; DISPLAY names it from then on.
     void StartDisplay();
+    // A window manager (openbox) on the session's display, as on any desktop:
+    // it frames the windows, keeps dialogs above their owners and moves the
+    // keyboard as windows come and go. Call before the till starts.
+    void StartWindowManager();
+    bool HasWindowManager() const { return windowManager_.Pid() > 0; }
     // The program alone: started (waits for its sale screen) and stopped.
     void StartTill() { StartTill({}, "Moriq POS"); }
     // Started with `env` ("NAME=value") added to its environment; waits for
@@ -147,7 +152,7 @@ private:
     std::filesystem::path dir_;     // scratch folder: data, configuration, home
     std::filesystem::path output_;  // screenshots and logs, kept after the test
     std::string display_;
-    Child xvfb_, cardHost_, memberService_, customerDisplay_, till_;
+    Child xvfb_, windowManager_, cardHost_, memberService_, customerDisplay_, till_;
     int cardPort_ = 0, memberPort_ = 0;
     int tillRuns_ = 0;      // each run's output kept in files of its own
     std::filesystem::path tillErr_;  // the current run's standard error

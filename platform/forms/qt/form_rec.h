@@ -3,6 +3,9 @@
 // views. Not for use outside platform/forms/qt.
 #include <map>
 
+#include <QPointer>
+#include <QWidget>
+
 #include "platform/forms/qt/qt_backend.h"
 #include "platform/forms/qt/views.h"
 
@@ -12,6 +15,12 @@ struct QtBackend::FormRec {
     forms::Form* form = nullptr;
     FormWindow* window = nullptr;
     std::map<const forms::Control*, View*> views;
+    // Shown by the form, its window not yet by the window system (a modal
+    // form before its loop starts).
+    bool showPending = false;
+    // The window the form was shown over (a modal form's owner), whose
+    // transient child its window is.
+    QPointer<QWidget> owner;
 
     View* ViewOf(const forms::Control* c) const {
         auto it = views.find(c);

@@ -16,7 +16,6 @@
 #include "platform/forms/qt/convert.h"
 #include "platform/forms/qt/form_rec.h"
 #include "platform/forms/qt/grid_view.h"
-#include "platform/forms/qt/modal_focus.h"
 #include "platform/forms/qt/views.h"
 #include "platform/vb/error.h"
 
@@ -72,7 +71,6 @@ void ShareActiveAndInactiveBrushes() {
 QtBackend::QtBackend() {
     ShareActiveAndInactiveBrushes();
     qApp->installEventFilter(this);
-    InstallModalFocusRelay(this);
     QClipboard* clip = QGuiApplication::clipboard();
     Runtime::Get().clipboard = S(clip->text());
     QObject::connect(clip, &QClipboard::dataChanged, this, [this] {
@@ -137,6 +135,7 @@ void QtBackend::Route(const std::function<void()>& action, bool syncFocus) {
         box.addButton(QStringLiteral("확인"), QMessageBox::AcceptRole);
         LoopScope running(*this);
         box.exec();
+        GiveKeyboardBack(lastWindow_.data());
     } catch (const std::exception& e) {
         Fail(e.what());
         QMessageBox box(QMessageBox::Critical, Q(forms::AppTitle()), Q(e.what()), QMessageBox::NoButton,
@@ -144,6 +143,7 @@ void QtBackend::Route(const std::function<void()>& action, bool syncFocus) {
         box.addButton(QStringLiteral("확인"), QMessageBox::AcceptRole);
         LoopScope running(*this);
         box.exec();
+        GiveKeyboardBack(lastWindow_.data());
     }
     if (syncFocus) SyncFocus();
 }
@@ -260,15 +260,6 @@ std::unique_ptr<QtBackend::FormRec> QtBackend::TakeKept(Form& f) {
     // the form's and every control's properties next.
     FormWindow* w = r->window;
     w->Attach(f);
-    // The window system may not be done with the last showing (its hiding
-    // not yet reported: shown again in the same turn of the event loop), or
-    // still count the window as the one with the keyboard (nothing else was
-    // activated since): it would not activate it as it does a new window.
-    // Such a window gets a new window-system window.
-    if (QWindow* handle = w->windowHandle(); handle && (handle->isExposed() || QGuiApplication::focusWindow() == handle))
-        w->ReleaseNativeWindow();
-    w->setWindowModality(Qt::NonModal);
-    if (QWindow* handle = w->windowHandle()) handle->setTransientParent(nullptr);
     if (w->windowState() != Qt::WindowNoState) w->setWindowState(Qt::WindowNoState);
     for (auto v = r->views.begin(); v != r->views.end();) {
         View* view = v->second;
@@ -331,7 +322,6 @@ void QtBackend::FormUnloaded(Form& f) {
         // that unloaded the form).
         if (QWidget* focused = w->focusWidget()) focused->clearFocus();
         if (lastWindow_ == w) lastWindow_ = nullptr;
-        if (asked_ == w) asked_ = nullptr;
         Discard(std::exchange(kept_[&f], std::move(rec)), false);
     }
     if (auto loop = modalLoops_.find(&f); loop != modalLoops_.end()) loop->second->quit();
@@ -352,52 +342,68 @@ void QtBackend::FormShown(Form& f, bool modal) {
     FormRec* r = Rec(f);
     if (!r) return;
     FormWindow* w = r->window;
+    // A modal form is a dialog of the window it opens over, with Qt's own
+    // modality: the window system keeps it above its owner, and gives the
+    // keyboard back to the owner when it closes.
+    r->owner = nullptr;
+    if (Form* owner = Runtime::Get().ActiveForm(); modal && owner && owner != &f)
+        if (FormRec* o = Rec(*owner); o && o->window->isVisible()) r->owner = o->window;
+    ApplyWindowFlags(*r);
     w->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
-    QWindow* ownerWindow = nullptr;
-    if (Form* owner = Runtime::Get().ActiveForm(); owner && owner != &f) {
-        if (FormRec* o = Rec(*owner); o && o->window->isVisible()) {
-            w->winId();
-            ownerWindow = o->window->windowHandle();
-        }
-    }
-    // A kept window may still name the owner of its last showing.
-    if (w->windowHandle()) w->windowHandle()->setTransientParent(ownerWindow);
     ApplyFormGeometry(*r);
-    switch (f.WindowState()) {
+    r->showPending = true;
+    if (!modal) ShowWindow(*r);
+}
+
+void QtBackend::ShowWindow(FormRec& r) {
+    r.showPending = false;
+    FormWindow* w = r.window;
+    if (r.owner) {
+        w->winId();
+        w->windowHandle()->setTransientParent(r.owner->windowHandle());
+    } else if (QWindow* handle = w->windowHandle()) {
+        handle->setTransientParent(nullptr);  // a kept window may name its last owner
+    }
+    switch (r.form->WindowState()) {
         case forms::vbMaximized: w->showMaximized(); break;
         case forms::vbMinimized: w->showMinimized(); break;
         default: w->showNormal(); break;
     }
-    AskToActivate(w);
-    SchedulePaint(f);
+    // Qt activates a modal window as it shows; any other is asked for.
+    if (!w->isModal()) w->activateWindow();
+    lastWindow_ = w;
+    SchedulePaint(*r.form);
+}
+
+void QtBackend::ShowPendingWindows() {
+    for (auto& [f, r] : forms_)
+        if (r->showPending && f->IsLoaded() && f->Visible()) ShowWindow(*r);
 }
 
 void QtBackend::FormHidden(Form& f) {
-    if (FormRec* r = Rec(f)) r->window->hide();
+    if (FormRec* r = Rec(f)) {
+        r->showPending = false;
+        r->window->hide();
+    }
     if (auto loop = modalLoops_.find(&f); loop != modalLoops_.end()) loop->second->quit();
 }
 
 void QtBackend::FormActivated(Form& f) {
+    // The runtime made the form the active one (a modal form closed over
+    // it, or the program turned to it): its window asks for the keyboard.
     FormRec* r = Rec(f);
     if (!r || !r->window->isVisible()) return;
-    AskToActivate(r->window);
-}
-
-void QtBackend::AskToActivate(QWidget* w) {
-    RaiseWindow(w);
-    w->activateWindow();
-    lastWindow_ = w;
-    // The window system answers with an activation of this window later;
-    // until it has, activations of other windows are echoes of earlier
-    // requests, not the user turning to them.
-    asked_ = w;
-    ScheduleActivationCheck();
+    RaiseWindow(r->window);
+    r->window->activateWindow();
+    lastWindow_ = r->window;
 }
 
 void QtBackend::ApplyWindowFlags(FormRec& r) {
     const Form& f = *r.form;
     const int bs = f.BorderStyle();
-    Qt::WindowFlags fl = Qt::Window;
+    // A modal form's window is a dialog (a transient window to the window
+    // system), whatever its border.
+    Qt::WindowFlags fl = f.Visible() && f.IsModal() ? Qt::Dialog : Qt::Window;
     if (bs == forms::vbBSNone) {
         fl |= Qt::FramelessWindowHint;
     } else {

@@ -93,7 +93,11 @@ public:
     void WindowCloseRequested(forms::Form& f);
     void WindowResized(forms::Form& f, int width, int height);
     void WindowMoved(forms::Form& f, int x, int y);
-    void WindowActivated(forms::Form& f);
+    // The window system made `w` the active window: once the events it
+    // came with are handled, the user turned to it and its form becomes the
+    // active one (a window behind a modal one stays blocked: Qt hands the
+    // keyboard on to the modal window).
+    void WindowActivated(FormWindow& w);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -119,14 +123,13 @@ private:
     void Restack(FormRec& r, const forms::Control* container);
     void ApplyTabOrder(FormRec& r);
     void SyncFocus();
-    // Asks the window system to activate a window (the runtime activated its
-    // form).
-    void AskToActivate(QWidget* w);
-    // Once the window system's pending events are handled: when its active
-    // window is not what the backend last asked for and that request is
-    // done, the user turned to that window and its form becomes active.
-    void ScheduleActivationCheck();
-    void CheckActivation();
+    // Shows the window of a shown form. A modal form's window shows when its
+    // loop starts (or when something must be seen over it first: a box, a
+    // DoEvents), so a dialog that closes in its first activation never
+    // becomes a window of the window system.
+    void ShowWindow(FormRec& r);
+    void ShowPendingWindows();
+    void GiveKeyboardBack(QWidget* owner);
     void SchedulePaint(forms::Form& f);
     void DrainWhenIdle();
     bool HandleKey(FormWindow& w, View* v, QEvent* e);
@@ -162,8 +165,6 @@ private:
     forms::Control* dblClicked_ = nullptr;     // its double click: the release makes no click
     forms::Form* pressedForm_ = nullptr;       // a mouse button went down on the form's own area
     bool composing_ = false;                   // the input method is composing a syllable
-    QPointer<QWidget> asked_;                  // the window the backend last asked to activate, until it is
-    bool activationCheck_ = false;             // a check of the active window is scheduled
     QPointer<QWidget> lastWindow_;             // the window the user works in (owner of error boxes)
     const forms::Spread* lastGrid_ = nullptr;  // the grid told of a change last, and its view
     GridView* lastGridView_ = nullptr;

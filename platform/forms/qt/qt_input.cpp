@@ -96,37 +96,18 @@ void QtBackend::WindowMoved(Form& f, int x, int y) {
     Route([&] { f.Move(x * forms::kTwipsPerPixel, y * forms::kTwipsPerPixel); });
 }
 
-void QtBackend::WindowActivated(Form&) {
-    // Not at once: the activations the window system still holds may be the
-    // answers to the backend's own requests, the last of which wins.
-    ScheduleActivationCheck();
-}
-
-void QtBackend::ScheduleActivationCheck() {
-    if (activationCheck_) return;
-    activationCheck_ = true;
-    QMetaObject::invokeMethod(this, [this] { CheckActivation(); }, Qt::QueuedConnection);
-}
-
-void QtBackend::CheckActivation() {
-    activationCheck_ = false;
-    auto* w = dynamic_cast<FormWindow*>(QApplication::activeWindow());
-    // A window behind a modal one (the user turned to the sale screen while
-    // the payment dialog or a message box is open): the modal window comes
-    // back above it and takes the keyboard, as a dialog stays above the
-    // window it belongs to. Without this, with no window manager to keep it
-    // there, the dialog may stay hidden behind, and keys typed into the
-    // window in front are lost without a word.
-    if (QWidget* modal = QApplication::activeModalWidget(); w && modal && modal != w && modal->isVisible()) {
-        RaiseWindow(modal);
-        modal->activateWindow();
-        if (dynamic_cast<FormWindow*>(modal)) asked_ = modal;
-        return;
-    }
-    if (asked_ && asked_->isVisible() && w != asked_) return;  // the request is still on its way
-    asked_ = nullptr;
-    Form* f = w ? w->FormOf() : nullptr;
-    if (f && Runtime::Get().ActiveForm() != f) Route([f] { ActivateIfNeeded(*f); });
+void QtBackend::WindowActivated(FormWindow& w) {
+    // Not at once: the window may be in the middle of the event that made
+    // it active, and a later activation may already wait behind it.
+    QPointer<FormWindow> window(&w);
+    QMetaObject::invokeMethod(
+        this,
+        [this, window] {
+            if (!window || QApplication::activeWindow() != window) return;
+            Form* f = window->FormOf();
+            if (f && Runtime::Get().ActiveForm() != f) Route([f] { ActivateIfNeeded(*f); });
+        },
+        Qt::QueuedConnection);
 }
 
 View* QtBackend::ViewAt(QObject* o, FormWindow** window) const {

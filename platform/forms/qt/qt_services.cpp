@@ -111,6 +111,8 @@ void QtBackend::RunModal(Form& f) {
         }
     } restore{this, &f, depth, saved};
     LoopScope running(*this);
+    if (FormRec* r = Rec(f); r && r->showPending) ShowWindow(*r);
+    SyncFocus();
     forms::user::DrainPosted();
     while (!ended_ && f.IsLoaded() && f.Visible() && Rec(f)) loop.exec();
     if (ended_) throw forms::ProgramEnded{*ended_};
@@ -147,6 +149,8 @@ int QtBackend::ShowMsgBox(const forms::MsgBoxRequest& r) {
         case forms::vbInformation: icon = QMessageBox::Information; break;
         default: break;
     }
+    // The box shows over the windows of the forms shown so far.
+    ShowPendingWindows();
     QWidget* parent = nullptr;
     auto& rt = Runtime::Get();
     if (Form* top = rt.TopModal() ? rt.TopModal() : rt.ActiveForm())
@@ -165,13 +169,25 @@ int QtBackend::ShowMsgBox(const forms::MsgBoxRequest& r) {
         if (buttons[i].answer == forms::vbCancel || buttons.size() == 1) box.setEscapeButton(made[i]);
 
     LoopScope running(*this);
-    for (;;) {
+    int answer = buttons.front().answer;
+    for (bool answered = false; !answered && !ended_;) {
         box.exec();
         QAbstractButton* clicked = box.clickedButton();
         for (size_t i = 0; i < made.size(); ++i)
-            if (made[i] == clicked) return buttons[i].answer;
-        if (ended_) return buttons.front().answer;
+            if (made[i] == clicked) {
+                answer = buttons[i].answer;
+                answered = true;
+            }
     }
+    GiveKeyboardBack(parent);
+    return answer;
+}
+
+void QtBackend::GiveKeyboardBack(QWidget* owner) {
+    // A box or dialog closed: the window it was shown over takes the
+    // keyboard again, as a window manager hands it to the owner of a
+    // transient window (on a display without one, nobody else would).
+    if (owner && owner->isVisible() && !ended_) owner->activateWindow();
 }
 
 std::optional<std::string> QtBackend::ShowSaveFile(const forms::SaveFileRequest& r) {
@@ -201,7 +217,9 @@ std::optional<std::string> QtBackend::ShowSaveFile(const forms::SaveFileRequest&
     }
     if (!r.fileName.empty()) dlg.selectFile(Q(r.fileName));
     LoopScope running(*this);
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
+    const bool accepted = dlg.exec() == QDialog::Accepted;
+    GiveKeyboardBack(parent);
+    if (!accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
     return S(dlg.selectedFiles().front());
 }
 
@@ -230,11 +248,16 @@ std::optional<forms::PrintDialogAnswer> QtBackend::ShowPrintDialog(const forms::
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
     form->addRow(buttons);
     LoopScope running(*this);
-    if (dlg.exec() != QDialog::Accepted) return std::nullopt;
+    const bool accepted = dlg.exec() == QDialog::Accepted;
+    GiveKeyboardBack(parent);
+    if (!accepted) return std::nullopt;
     return forms::PrintDialogAnswer{printers->currentIndex(), copies ? copies->value() : 1};
 }
 
-void QtBackend::ProcessEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+void QtBackend::ProcessEvents() {
+    ShowPendingWindows();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
 
 // Sleeps in the event loop until an event comes (the timer's at the latest)
 // and handles it: the windows paint, nothing spins.
@@ -242,6 +265,7 @@ void QtBackend::WaitForEvents(double seconds) {
     QTimer wake;
     wake.setSingleShot(true);
     wake.start(std::max(1, static_cast<int>(seconds * 1000)));
+    ShowPendingWindows();
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 

@@ -98,7 +98,7 @@ FormWindow::FormWindow(QtBackend& be, forms::Form& f) : QWidget(nullptr), be_(be
 }
 
 bool FormWindow::event(QEvent* e) {
-    if (e->type() == QEvent::WindowActivate && form_) be_.WindowActivated(*form_);
+    if (e->type() == QEvent::WindowActivate && form_) be_.WindowActivated(*this);
     return QWidget::event(e);
 }
 

@@ -53,11 +53,6 @@ public:
     void Detach() { form_ = nullptr; }
     // The same form is loaded again and shows in this window.
     void Attach(forms::Form& f) { form_ = &f; }
-    // The window system's window goes (the widgets stay): the next showing
-    // is a new window to the window system, activated as a new one is.
-    void ReleaseNativeWindow() {
-        if (testAttribute(Qt::WA_WState_Created)) destroy();
-    }
     // Geometry being applied from the core: the window system's echo is no user's doing.
     bool applying = false;
 

@@ -5,6 +5,7 @@
 #include <QPalette>
 #include <QStyle>
 #include <QTest>
+#include <QWindow>
 
 #include "tests/platform/forms/qt/qt_fixture.h"
 
@@ -45,17 +46,6 @@ struct Case {
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
-
-// Counts the activations a window receives.
-class ActivationCounter : public QObject {
-public:
-    explicit ActivationCounter(QWidget* w) { w->installEventFilter(this); }
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::WindowActivate) ++seen;
-        return false;
-    }
-    int seen = 0;
-};
 
 class QtActivation : public QtTest, public ::testing::WithParamInterface<Case> {};
 
@@ -103,31 +93,43 @@ TEST_P(QtActivation, SettlesOnTheFormTheProgramActivatedLast) {
     main.Unload();
 }
 
-// The user turns to a window behind a modal form (the sale screen behind its
-// payment dialog): the dialog comes back in front with the keyboard, so what
-// is typed next reaches it instead of a window that takes no keys.
-TEST_F(QtTest, AWindowBehindAModalFormHandsTheActivationBack) {
+// A modal form is a dialog of the window it was opened over (a transient
+// window to the window system, which keeps it above its owner and hands the
+// keyboard back when it closes). One that closes in its first activation
+// (the code finder with its one answer) never becomes a window of the window
+// system, so nothing flashes and nothing takes the keyboard.
+TEST_F(QtTest, AModalFormIsADialogOfItsOwnerAndOneClosedUnseenMakesNoWindow) {
     auto& f = AllKinds();
     auto& ask = Ask();
-    Hook<> open(f.BtnFind.Click, [&] { ask.Show(vbModal); });
     f.Show();
-    bool backInFront = false;
-    WhenModalForm(ask, [&] {
-        ActivationCounter turnedTo(ui->WindowOf(f));
-        ui->WindowOf(f)->activateWindow();
-        backInFront = WaitFor([&] {
-            return turnedTo.seen > 0 && QApplication::activeWindow() == ui->WindowOf(ask) &&
-                   ui->WindowOf(f)->isVisible();
-        });
-        EXPECT_EQ(Runtime::Get().TopModal(), &ask);
-        ask.TxtQty.SetFocus();
-        QTest::keyClicks(ui->WidgetOf(ask.TxtQty), "7");
-        QTest::mouseClick(ui->WidgetOf(ask.BtnOK), Qt::LeftButton);
+    bool closeUnseen = true;
+    bool native = true;
+    QWindow* transientParent = nullptr;
+    Qt::WindowType type = Qt::Widget;
+    Hook<> activated(ask.Activate, [&] {
+        if (closeUnseen) {
+            native = ui->WindowOf(ask)->testAttribute(Qt::WA_WState_Created);
+            ask.Unload();
+        }
     });
+    Hook<> open(f.BtnFind.Click, [&] { ask.Show(vbModal); });
     QTest::mouseClick(ui->WidgetOf(f.BtnFind), Qt::LeftButton);
-    EXPECT_TRUE(backInFront) << "the window behind the modal form kept the activation";
+    EXPECT_FALSE(native) << "a dialog closed in its first activation became a native window";
     EXPECT_FALSE(ask.IsLoaded());
     EXPECT_EQ(Runtime::Get().ActiveForm(), &f);
+
+    closeUnseen = false;
+    WhenModalForm(ask, [&] {
+        QWindow* handle = ui->WindowOf(ask)->windowHandle();
+        transientParent = handle ? handle->transientParent() : nullptr;
+        type = ui->WindowOf(ask)->windowType();
+        ask.Unload();
+    });
+    QTest::mouseClick(ui->WidgetOf(f.BtnFind), Qt::LeftButton);
+    EXPECT_EQ(transientParent, ui->WindowOf(f)->windowHandle());
+    EXPECT_EQ(type, Qt::Dialog);
+    EXPECT_EQ(Runtime::Get().ActiveForm(), &f);
+    f.Unload();
 }
 
 // Showing and activating windows leaves nothing in the program's log on a
