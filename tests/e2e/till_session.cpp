@@ -177,7 +177,7 @@ TillSession::~TillSession() {
 
 std::string TillSession::MissingTools() {
     std::string missing;
-    for (const char* tool : {"Xvfb", "xdotool"})
+    for (const char* tool : {"Xvfb", "xdotool", "openbox", "xprop"})
         if (!OnPath(tool)) missing += std::string(missing.empty() ? "" : ", ") + tool;
     return missing;
 }
@@ -219,10 +219,11 @@ std::string TillSession::Run(const std::string& command, int* status) const {
     return out;
 }
 
-void TillSession::Start() {
+void TillSession::Start(bool windowManager) {
     MakeSandbox();
     StartDoubles();
     StartDisplay();
+    if (windowManager) StartWindowManager();
     StartTill();
 }
 
@@ -337,7 +338,9 @@ void TillSession::StartDisplay() {
 void TillSession::StartWindowManager() {
     // openbox with a configuration of its own, nothing of the machine's; it
     // is ready once it has put its check window on the root window.
-    windowManager_ = Child({"openbox", "--sm-disable"}, output_ / "openbox.out", output_ / "openbox.log",
+    std::string openbox = Run("command -v openbox");
+    openbox = openbox.substr(0, openbox.find('\n'));
+    windowManager_ = Child({openbox, "--sm-disable"}, output_ / "openbox.out", output_ / "openbox.log",
                            {"XDG_CONFIG_HOME=" + (dir_ / "openbox-config").string()});
     WaitFor("the window manager on the display", [&] {
         return Run("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null").find("window id") != std::string::npos ||

@@ -78,7 +78,9 @@ public:
     static std::string PaymentLibraryMissing();
 
     // Makes the sandbox, starts the doubles and the display, then the till.
-    void Start();
+    // With `windowManager`, a window manager runs on the display before the
+    // till starts (StartWindowManager).
+    void Start(bool windowManager = false);
     // The session's own Xvfb display alone; DISPLAY names it from then on.
     void StartDisplay();
     // A window manager (openbox) on the session's display, as on any desktop:
@@ -171,20 +173,22 @@ inline constexpr int kPayOkX = 5040 + 930, kPayOkY = 4980 + 300;  // payment dia
 
 class TillTest : public ::testing::Test {
 protected:
-    explicit TillTest(bool cardPayments = false) : cardPayments_(cardPayments) {}
+    explicit TillTest(bool cardPayments = false, bool windowManager = false)
+        : cardPayments_(cardPayments), windowManager_(windowManager) {}
     void SetUp() override {
         const std::string missing = TillSession::MissingTools();
         if (!missing.empty()) GTEST_SKIP() << "no real window here: " << missing << " not installed";
         if (cardPayments_)
             if (const std::string why = TillSession::PaymentLibraryMissing(); !why.empty())
                 GTEST_SKIP() << "no card payments here: " << why;
-        till.Start();
+        till.Start(windowManager_);
         ASSERT_FALSE(HasFatalFailure());
     }
     TillSession till;
 
 private:
     bool cardPayments_;
+    bool windowManager_;
 };
 
 }  // namespace e2e

@@ -44,7 +44,8 @@ std::string Shown(int amount) {
 
 class UnclearReply : public e2e::TillTest {
 protected:
-    UnclearReply() : TillTest(true) {}
+    // On a desktop: a window manager keeps the dialog above the sale screen.
+    UnclearReply() : TillTest(true, true) {}
 
     long long Slips() { return till.Count("select count(*) from Sale_MeaChulM"); }
     // Requests the card-host double has been sent so far.
@@ -92,14 +93,10 @@ protected:
         }
         return out.substr(0, out.find('\n'));
     }
-    // The cashier turns to the sale screen while the dialog is open: its
-    // window comes to the front and takes the keyboard.
-    // (No --sync: the focus may not stay there.)
-    void TurnToSaleScreen() {
-        const std::string sale = std::to_string(SaleWindow());
-        Xdo("windowraise " + sale);
-        Xdo("windowfocus " + sale);
-    }
+    // The cashier turns to the sale screen while the dialog is open (the
+    // window manager is asked to activate it, as a click on its task or
+    // Alt+Tab asks). (No --sync: the focus does not stay there.)
+    void TurnToSaleScreen() { Xdo("windowactivate " + std::to_string(SaleWindow())); }
 
     // The card typed into the open dialog's card number box and 승인요청 pressed.
     void AskAgain(unsigned long dialog, const std::string& cardNo) {

@@ -369,6 +369,9 @@ void QtBackend::ShowWindow(FormRec& r) {
         case forms::vbMinimized: w->showMinimized(); break;
         default: w->showNormal(); break;
     }
+    // A window shown again (kept from its form's last load) comes up where
+    // it was in the stack: it comes to the front as a new window does.
+    RaiseWindow(w);
     // Qt activates a modal window as it shows; any other is asked for.
     if (!w->isModal()) w->activateWindow();
     lastWindow_ = w;
