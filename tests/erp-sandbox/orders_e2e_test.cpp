@@ -102,7 +102,7 @@ TEST_F(OrdersOnSandbox, AFinishedSaleIsListedAndItsReprintDataReads) {
     EXPECT_EQ(list.Sps.GetText(2, 1), "김영희");
     EXPECT_EQ(list.Sps.GetCellTag(2, 1), "M000002");
     EXPECT_EQ(list.Sps.GetText(3, 1), "2026-12-12 10:30:15");
-    EXPECT_EQ(list.Sps.GetText(6, 1), "판매출고");
+    EXPECT_EQ(list.Sps.GetText(6, 1), "매출출고");
     EXPECT_EQ(list.Sps.GetText(7, 1), "AC0001");
     EXPECT_EQ(list.Sps.GetText(8, 1), "1");   // a card payment
     EXPECT_EQ(list.Sps.GetText(9, 1), "1");   // a cash payment
