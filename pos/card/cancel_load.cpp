@@ -262,6 +262,9 @@ bool Frm_Card::CancelDataLoad() {
         else
             sale.AmtSum();
         PointsToTakeBack(*this, sale, lines);
+        // The member's balance before the refund, as a sale shows it: the
+        // refund's slips print the balance after it from this one.
+        if (!sale.LblOffID.Caption().empty()) LblPoint.SetCaption(vb::Trim(sale.LblOffPointSum.Caption()));
         CancelSlNo = vb::Replace(vb::Replace(CancelSlNo, "(과)", ""), "(비)", "");
         ShowPayments(*this, sale, LoadStoredPayments(*this));
         return true;
