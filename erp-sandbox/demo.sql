@@ -32,7 +32,7 @@ insert into Comm_System_Info (Admin_Code, sp_code) values ('pelmardoxi', '980123
 insert into Comm_Sale_Place_M (Admin_Code, Sale_Place_Code, Sale_Place_Name, close_time, stts)
 values ('pelmardoxi', '001', '데모 본점', '00:00', '0');
 insert into Comm_CodeX (Admin_Code, Kind, Code, Name) values
-  ('pelmardoxi', '002', '221', '판매출고'),
+  ('pelmardoxi', '002', '221', '매출출고'),
   ('pelmardoxi', '002', '212', '판매반품'),
   ('pelmardoxi', '010', '101', '본사창고'),
   ('pelmardoxi', '010', '102', '매장창고');

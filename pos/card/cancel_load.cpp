@@ -77,11 +77,14 @@ void TakeCancelRequest(Frm_Card& d, const PaymentRequest& request) {
 }
 
 // Every issued line becomes a return, and so do the discount lines, whose
-// amounts fill the discount and spent-points boxes.
+// amounts fill the discount and spent-points boxes. A line is told issued by
+// its kind's code ("22..", as the total counts it), never by the kind's name,
+// which each shop's code table words its own way: a kind named otherwise
+// still comes back, and the refund's total is the sale's, negated.
 void TurnLinesIntoReturns(Frm_Card& d, forms::Spread& g, const std::vector<SaleLine>& lines) {
     double dis = 0, points = 0;
     for (const SaleLine& l : lines) {
-        if (vb::InStr(l.kindName, "매출출고") > 0) ToReturn(g, l.row);
+        if (IsIssueKind(l.kindCode)) ToReturn(g, l.row);
         const discount_lines::Kind line = discount_lines::KindOf(l.name);
         if (line == discount_lines::Kind::SaleDiscount) {
             ToReturn(g, l.row);
@@ -259,6 +262,9 @@ bool Frm_Card::CancelDataLoad() {
         else
             sale.AmtSum();
         PointsToTakeBack(*this, sale, lines);
+        // The member's balance before the refund, as a sale shows it: the
+        // refund's slips print the balance after it from this one.
+        if (!sale.LblOffID.Caption().empty()) LblPoint.SetCaption(vb::Trim(sale.LblOffPointSum.Caption()));
         CancelSlNo = vb::Replace(vb::Replace(CancelSlNo, "(과)", ""), "(비)", "");
         ShowPayments(*this, sale, LoadStoredPayments(*this));
         return true;

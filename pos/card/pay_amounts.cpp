@@ -28,11 +28,13 @@ constexpr double kFirstPurchaseAllowance = 20000;
 std::string Money(double v) { return vb::Format(v, "#,##0"); }
 double Number(const std::string& text) { return vb::CDbl(vb::Trim(text)); }
 
-// The member discount of the sale's lines at the member's or the goods rate;
-// the running sum is rounded after every line.
-double DiscountSum(const std::vector<SaleLine>& lines, bool member) {
+// The member discount of the sale's lines at the member's grade rate; the
+// running sum is rounded after every line. The goods rate is not taken here:
+// the barcode box already charges it in every line's price, and the screen's
+// total, which the payment is handed, holds it.
+double DiscountSum(const std::vector<SaleLine>& lines) {
     double discount = 0;
-    const int rate = member && G_MemberDisPercent > 0 ? G_MemberDisPercent : G_GoodsDisYul;
+    const int rate = G_MemberDisPercent;
     for (const SaleLine& l : lines) {
         if (l.excluded) continue;
         const double listPrice = vb::CLng(std::string_view(vb::Trim(vb::Replace(l.listPrice, ",", ""))));
@@ -65,12 +67,13 @@ bool Frm_Card::PayAmtSetting() {
         // ---- opening split ----
         if (request.kind == PaymentKind::Cash || request.kind == PaymentKind::Card) {
             const bool cash = request.kind == PaymentKind::Cash;
-            double discount = 0;
-            if (member || (cash && G_GoodsDisYul >= 1)) discount = DiscountSum(lines, member);
+            // Cash and card bill the same: only a member's grade takes more
+            // off what the screen shows.
+            const double discount = member && G_MemberDisPercent > 0 ? DiscountSum(lines) : 0;
             const double toPay = amount - discount;
             // The discount box carries whatever was taken off, so that the
             // sale posts it as its discount line and the sale's total, its
-            // lines and its payment agree (a walk-in's cash discount too).
+            // lines and its payment agree.
             TxtMeachul_Dis.SetText(Money(discount));
             for (forms::TextBox* t : {&TxtChengGuAmt, &TxtKelJaeAmt, cash ? &TxtCashAmt : &TxtCardAmt})
                 t->SetText(Money(toPay));

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/forms/msgbox.h"
 #include "platform/forms/runtime.h"
@@ -80,6 +82,46 @@ bool DiscountLines(Frm_Card& d) {
     }
     return true;
 }
+
+// The sale screen's lines and total as they were before a press of OK added
+// its discount lines: given back when the press ends without a posting (a
+// refused request, a refused or failed posting), so that no discount line
+// stands on the sale for a payment that was not made, and the next press
+// adds them afresh.
+class LinesBeforeThePress {
+public:
+    LinesBeforeThePress() {
+        const forms::Spread& g = Sale().sps;
+        rows_ = g.DataRowCnt();
+        maxRows_ = g.MaxRows();
+        total_ = Sale().TxtAmt.Text();
+        for (int r = 1; r <= rows_; ++r)
+            for (int c : kAmountCols) cells_.push_back(g.GetText(c, r));
+    }
+    LinesBeforeThePress(const LinesBeforeThePress&) = delete;
+    LinesBeforeThePress& operator=(const LinesBeforeThePress&) = delete;
+    ~LinesBeforeThePress() {
+        if (posted_) return;
+        forms::Spread& g = Sale().sps;
+        // Rows past the lines held no data: dropped, then given back empty.
+        g.SetMaxRows(rows_);
+        g.SetMaxRows(maxRows_);
+        std::size_t i = 0;
+        for (int r = 1; r <= rows_; ++r)
+            for (int c : kAmountCols) g.SetText(c, r, cells_[i++]);
+        Sale().TxtAmt.SetText(total_);
+    }
+    // The sale was posted: its lines stay as they are.
+    void Posted() { posted_ = true; }
+
+private:
+    static constexpr int kAmountCols[] = {Col(SaleCol::Qty), Col(SaleCol::Price), Col(SaleCol::ListPrice),
+                                          Col(SaleCol::Amount), Col(SaleCol::ListAmount)};
+    int rows_ = 0, maxRows_ = 0;
+    std::string total_;
+    std::vector<std::string> cells_;
+    bool posted_ = false;
+};
 
 // The sale total after the discount lines; false when the sale has lines and
 // their total could not be worked out (told).
@@ -333,6 +375,7 @@ void CompletePayment(Frm_Card& d) {
         return;
     }
     d.CashDrawerOpen();
+    LinesBeforeThePress before;
     const bool approve = d.OptApprovalOk.Value();
     if (d.chkNotCard.Value() == forms::vbChecked) {
         if (approve) {
@@ -351,6 +394,7 @@ void CompletePayment(Frm_Card& d) {
         } else if (!posting::SaleCancel(posting::SaleOnScreen(d.Result(), d.Captions()))) {
             return;
         }
+        before.Posted();
         Finish(d);
         return;
     }
@@ -383,6 +427,7 @@ void CompletePayment(Frm_Card& d) {
             Journal().Settle(e.id);
             d.Replies.erase(e.id);
         }
+        before.Posted();
         Finish(d);
         return;
     }

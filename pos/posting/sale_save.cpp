@@ -36,6 +36,8 @@ bool Fail(const Failure& f, bool emptySlip) {
         detail::ShowSaleSlip("");
         detail::ShowPaymentSlip("");
     }
+    // A voucher number drawn inside the rolled-back transaction names nothing.
+    detail::ShowVoucher("");
     if (!description.empty()) forms::MsgBox(description, forms::vbOKOnly);
     if (f.message) forms::MsgBox(f.message, forms::vbCritical, f.title);
     return false;

@@ -157,6 +157,9 @@ public:
     bool LineEntry(int Row, line_rules::Field field, const std::string& typed, const std::string& title);
     line_rules::LineNumbers LineNumbersOf(int Row) const;
     bool AmtSum();
+    // The sum of the lines' amounts by their kinds (AddsToTotal); throws
+    // vb::Error beyond the whole-won range.
+    std::int32_t LinesTotal();
     // The amount due handed to payment; nothing after an error (shown), so
     // that no payment starts from a wrong amount.
     std::optional<std::int32_t> PayAmtCalc();

@@ -177,33 +177,32 @@ bool Frm_Sale::AmtSum() {
             if (before != 0) CustomerDisplay();
             return false;
         }
-        // Kinds "22.." add, every other kind subtracts; the sum is a whole
-        // 32-bit number after each line (halves to even). A return of a
-        // finished sale loaded back (state "UU", kind "21..") carries its
-        // amount negated already: it adds as it stands.
-        std::int32_t sum = 0;
-        for (int row = 1; row <= sps.MaxRows(); ++row) {
-            const double amount = CellNumber(Col(SaleCol::Amount), row);
-            const std::string kind = vb::Left(sps.GetCellTag(Col(SaleCol::Kind), row), 2);
-            const bool adds = kind == "22" || (kind == "21" && RowStateOf(sps, row) == RowState::Stored);
-            sum = vb::CLng(static_cast<double>(sum) + (adds ? amount : -amount));
-        }
+        const std::int32_t sum = LinesTotal();
         TxtAmt.SetText(GroupedAmount(sum));
         if (sum != before) CustomerDisplay();
         return true;
     });
 }
 
+std::int32_t Frm_Sale::LinesTotal() {
+    // Each line by its kind (AddsToTotal); the sum is a whole 32-bit number
+    // after each line (halves to even).
+    std::int32_t sum = 0;
+    for (int row = 1; row <= sps.MaxRows(); ++row) {
+        const double amount = CellNumber(Col(SaleCol::Amount), row);
+        const bool adds = AddsToTotal(sps.GetCellTag(Col(SaleCol::Kind), row), RowStateOf(sps, row));
+        sum = vb::CLng(static_cast<double>(sum) + (adds ? amount : -amount));
+    }
+    return sum;
+}
+
 std::optional<std::int32_t> Frm_Sale::PayAmtCalc() {
     std::optional<std::int32_t> due;
+    // The amount handed to the payment is the total the screen shows, worked
+    // out by the same rule for every kind of line: a sale that can be shown
+    // can be paid.
     sale_steps::WithErrorPath([&] {
-        // Only the sale issue "221" adds here.
-        double sum = 0;
-        for (int row = 1; row <= sps.MaxRows(); ++row) {
-            const double amount = CellNumber(Col(SaleCol::Amount), row);
-            sum = vb::Round(sum + (sps.GetCellTag(Col(SaleCol::Kind), row) == "221" ? amount : -amount));
-        }
-        due = vb::CLng(sum);
+        due = LinesTotal();
         return true;
     });
     return due;

@@ -35,6 +35,12 @@ RowState RowStateOf(const forms::Spread& g, int row) { return RowStateOf(g.GetCe
 
 void SetRowState(forms::Spread& g, int row, RowState s) { g.SetCellTag(Col(SaleCol::State), row, RowStateText(s)); }
 
+bool IsIssueKind(std::string_view kindCode) { return vb::Left(vb::Trim(kindCode), 2) == "22"; }
+
+bool AddsToTotal(std::string_view kindCode, RowState state) {
+    return IsIssueKind(kindCode) || (vb::Left(vb::Trim(kindCode), 2) == "21" && state == RowState::Stored);
+}
+
 std::vector<SaleLine> SaleLines(const forms::Spread& g) {
     std::vector<SaleLine> lines;
     const int last = g.DataRowCnt();

@@ -68,6 +68,16 @@ struct SaleLine {
     std::string qty, price, listPrice, amount, listAmount, points;
 };
 
+// Kinds "22.." send goods out with the sale (the sale issue "221" and the
+// shop's other issue kinds): their lines add to the sale's total.
+bool IsIssueKind(std::string_view kindCode);
+// Whether a line's amount adds to the sale's total or is taken off it: the
+// issue kinds add, every other kind takes off, except a return of a finished
+// sale loaded back (state "UU", kind "21.."), which carries its amount negated
+// already and adds as it stands. The screen's total and the amount handed to
+// the payment both follow it.
+bool AddsToTotal(std::string_view kindCode, RowState state);
+
 // The lines of rows 1 .. DataRowCnt, every state included (a line marked
 // "D" is still a line until the grid drops it); empty for an empty grid.
 std::vector<SaleLine> SaleLines(const forms::Spread& g);

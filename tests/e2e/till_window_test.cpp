@@ -246,6 +246,53 @@ protected:
         EXPECT_EQ(Text("select MeaChul_Amt from Sale_MeaChulM where Sl_No = '" + recalledSlip + "'"), "4200");
     }
 
+    // A member's cash sale and its refund by the slip's barcode (승인취소):
+    // the sale earns the member points, the refund posts the sale negated and
+    // takes them back, so the member's balance and day figures end where they
+    // began. Member MQ00000003: grade VIP (10 %), points at 1 % of the bill.
+    void MemberSaleAndRefund() {
+        const std::string points = MemberPoints();
+        const char* kMemberLookup = "FROM  Comm_Member M LEFT OUTER JOIN";
+        const size_t lookups = till.StatementCount(kMemberLookup);
+        till.Focus(SaleWindow());
+        till.TypeText("MQ00000003");
+        till.Key("Return");
+        WaitStatement("the member's lookup", kMemberLookup, lookups);
+        Scan(kWater);
+        const std::string slip = Pay("F8", kCashDialog);
+        ASSERT_FALSE(slip.empty());
+        till.Shot("15_member_paid");
+        EXPECT_EQ(Text("select MeaChul_Amt from Sale_MeaChulM where Sl_No = '" + slip + "'"), "3780");
+        EXPECT_NE(MemberPoints(), points);  // 38 points earned
+
+        const size_t lineLoads = till.StatementCount("T.Sl_no");
+        till.Focus(SaleWindow());
+        till.TypeText(slip);
+        till.Key("Return");
+        WaitStatement("the slip's lines loaded", "T.Sl_no", lineLoads);
+        const long long before = Slips();
+        till.ClickAt(SaleWindow(), kCardCancelX, kCardCancelY);
+        // A cash sale's refund: the dialog shows its payment kind, cash.
+        const unsigned long refund = till.WaitWindow(kCashDialog);
+        ASSERT_NE(refund, 0UL);
+        till.Shot("16_member_refund");  // the sale screen behind shows the total negated
+        till.ClickAt(refund, kPayOkX, kPayOkY);
+        till.WaitWindowGone(kCashDialog);
+        ASSERT_TRUE(till.WaitFor("the refund stored", [&] { return Slips() > before; }));
+        const std::string refundSlip = LastSlip();
+        till.Shot("17_member_refunded");
+        EXPECT_EQ(Text("select MeaChul_Amt || ':' || OffSet_Sl_No from Sale_MeaChulM where Sl_No = '" + refundSlip +
+                       "'"),
+                  "-3780:" + slip);
+        EXPECT_EQ(Entries(refundSlip), "722:-3780");
+        EXPECT_EQ(MemberPoints(), points);
+    }
+    // Member MQ00000003's balance, points used today and earned today.
+    std::string MemberPoints() {
+        return Text("select Deposit || '/' || ifnull(Use_Deposit, 0) || '/' || ifnull(Deposit_Today, 0) from "
+                    "Comm_MeMber_Deposit_info where MID = 'M000003'");
+    }
+
     // The till ends between the host's grant and the sale's posting (a fault
     // point armed through the environment ends it there): nothing of the sale
     // is in the books, and the next start-up cancels the grant at the host
@@ -320,6 +367,7 @@ TEST_F(TillWindow, ACashierSellsCancelsReprintsHoldsAndRecalls) {
         Reprint(2);  // the card sale, under its cancellation
     }
     HoldAndRecall();
+    MemberSaleAndRefund();
     if (till.PaymentLibraryMissing().empty()) CrashBetweenGrantAndPosting();
 }
 

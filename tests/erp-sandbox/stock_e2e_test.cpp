@@ -69,7 +69,7 @@ TEST_F(ReportsAfterSale, ASaleLowersTheStockTheStockScreenShows) {
     // The sale among the movements of the goods.
     ASSERT_EQ(stock.spsSuBul.MaxRows(), 2);
     EXPECT_EQ(stock.spsSuBul.GetText(1, 2), vb::Format(saleDay, "yyyy-mm-dd"));
-    EXPECT_EQ(stock.spsSuBul.GetText(2, 2), "판매출고");
+    EXPECT_EQ(stock.spsSuBul.GetText(2, 2), "매출출고");
     EXPECT_EQ(stock.spsSuBul.GetText(3, 2), slip);
     EXPECT_EQ(slip.substr(0, 2), "OT");
     EXPECT_EQ(stock.spsSuBul.GetNumber(8, 2), 1);

@@ -158,7 +158,7 @@ TEST_F(StockOnSandbox, StockIsTheReceiptsLessTheSalesWithReturnsAndCancelsPutBac
     ASSERT_EQ(moves.size(), 5u);
     EXPECT_EQ(moves[0], (std::vector<std::string>{"2026-01-02", "구매입고", "IP202601020001", "", "101", "본사창고",
                                                   "11", "0", "0"}));
-    EXPECT_EQ(moves[1], (std::vector<std::string>{"2026-12-12", "판매출고", "OT202612120001", "POS 일반소비자", "101",
+    EXPECT_EQ(moves[1], (std::vector<std::string>{"2026-12-12", "매출출고", "OT202612120001", "POS 일반소비자", "101",
                                                   "본사창고", "0", "3", "0"}));
     EXPECT_EQ(moves[2][1] + "|" + moves[2][6] + "|" + moves[2][7], "판매반품|1|0");
     EXPECT_EQ(moves[3][2] + "|" + moves[3][7], "OT202612120003|4");

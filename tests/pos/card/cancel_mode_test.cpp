@@ -112,6 +112,41 @@ TEST_F(CancelMode, GoodsNamedLikeTheDiscountsAreReturnedAsGoods) {
     EXPECT_EQ(sale().TxtAmt.Text(), "-16,300");
 }
 
+// A line comes back by its kind's code, whatever the shop's code table calls
+// the kind: every issue kind ("22..") becomes a return, so the refund's total
+// is the sale's (5,500), negated. A return in the sale (loaded with its amount
+// negated) stays a return and counts back.
+TEST_F(CancelMode, LinesOfEveryIssueKindComeBackWhateverTheKindIsCalled) {
+    struct Line {
+        const char* code;
+        const char* name;
+        double amount;
+        const char* after;  // the kind code once cancel mode has it
+    };
+    const Line lines[] = {{"221", "판매출고", 3000, "212"},
+                          {"222", "판매증정", 2000, "212"},
+                          {"221", "출고", 1000, "212"},
+                          {"212", "매출반품", -500, "212"}};
+    PutLines({{"사과", 1, 3000}, {"배", 1, 2000}, {"귤", 1, 1000}, {"감", 1, 500}});
+    forms::Spread& s = sale().sps;
+    for (int r = 1; r <= 4; ++r) {
+        const Line& l = lines[r - 1];
+        s.SetCellTag(Col(SaleCol::State), r, "UU");
+        s.SetCellTag(Col(SaleCol::Kind), r, l.code);
+        s.SetText(Col(SaleCol::Kind), r, l.name);
+        s.SetNumber(Col(SaleCol::Amount), r, l.amount);
+    }
+    sale().LblSlNo.SetCaption("OT202612010001(과)");
+    fake.On("From card_infoM Where").Rows(kColumns, {Entry("721", 5500)});
+    OpenCancel();
+    for (int r = 1; r <= 4; ++r) {
+        SCOPED_TRACE(lines[r - 1].name);
+        EXPECT_EQ(s.GetCellTag(Col(SaleCol::Kind), r), lines[r - 1].after);
+    }
+    EXPECT_EQ(s.GetText(Col(SaleCol::Kind), 2), "매출반품");
+    EXPECT_EQ(sale().TxtAmt.Text(), "-5,500");
+}
+
 // The points a member's sale earned are taken back: by the rate of the
 // returned total, or by the lines' points per unit; a walk-in's sale earned none.
 TEST_F(CancelMode, ThePointsTheSaleEarnedAreTakenBack) {

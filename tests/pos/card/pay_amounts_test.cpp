@@ -25,54 +25,57 @@ TEST_F(PayAmounts, DiscountAndSplitByCustomerAndKind) {
         std::string billed, cash, card, discount, total;
     };
     const std::vector<Case> cases = {
-        {"walk-in cash at the goods rate: the discount shows, to be posted",
+        // The goods rate is in the lines' prices already (the barcode box
+        // charges it) and in the total handed over: cash and card bill that
+        // total, and only a member's grade takes more off.
+        {"walk-in cash at the goods rate: billed as the screen shows",
          false,
          10,
          0,
          {{"사과", 1, 10000}},
-         CashRequest(10000),
+         CashRequest(9000),
          "9,000",
          "9,000",
          "0",
-         "1,000",
+         "0",
          "untouched"},
-        {"walk-in card: no discount",
+        {"walk-in card at the goods rate: the same as cash",
          false,
          10,
          0,
          {{"사과", 1, 10000}},
-         CardRequest(10000),
-         "10,000",
+         CardRequest(9000),
+         "9,000",
          "0",
-         "10,000",
+         "9,000",
          "0",
          "untouched"},
-        {"member, grade 0: the goods rate",
+        {"member, grade 0: the goods rate once",
          true,
          10,
          0,
          {{"사과", 1, 10000}},
-         CardRequest(10000),
+         CardRequest(9000),
          "9,000",
          "0",
          "9,000",
-         "1,000",
+         "0",
          "9,000"},
-        {"member, grade 5: the grade rate",
+        {"member, grade 5: the grade rate on top",
          true,
          10,
          5,
          {{"사과", 1, 10000}},
-         CashRequest(10000),
-         "9,500",
-         "9,500",
+         CashRequest(9000),
+         "8,500",
+         "8,500",
          "0",
          "500",
-         "9,500"},
+         "8,500"},
         {"running rounding: 2.5 -> 2, then 4.5 -> 4",
          true,
-         25,
          0,
+         25,
          {{"a", 1, 10}, {"b", 1, 10}},
          CardRequest(20),
          "16",
@@ -82,8 +85,8 @@ TEST_F(PayAmounts, DiscountAndSplitByCustomerAndKind) {
          "16"},
         {"excluded and pseudo lines earn nothing",
          true,
-         10,
          0,
+         10,
          {{"사과", 1, 1000, "*"}, {"매출할인", 1, -500}, {"적립금할인", 1, -300}, {"배", 2, 1500}},
          CardRequest(3200),
          "2,900",
@@ -93,8 +96,8 @@ TEST_F(PayAmounts, DiscountAndSplitByCustomerAndKind) {
          "2,900"},
         {"a half won of discount goes to the even number",
          true,
-         10,
          0,
+         10,
          {{"사과", 1, 1005}},
          CardRequest(1005),
          "905",
@@ -128,7 +131,7 @@ TEST_F(PayAmounts, DiscountAndSplitByCustomerAndKind) {
 }
 
 TEST_F(PayAmounts, DiscountAndPointsLinesMoveIntoTheBoxesAsPlainNumbers) {
-    G_GoodsDisYul = 10;
+    G_MemberDisPercent = 10;
     MemberOn();
     fake.On("Comm_MeMber_Deposit_info").Rows({"total"}, {{100}});
     PutLines({{"사과", 1, 15000}, {"매출할인", 1, -3000}, {"적립금할인", 1, -700}});
@@ -139,7 +142,7 @@ TEST_F(PayAmounts, DiscountAndPointsLinesMoveIntoTheBoxesAsPlainNumbers) {
 }
 
 TEST_F(PayAmounts, GoodsNamedLikeTheDiscountsAreGoods) {
-    G_GoodsDisYul = 10;
+    G_MemberDisPercent = 10;
     MemberOn();
     fake.On("Comm_MeMber_Deposit_info").Rows({"total"}, {{100}});
     // Only the pseudo-goods' exact names are discount lines; these are goods

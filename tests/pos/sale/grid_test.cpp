@@ -21,17 +21,19 @@ protected:
     }
 };
 
-TEST_F(SaleGrid, TheTotalAddsKinds22AndTheAmountDueOnlyTheSaleIssue) {
+// The amount handed to the payment is the total shown, by one rule for every
+// kind: a line of an issue kind other than 221 is paid as it is shown.
+TEST_F(SaleGrid, TheTotalAndTheAmountDueBothAddKinds22AndTakeOffTheRest) {
     PutLines({
-        {"사과", "221", 3, 1500, 1500},        // +4500 / +4500
-        {"반품 배", "212", 1, 2000, 2000},     // -2000 / -2000
-        {"기타 출고", "225", 2, 700, 700},     // +1400 / -1400
-        {"매출할인", "221", 1, -500, -500},    // -500 / -500
-        {"적립금할인", "221", 1, -300, -300},  // -300 / -300
+        {"사과", "221", 3, 1500, 1500},        // +4500
+        {"반품 배", "212", 1, 2000, 2000},     // -2000
+        {"기타 출고", "225", 2, 700, 700},     // +1400
+        {"매출할인", "221", 1, -500, -500},    // -500
+        {"적립금할인", "221", 1, -300, -300},  // -300
     });
     EXPECT_TRUE(f.AmtSum());
     EXPECT_EQ(f.TxtAmt.Text(), "3,100");
-    EXPECT_EQ(f.PayAmtCalc(), 300);
+    EXPECT_EQ(f.PayAmtCalc(), 3100);
     // The display shows a changed total (kind WTP-150).
     EXPECT_TRUE(DisplayGot(DisplayBytes("3,100")));
     EXPECT_EQ(f.MSComm1.CommPort(), 4);

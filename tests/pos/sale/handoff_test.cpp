@@ -71,7 +71,7 @@ TEST_F(SaleHandOff, CardAndCashHandOverTheAmountDueAndASavedSaleClearsTheScreen)
         // Closed without saving: the sale stays for another try.
         PayDriver(&request, false);
         forms::user::Click(*c.button);
-        EXPECT_EQ(request, c.word + ";1800");  // only kind 221 adds
+        EXPECT_EQ(request, c.word + ";3200");  // the total shown: kinds 22.. add
         EXPECT_EQ(f.sps.MaxRows(), 3);
         // Saved.
         PayDriver(&request, true);
