@@ -55,15 +55,14 @@ db::ResultSet HeldMaster(ProcContext& ctx, const ProcArgs& a) {
 
 // 18 arguments: company, held number, store, user, date, warehouse code and
 // name, kind code and name, barcode, goods code, name, standard, maker, price,
-// list price, quantity, discount mark ('1': left out of the slip discount).
-// The line goes after the order's last one.
+// list price, quantity, status. The line goes after the order's last one.
 db::ResultSet HeldLine(ProcContext& ctx, const ProcArgs& a) {
     a.Expect("Moriq_Sp_SALE_MEACHULT_POS_BORYU_SAVE", 18);
     CheckDateArgument("Moriq_Sp_SALE_MEACHULT_POS_BORYU_SAVE", a.Text(4));
     ctx.db.Run(
         "insert into Sale_MeaChulT_POS_BoRyu (Admin_Code, Br_No, Seq, Sale_Place, in_User, in_Date, ChangGo_Code, "
         "ChangGo_name, subul_kind, subul_kind_name, G_Oncode, G_Code, G_name, G_Stand, G_Mfname, G_Price, "
-        "PanMeaDanGa, G_Qty, Dis_Gu) select ?, ?, ifnull(max(Seq), 0) + 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+        "PanMeaDanGa, G_Qty, stts) select ?, ?, ifnull(max(Seq), 0) + 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
         "?, ?, ?, ? from Sale_MeaChulT_POS_BoRyu where Admin_Code = ? and "
         "Br_No = ?",
         {a.Text(0),  a.Text(1),  a.Text(2),  a.Text(3),  a.Text(4),  a.Text(5),  a.Text(6),

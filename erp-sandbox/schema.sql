@@ -304,7 +304,6 @@ create table Sale_MeaChulT_POS_BoRyu (
   subul_kind varchar(5), subul_kind_name nvarchar(50),
   G_Oncode varchar(30), G_Code varchar(13), G_name nvarchar(100), G_Stand nvarchar(50), G_Mfname nvarchar(50),
   G_Price money not null default 0, PanMeaDanGa money not null default 0, G_Qty numeric(18,0) not null default 0,
-  Dis_Gu char(1) not null default '0',
   stts char(1) not null default '0',
   primary key (Admin_Code, Br_No, Seq)
 );

@@ -29,15 +29,12 @@ constexpr forms::Color kNavy = 0x800000;
 
 std::string Q(const std::string& text) { return "'" + db::SqlText(text) + "'"; }
 std::string Date(const forms::DTPicker& p) { return forms::FormatPickerDate(p.Value(), "yyyy-MM-dd"); }
-// Whole numbers, as the sale grid holds them (a figure the ERP keeps with a
-// fraction comes back as the grid would show it, its amounts worked out from
-// the price shown).
+// Whole numbers as they are held.
 double Whole(double v) { return std::nearbyint(v); }
 
 struct HeldLine {
     std::string seq, changGoCode, changGoName, kindCode, kindName, barcode, goodsCode, name, standard, maker;
     double price = 0, listPrice = 0, qty = 0;
-    bool excluded = false;  // left out of the slip discount ("*") when held
 };
 
 struct HeldOrder {
@@ -53,8 +50,7 @@ std::string RecallQuery(const std::string& brNo) {
            " isnull(T.subul_kind_name,'') as subul_kind_name, isnull(T.G_Oncode,'') as G_Oncode, " +
            " isnull(T.G_Code,'') as G_Code, isnull(T.G_name,'') as G_name, isnull(T.G_Stand,'') as G_Stand, " +
            " isnull(T.G_Mfname,'') as G_Mfname, isnull(T.G_Price,0) as G_Price, " +
-           " isnull(T.PanMeaDanGa,0) as PanMeaDanGa, isnull(T.G_Qty,0) as G_Qty, " +
-           " isnull(T.Dis_Gu,'0') as Dis_Gu, isnull(M.USER_ID,'') as USER_ID, " +
+           " isnull(T.PanMeaDanGa,0) as PanMeaDanGa, isnull(T.G_Qty,0) as G_Qty, isnull(M.USER_ID,'') as USER_ID, " +
            " isnull(M.User_name,'') as User_name, isnull(M.MeaChul_Amt,0) as MeaChul_Amt, " +
            " isnull(M.OffSet_Sl_No,'') as OffSet_Sl_No " +
            " From  Sale_MeaChulM_POS_BoRyu M inner join Sale_MeaChulT_POS_BoRyu T on " +
@@ -205,7 +201,6 @@ bool Frm_BoRyu::DataSelect_MeaChul_BoRyu_info(const std::string& BrNo) {
             l.price = Whole(G_AdoRs["G_Price"].NumberOrZero());
             l.listPrice = Whole(G_AdoRs["PanMeaDanGa"].NumberOrZero());
             l.qty = Whole(G_AdoRs["G_Qty"].NumberOrZero());
-            l.excluded = vb::Trim(f("Dis_Gu")) == "1";
             held.lines.push_back(std::move(l));
         }
         sale_steps::CloseMain();
@@ -234,7 +229,6 @@ bool Frm_BoRyu::DataSelect_MeaChul_BoRyu_info(const std::string& BrNo) {
         s.sps.SetMaxRows(row);
         s.sps.SetRowHeight(row, 25);
         SetRowState(s.sps, row, RowState::New);
-        if (l.excluded) s.sps.SetText(Col(SaleCol::State), row, "*");
         const std::pair<int, const std::string*> texts[] = {
             {Col(SaleCol::Barcode), &l.barcode}, {Col(SaleCol::GoodsCode), &l.goodsCode},
             {Col(SaleCol::Name), &l.name},       {Col(SaleCol::Standard), &l.standard},

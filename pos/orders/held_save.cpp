@@ -67,9 +67,7 @@ std::string HeldLineCall(const std::string& brNo, int row) {
                                 vb::Trim(Whole(g.GetText(Col(SaleCol::Price), row))),
                                 vb::Trim(Whole(g.GetText(Col(SaleCol::ListPrice), row))),
                                 vb::Trim(Whole(g.GetText(Col(SaleCol::Qty), row))),
-                                // The line's discount mark: "1" for a line the
-                                // cashier left out of the slip discount ("*").
-                                vb::Trim(g.GetText(Col(SaleCol::State), row)) == "*" ? "1" : "0"};
+                                "0"};
     std::string sql = "Moriq_Sp_SALE_MEACHULT_POS_BORYU_SAVE ";
     for (size_t i = 0; i < std::size(args); ++i) sql += (i ? "," : "") + Q(args[i]);
     return sql;

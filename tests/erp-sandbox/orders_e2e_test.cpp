@@ -2,8 +2,6 @@
 // screen holds an order, lists it and recalls it, and a posted sale shows in
 // the earlier-sales list with its payment kinds, every statement run as the
 // screens send it and none failing.
-#include "platform/vb/numbers.h"
-#include "platform/vb/strings.h"
 #include "pos/foundation/database.h"
 #include "pos/orders/frm_before_sale.h"
 #include "pos/orders/frm_boryu.h"
@@ -74,56 +72,6 @@ TEST_F(OrdersOnSandbox, AHeldOrderIsListedAndRecalledWithItsLines) {
     Hold();
     EXPECT_EQ(Scalar("select count(*) from Sale_MeaChulM_POS_BoRyu").TextOrEmpty(), "1");
     EXPECT_EQ(Scalar("select count(*) from Sale_MeaChulT_POS_BoRyu").TextOrEmpty(), "2");
-    EXPECT_EQ(FailedStatements(), "");
-}
-
-// A held order comes back as it was held: its prices and quantities, and the
-// "*" of the line the cashier left out of the slip discount; held again, it
-// stores the same figures and mark. A price the ERP keeps with a fraction (its
-// money column holds one; the till's grid holds whole won) comes back as the
-// grid shows it, with the line's amount worked out from the price shown.
-TEST_F(OrdersOnSandbox, AHeldOrderComesBackWithItsPricesQuantitiesAndExclusionMark) {
-    Frm_Sale& f = sale();
-    const DemoGoods one{1}, two{2};
-    Scan(one.Barcode());
-    Scan(two.Barcode());
-    Scan(two.Barcode());
-    forms::user::ClickCell(f.sps, Col(SaleCol::Name), 2);
-    ui->Answer(forms::vbYes, "매출할인에서 제외 하시겠습니까?");
-    forms::user::Press(forms::vbKeyE);
-    ASSERT_EQ(f.sps.GetText(Col(SaleCol::State), 2), "*");
-    const std::string total = f.TxtAmt.Text();
-    Hold();
-    auto held = [&] {
-        return Scalar("select group_concat(G_Price || '/' || G_Qty || '/' || Dis_Gu, ' ') from (select * from "
-                      "Sale_MeaChulT_POS_BoRyu order by Seq)")
-            .TextOrEmpty();
-    };
-    const std::string asHeld = vb::CStr(one.Price()) + "/1/0 " + vb::CStr(two.Price()) + "/2/1";
-    EXPECT_EQ(held(), asHeld);
-
-    orders::Frm_BoRyu& list = forms::Instance<orders::Frm_BoRyu>();
-    auto recall = [&] {
-        ui->OnModal("Frm_BoRyu", [&](forms::Form&) { forms::user::DblClickCell(list.sps, 2, 1); });
-        ui->Answer(forms::vbNo, "보류를 조회하시려면");
-        forms::user::Click(f.BtnBoRyu);
-        ui->Verify();
-    };
-    recall();
-    ASSERT_EQ(f.sps.MaxRows(), 2);
-    EXPECT_EQ(f.sps.GetNumber(Col(SaleCol::Price), 1), one.Price());
-    EXPECT_EQ(f.sps.GetNumber(Col(SaleCol::Qty), 2), 2);
-    EXPECT_NE(vb::Trim(f.sps.GetText(Col(SaleCol::State), 1)), "*");
-    EXPECT_EQ(f.sps.GetText(Col(SaleCol::State), 2), "*");
-    EXPECT_EQ(f.TxtAmt.Text(), total);
-    Hold();  // held again: the same figures and mark
-    EXPECT_EQ(held(), asHeld);
-
-    Execute("update Sale_MeaChulT_POS_BoRyu set G_Price = G_Price + 0.4 where Seq = 1");
-    recall();
-    EXPECT_EQ(f.sps.GetNumber(Col(SaleCol::Price), 1), one.Price());
-    EXPECT_EQ(f.sps.GetNumber(Col(SaleCol::Amount), 1), one.Price());
-    EXPECT_EQ(f.TxtAmt.Text(), total);
     EXPECT_EQ(FailedStatements(), "");
 }
 

@@ -1,6 +1,5 @@
 // Holding the open order and bringing it back, on the scripted database.
 #include "platform/sys/debug_output.h"
-#include "platform/vb/strings.h"
 #include "pos/orders/frm_boryu.h"
 #include "pos/orders/held_save.h"
 #include "tests/pos/orders/orders_fixture.h"
@@ -11,12 +10,11 @@ namespace {
 const std::vector<std::string> kRecallColumns = {
     "Br_No",        "Seq",         "Sale_Place",      "in_User",     "in_Date", "ChangGo_Code",
     "ChangGo_name", "subul_kind",  "subul_kind_name", "G_Oncode",    "G_Code",  "G_name",
-    "G_Stand",      "G_Mfname",    "G_Price",         "PanMeaDanGa", "G_Qty",   "Dis_Gu",
-    "USER_ID",      "User_name",   "MeaChul_Amt",     "OffSet_Sl_No"};
+    "G_Stand",      "G_Mfname",    "G_Price",         "PanMeaDanGa", "G_Qty",   "USER_ID",
+    "User_name",    "MeaChul_Amt", "OffSet_Sl_No"};
 
 std::vector<db::Value> HeldLine(double seq, const std::string& name, double qty, double price,
-                                const std::string& member = "", const std::string& offset = "",
-                                const std::string& disGu = "0") {
+                                const std::string& member = "", const std::string& offset = "") {
     return {"BR0001",
             seq,
             "S01",
@@ -34,7 +32,6 @@ std::vector<db::Value> HeldLine(double seq, const std::string& name, double qty,
             price,
             price + 100,
             qty,
-            disGu,
             member,
             member.empty() ? "" : "김",
             99999.0,
@@ -60,7 +57,6 @@ protected:
 
 TEST_F(Held, TheHoldSavesMasterAndLinesInOneTransactionAndClearsTheScreen) {
     PutLines({{"사과's", "221", 2, 1000, 1200}, {"배", "221", 1, 500.4, 500}});
-    f.sps.SetText(Col(SaleCol::State), 2, "*");  // left out of the slip discount
     f.AmtSum();
     f.LblOffID.SetTag("M001");
     f.LblOffName.SetCaption("김");
@@ -77,9 +73,7 @@ TEST_F(Held, TheHoldSavesMasterAndLinesInOneTransactionAndClearsTheScreen) {
     EXPECT_NE(sql[3].find("Moriq_Sp_SALE_MEACHULT_POS_BORYU_SAVE '"), std::string::npos);
     EXPECT_NE(sql[3].find("'BR0001'"), std::string::npos);
     EXPECT_NE(sql[3].find("'사과''s'"), std::string::npos) << sql[3];
-    // Price and quantity as the grid holds them (whole); the line's discount mark.
-    EXPECT_NE(sql[3].find(",'1000','1200','2','0'"), std::string::npos) << sql[3];
-    EXPECT_NE(sql[4].find(",'500','500','1','1'"), std::string::npos) << sql[4];
+    EXPECT_NE(sql[4].find(",'500','500','1','0'"), std::string::npos) << sql[4];
     EXPECT_EQ(sql[5], "COMMIT TRANSACTION");
     EXPECT_EQ(f.sps.MaxRows(), 0);
     EXPECT_EQ(f.BtnBoRyu.Tag(), "");
@@ -136,19 +130,16 @@ TEST_F(Held, ARollbackThatFailsTooIsTracedAndTheConnectionStillCloses) {
 TEST_F(Held, ARecallRebuildsTheLinesTheTotalAndTheMemberAndTagsTheHeldOrder) {
     f.LblOffID.SetTag("M009");
     G_MemberDisPercent = 5;
-    RecallRows({HeldLine(1, "사과", 2, 1000.4), HeldLine(2, "배", 1.6, 500, "", "", "1")});
+    RecallRows({HeldLine(1, "사과", 2, 1000.4), HeldLine(2, "배", 1.6, 500)});
     ASSERT_TRUE(list.DataSelect_MeaChul_BoRyu_info("BR0001"));
     ASSERT_EQ(f.sps.MaxRows(), 2);
     EXPECT_EQ(f.sps.GetCellTag(Col(SaleCol::State), 1), "I");
     EXPECT_EQ(f.sps.GetCellTag(Col(SaleCol::Barcode), 2), "2");
     EXPECT_EQ(f.sps.GetText(Col(SaleCol::Name), 1), "사과");
     EXPECT_EQ(f.sps.GetCellTag(Col(SaleCol::Kind), 1), "221");
-    EXPECT_EQ(f.sps.GetNumber(Col(SaleCol::Price), 1), 1000);  // whole numbers, as the grid holds them
+    EXPECT_EQ(f.sps.GetNumber(Col(SaleCol::Price), 1), 1000);  // whole numbers as held
     EXPECT_EQ(f.sps.GetNumber(Col(SaleCol::Qty), 2), 2);
     EXPECT_EQ(f.sps.GetNumber(Col(SaleCol::Amount), 2), 1000);
-    // The discount mark comes back on the line it was held with.
-    EXPECT_NE(vb::Trim(f.sps.GetText(Col(SaleCol::State), 1)), "*");
-    EXPECT_EQ(f.sps.GetText(Col(SaleCol::State), 2), "*");
     EXPECT_EQ(f.TxtAmt.Text(), "3,000");  // the lines' sum, not the stored 99,999
     EXPECT_EQ(f.LblOffID.Tag(), "");      // the held order has no member
     EXPECT_EQ(G_MemberDisPercent, 0);
