@@ -2,6 +2,8 @@
 // screen holds an order, lists it and recalls it, and a posted sale shows in
 // the earlier-sales list with its payment kinds, every statement run as the
 // screens send it and none failing.
+#include "platform/vb/numbers.h"
+#include "platform/vb/strings.h"
 #include "pos/foundation/database.h"
 #include "pos/orders/frm_before_sale.h"
 #include "pos/orders/frm_boryu.h"
@@ -72,6 +74,49 @@ TEST_F(OrdersOnSandbox, AHeldOrderIsListedAndRecalledWithItsLines) {
     Hold();
     EXPECT_EQ(Scalar("select count(*) from Sale_MeaChulM_POS_BoRyu").TextOrEmpty(), "1");
     EXPECT_EQ(Scalar("select count(*) from Sale_MeaChulT_POS_BoRyu").TextOrEmpty(), "2");
+    EXPECT_EQ(FailedStatements(), "");
+}
+
+// A held order comes back as it was held: its prices and quantities; held
+// again, it stores the same figures. A price the ERP keeps with a fraction (its
+// money column holds one; the till's grid holds whole won) comes back as the
+// grid shows it, with the line's amount worked out from the price shown.
+TEST_F(OrdersOnSandbox, AHeldOrderComesBackWithItsPricesAndQuantities) {
+    Frm_Sale& f = sale();
+    const DemoGoods one{1}, two{2};
+    Scan(one.Barcode());
+    Scan(two.Barcode());
+    Scan(two.Barcode());
+    const std::string total = f.TxtAmt.Text();
+    Hold();
+    auto held = [&] {
+        return Scalar("select group_concat(G_Price || '/' || G_Qty, ' ') from (select * from "
+                      "Sale_MeaChulT_POS_BoRyu order by Seq)")
+            .TextOrEmpty();
+    };
+    const std::string asHeld = vb::CStr(one.Price()) + "/1 " + vb::CStr(two.Price()) + "/2";
+    EXPECT_EQ(held(), asHeld);
+
+    orders::Frm_BoRyu& list = forms::Instance<orders::Frm_BoRyu>();
+    auto recall = [&] {
+        ui->OnModal("Frm_BoRyu", [&](forms::Form&) { forms::user::DblClickCell(list.sps, 2, 1); });
+        ui->Answer(forms::vbNo, "보류를 조회하시려면");
+        forms::user::Click(f.BtnBoRyu);
+        ui->Verify();
+    };
+    recall();
+    ASSERT_EQ(f.sps.MaxRows(), 2);
+    EXPECT_EQ(f.sps.GetNumber(Col(SaleCol::Price), 1), one.Price());
+    EXPECT_EQ(f.sps.GetNumber(Col(SaleCol::Qty), 2), 2);
+    EXPECT_EQ(f.TxtAmt.Text(), total);
+    Hold();  // held again: the same figures
+    EXPECT_EQ(held(), asHeld);
+
+    Execute("update Sale_MeaChulT_POS_BoRyu set G_Price = G_Price + 0.4 where Seq = 1");
+    recall();
+    EXPECT_EQ(f.sps.GetNumber(Col(SaleCol::Price), 1), one.Price());
+    EXPECT_EQ(f.sps.GetNumber(Col(SaleCol::Amount), 1), one.Price());
+    EXPECT_EQ(f.TxtAmt.Text(), total);
     EXPECT_EQ(FailedStatements(), "");
 }
 
