@@ -1,21 +1,25 @@
 // Amount entry: the dialog's own number pad and Enter in the cash and card
-// boxes. After every accepted entry the other box holds the rest of the
-// settled amount; an entry above the settled amount is refused.
+// boxes. Every entry goes through the split rule (split_rules.h): after an
+// accepted entry the other box holds the rest of the settled amount; an
+// entry the rule refuses is told and changes nothing.
+#include <cmath>
+
 #include "platform/forms/keys.h"
 #include "platform/forms/msgbox.h"
-#include "platform/vb/format.h"
+#include "platform/vb/error.h"
 #include "platform/vb/numbers.h"
 #include "platform/vb/strings.h"
 #include "pos/card/card_messages.h"
 #include "pos/card/frm_card.h"
-#include "pos/sale/step_errors.h"
+#include "pos/card/split_rules.h"
+#include "pos/foundation/amounts.h"
+#include "pos/sale/typed_number.h"
 
 namespace card {
 
 namespace {
 
-std::string Money(std::int64_t v) { return vb::Format(static_cast<double>(v), "#,##0"); }
-std::int32_t Whole(const forms::TextBox& box) { return vb::CLng(std::string_view(box.Text())); }
+std::string Money(std::int32_t v) { return GroupedAmount(v); }
 
 }  // namespace
 
@@ -34,7 +38,19 @@ void Frm_Card::BtnCard_Select_Click() {
 }
 
 void Frm_Card::CalDigits(const forms::CommandButton& key) {
-    TxtCal.SetText(vb::CStr(vb::Val(TxtCal.Text() + key.Caption())));
+    // The pad holds a whole number an amount can be: a key that would take it
+    // past the largest is refused, and the pad keeps what it showed.
+    double v = 0;
+    try {
+        v = vb::Val(TxtCal.Text() + key.Caption());
+    } catch (const vb::Error&) {  // beyond what a number holds at all
+        v = HUGE_VAL;
+    }
+    if (std::fabs(v) > typed_number::kLargest) {
+        forms::MsgBox(card_text::kAmountTooLarge);
+        return;
+    }
+    TxtCal.SetText(vb::CStr(v));
 }
 
 void Frm_Card::BtnCalDel_Click() {
@@ -44,8 +60,6 @@ void Frm_Card::BtnCalDel_Click() {
 }
 
 void Frm_Card::BtnCalOK_Click() {
-    forms::TextBox* box = PicCal.Tag() == "1" ? &TxtCashAmt : PicCal.Tag() == "2" ? &TxtCardAmt : nullptr;
-    if (box) box->SetText(vb::Format(TxtCal.Text(), "#,##0"));
     if (CalAmtCheck()) CalClose();
 }
 
@@ -59,51 +73,44 @@ void Frm_Card::CalClose() {
 }
 
 bool Frm_Card::CalAmtCheck() {
-    return sale_steps::WithErrorPath([&] {
-        const std::int64_t s = Whole(TxtKelJaeAmt);
-        const std::int64_t pad = Whole(TxtCal);
-        const std::int64_t c = Whole(TxtCashAmt);
-        const std::int64_t k = Whole(TxtCardAmt);
-        const std::string& tag = PicCal.Tag();
-        if (s < c || s < k) {
-            forms::MsgBox(card_text::kOverPayment);
-            if (tag == "1") TxtCashAmt.SetText(Money(s - k));
-            if (tag == "2") TxtCardAmt.SetText(Money(s - c));
-            TxtCal.SetText("0");
-            if (TxtCal.IsUsable()) TxtCal.SetFocus();
-            return false;
-        }
-        if (tag == "1") {
-            TxtCashAmt.SetText(Money(pad));
-            TxtCardAmt.SetText(Money(s - c));
-        } else if (tag == "2") {
-            TxtCardAmt.SetText(Money(pad));
-            TxtCashAmt.SetText(Money(s - k));
-        }
-        return true;
-    });
+    const std::string& tag = PicCal.Tag();
+    if (tag != "1" && tag != "2") return true;
+    if (SplitEntry(tag == "1" ? split_rules::Part::Cash : split_rules::Part::Card, TxtCal.Text())) return true;
+    TxtCal.SetText("0");
+    if (TxtCal.IsUsable()) TxtCal.SetFocus();
+    return false;
 }
 
 bool Frm_Card::InputAmtCheck(const std::string& Kind) {
-    return sale_steps::WithErrorPath([&] {
-        const std::int64_t s = Whole(TxtKelJaeAmt);
-        const std::int64_t c = Whole(TxtCashAmt);
-        const std::int64_t k = Whole(TxtCardAmt);
-        if (s >= c && s >= k) {
-            if (Kind == "1") {
-                TxtCashAmt.SetText(Money(c));
-                TxtCardAmt.SetText(Money(s - c));
-            } else if (Kind == "2") {
-                TxtCardAmt.SetText(Money(k));
-                TxtCashAmt.SetText(Money(s - k));
-            }
-            return true;
-        }
-        forms::MsgBox(card_text::kOverPayment);
-        if (Kind == "1") TxtCashAmt.SetText(Money(s - k));
-        if (Kind == "2") TxtCardAmt.SetText(Money(s - c));
-        return false;
-    });
+    if (Kind != "1" && Kind != "2") return true;
+    const bool cash = Kind == "1";
+    return SplitEntry(cash ? split_rules::Part::Cash : split_rules::Part::Card,
+                      (cash ? TxtCashAmt : TxtCardAmt).Text());
+}
+
+bool Frm_Card::SplitEntry(split_rules::Part part, const std::string& typed) {
+    const typed_number::Reading settled = typed_number::Read(TxtKelJaeAmt.Text());
+    const split_rules::SplitDecision d =
+        settled.Taken() ? split_rules::Decide(part, typed, static_cast<std::int32_t>(settled.value))
+                        : split_rules::SplitDecision{card_text::kNotSettled, {}};
+    if (d.Taken()) {
+        TxtCashAmt.SetText(Money(d.split.cash));
+        TxtCardAmt.SetText(Money(d.split.card));
+        return true;
+    }
+    forms::MsgBox(d.refusal);
+    // Nothing is taken: the box entered shows again the part it held, the
+    // rest of the settled amount after the other box (when that box holds a
+    // part the split can carry).
+    forms::TextBox& entered = part == split_rules::Part::Cash ? TxtCashAmt : TxtCardAmt;
+    const forms::TextBox& other = part == split_rules::Part::Cash ? TxtCardAmt : TxtCashAmt;
+    if (settled.Taken()) {
+        const split_rules::SplitDecision back = split_rules::Decide(
+            part == split_rules::Part::Cash ? split_rules::Part::Card : split_rules::Part::Cash, other.Text(),
+            static_cast<std::int32_t>(settled.value));
+        if (back.Taken()) entered.SetText(Money(part == split_rules::Part::Cash ? back.split.cash : back.split.card));
+    }
+    return false;
 }
 
 void Frm_Card::TxtCashAmt_KeyDown(int& KeyCode, int /*Shift*/) {

@@ -3,6 +3,8 @@
 // box's progress texts, byte for byte as the cashier sees them.
 //
 //   forms::MsgBox(card_text::kNoRequest);
+#include "pos/sale/sale_messages.h"
+
 namespace card_text {
 
 // ---- opening and closing ----
@@ -31,6 +33,13 @@ inline constexpr const char* kPortFailed = "COM포트를 확인해주세요(프�
 
 // ---- amounts and member benefits ----
 inline constexpr const char* kOverPayment = "결제금액을 초과하였습니다";
+// An amount typed into the cash or card box that the till cannot carry
+// (split_rules.h); the boxes stay as they were. Texts that are no number, or
+// too large, are told as the sale screen tells them.
+inline constexpr const char* kAmountNotANumber = sale_text::kNotANumber;
+inline constexpr const char* kAmountTooLarge = sale_text::kNumberTooLarge;
+inline constexpr const char* kAmountWholeOnly = "금액은 소수점 없이 원 단위로 입력해주세요.";
+inline constexpr const char* kPartOutsideSettled = "현금과 카드 금액은 각각 0원부터 결제금액까지로 입력해주세요.";
 inline constexpr const char* kFirstPurchaseTitle = "신규회원 적립금지급 선택";
 inline constexpr const char* kFirstPurchase =
     "현재 회원은 처음 사용자입니다. 매출액의 20,000원 빼고 적립금을 지급하실려면 YES를 클릭하시고\r\n"

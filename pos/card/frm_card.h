@@ -28,6 +28,7 @@
 #include "platform/serial/mscomm.h"
 #include "pos/card/grant_journal.h"
 #include "pos/card/payment_result.h"
+#include "pos/card/split_rules.h"
 #include "pos/card/van_records.h"
 #include "pos/sale/screen_hooks.h"
 #include "pos/slip_values/slip_values.h"
@@ -224,6 +225,10 @@ public:
     void BtnOK_Click();
     // The checks before anything is sent; false after a message.
     bool OkChecks();
+    // Cash and card as OK finds them make the settled amount under the split
+    // rule (split_rules.h; a cancellation's amounts as its sale stored them);
+    // a card part of 0 turns the payment into cash. False after a message.
+    bool AmountsSettled();
     // The completion once the checks passed: drawer, discount lines, host
     // requests, posting, approval record, slips. It runs the installed
     // Completion (the completion library, which builds on the posting);
@@ -334,6 +339,10 @@ public:
     bool VanResultParse(const std::string& Kind, const std::string& Reply);
 
 private:
+    // One part typed into its box or on the pad, under the split rule: both
+    // boxes set (true), or the refusal told and the entered box showing its
+    // part again (false).
+    bool SplitEntry(split_rules::Part part, const std::string& typed);
     void CalDigits(const forms::CommandButton& key);
     void CalClose();
     // The request's amount field: the box or cell read as whole won and

@@ -1,13 +1,17 @@
 // The OK button: the checks that come before the cash drawer, the discount
-// lines and the card host. When they pass, PaymentComplete carries the
-// payment on.
+// lines and the card host, the split of the amounts first. When they pass,
+// PaymentComplete carries the payment on.
+#include <cmath>
+
 #include "platform/forms/msgbox.h"
 #include "platform/vb/error.h"
 #include "platform/vb/numbers.h"
 #include "platform/vb/strings.h"
 #include "pos/card/card_messages.h"
 #include "pos/card/frm_card.h"
+#include "pos/card/split_rules.h"
 #include "pos/sale/globals.h"
+#include "pos/sale/typed_number.h"
 
 namespace card {
 
@@ -28,6 +32,8 @@ bool BoxValue(const forms::TextBox& box, double& value) {
     value = vb::CDbl(t);
     return true;
 }
+
+std::string BlankAsZero(const std::string& text) { return vb::Trim(text).empty() ? "0" : text; }
 
 bool Fits(const forms::TextBox& box) {
     double v = 0;
@@ -56,7 +62,39 @@ void Frm_Card::PaymentComplete() {
     BtnOK.SetEnabled(true);
 }
 
+bool Frm_Card::AmountsSettled() {
+    if (OptApprovalOk.Value()) {
+        const split_rules::SplitDecision d =
+            split_rules::Check(TxtCashAmt.Text(), TxtCardAmt.Text(), TxtKelJaeAmt.Text());
+        if (!d.Taken()) {
+            forms::MsgBox(d.refusal, forms::vbInformation, card_text::kCompleteTitle);
+            return false;
+        }
+        // A card part of 0 is no card payment: the sale pays as cash, with no
+        // card request, no card entry and no card slips.
+        if (d.split.card == 0 && (OptCredit.Value() || Optetc.Value())) SelectPayKind(OptCash);
+        return true;
+    }
+    // A cancellation refunds the amounts its sale was paid with, as the books
+    // hold them: they must still make the settled amount and fit a request.
+    const typed_number::Reading cash = typed_number::Read(BlankAsZero(TxtCashAmt.Text()));
+    const typed_number::Reading card = typed_number::Read(BlankAsZero(TxtCardAmt.Text()));
+    const typed_number::Reading settled = typed_number::Read(TxtKelJaeAmt.Text());
+    if (!cash.Taken() || !card.Taken() || !settled.Taken() || cash.value + card.value != settled.value) {
+        forms::MsgBox(card_text::kNotSettled, forms::vbInformation, card_text::kCompleteTitle);
+        return false;
+    }
+    if (std::fabs(cash.value) > kLargestRequestAmount || std::fabs(card.value) > kLargestRequestAmount) {
+        forms::MsgBox(card_text::kAmountOutOfRange, forms::vbInformation, card_text::kApprovalFailedTitle);
+        return false;
+    }
+    return true;
+}
+
 bool Frm_Card::OkChecks() {
+    // The amounts first: nothing is asked of the cashier, the drawer or the
+    // card host for a split the till cannot carry.
+    if (!AmountsSettled()) return false;
     const bool cardUse = G_CardUseYN == "Y";
     if (cardUse) {
         if (chkNotCard.Value() == forms::vbChecked && vb::Val(TxtCardAmt.Text()) > 0 && cboCardName.Text().empty()) {

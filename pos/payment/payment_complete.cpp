@@ -1,9 +1,8 @@
-// The OK button's chain once its checks passed: settled amounts, drawer,
-// discount lines, host requests, posting with the approval record, slips, "S".
+// The OK button's chain once its checks (the settled amounts among them)
+// passed: drawer, discount lines, host requests, posting with the approval record, slips, "S".
 #include "pos/payment/payment_complete.h"
 
 #include <algorithm>
-#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -30,35 +29,7 @@ namespace card {
 
 namespace {
 
-constexpr double kLargestAmount = 99999999;
-
 Frm_Sale& Sale() { return forms::Instance<Frm_Sale>(); }
-
-// The value of a box, separators allowed; empty is 0; false for no number.
-bool Value(const forms::TextBox& box, double& out) {
-    const std::string t = vb::Trim(box.Text());
-    out = 0;
-    if (t.empty()) return true;
-    if (!vb::IsNumeric(t)) return false;
-    out = vb::CDbl(t);
-    return true;
-}
-
-// Cash plus card must make the settled amount, each within what a request
-// carries: checked before the drawer opens, on every path.
-bool Settled(Frm_Card& d) {
-    double cash = 0, card = 0, settled = 0;
-    if (!Value(d.TxtCashAmt, cash) || !Value(d.TxtCardAmt, card) || !Value(d.TxtKelJaeAmt, settled) ||
-        vb::Round(cash + card) != vb::Round(settled)) {
-        forms::MsgBox(card_text::kNotSettled, forms::vbInformation, card_text::kCompleteTitle);
-        return false;
-    }
-    if (std::fabs(cash) > kLargestAmount || std::fabs(card) > kLargestAmount) {
-        forms::MsgBox(card_text::kAmountOutOfRange, forms::vbInformation, card_text::kApprovalFailedTitle);
-        return false;
-    }
-    return true;
-}
 
 void BlankBoxes(Frm_Card& d) {
     if (d.TxtCardAmt.Text().empty()) d.TxtCardAmt.SetText("0");
@@ -370,10 +341,7 @@ std::vector<std::string> CancelGrants(Frm_Card& d) {
 }
 
 void CompletePayment(Frm_Card& d) {
-    if (!Settled(d)) {
-        d.BtnOK.SetEnabled(true);
-        return;
-    }
+    // The amounts were checked with OK's other checks (Frm_Card::AmountsSettled).
     d.CashDrawerOpen();
     LinesBeforeThePress before;
     const bool approve = d.OptApprovalOk.Value();

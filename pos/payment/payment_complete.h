@@ -4,7 +4,8 @@
 //   InstallPaymentDialog();
 //   InstallPaymentCompletion();      // OK now posts, records and prints
 //
-// OK then runs: the settled-amount check, the drawer, the discount lines, the
+// OK then runs, after its checks (the split of the settled amount first,
+// Frm_Card::AmountsSettled): the drawer, the discount lines, the
 // host requests (cash receipt before card; approvals granted earlier in this
 // opening are reused while amount and identity are unchanged), the posting
 // with the approval record inside its transaction, the slips by printer kind

@@ -230,8 +230,11 @@ public:
 
 private:
     // The price and quantity buttons share one flow; `change` is the operation.
+    // A click opens the number pad unless the box holds a number; F3 and F4
+    // (`typedTextToRule`) open it only for an empty box and hand any text
+    // typed to the line's rule, which takes it or refuses it.
     void LineChangeClick(const std::string& title, const std::string& noSelection, const std::string& padMode,
-                         bool (Frm_Sale::*change)(std::int16_t));
+                         bool (Frm_Sale::*change)(std::int16_t), bool typedTextToRule = false);
     // The start-up sequence: false when a step stopped it (the step told why).
     bool StartUp();
     // Tells the cashier that the till cannot start (with the cause, when a

@@ -3,37 +3,25 @@
 
 #include <cmath>
 
-#include "platform/vb/error.h"
 #include "platform/vb/numbers.h"
-#include "platform/vb/strings.h"
 #include "pos/sale/sale_messages.h"
+#include "pos/sale/typed_number.h"
 
 namespace line_rules {
 
 LineDecision Decide(Field field, const std::string& typed, const LineNumbers& now, bool discount, double otherLines) {
     LineDecision d;
     d.line = now;
-    const std::string text = vb::Trim(typed);
-    if (!vb::IsNumeric(text)) {
-        d.refusal = sale_text::kNotANumber;
-        return d;
+    const typed_number::Reading typedNumber = typed_number::Read(typed);
+    switch (typedNumber.refusal) {
+        case typed_number::Refusal::None: break;
+        case typed_number::Refusal::NotANumber: d.refusal = sale_text::kNotANumber; return d;
+        case typed_number::Refusal::TooLarge: d.refusal = sale_text::kNumberTooLarge; return d;
+        case typed_number::Refusal::Fraction:
+            d.refusal = field == Field::Qty ? sale_text::kQtyWholeOnly : sale_text::kPriceWholeOnly;
+            return d;
     }
-    double value = 0;
-    try {
-        value = vb::CDbl(text);
-    } catch (const vb::Error&) {  // beyond what a number holds at all
-        d.refusal = sale_text::kNumberTooLarge;
-        return d;
-    }
-    if (!std::isfinite(value) || std::fabs(value) > kLargest) {
-        d.refusal = sale_text::kNumberTooLarge;
-        return d;
-    }
-    if (value != std::trunc(value)) {
-        d.refusal = field == Field::Qty ? sale_text::kQtyWholeOnly : sale_text::kPriceWholeOnly;
-        return d;
-    }
-    value += 0.0;  // -0 is 0
+    const double value = typedNumber.value;
     LineNumbers& l = d.line;
     if (field == Field::Qty) {
         l.qty = value;

@@ -11,7 +11,8 @@
 // then the price or quantity button (typed or from the number pad), the
 // grid's plus and minus keys, and one more unit of goods scanned again.
 //
-// The till carries whole numbers only: the grid shows no fractions, the
+// The typed text is read by the till's one rule for typed numbers
+// (typed_number.h): whole numbers only, as the grid shows no fractions, the
 // posting writes price and quantity as whole numbers and the stored quantity
 // is whole, so a fraction is refused rather than shown, stored and printed as
 // three different figures. The sale's total is a 32-bit whole number, so a
@@ -20,6 +21,8 @@
 // more than that. Negative quantities and prices and 0 are taken: returns,
 // discount lines and the minus key need them.
 #include <string>
+
+#include "pos/sale/typed_number.h"
 
 namespace line_rules {
 
@@ -41,7 +44,7 @@ struct LineDecision {
 };
 
 // The largest figure a line or the sale may reach.
-inline constexpr double kLargest = 2147483647.0;
+inline constexpr double kLargest = typed_number::kLargest;
 
 // `typed`: the text as typed (blanks around it and thousands separators
 // allowed). `discount`: a discount pseudo-line, whose price is taken as the

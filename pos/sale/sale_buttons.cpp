@@ -9,7 +9,7 @@
 #include "pos/sale/sale_messages.h"
 
 void Frm_Sale::LineChangeClick(const std::string& title, const std::string& noSelection, const std::string& padMode,
-                               bool (Frm_Sale::*change)(std::int16_t)) {
+                               bool (Frm_Sale::*change)(std::int16_t), bool typedTextToRule) {
     const int row = sps.ActiveRow();
     if (sps.MaxRows() == 0) {
         forms::MsgBox(sale_text::kNoOrder, forms::vbInformation, title);
@@ -23,7 +23,8 @@ void Frm_Sale::LineChangeClick(const std::string& title, const std::string& noSe
         forms::MsgBox(sale_text::kNotOnFinishedSlip);
         return;
     }
-    if (!vb::IsNumeric(TxtBarcode.Text())) {
+    const bool padWanted = typedTextToRule ? vb::Trim(TxtBarcode.Text()).empty() : !vb::IsNumeric(TxtBarcode.Text());
+    if (padWanted) {
         const std::string number = CalPadRequest(padMode);
         if (number.empty()) return;
         TxtBarcode.SetText(number);

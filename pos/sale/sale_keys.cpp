@@ -72,20 +72,23 @@ void Frm_Sale::Form_KeyDown(int& KeyCode, int Shift) {
 }
 
 bool Frm_Sale::FunctionKey(int KeyCode, bool fromPanel) {
-    const std::string box = vb::Trim(TxtBarcode.Text());
-    // The price and quantity keys take a number from the box; from a panel
-    // only a number that is there.
-    const bool numberReady = fromPanel ? !box.empty() && vb::IsNumeric(box) : box.empty() || vb::IsNumeric(box);
+    // The price and quantity keys take what was typed in the box, number or
+    // not, and the line's rule takes it or refuses it with its message (the
+    // box is then emptied); with an empty box they open the number pad, but
+    // not from a panel.
+    const bool typed = !vb::Trim(TxtBarcode.Text()).empty();
     switch (KeyCode) {
         case forms::vbKeyF1: BtnSuBul_Click(); return true;
         case forms::vbKeyF2: BtnChangGo_Click(); return true;
         case forms::vbKeyF3:
-            if (!numberReady) return false;
-            BtnPriceChange_Click();
+            if (fromPanel && !typed) return false;
+            LineChangeClick(sale_text::kPriceChangeTitle, sale_text::kPriceChangeNoLine, "pricechange",
+                            &Frm_Sale::PriceChange, /*typedTextToRule=*/true);
             return true;
         case forms::vbKeyF4:
-            if (!numberReady) return false;
-            BtnQtyChange_Click();
+            if (fromPanel && !typed) return false;
+            LineChangeClick(sale_text::kQtyChangeTitle, sale_text::kQtyChangeNoLine, "QtyChange",
+                            &Frm_Sale::QtyChange, /*typedTextToRule=*/true);
             return true;
         case forms::vbKeyF5: BtnMemberFind_Click(); return true;
         case forms::vbKeyF6: BtnDiscount_Click(); return true;

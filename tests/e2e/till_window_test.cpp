@@ -29,6 +29,12 @@ constexpr const char* kRecoveryBox = "미완료 승인 처리";  // the start-up
 
 // Places of the controls the cashier clicks, in twips within their window.
 constexpr int kCardCancelX = 12645 + 390, kCardCancelY = 120 + 277;  // sale screen: 승인취소
+// The payment dialog: the option 카드/현금 (in the payment-kind frame of the
+// right-hand panel), the cash box and the card-number box.
+constexpr const char* kCardAndCashDialog = "카드/현금 결제";
+constexpr int kCardAndCashX = 5040 + 120 + 1740 + 300, kCardAndCashY = 170 + 780 + 150 + 135;
+constexpr int kCashBoxX = 1380 + 1080, kCashBoxY = 1130 + 210;
+constexpr int kCardNoX = 1380 + 1080, kCardNoY = 3950 + 210;
 // The lists: a point in the slip-number column, the middle of the first data
 // row below each grid's top (header 240, rows 520 high), one row further on.
 constexpr int kListSlipX = 2000;
@@ -293,6 +299,52 @@ protected:
                     "Comm_MeMber_Deposit_info where MID = 'M000003'");
     }
 
+    // A sale split between cash and card: -10 typed into the cash box is
+    // refused with its message and the split stays; 1,000 is taken and the
+    // card takes the rest. The host approves the card part alone, and the
+    // books hold the two parts of the sale.
+    void SplitSale() {
+        Scan(kWater);
+        till.Focus(SaleWindow());
+        till.Key("F7");
+        const unsigned long pay = till.WaitWindow(kCardDialog);
+        ASSERT_NE(pay, 0UL);
+        till.Focus(pay);
+        till.ClickAt(pay, kCardAndCashX, kCardAndCashY);
+        ASSERT_NE(till.WaitWindow(kCardAndCashDialog), 0UL);
+        const size_t grants = HostLines("1100").size();
+        const auto typeCash = [&](const std::string& amount) {
+            till.Focus(pay);
+            till.ClickAt(pay, kCashBoxX, kCashBoxY);
+            // The box's text goes (it holds a few characters at most).
+            till.Key("End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace");
+            till.TypeText(amount);
+            till.Key("Return");
+        };
+        typeCash("-10");
+        Answer("Moriq_POS", "Return");  // "현금과 카드 금액은 각각 0원부터 결제금액까지로 입력해주세요."
+        till.Shot("15_split_refused");
+        typeCash("1000");
+        till.Focus(pay);
+        till.ClickAt(pay, kCardNoX, kCardNoY);
+        till.TypeText(kCardNo);
+        till.Shot("16_split_typed");
+        const long long before = Slips();
+        till.ClickAt(pay, kPayOkX, kPayOkY);
+        till.WaitWindowGone(kCardAndCashDialog);
+        ASSERT_TRUE(till.WaitFor("the split sale stored", [&] { return Slips() > before; }));
+        const std::string slip = LastSlip();
+        till.Shot("17_split_paid");
+        EXPECT_EQ(Text("select MeaChul_Amt from Sale_MeaChulM where Sl_No = '" + slip + "'"), "4200");
+        EXPECT_EQ(Text("select group_concat(e) from (select subul_kind || ':' || hap_amt as e from Acct_IpJi_Info "
+                       "where sl_no = '" + slip + "' order by subul_kind)"),
+                  "722:1000,723:3200");
+        EXPECT_EQ(Text("select auth_gibun || ':' || amount from Card_infoM where sl_no = '" + slip + "'"), "1100:3200");
+        const std::vector<std::string> granted = HostLines("1100");
+        ASSERT_EQ(granted.size(), grants + 1) << till.CardHostLog();
+        EXPECT_NE(granted.back().find("amount 00003200 -> approved"), std::string::npos) << granted.back();
+    }
+
     // The till ends between the host's grant and the sale's posting (a fault
     // point armed through the environment ends it there): nothing of the sale
     // is in the books, and the next start-up cancels the grant at the host
@@ -368,7 +420,10 @@ TEST_F(TillWindow, ACashierSellsCancelsReprintsHoldsAndRecalls) {
     }
     HoldAndRecall();
     MemberSaleAndRefund();
-    if (till.PaymentLibraryMissing().empty()) CrashBetweenGrantAndPosting();
+    if (till.PaymentLibraryMissing().empty()) {
+        SplitSale();
+        CrashBetweenGrantAndPosting();
+    }
 }
 
 }  // namespace

@@ -65,8 +65,8 @@ protected:
 TEST_F(TypedNumbersOnSandbox, EveryTypedNumberEndsAsOneFigureOrIsRefusedWhenTyped) {
     struct Case {
         Field field;
-        const char* typed;
-        const char* refusal;  // nullptr: taken (or, for "abc" on F3/F4, not even taken up)
+        std::string typed;
+        const char* refusal;  // nullptr: taken
         double qty, price;    // the line afterwards
     };
     const double p = 4200;
@@ -81,6 +81,10 @@ TEST_F(TypedNumbersOnSandbox, EveryTypedNumberEndsAsOneFigureOrIsRefusedWhenType
         {Field::Qty, " 3 ", nullptr, 3, p},
         {Field::Qty, "3,000", nullptr, 3000, p},
         {Field::Qty, "abc", sale_text::kNotANumber, 1, p},
+        {Field::Qty, "３", sale_text::kNotANumber, 1, p},  // full-width 3
+        {Field::Qty, "٣", sale_text::kNotANumber, 1, p},   // Arabic-Indic 3
+        {Field::Qty, "수량", sale_text::kNotANumber, 1, p},
+        {Field::Qty, std::string(500, '9'), sale_text::kNumberTooLarge, 1, p},
         {Field::Price, "2.5", sale_text::kPriceWholeOnly, 1, p},
         {Field::Price, "0", nullptr, 1, 0},
         {Field::Price, "-5", nullptr, 1, -5},
@@ -91,12 +95,14 @@ TEST_F(TypedNumbersOnSandbox, EveryTypedNumberEndsAsOneFigureOrIsRefusedWhenType
         {Field::Price, " 3 ", nullptr, 1, 3},
         {Field::Price, "3,000", nullptr, 1, 3000},
         {Field::Price, "abc", sale_text::kNotANumber, 1, p},
+        {Field::Price, "３", sale_text::kNotANumber, 1, p},
+        {Field::Price, std::string(500, '9'), sale_text::kNumberTooLarge, 1, p},
     };
     StartSaleWithTheCardHost("WTP-150");
     Frm_Sale& f = sale();
     for (bool pad : {false, true})
         for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(pad ? "number pad " : "box then key ") + c.typed +
+            SCOPED_TRACE(std::string(pad ? "number pad " : "box then key ") + c.typed.substr(0, 20) +
                          (c.field == Field::Qty ? " as quantity" : " as price"));
             Scan(DemoGoods{1}.Barcode());
             ASSERT_EQ(f.sps.MaxRows(), 1);
@@ -113,13 +119,14 @@ TEST_F(TypedNumbersOnSandbox, EveryTypedNumberEndsAsOneFigureOrIsRefusedWhenType
                 forms::user::Press(f.TxtBarcode, c.field == Field::Qty ? forms::vbKeyF4 : forms::vbKeyF3);
             }
             ui->Verify();
-            // Not a number in the box: F3 and F4 leave it for the cashier.
-            const bool leftInBox = !pad && std::string(c.typed) == "abc";
-            if (c.refusal && !leftInBox) {
+            // Whatever was typed is taken or refused with its message; the
+            // box is empty for the next scan either way.
+            if (c.refusal) {
                 EXPECT_TRUE(Told(c.refusal, boxes));
             } else {
                 EXPECT_EQ(ui->Boxes().size(), boxes);
             }
+            EXPECT_EQ(f.TxtBarcode.Text(), "");
             f.TxtBarcode.SetText("");
             const double amount = c.qty * c.price;
             EXPECT_EQ(f.CellNumber(Col(SaleCol::Qty), 1), c.qty);

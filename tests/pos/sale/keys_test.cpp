@@ -52,12 +52,16 @@ TEST_F(SaleKeys, FunctionKeysPressTheTopRowFromTheBoxAndTheGrid) {
             ui->Verify();
         }
     }
-    // F3 and F4 with a text that is no number: nothing.
-    f.TxtBarcode.SetText("abc");
-    const size_t boxes = ui->Boxes().size();
-    forms::user::Press(f.TxtBarcode, forms::vbKeyF3);
-    forms::user::Press(f.sps, forms::vbKeyF4);
-    EXPECT_EQ(ui->Boxes().size(), boxes);
+    // F3 and F4 with a text that is no number reach their buttons too (the
+    // line's rule refuses the text when a line is there, the sandbox's typed
+    // numbers test shows it): here no line, and the button says so.
+    for (int key : {forms::vbKeyF3, forms::vbKeyF4}) {
+        f.TxtBarcode.SetText("abc");
+        ui->Answer(forms::vbOK, "처리할 주문건이 존재하지 않습니다.");
+        forms::user::Press(key == forms::vbKeyF3 ? static_cast<forms::Control&>(f.TxtBarcode) : f.sps, key);
+        ui->Verify();
+        EXPECT_EQ(ui->Boxes().back().title, key == forms::vbKeyF3 ? "판가변경" : "수량변경");
+    }
 }
 
 TEST_F(SaleKeys, ThePanelsPressPriceAndQuantityOnlyWithANumberInTheBox) {

@@ -2,6 +2,8 @@
 // a line of 2 x 1,500 (list price 1,800), or why it is refused.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "pos/sale/line_entry_rules.h"
 #include "pos/sale/sale_messages.h"
 
@@ -13,7 +15,7 @@ TEST(LineEntryRules, EachTypedTextIsTakenWholeOrRefused) {
     const line_rules::LineNumbers now{2, 1500, 1800, 3000, 3600};
     struct Case {
         Field field;
-        const char* typed;
+        std::string typed;
         bool discount;
         double others;
         const char* refusal;
@@ -30,7 +32,12 @@ TEST(LineEntryRules, EachTypedTextIsTakenWholeOrRefused) {
         {Field::Qty, "", false, 0, sale_text::kNotANumber, now},
         {Field::Qty, "99999999999", false, 0, sale_text::kNumberTooLarge, now},
         {Field::Qty, "1e308", false, 0, sale_text::kNumberTooLarge, now},
-        {Field::Qty, "1e400", false, 0, sale_text::kNotANumber, now},  // no number holds it
+        {Field::Qty, "1e400", false, 0, sale_text::kNumberTooLarge, now},  // no number holds it
+        {Field::Qty, std::string(500, '9'), false, 0, sale_text::kNumberTooLarge, now},
+        {Field::Qty, "３", false, 0, sale_text::kNotANumber, now},  // full-width 3
+        {Field::Qty, "٣", false, 0, sale_text::kNotANumber, now},   // Arabic-Indic 3
+        {Field::Qty, "수량", false, 0, sale_text::kNotANumber, now},
+        {Field::Price, "2147483648", false, 0, sale_text::kNumberTooLarge, now},
         {Field::Qty, "999999999999999999999", false, 0, sale_text::kNumberTooLarge, now},
         {Field::Qty, "1193047", false, 0, sale_text::kLineTooLarge, now},  // list amount beyond
         {Field::Qty, "1000000", false, 1000000000, sale_text::kLineTooLarge, now},  // with the others
@@ -44,7 +51,7 @@ TEST(LineEntryRules, EachTypedTextIsTakenWholeOrRefused) {
         {Field::Price, "2000000000", false, 0, sale_text::kLineTooLarge, now},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.typed);
+        SCOPED_TRACE(c.typed.substr(0, 20));
         const line_rules::LineDecision d = line_rules::Decide(c.field, c.typed, now, c.discount, c.others);
         EXPECT_STREQ(d.refusal, c.refusal);
         EXPECT_EQ(d.line.qty, c.after.qty);
