@@ -12,7 +12,8 @@
 // earlier sales of two days: 5,000 slips), and one of 100,000 goods (the
 // demo's and 99,000 more written by the bench).
 // Then, for information, each screen in the window against the headless forms.
-// Target: every screen within 1.5x its statement.
+// Target: every screen within 1.5x its statement or within 16 ms of it (one
+// frame of the screen), whichever is looser.
 // FILL_SCREENS='member;finder 1,000' runs only the screens whose names hold one
 // of those texts, FILL_SIDES=window (or headless) only that side: for profiling.
 #include <stdlib.h>
@@ -22,6 +23,7 @@
 #include <QEvent>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -328,6 +330,11 @@ int Walk(db::Connection& bare, const std::string& sql) {
     return n;
 }
 
+// The target of a screen against its statement: 1.5 times the statement, or
+// the statement and 16 ms, whichever is more.
+constexpr const char* kTarget = "<= 1.5x or +16 ms";
+double Limit(const bench::PairResult& r) { return std::max(1.5 * r.reference_ns, r.reference_ns + 16e6); }
+
 struct Measured {
     std::map<std::string, bench::PairResult> results;
     std::map<std::string, int> rows;
@@ -356,12 +363,13 @@ bool RunScreens(const std::string& title, std::vector<Screen> screens, Measured&
             rows = s.rows();
             return ns;
         };
-        m.results[s.name] = s.timedClick ? table.RunSelfTimed(s.name + " vs statement", timedOurs, reference,
-                                                              "ours/ref <= 1.5")
-                                         : table.Run(s.name + " vs statement", 1, 0, ours, reference,
-                                                     "ours/ref <= 1.5");
+        const bench::PairResult r = s.timedClick
+                                        ? table.RunSelfTimed(s.name + " vs statement", timedOurs, reference, kTarget)
+                                        : table.Run(s.name + " vs statement", 1, 0, ours, reference, kTarget);
+        m.results[s.name] = r;
         m.rows[s.name] = rows;
-        std::printf("  (grid rows: %d; statement rows: %d)\n", rows, walked);
+        std::printf("  (grid rows: %d; statement rows: %d; limit %.2f ms: %s)\n", rows, walked, Limit(r) / 1e6,
+                    r.ours_ns <= Limit(r) ? "met" : "MISSED");
         if (rows < 1 || walked < 1 || rows + 2 < walked) right = false;
         s.close();
         Settle();

@@ -1,7 +1,6 @@
 #include "platform/forms/qt/grid_view.h"
 
 #include <algorithm>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -15,15 +14,10 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
-#include <QScrollBar>
 #include <QStyleOptionButton>
-#include <QStyleOptionFocusRect>
 #include <QTimer>
 
-#include "platform/forms/qt/cell_text.h"
 #include "platform/forms/qt/convert.h"
-#include "platform/forms/qt/kept_pictures.h"
-#include "platform/forms/qt/kept_scroll_bar.h"
 #include "platform/forms/qt/qt_backend.h"
 #include "platform/forms/qt/text_widths.h"
 
@@ -279,110 +273,11 @@ void SpreadModel::AllChanged() {
 void ButtonCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     ++cellsPainted;
     SpreadModel::Look look;
-    if (!model_ || !model_->LookOf(index, look)) {
-        QStyledItemDelegate::paint(painter, option, index);
-        return;
-    }
-    if (look.button) {
+    if (index.data(SpreadModel::ButtonRole).isValid() && model_ && model_->LookOf(index, look)) {
         PaintButton(painter, option, look);
         return;
     }
-    if (drawsPlainTextItself && PaintPlain(painter, option, look)) return;
-    if (drawsPlainTextItself && PaintFocused(painter, option, index, look)) return;
-    if (option.state & QStyle::State_HasFocus) ++focusedThroughStyle;
     QStyledItemDelegate::paint(painter, option, index);
-}
-
-namespace {
-// The active cell's look with its focus frame.
-struct FocusedLook {
-    QRect rect;
-    SpreadModel::Look look;
-    QStyle::State state;
-    QStyleOptionViewItem::ViewItemFeatures features;
-    Qt::LayoutDirection direction;
-    QPalette palette;
-    bool operator==(const FocusedLook& o) const {
-        return rect == o.rect && state == o.state && features == o.features && direction == o.direction &&
-               look.text == o.look.text && look.font == o.look.font && look.fore == o.look.fore &&
-               look.back == o.look.back && look.align == o.look.align && palette == o.palette;
-    }
-};
-
-KeptInPlace<FocusedLook>& KeptFocused() {
-    static auto* kept = new KeptInPlace<FocusedLook>(8);
-    return *kept;
-}
-}  // namespace
-
-bool ButtonCellDelegate::PaintFocused(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index,
-                                      const SpreadModel::Look& look) const {
-    // The active cell with the focus frame: the cell as a plain cell is
-    // drawn, then the style's frame over it, as the style draws an item
-    // (its background, its text, then the frame, clipped to the cell). The
-    // active cell shows again where it was (a list filled again): it is
-    // kept as a picture drawn at that place.
-    if ((option.state & (QStyle::State_Editing | QStyle::State_Selected)) || !(option.state & QStyle::State_HasFocus))
-        return false;
-    auto draw = [&](QPainter* p) {
-        QStyleOptionViewItem plain(option);
-        plain.state &= ~QStyle::State_HasFocus;
-        if (!PaintPlain(p, plain, look)) return false;
-        QStyleOptionViewItem item(option);
-        initStyleOption(&item, index);
-        const QWidget* w = option.widget;
-        const QStyle* style = w ? w->style() : QApplication::style();
-        QStyleOptionFocusRect frame;
-        frame.QStyleOption::operator=(item);
-        frame.rect = style->subElementRect(QStyle::SE_ItemViewItemFocusRect, &item, w);
-        frame.state |= QStyle::State_KeyboardFocusChange | QStyle::State_Item;
-        frame.backgroundColor = item.palette.color(
-            (item.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled, QPalette::Window);
-        p->save();
-        p->setClipRect(option.rect);
-        style->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, p, w);
-        p->restore();
-        return true;
-    };
-    if (KeepCellPicturesOn()) {
-        const FocusedLook key{option.rect, look, option.state, option.features, option.direction, option.palette};
-        if (KeptFocused().Show(*painter, key, option.rect, draw, true)) {
-            ++focusedShownKept;
-            return true;
-        }
-    }
-    return draw(painter);
-}
-
-bool ButtonCellDelegate::PaintPlain(QPainter* painter, const QStyleOptionViewItem& option,
-                                    const SpreadModel::Look& look) const {
-    // The focus frame, the cell being edited, a selection and a text that
-    // runs right to left or wraps are the style's to draw.
-    if (option.state & (QStyle::State_HasFocus | QStyle::State_Editing | QStyle::State_Selected)) return false;
-    if (option.direction != Qt::LeftToRight || (option.features & QStyleOptionViewItem::WrapText)) return false;
-    const QWidget* w = option.widget;
-    const QStyle* style = w ? w->style() : QApplication::style();
-    // What the style does for such a cell: the background over the whole
-    // cell, then the text in the cell's font and foreground colour, inside
-    // the focus frame's margin, clipped to the cell.
-    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1;
-    return PaintPlainCell(*painter, option.rect, margin, look.back, look.fore, look.text,
-                          ResolvedFont(look.font, option.font), look.align);
-}
-
-const QFont& ButtonCellDelegate::ResolvedFont(const QFont& cell, const QFont& grid) const {
-    // The cells of a list share one copy of their font, and the grid's is
-    // the same at every cell: resolving makes a new copy each time, which
-    // then compares with the kept pictures' fonts field by field. The last
-    // one made is kept while the same copies come.
-    if (!resolvedKept_ || !cell.isCopyOf(lastCellFont_) || cell.resolveMask() != lastCellFont_.resolveMask() ||
-        !grid.isCopyOf(lastGridFont_) || grid.resolveMask() != lastGridFont_.resolveMask()) {
-        lastCellFont_ = cell;
-        lastGridFont_ = grid;
-        resolved_ = cell.resolve(grid);
-        resolvedKept_ = true;
-    }
-    return resolved_;
 }
 
 void ButtonCellDelegate::PaintButton(QPainter* painter, const QStyleOptionViewItem& option,
@@ -446,9 +341,17 @@ struct SectionLook {
     QString text;
     QFont font;
 };
-void PaintSection(QPainter* painter, const QRect& rect, const SectionLook& look);
 
-bool g_keepSections = true;
+void PaintSection(QPainter* painter, const QRect& rect, const SectionLook& look) {
+    painter->fillRect(rect, look.back);
+    painter->setPen(look.dark);
+    painter->drawLine(rect.topRight(), rect.bottomRight());
+    painter->drawLine(rect.bottomLeft(), rect.bottomRight());
+    if (look.text.isEmpty()) return;
+    painter->setFont(look.font);
+    painter->setPen(look.fore);
+    painter->drawText(rect.adjusted(2, 0, -2, 0), Qt::AlignCenter | Qt::TextSingleLine, look.text);
+}
 
 // The sections cover the header's inside up to the last one, each with an
 // opaque background: the header fills its background itself, beyond them
@@ -461,8 +364,7 @@ public:
     QSize sizeHint() const override { return {minimumWidth(), minimumHeight()}; }
     void FollowBackground() {
         QWidget* port = viewport();
-        port->setAttribute(Qt::WA_OpaquePaintEvent,
-                           g_keepSections && port->palette().brush(port->backgroundRole()).isOpaque());
+        port->setAttribute(Qt::WA_OpaquePaintEvent, port->palette().brush(port->backgroundRole()).isOpaque());
     }
 
 protected:
@@ -511,77 +413,7 @@ protected:
     }
 };
 
-// The headers show the same sections (the same row numbers, the same
-// column captions) search after search: a section shown again is drawn into
-// a picture, kept by all it depends on, and shown from it after that.
-struct SectionKey {
-    QSize size;
-    quint64 back = 0, dark = 0, fore = 0;
-    QString text;
-    QFont font;
-    int hints = 0;
-    int direction = 0;
-    bool operator==(const SectionKey& o) const {
-        return size == o.size && back == o.back && dark == o.dark && fore == o.fore && hints == o.hints &&
-               direction == o.direction && text == o.text && font == o.font;
-    }
-};
-
-size_t qHash(const SectionKey& k, size_t seed = 0) {
-    return qHashMulti(seed, k.size.width(), k.size.height(), k.back, k.dark, k.fore, k.text, k.font, k.hints,
-                      k.direction);
-}
-
-int g_sectionsDrawn = 0;
-
-KeptPictures<SectionKey>& KeptSections() {
-    static auto* kept = new KeptPictures<SectionKey>(1 << 20);
-    return *kept;
-}
-
-void DrawSection(QPainter* painter, const QRect& rect, const SectionLook& look) {
-    ++g_sectionsDrawn;
-    painter->fillRect(rect, look.back);
-    painter->setPen(look.dark);
-    painter->drawLine(rect.topRight(), rect.bottomRight());
-    painter->drawLine(rect.bottomLeft(), rect.bottomRight());
-    if (look.text.isEmpty()) return;
-    painter->setFont(look.font);
-    painter->setPen(look.fore);
-    painter->drawText(rect.adjusted(2, 0, -2, 0), Qt::AlignCenter | Qt::TextSingleLine, look.text);
-}
-
-void PaintSection(QPainter* painter, const QRect& rect, const SectionLook& look) {
-    const SectionKey key{rect.size(),
-                         quint64(look.back.rgba64()),
-                         quint64(look.dark.rgba64()),
-                         quint64(look.fore.rgba64()),
-                         look.text,
-                         look.font,
-                         int(painter->renderHints()),
-                         int(painter->layoutDirection())};
-    auto drawAt0 = [&](QPainter* p) {
-        DrawSection(p, QRect(QPoint(), rect.size()), look);
-        return true;
-    };
-    if (!g_keepSections || !KeptSections().Show(*painter, key, rect, drawAt0)) DrawSection(painter, rect, look);
-}
-
 // Every grid on the program's forms.
-std::vector<GridView*>& LiveGrids();
-}  // namespace
-
-void KeepHeaderSections(bool keep) {
-    g_keepSections = keep;
-    KeptSections().Clear();
-    for (GridView* g : LiveGrids())
-        for (QHeaderView* h : {g->horizontalHeader(), g->verticalHeader()})
-            if (auto* header = dynamic_cast<GridHeader*>(h)) header->FollowBackground();
-}
-
-int HeaderSectionsDrawn() { return g_sectionsDrawn; }
-
-namespace {
 std::vector<GridView*>& LiveGrids() {
     static std::vector<GridView*> grids;
     return grids;
@@ -592,8 +424,6 @@ GridView::GridView(QtBackend& be, Spread& s, QWidget* parent)
     : BoxViewOf(be, s, parent), s_(s), model_(new SpreadModel(s, this)), delegate_(new ButtonCellDelegate(model_, this)) {
     setHorizontalHeader(new GridHeader(Qt::Horizontal, this));
     setVerticalHeader(new GridHeader(Qt::Vertical, this));
-    setHorizontalScrollBar(new KeptScrollBar(Qt::Horizontal, this));
-    setVerticalScrollBar(new KeptScrollBar(Qt::Vertical, this));
     setModel(model_);
     setItemDelegate(delegate_);
     // The runtime keeps the active cell, the selection and the cell being

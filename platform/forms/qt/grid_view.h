@@ -31,7 +31,7 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
     // What a data cell shows, read from the core at once (the delegate
-    // draws every visible cell at each paint). False for no cell.
+    // draws a button cell from it). False for no cell.
     struct Look {
         QString text;
         QFont font;
@@ -86,8 +86,7 @@ private:
 };
 
 // Draws button cells as push buttons with their caption; other cells as
-// the table draws them, a text that fits on one line straight from its
-// kept layout (cell_text.h), in the same pixels.
+// the table draws them, through the style.
 class ButtonCellDelegate : public QStyledItemDelegate {
 public:
     ButtonCellDelegate(const SpreadModel* model, QObject* parent) : QStyledItemDelegate(parent), model_(model) {}
@@ -95,31 +94,11 @@ public:
     // Cells and button cells painted so far (for the tests).
     mutable int cellsPainted = 0;
     mutable int buttonsPainted = 0;
-    // Times the style drew the whole active cell with its focus frame.
-    mutable int focusedThroughStyle = 0;
-    // Times the active cell was shown from its kept picture.
-    mutable int focusedShownKept = 0;
-    // False: every cell through the style, as the table draws it (for the
-    // tests, which compare the two).
-    bool drawsPlainTextItself = true;
 
 private:
     void PaintButton(QPainter* painter, const QStyleOptionViewItem& option, const SpreadModel::Look& look) const;
-    bool PaintPlain(QPainter* painter, const QStyleOptionViewItem& option, const SpreadModel::Look& look) const;
-    bool PaintFocused(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index,
-                      const SpreadModel::Look& look) const;
-    // A cell's font resolved over the grid's, kept for the next cells.
-    const QFont& ResolvedFont(const QFont& cell, const QFont& grid) const;
     const SpreadModel* model_;
-    mutable QFont lastCellFont_, lastGridFont_, resolved_;
-    mutable bool resolvedKept_ = false;
 };
-
-// For the tests: whether the grids' header sections are shown from kept
-// pictures (they are unless told otherwise), and how many times a section
-// was drawn so far (into a picture, or straight onto a header).
-void KeepHeaderSections(bool keep);
-int HeaderSectionsDrawn();
 
 class GridView : public BoxViewOf<QTableView> {
 public:

@@ -9,15 +9,12 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyleOptionButton>
-#include <QStyleOptionComboBox>
-#include <QStyleOptionFrame>
 #include <QStyleOptionTabWidgetFrame>
 #include <QStylePainter>
 #include <QTextBlock>
 
 #include "platform/forms/qt/convert.h"
 #include "platform/forms/qt/grid_view.h"
-#include "platform/forms/qt/kept_pictures.h"
 #include "platform/forms/qt/page_view_widget.h"
 #include "platform/forms/qt/qt_backend.h"
 
@@ -349,8 +346,6 @@ TextView::TextView(QtBackend& be, forms::TextBox& c, QWidget* parent) : BoxViewO
     QObject::connect(this, &QLineEdit::cursorPositionChanged, this, [this] { SelectionFromUser(); });
 }
 
-TextView::~TextView() = default;
-
 void TextView::SelectionFromUser() {
     // Only the mouse selects in the widget itself (keys go to the runtime).
     if (syncing_) return;
@@ -412,69 +407,6 @@ void TextView::ShowPreedit(QInputMethodEvent* e) {
     syncing_ = true;
     QLineEdit::inputMethodEvent(&pre);
     syncing_ = false;
-}
-
-namespace {
-bool g_keepTexts = true;
-
-// Everything a text box's drawing without the focus depends on.
-struct TextLook {
-    QStyleOptionFrame frame;
-    QString shown, placeholder;
-    QFont font;
-    int alignment = 0, cursor = 0;
-    QRect cursorAt;  // where the text is scrolled to
-    QMargins margins;
-    bool operator==(const TextLook& o) const {
-        return frame.rect == o.frame.rect && frame.state == o.frame.state && frame.direction == o.frame.direction &&
-               frame.lineWidth == o.frame.lineWidth && frame.midLineWidth == o.frame.midLineWidth &&
-               frame.features == o.frame.features &&
-               (frame.palette.cacheKey() == o.frame.palette.cacheKey() || frame.palette == o.frame.palette) &&
-               shown == o.shown && placeholder == o.placeholder && font == o.font && alignment == o.alignment &&
-               cursor == o.cursor && cursorAt == o.cursorAt && margins == o.margins;
-    }
-};
-}  // namespace
-
-struct TextView::Kept {
-    KeptInPlace<TextLook> pictures{2};
-};
-
-void TextView::KeepPictures(bool keep) { g_keepTexts = keep; }
-
-void TextView::paintEvent(QPaintEvent* e) {
-    if (g_keepTexts && !drawing_ && !hasFocus() && !hasSelectedText() && !preedit_) {
-        TextLook look;
-        initStyleOption(&look.frame);
-        look.shown = displayText();
-        look.placeholder = placeholderText();
-        look.font = font();
-        look.alignment = int(alignment());
-        look.cursor = cursorPosition();
-        look.cursorAt = cursorRect();
-        look.margins = textMargins();
-        if (!kept_) kept_ = std::make_unique<Kept>();
-        QPainter p(this);
-        const bool shown = kept_->pictures.Show(p, look, rect(), [this](QPainter* q) {
-            // The line edit's own drawing, onto the picture's painter. It
-            // is drawn inside this paint: the widget is told it is not, as
-            // a paint of its own would start.
-            drawing_ = true;
-            setAttribute(Qt::WA_WState_InPaintEvent, false);
-            render(q, QPoint(), QRegion(), {});
-            setAttribute(Qt::WA_WState_InPaintEvent, true);
-            drawing_ = false;
-            return true;
-        });
-        if (shown) {
-            ++shownKept;
-            return;
-        }
-        // One painter at a time: the line edit's own comes next.
-        p.end();
-    }
-    ++drawn;
-    QLineEdit::paintEvent(e);
 }
 
 // Multi-line text box: the runtime keeps "\r\n" line ends, the widget "\n".
@@ -615,74 +547,8 @@ void ComboView::showPopup() {
     QComboBox::showPopup();
 }
 
-namespace {
-bool g_keepCombos = true;
-
-// Everything a combo box's drawing depends on.
-struct ComboLook {
-    QStyleOptionComboBox option;
-    QFont font;
-    QColor pen;
-    bool operator==(const ComboLook& o) const {
-        const QStyleOptionComboBox &a = option, &b = o.option;
-        return a.rect == b.rect && a.state == b.state && a.direction == b.direction &&
-               a.subControls == b.subControls && a.activeSubControls == b.activeSubControls &&
-               a.editable == b.editable && a.frame == b.frame && a.iconSize == b.iconSize &&
-               a.textAlignment == b.textAlignment && a.currentIcon.isNull() && b.currentIcon.isNull() &&
-               a.currentText == b.currentText &&
-               (a.palette.cacheKey() == b.palette.cacheKey() || a.palette == b.palette) && font == o.font &&
-               pen == o.pen;
-    }
-};
-}  // namespace
-
-struct ComboView::Kept {
-    KeptInPlace<ComboLook> pictures{1};
-};
-
-ComboView::~ComboView() = default;
-
-void ComboView::KeepPictures(bool keep) { g_keepCombos = keep; }
-
-void ComboView::PaintAsStyle(QPainter& p) {
-    // As the combo box paints itself: its frame and button, then its text.
-    p.setPen(palette().color(QPalette::Text));
-    QStyleOptionComboBox opt;
-    initStyleOption(&opt);
-    style()->drawComplexControl(QStyle::CC_ComboBox, &opt, &p, this);
-    if (currentIndex() < 0 && !placeholderText().isEmpty()) {
-        opt.palette.setBrush(QPalette::ButtonText, opt.palette.placeholderText());
-        opt.currentText = placeholderText();
-    }
-    style()->drawControl(QStyle::CE_ComboBoxLabel, &opt, &p, this);
-}
-
 void ComboView::paintEvent(QPaintEvent* e) {
     FollowListNow();
-    if (g_keepCombos) {
-        ComboLook look;
-        initStyleOption(&look.option);
-        if (currentIndex() < 0) look.option.currentText = placeholderText();
-        look.font = font();
-        look.pen = palette().color(QPalette::Text);
-        if (!kept_) kept_ = std::make_unique<Kept>();
-        QPainter p(this);
-        const int made = kept_->pictures.made;
-        const bool shown = kept_->pictures.Show(p, look, rect(), [this, &look](QPainter* q) {
-            if (!look.option.currentIcon.isNull()) return false;
-            q->setFont(font());
-            PaintAsStyle(*q);
-            return true;
-        });
-        drawn += kept_->pictures.made - made;
-        if (shown) {
-            ++shownKept;
-            return;
-        }
-        // One painter at a time: the combo box's own comes next.
-        p.end();
-    }
-    ++drawn;
     QComboBox::paintEvent(e);
 }
 

@@ -15,7 +15,6 @@
 #include <QRadioButton>
 #include <QTabBar>
 #include <QWidget>
-#include <memory>
 #include <optional>
 #include <utility>
 
@@ -226,24 +225,13 @@ private:
     std::optional<Fitted> fitted_;
 };
 
-// A text box without the focus (no cursor, no selection, no syllable being
-// composed) over one flat colour is shown from a picture of what it drew
-// there, kept while it looks the same: it shapes its text at every paint.
 class TextView : public BoxViewOf<QLineEdit> {
 public:
     TextView(QtBackend& be, forms::TextBox& c, QWidget* parent);
-    ~TextView() override;
     void ShowPreedit(QInputMethodEvent* e) override;
-    // Times drawn as the line edit draws itself, and shown from the
-    // picture (for the tests); whether text boxes keep pictures (they do
-    // unless told otherwise).
-    int drawn = 0;
-    int shownKept = 0;
-    static void KeepPictures(bool keep);
 
 protected:
     void Own(forms::Prop p) override;
-    void paintEvent(QPaintEvent* e) override;
 
 private:
     void SelectionFromUser();
@@ -251,9 +239,6 @@ private:
     bool syncing_ = false;   // the widget is being set from the core
     bool fromUser_ = false;  // the core is being told the user's selection
     bool preedit_ = false;   // a syllable being composed shows
-    bool drawing_ = false;   // drawn into a picture
-    struct Kept;
-    std::unique_ptr<Kept> kept_;
 };
 
 class MultiLineView : public BoxViewOf<QPlainTextEdit> {
@@ -285,21 +270,11 @@ protected:
     void Own(forms::Prop p) override;
 };
 
-// A combo box over one flat colour (the form's background) is shown from a
-// picture of what the style drew there, kept while it looks the same: the
-// style shapes its caption at every paint.
 class ComboView : public BoxViewOf<QComboBox> {
 public:
     ComboView(QtBackend& be, forms::ComboBox& c, QWidget* parent);
-    ~ComboView() override;
     void Recycle() override { hidePopup(); }
     void showPopup() override;
-    // Times drawn through the style, and shown from the picture (for the
-    // tests); whether combo boxes keep pictures (they do unless told
-    // otherwise).
-    int drawn = 0;
-    int shownKept = 0;
-    static void KeepPictures(bool keep);
 
 protected:
     void Own(forms::Prop p) override;
@@ -312,11 +287,7 @@ private:
     void FollowList(bool shown);
     void FollowListNow();
     bool tail_ = false;  // items past the list's end wait
-    // Paints as QComboBox paints itself, on `p`.
-    void PaintAsStyle(QPainter& p);
     forms::ComboBox& cb_;
-    struct Kept;
-    std::unique_ptr<Kept> kept_;
 };
 
 class FrameView : public ViewOf<QGroupBox> {

@@ -12,11 +12,8 @@
 #include <QWindow>
 
 #include "platform/db/fake.h"
-#include "platform/forms/qt/cell_text.h"
 #include "platform/forms/qt/convert.h"
 #include "platform/forms/qt/grid_view.h"
-#include "platform/forms/qt/item_text.h"
-#include "platform/forms/qt/kept_panels.h"
 #include "platform/forms/qt/views.h"
 #include "pos/foundation/code_find.h"
 #include "pos/foundation/globals.h"
@@ -263,83 +260,6 @@ TEST_F(QtTest, TheCodeFinderOpenedAgainShowsNothingOfTheLastSearch) {
     again.picture.save(QStringLiteral(MORIQ_SCREENSHOT_DIR "/qt_code_finder_again.png"));
     EXPECT_FALSE(f.IsLoaded());
     AllKinds().Unload();
-    ResetFoundationGlobals();
-}
-
-// Every shortcut around the style (kept pictures of cells, header sections,
-// frames, buttons, boxes; kept text layouts; the grid's own lines) on or
-// off.
-void PictureShortcuts(formsqt::GridView* grid, bool on) {
-    grid->Delegate()->drawsPlainTextItself = on;
-    formsqt::KeepCellPictures(on);
-    formsqt::KeepHeaderSections(on);
-    formsqt::KeepFramePictures(on);
-    formsqt::KeepCornerPictures(on);
-    formsqt::KeepButtonPictures(on);
-    formsqt::KeepTextBoxPanels(on);
-    formsqt::KeepItemTexts(on);
-    formsqt::TextView::KeepPictures(on);
-    formsqt::ComboView::KeepPictures(on);
-    formsqt::SkipBlankRowPanels(on);
-    formsqt::GridView::OwnGridLines(on);
-}
-
-// The finder with a long list, as the till shows it after a search: the
-// whole dialog in the pixels the style draws, shown from its kept pictures.
-TEST_F(QtTest, TheCodeFinderLooksAsTheStyleDrawsItWithEveryShortcut) {
-    ResetFoundationGlobals();
-    db::FakeDatabase fake;
-    InstallShopDatabase(fake);
-    const std::vector<std::vector<db::Value>> many = ManyGoods(60, "특대형 묶음");
-    fake.On("from Comm_Goods").Rows({"G_Code", "G_Name", "G_Price", "G_JeaJoChe"}, many);
-    auto& f = Instance<Frm_Comm_CodeFind>();
-    AskForGoods(f, "88010");
-    QImage style, first, kept;
-    int cells = 0, edges = 0, corners = 0, cornersShown = 0;
-    bool bothScrollBars = false;
-    auto ready = [&] {
-        QWidget* win = ui->WindowOf(f);
-        return win && QApplication::activeModalWidget() == win && win->isActiveWindow();
-    };
-    WhenReady(ready, [&] {
-        QWidget* win = ui->WindowOf(f);
-        auto* grid = GridViewOf(f.sps);
-        EXPECT_TRUE(WaitForQuiet(win));
-        PictureShortcuts(grid, false);
-        style = win->grab().toImage();
-        PictureShortcuts(grid, true);
-        // Drawn, drawn into pictures, then shown from them.
-        first = win->grab().toImage();
-        (void)win->grab();
-        cells = formsqt::PlainCellsDrawn();
-        edges = formsqt::FrameEdgesDrawn();
-        corners = formsqt::CornersDrawn();
-        cornersShown = formsqt::CornerPicturesShown();
-        kept = win->grab().toImage();
-        cells = formsqt::PlainCellsDrawn() - cells;
-        edges = formsqt::FrameEdgesDrawn() - edges;
-        corners = formsqt::CornersDrawn() - corners;
-        cornersShown = formsqt::CornerPicturesShown() - cornersShown;
-        bothScrollBars = grid->verticalScrollBar()->isVisible() && grid->horizontalScrollBar()->isVisible();
-        QTest::keyClick(grid, Qt::Key_Escape);
-    });
-    f.Show(vbModal);
-
-    ASSERT_FALSE(style.isNull());
-    EXPECT_TRUE(first == style);
-    EXPECT_TRUE(kept == style);
-    EXPECT_EQ(cells, 0) << "cells were drawn again";
-    // The grid's frame, the corner between its scroll bars (outlined over
-    // the frame) and the one above its row headers, all from pictures.
-    EXPECT_TRUE(bothScrollBars);
-    EXPECT_EQ(edges, 0) << "frame edges were drawn through the style";
-    EXPECT_EQ(corners, 0) << "corners were drawn through the style";
-    EXPECT_EQ(cornersShown, 2);
-    if (!(kept == style)) {
-        style.save(QStringLiteral(MORIQ_SCREENSHOT_DIR "/qt_code_finder_style.png"));
-        kept.save(QStringLiteral(MORIQ_SCREENSHOT_DIR "/qt_code_finder_kept.png"));
-    }
-    EXPECT_FALSE(f.IsLoaded());
     ResetFoundationGlobals();
 }
 

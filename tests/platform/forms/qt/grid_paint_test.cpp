@@ -1,5 +1,5 @@
-// Plain text cells are drawn from kept layouts: they look exactly as the
-// table's own drawing shows them, pixel for pixel.
+// The grid's cells drawn through the style, the grid's own lines in the
+// table's pixels, and the repaints that focus and window activation cause.
 #include <cstdlib>
 #include <string>
 
@@ -12,9 +12,8 @@
 #include <QTableView>
 #include <QWindow>
 
-#include "platform/forms/qt/cell_text.h"
+#include "platform/forms/qt/convert.h"
 #include "platform/forms/qt/grid_view.h"
-#include "platform/forms/qt/kept_scroll_bar.h"
 #include "qt_fixture.h"
 
 namespace qttest {
@@ -60,57 +59,6 @@ void FillLooks(Spread& s) {
     s.SetRowSelected(7, true);
 }
 
-TEST_F(QtTest, PlainCellsLookAsTheTableDrawsThem) {
-    auto& f = AllKinds();
-    Spread& s = f.sps;
-    const int laidBefore = formsqt::CellTextsLaidOut();
-    f.Show();
-    FillLooks(s);
-    auto* view = GridViewOf(s);
-    ASSERT_NE(view, nullptr);
-    view->resize(900, 400);
-    QApplication::processEvents();
-
-    view->Delegate()->drawsPlainTextItself = true;
-    const QImage ours = view->viewport()->grab().toImage();
-    const int laid = formsqt::CellTextsLaidOut() - laidBefore;
-    view->Delegate()->drawsPlainTextItself = false;
-    const QImage table = view->viewport()->grab().toImage();
-    view->Delegate()->drawsPlainTextItself = true;
-
-    EXPECT_GT(laid, 20);
-    ASSERT_EQ(ours.size(), table.size());
-    int differ = 0;
-    for (int y = 0; y < ours.height(); ++y)
-        for (int x = 0; x < ours.width(); ++x)
-            if (ours.pixel(x, y) != table.pixel(x, y)) ++differ;
-    EXPECT_EQ(differ, 0);
-    ours.save(QString::fromUtf8(MORIQ_SCREENSHOT_DIR "/qt_grid_cells.png"));
-    if (differ) table.save(QString::fromUtf8(MORIQ_SCREENSHOT_DIR "/qt_grid_cells_table.png"));
-
-    // Painted again, the texts are not laid out again.
-    const int again = formsqt::CellTextsLaidOut();
-    (void)view->viewport()->grab();
-    EXPECT_EQ(formsqt::CellTextsLaidOut(), again);
-
-    // Painted a third time, the cells come from the pictures the second
-    // paint made, in the same pixels; only the cells whose text the style
-    // draws are drawn again.
-    // Most show their background filled and only their text's part of the
-    // picture copied.
-    const int cells = view->Delegate()->cellsPainted;
-    const int drawn = formsqt::PlainCellsDrawn();
-    const int framed = formsqt::PlainCellsShownFramed();
-    EXPECT_TRUE(view->viewport()->grab().toImage() == ours);
-    const int cellsAgain = view->Delegate()->cellsPainted - cells;
-    EXPECT_GT(cellsAgain, 40);
-    EXPECT_LT(formsqt::PlainCellsDrawn() - drawn, cellsAgain / 4);
-    EXPECT_GT(formsqt::PlainCellsShownFramed() - framed, cellsAgain / 2);
-    formsqt::KeepCellPictures(false);
-    EXPECT_TRUE(view->viewport()->grab().toImage() == ours);
-    formsqt::KeepCellPictures(true);
-}
-
 // Where two pictures differ, for a failure's message.
 std::string Differences(const QImage& a, const QImage& b) {
     if (a.size() != b.size()) return "sizes differ";
@@ -129,18 +77,9 @@ std::string Differences(const QImage& a, const QImage& b) {
            std::to_string(box.width()) + "x" + std::to_string(box.height()) + ", first " + first;
 }
 
-// Every road a grid takes around the style (plain cells from kept layouts
-// and pictures, the active cell from a kept picture of the style's drawing,
-// row panels left out where the style draws none, the grid's own lines) on
-// or off.
-void Shortcuts(formsqt::ButtonCellDelegate* d, bool on) {
-    d->drawsPlainTextItself = on;
-    formsqt::KeepCellPictures(on);
-    formsqt::SkipBlankRowPanels(on);
-    formsqt::GridView::OwnGridLines(on);
-}
-
-TEST_F(QtTest, TheActiveCellAndEveryCellLookAsTheStyleDrawsThem) {
+// A grid that draws its lines itself shows them in the pixels the table's
+// own lines take, around every kind of cell, with the focus or without.
+TEST_F(QtTest, TheGridsOwnLinesLookAsTheTableDrawsThem) {
     auto& f = AllKinds();
     Spread& s = f.sps;
     QWidget* win = ShowExposed(f);
@@ -156,7 +95,6 @@ TEST_F(QtTest, TheActiveCellAndEveryCellLookAsTheStyleDrawsThem) {
     auto* view = GridViewOf(s);
     ASSERT_NE(view, nullptr);
     view->resize(900, 400);
-    auto* d = view->Delegate();
     struct Case {
         int col, row;
         bool focused;
@@ -176,28 +114,18 @@ TEST_F(QtTest, TheActiveCellAndEveryCellLookAsTheStyleDrawsThem) {
             f.TxtCode.SetFocus();
         ASSERT_TRUE(WaitFor([&] { return view->hasFocus() == c.focused; }));
         ASSERT_TRUE(WaitForQuiet(win));
-        Shortcuts(d, false);
-        const QImage style = view->viewport()->grab().toImage();
-        Shortcuts(d, true);
+        formsqt::GridView::OwnGridLines(false);
+        const QImage table = view->viewport()->grab().toImage();
+        formsqt::GridView::OwnGridLines(true);
         EXPECT_TRUE(view->DrawsOwnGridLines());
-        // Drawn, drawn into pictures, then shown from them.
-        const QImage first = view->viewport()->grab().toImage();
-        (void)view->viewport()->grab();
-        const int focused = d->focusedThroughStyle, shownKept = d->focusedShownKept;
-        const QImage kept = view->viewport()->grab().toImage();
-        // The active cell with a text that fits is not drawn whole by the
-        // style: it shows from its picture.
-        if (c.focused && c.col != 5) {
-            EXPECT_EQ(d->focusedThroughStyle, focused);
-            EXPECT_GT(d->focusedShownKept, shownKept);
-        }
-        EXPECT_TRUE(first == style) << Differences(first, style);
-        EXPECT_TRUE(kept == style) << Differences(kept, style);
-        if (!(kept == style)) {
-            style.save(QString::fromUtf8(MORIQ_SCREENSHOT_DIR "/qt_grid_focus_style.png"));
-            kept.save(QString::fromUtf8(MORIQ_SCREENSHOT_DIR "/qt_grid_focus_kept.png"));
+        const QImage own = view->viewport()->grab().toImage();
+        EXPECT_TRUE(own == table) << Differences(own, table);
+        if (!(own == table)) {
+            table.save(QString::fromUtf8(MORIQ_SCREENSHOT_DIR "/qt_grid_lines_table.png"));
+            own.save(QString::fromUtf8(MORIQ_SCREENSHOT_DIR "/qt_grid_lines_own.png"));
         }
     }
+    view->viewport()->grab().save(QString::fromUtf8(MORIQ_SCREENSHOT_DIR "/qt_grid_cells.png"));
 }
 
 // Counts the paints of the widgets it watches.
@@ -321,7 +249,10 @@ TEST_F(QtTest, AGridTakingOrLosingTheFocusRepaintsItsActiveCellOnly) {
     }
 }
 
-TEST_F(QtTest, HeaderSectionsShowFromKeptPicturesInThePixelsTheyDraw) {
+// Each header fills its background itself, beyond its sections only (the
+// window fills none beneath it): it shows the pixels it shows over the
+// background Qt fills whole, in every colour the grid gives it.
+TEST_F(QtTest, HeadersFillTheirBackgroundBeyondTheirSectionsAsQtFillsIt) {
     auto& f = AllKinds();
     Spread& s = f.sps;
     QWidget* win = ShowExposed(f);
@@ -331,8 +262,7 @@ TEST_F(QtTest, HeaderSectionsShowFromKeptPicturesInThePixelsTheyDraw) {
     s.SetText(6, 0, "12,500");
     auto* view = GridViewOf(s);
     ASSERT_NE(view, nullptr);
-    // Wider and taller than its sections: each header shows its own
-    // background beyond them.
+    // Wider and taller than its sections.
     view->resize(900, 400);
     struct Shades {
         Color back, dark, text;
@@ -346,71 +276,25 @@ TEST_F(QtTest, HeaderSectionsShowFromKeptPicturesInThePixelsTheyDraw) {
         s.SetShadowText(sh.text);
         ASSERT_TRUE(WaitForQuiet(win));
         for (QHeaderView* h : {view->horizontalHeader(), view->verticalHeader()}) {
+            const bool across = h->orientation() == Qt::Horizontal;
             const QSize inside = h->viewport()->size();
-            EXPECT_LT(h->length(), h->orientation() == Qt::Horizontal ? inside.width() : inside.height());
-            // The header fills its background beyond the sections only,
-            // the window none beneath it.
-            EXPECT_TRUE(h->viewport()->testAttribute(Qt::WA_OpaquePaintEvent));
-            // Drawn, then drawn into pictures, then shown from them: every
-            // section in the same pixels.
-            const QImage kept = h->grab().toImage();
-            EXPECT_TRUE(h->grab().toImage() == kept);
-            const int drawn = formsqt::HeaderSectionsDrawn();
-            EXPECT_TRUE(h->grab().toImage() == kept);
-            EXPECT_EQ(formsqt::HeaderSectionsDrawn(), drawn);
-            // What drawing each section gives, over the background the
-            // header fills whole.
-            formsqt::KeepHeaderSections(false);
-            EXPECT_FALSE(h->viewport()->testAttribute(Qt::WA_OpaquePaintEvent));
-            EXPECT_TRUE(h->grab().toImage() == kept);
-            EXPECT_GT(formsqt::HeaderSectionsDrawn(), drawn);
-            formsqt::KeepHeaderSections(true);
+            EXPECT_LT(h->length(), across ? inside.width() : inside.height());
+            QWidget* port = h->viewport();
+            ASSERT_TRUE(port->testAttribute(Qt::WA_OpaquePaintEvent));
+            const QImage own = h->grab().toImage();
+            port->setAttribute(Qt::WA_OpaquePaintEvent, false);
+            const QImage filled = h->grab().toImage();
+            port->setAttribute(Qt::WA_OpaquePaintEvent, true);
+            EXPECT_TRUE(own == filled) << across << " " << Differences(own, filled);
+            // A section: its background, its dark edge at the right.
+            const QImage sections = port->grab().toImage();
+            const int first = h->logicalIndexAt(0);
+            const int right = h->sectionViewportPosition(first) + h->sectionSize(first) - 1;
+            EXPECT_EQ(sections.pixelColor(1, 1), formsqt::ToQColor(sh.back)) << across;
+            EXPECT_EQ(sections.pixelColor(across ? right : inside.width() - 1, 1), formsqt::ToQColor(sh.dark))
+                << across;
         }
     }
-}
-
-TEST_F(QtTest, AScrollBarShowingWhatItShowedIsNotDrawnAgain) {
-    // Drawn as the table's own scroll bar is, pixel for pixel, in every
-    // state it is given.
-    struct State {
-        Qt::Orientation orientation;
-        int width, height, maximum, page, value;
-        bool enabled;
-    };
-    const State states[] = {{Qt::Vertical, 17, 300, 10000, 20, 0, true},
-                            {Qt::Vertical, 17, 300, 10000, 20, 5000, true},
-                            {Qt::Horizontal, 400, 17, 600, 300, 600, true},
-                            {Qt::Vertical, 17, 120, 0, 20, 0, true},
-                            {Qt::Vertical, 17, 300, 100, 20, 40, false}};
-    for (const State& st : states) {
-        SCOPED_TRACE(st.maximum);
-        formsqt::KeptScrollBar kept(st.orientation);
-        QScrollBar plain(st.orientation);
-        for (QScrollBar* b : {static_cast<QScrollBar*>(&kept), &plain}) {
-            b->resize(st.width, st.height);
-            b->setRange(0, st.maximum);
-            b->setPageStep(st.page);
-            b->setValue(st.value);
-            b->setEnabled(st.enabled);
-        }
-        const QImage ours = kept.grab().toImage();
-        EXPECT_TRUE(ours == plain.grab().toImage());
-        EXPECT_EQ(kept.drawn, 1);
-        // Painted again in the same state: the same pixels, not drawn again.
-        EXPECT_TRUE(kept.grab().toImage() == ours);
-        EXPECT_EQ(kept.drawn, 1);
-        kept.setValue(st.value + 1);
-        plain.setValue(st.value + 1);
-        EXPECT_TRUE(kept.grab().toImage() == plain.grab().toImage());
-    }
-
-    // The grids' scroll bars are such.
-    auto& f = AllKinds();
-    f.Show();
-    auto* view = dynamic_cast<QTableView*>(ui->WidgetOf(f.sps));
-    ASSERT_NE(view, nullptr);
-    EXPECT_NE(dynamic_cast<formsqt::KeptScrollBar*>(view->verticalScrollBar()), nullptr);
-    EXPECT_NE(dynamic_cast<formsqt::KeptScrollBar*>(view->horizontalScrollBar()), nullptr);
 }
 
 }  // namespace
