@@ -11,10 +11,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <cstring>
-#include <cstdlib>
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -70,8 +70,8 @@ protected:
         std::error_code ec;
         for (const auto& f : fs::directory_iterator(till.OutputDir(), ec)) {
             const std::string ext = f.path().extension().string();
-            if ((ext == ".log" || ext == ".err" || ext == ".out") && FileText(f.path()).find(secret) != std::string::npos)
-                found.push_back(f.path().string());
+            const bool log = ext == ".log" || ext == ".err" || ext == ".out";
+            if (log && FileText(f.path()).find(secret) != std::string::npos) found.push_back(f.path().string());
         }
         if (till.StatementLog().find(secret) != std::string::npos) found.push_back("the statement log");
         return found;
