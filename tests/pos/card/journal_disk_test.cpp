@@ -1,7 +1,8 @@
 // A card request and the disk of the grant journal: the request's line is on
 // disk before the host sees the request; when the disk refuses the line (full,
-// read-only, a file size limit) nothing reaches the host, the cashier is told
-// why, and the next payment goes out once the disk takes lines again.
+// read-only, a file size limit, a folder that cannot be made again) nothing
+// reaches the host, the cashier is told why, and the next payment goes out
+// once the disk takes lines again.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/mount.h>
@@ -200,6 +201,26 @@ TEST_F(JournalDisk, AFullOrReadOnlyDiskSendsNothingAndSaysWhy) {
         card::Journal().Settle(dlg().LastGrant);
         dlg().Replies.clear();
     }
+}
+
+// The journal's folder removed while the till runs and a file in its place,
+// so that it cannot be made again.
+TEST_F(JournalDisk, AJournalFolderThatCannotBeMadeAgainSendsNothingAndSaysWhy) {
+    const fs::path folder = dir.path() / "gone";
+    card::Journal().SetFile(folder / "card_grants.journal");
+    GrantAndSettle();
+    ASSERT_FALSE(HasFatalFailure());
+    fs::remove_all(folder);
+    std::ofstream(folder) << "not a folder";
+    const std::size_t requests = host.Requests().size(), boxes = ui->Boxes().size();
+    EXPECT_FALSE(Pay());
+    ExpectRefused(requests, boxes, card_text::kJournalNoFolder);
+    // The folder can be made again: the next payment goes out.
+    fs::remove(folder);
+    EXPECT_TRUE(Pay());
+    EXPECT_EQ(host.Requests().size(), requests + 1);
+    card::Journal().Load();
+    EXPECT_EQ(card::Journal().Unsettled().size(), 1u);
 }
 
 // A journal that may not grow (a file size limit, in a process of its own so
