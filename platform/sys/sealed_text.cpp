@@ -53,11 +53,17 @@ bool TheKey(const std::filesystem::path& file, Key& key) {
     const std::filesystem::path temp = file.string() + "." + std::to_string(::getpid()) + ".new";
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) return false;
-    const bool written = ::write(fd, fresh.data(), fresh.size()) == static_cast<ssize_t>(fresh.size()) &&
-                         ::fsync(fd) == 0;
+    const ssize_t put = ::write(fd, fresh.data(), fresh.size());
+    const bool written = put == static_cast<ssize_t>(fresh.size()) && ::fsync(fd) == 0;
+    // Why the key could not be written stays in errno for the caller.
+    const int error = written ? 0 : put >= 0 && put < static_cast<ssize_t>(fresh.size()) ? ENOSPC : errno;
     ::close(fd);
     if (written) (void)::link(temp.c_str(), file.c_str());
     ::unlink(temp.c_str());
+    if (!written) {
+        errno = error;
+        return false;
+    }
     return ReadKey(file, key);
 }
 

@@ -13,7 +13,7 @@
 namespace sys {
 
 // The sealed form (printable ASCII, no blanks); "" when the key cannot be had
-// or made.
+// or made (errno then says why, as the failing step left it).
 std::string Seal(const std::filesystem::path& keyFile, const std::string& clear);
 
 // The clear text again; nothing when the key is missing or the text was not

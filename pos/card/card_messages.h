@@ -101,6 +101,19 @@ inline constexpr const char* kAskAfterUnknown =
     "카드사에 확인하지 않고 다시 요청하면 두 번 청구될 수 있습니다. 다시 요청하시겠습니까?";
 inline constexpr const char* kNotSentAgain = "요청을 보내지 않았습니다.";
 
+// Our own: a request whose journal line could not be put on disk is not sent.
+// The box: the first text, the cause, the last text.
+inline constexpr const char* kJournalFailedTitle = "승인요청 중단";
+inline constexpr const char* kJournalNotWritten =
+    "승인 기록을 디스크에 저장할 수 없어 카드사에 요청을 보내지 않았습니다. 결제되지 않았습니다.";
+inline constexpr const char* kJournalDiskFull = "원인: 디스크 공간이 부족합니다.";
+inline constexpr const char* kJournalReadOnly = "원인: 디스크가 읽기 전용입니다.";
+inline constexpr const char* kJournalNoFolder = "원인: 저장 폴더가 없거나 만들 수 없습니다.";
+inline constexpr const char* kJournalNoRight = "원인: 저장할 권한이 없습니다.";
+inline constexpr const char* kJournalTooLarge = "원인: 파일 크기 제한을 넘었습니다.";
+inline constexpr const char* kJournalDiskError = "원인: 디스크 오류 ";  // followed by the system's text
+inline constexpr const char* kJournalRetry = "디스크 공간과 상태를 확인한 뒤 다시 승인을 요청하세요.";
+
 // Our own: what the start-up found in the grant journal.
 inline constexpr const char* kRecoveryTitle = "미완료 승인 처리";
 inline constexpr const char* kRecoveredCancelled =

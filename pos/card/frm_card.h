@@ -360,11 +360,17 @@ private:
     bool Exchange(const std::string& request, const std::string& parseKind);
     enum class ReplyOutcome { Granted, Refused, Unreadable };
     ReplyOutcome ParseReply(const std::string& Kind, const std::string& Reply);
-    // The grant just read, into the journal and Replies.
-    void JournalGrant(const std::string& kind);
+    // The request of `kind` into the journal, on disk, before it is sent:
+    // its journal id; 0 when the disk refused it and nothing may be sent (the
+    // cashier told why). A release cancel, which only gives money back, goes
+    // out even so (-1: no line of its own).
+    long JournalRequest(const std::string& kind);
+    // The grant just read, into the journal (in place of its request's line)
+    // and Replies.
+    void JournalGrant(const std::string& kind, long request);
     // A reply that is neither grant nor refusal: journalled and told
     // (`libraryText`: the library's failure text, kept in the result box).
-    void OutcomeUnknown(const std::string& kind, const std::string& libraryText);
+    void OutcomeUnknown(const std::string& kind, const std::string& libraryText, long request);
     // The card text of a request of `kind` as it went out (the card field as
     // the library scrambled it, or the cash receipt's identity).
     std::string SentCardText(const std::string& kind) const;

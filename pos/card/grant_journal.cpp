@@ -1,6 +1,7 @@
 #include "pos/card/grant_journal.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,10 +18,12 @@ namespace {
 
 namespace jf = journal_file;
 
-// Lines: "N" next (the next id, first line of a rewritten file); "G" id kind
-// termId txType authNo insMon amount taxAmt otxDt cancelledAuthNo slip opening
-// time settled cardText; "S" id (settled); "R" id (reused); "U" id kind amount
-// time (outcome unknown).
+// Lines: "N" next (the next id, first line of a rewritten file); "U" id kind
+// amount time (a request about to go out, or one whose outcome is unknown);
+// "G" id kind termId txType authNo insMon amount taxAmt otxDt cancelledAuthNo
+// slip opening time settled cardText (a grant; in place of the request of the
+// same id); "S" id (a grant settled, or a request answered without one); "R"
+// id (reused).
 constexpr char kSep = '\t';
 // Tills of one user on one machine at once; one more finds no journal of its own.
 constexpr int kMostTills = 64;
@@ -74,9 +77,10 @@ std::string UnknownLine(const UnknownOutcome& u) {
     return Join({"U", std::to_string(u.id), u.kind, u.amount, u.time});
 }
 
-// A cash receipt's identity goes to the host in clear: on disk it is sealed.
-// A card's field is kept as the library scrambled it for the host.
-bool Sealed(const std::string& kind) { return kind == "7100" || kind == "7102"; }
+// What a grant went out with is sealed on disk: a cash receipt's identity
+// goes to the host in clear, and a card's field as the library scrambles it
+// still carries the track's tail (service code, discretionary data) as typed.
+constexpr const char* kSealMark = "s1:";
 
 // What one journal file holds.
 struct Contents {
@@ -91,26 +95,31 @@ void Take(Contents& c, const std::string& line, const std::filesystem::path& key
     const long id = std::strtol(f[1].c_str(), nullptr, 10);
     c.next = std::max(c.next, f[0] == "N" ? id : id + 1);
     const auto find = [&]() { return std::find_if(c.open.begin(), c.open.end(), [id](auto& e) { return e.id == id; }); };
+    const auto dropUnknown = [&] {
+        c.unknown.erase(std::remove_if(c.unknown.begin(), c.unknown.end(), [id](auto& u) { return u.id == id; }),
+                        c.unknown.end());
+    };
     if (f[0] == "G" && f.size() >= 16) {
+        dropUnknown();
         JournalEntry e;
         e.id = id;
         e.kind = f[2], e.termId = f[3], e.txType = f[4], e.authNo = f[5], e.insMon = f[6], e.amount = f[7];
         e.taxAmt = f[8], e.otxDt = f[9], e.cancelledAuthNo = f[10], e.slip = f[11], e.opening = f[12];
         e.time = f[13], e.settled = f[14] == "1", e.cardText = f[15];
-        if (Sealed(e.kind) && !e.cardText.empty()) {
-            // An older journal kept it in clear; one sealed with a key that is
-            // gone leaves the grant to be settled by hand.
-            if (e.cardText.rfind("s1:", 0) == 0) {
-                const auto clear = sys::Unseal(keyFile, e.cardText);
-                if (!clear) std::fprintf(stderr, "Moriq_POS: the identity of card grant %s cannot be read back\n",
-                                         e.authNo.c_str());
-                e.cardText = clear.value_or("");
-            }
+        // An older journal kept a cash identity in clear and a card's field
+        // as scrambled; one sealed with a key that is gone leaves the grant to
+        // be settled by hand.
+        if (e.cardText.rfind(kSealMark, 0) == 0) {
+            const auto clear = sys::Unseal(keyFile, e.cardText);
+            if (!clear) std::fprintf(stderr, "Moriq_POS: the card data of card grant %s cannot be read back\n",
+                                     e.authNo.c_str());
+            e.cardText = clear.value_or("");
         }
         if (!e.settled) c.open.push_back(e);
     } else if (f[0] == "S") {
         const auto it = find();
         if (it != c.open.end()) c.open.erase(it);
+        dropUnknown();
     } else if (f[0] == "R") {
         const auto it = find();
         if (it != c.open.end()) it->reused = true;
@@ -182,6 +191,8 @@ void GrantJournal::Load() {
     next_ = c.next;
     open_ = std::move(c.open);
     unknown_ = std::move(c.unknown);
+    // A request not answered yet is, as the disk says, an unknown outcome.
+    asked_.clear();
 }
 
 void GrantJournal::EnsureLoaded() {
@@ -222,24 +233,79 @@ void GrantJournal::AdoptLeftBehind() {
 
 std::string GrantJournal::Line(const JournalEntry& e) {
     std::string card = e.cardText;
-    if (Sealed(e.kind) && !card.empty()) {
+    if (!card.empty()) {
         card = sys::Seal(KeyFile(), card);
-        if (card.empty()) jf::Complain(KeyFile(), "the key to keep a cash receipt's identity cannot be had");
+        if (card.empty()) jf::Complain(KeyFile(), "the key to keep a grant's card data cannot be had");
     }
     return Join({"G", std::to_string(e.id), e.kind, e.termId, e.txType, e.authNo, e.insMon, e.amount, e.taxAmt,
                  e.otxDt, e.cancelledAuthNo, e.slip, e.opening, e.time, e.settled ? "1" : "0", card});
 }
 
-bool GrantJournal::Append(const std::string& line) { return jf::AppendLine(File(), line); }
+bool GrantJournal::Append(const std::string& line) { return jf::AppendLine(File(), line) == 0; }
 
-long GrantJournal::Add(JournalEntry e) {
+long GrantJournal::Request(const std::string& kind, const std::string& amount, const std::string& time,
+                           int& error) {
     EnsureLoaded();
-    e.id = next_++;
-    // A grant settled at once never reaches the disk.
+    error = 0;
+    // The key that will seal the grant's card data, on disk before anything
+    // is asked (a key made now is a new name in the folder).
+    const std::filesystem::path key = KeyFile();
+    std::error_code ec;
+    if (!std::filesystem::exists(key, ec)) {
+        errno = 0;
+        if (sys::Seal(key, "").empty()) {
+            error = errno ? errno : EIO;
+            jf::Complain(key, "the key to keep a grant's card data cannot be made", error);
+            return 0;
+        }
+        error = jf::SyncFolder(key.parent_path());
+        if (error) {
+            jf::Complain(key, "the key to keep a grant's card data cannot be written", error);
+            return 0;
+        }
+    }
+    const UnknownOutcome u{next_++, kind, amount, time};
+    error = jf::AppendLine(File(), UnknownLine(u));
+    if (error) return 0;
+    asked_.push_back(u);
+    return u.id;
+}
+
+void GrantJournal::Answered(long request) {
+    const auto it = std::find_if(asked_.begin(), asked_.end(), [request](auto& u) { return u.id == request; });
+    if (it == asked_.end()) return;
+    asked_.erase(it);
+    // Should this fail, the next start tells of a request that was answered:
+    // a check too many, never a grant lost.
+    Append(Join({"S", std::to_string(request)}));
+}
+
+void GrantJournal::Unknown(long request) {
+    const auto it = std::find_if(asked_.begin(), asked_.end(), [request](auto& u) { return u.id == request; });
+    if (it == asked_.end()) return;
+    unknown_.push_back(*it);
+    asked_.erase(it);
+}
+
+long GrantJournal::Add(JournalEntry e, long request) {
+    EnsureLoaded();
+    const auto asked = std::find_if(asked_.begin(), asked_.end(), [request](auto& u) { return u.id == request; });
+    if (request != 0 && asked != asked_.end()) {
+        e.id = request;
+        asked_.erase(asked);
+    } else {
+        e.id = next_++;
+        request = 0;
+    }
     if (!e.settled) {
+        // Its line takes the request's place. What could not be written is
+        // still held for this run; the request's line then tells the next
+        // start that an answer may be missing.
         Append(Line(e));
-        // What could not be written is still held for this run.
         open_.push_back(e);
+    } else if (request != 0) {
+        // A grant settled at once never reaches the disk.
+        Append(Join({"S", std::to_string(request)}));
     }
     return e.id;
 }
@@ -260,13 +326,6 @@ void GrantJournal::MarkReused(long id) {
     if (it == open_.end() || it->reused) return;
     Append(Join({"R", std::to_string(id)}));
     it->reused = true;
-}
-
-void GrantJournal::Unknown(const std::string& kind, const std::string& amount, const std::string& time) {
-    EnsureLoaded();
-    const UnknownOutcome u{next_++, kind, amount, time};
-    Append(UnknownLine(u));
-    unknown_.push_back(u);
 }
 
 void GrantJournal::ForgetUnknowns() {
@@ -297,6 +356,7 @@ bool GrantJournal::Compact() {
         if (e.reused) bytes += Join({"R", std::to_string(e.id)});
     }
     for (const UnknownOutcome& u : unknown_) bytes += UnknownLine(u);
+    for (const UnknownOutcome& u : asked_) bytes += UnknownLine(u);
     return jf::Replace(file, bytes);
 }
 

@@ -1,11 +1,14 @@
 #pragma once
-// The journal of what the card host granted: every approval, cash receipt and
-// cancel, written to a file of the till's user and flushed to disk as soon as
-// its reply is read, so that a grant outlives a crash between the host's
-// answer and the posting's commit.
+// The journal of what the card host was asked and granted: every request is
+// written and flushed to disk before it goes out, and every approval, cash
+// receipt and cancel as soon as its reply is read, so that a grant outlives a
+// crash between the host's answer and the posting's commit.
 //
 //   card::GrantJournal& j = card::Journal();
-//   const long id = j.Add(entry);   // the host granted
+//   int error = 0;
+//   const long req = j.Request("1100", "4200", now, error);  // 0: not on disk, send nothing
+//   ... the exchange ...
+//   const long id = j.Add(entry, req);   // the host granted
 //   ... the sale's posting commits ...
 //   j.Settle(id);                   // a posted sale holds it (or it was cancelled)
 //   j.AdoptLeftBehind();            // at start-up: the journals of tills that are gone
@@ -13,12 +16,17 @@
 //
 // One line per event (tab-separated, appended); whenever a grant is settled
 // the file is rewritten with the open grants and the unknown outcomes only, so
-// a settled grant's card data leaves the disk at once. A grant keeps what a
-// later cancel needs in the form the host was sent it: a card's field as the
-// library scrambled it; a cash receipt's identity, which goes out in clear, is
-// sealed with the user's own key (sys::Seal). Never a PIN block. The file is
-// readable and writable by its owner only (0600), in the per-user data folder
-// ($XDG_DATA_HOME/moriq_pos, else ~/.local/share/moriq_pos).
+// a settled grant's card data leaves the disk at once. A request's line says
+// only its kind, amount and time; the grant's line takes its place, a refusal
+// lets it go, and one whose answer never came (a crash while the host was
+// asked, a reply nobody could read) is an unknown outcome for the next start
+// to tell. A grant keeps what a later cancel needs, its card field or
+// cash-receipt identity sealed with the user's own key (sys::Seal): a card's
+// field as the library scrambled it for the host, whose tail (service code,
+// discretionary data) the scrambler leaves as typed; an identity as it went
+// out. Never a PIN block. The file is readable and writable by its owner only
+// (0600), in the per-user data folder ($XDG_DATA_HOME/moriq_pos, else
+// ~/.local/share/moriq_pos).
 //
 // One journal, one till: a till holds an exclusive lock on its journal for as
 // long as it runs. A second till of the same user on the same machine takes
@@ -69,11 +77,23 @@ public:
     // of a running till is left alone.
     void AdoptLeftBehind();
 
-    // Appends the grant (settled or not) and answers its id.
-    long Add(JournalEntry e);
+    // Before a request goes out: its line written and flushed to disk (and
+    // the key that will seal its card data at hand). Answers its id, or 0
+    // with `error` (an errno: ENOSPC, EROFS...) when the disk refused it, and
+    // then the request must not be sent.
+    long Request(const std::string& kind, const std::string& amount, const std::string& time, int& error);
+    // The answer to request `request` (0: none was written): a refusal, or a
+    // request that never left the till, lets its line go.
+    void Answered(long request);
+    // A reply that could be read neither as a grant nor as a refusal: the
+    // request stays an unknown outcome.
+    void Unknown(long request);
+
+    // Appends the grant (settled or not) in place of request `request` (0:
+    // none) and answers its id.
+    long Add(JournalEntry e, long request = 0);
     void Settle(long id);
     void MarkReused(long id);
-    void Unknown(const std::string& kind, const std::string& amount, const std::string& time);
     // Lets the unknown outcomes go (they have been told).
     void ForgetUnknowns();
 
@@ -95,6 +115,7 @@ private:
     long next_ = 1;
     std::vector<JournalEntry> open_;  // the unsettled grants
     std::vector<UnknownOutcome> unknown_;
+    std::vector<UnknownOutcome> asked_;  // requests sent or being sent, not yet answered
 };
 
 // The program's journal.
@@ -102,7 +123,10 @@ GrantJournal& Journal();
 
 // A point where a test may stop the program dead: when the environment
 // variable MORIQ_FAULT_POINT names `point`, the process ends at once (exit
-// code 70) without unwinding, as a crash or a power cut would.
+// code 70) without unwinding, as a crash or a power cut would. The points of a
+// card request, in order: "card-request-journalled" (its line on disk, not
+// yet sent), "card-grant-journalled" (granted, the grant on disk),
+// "card-before-commit" (inside the posting's transaction).
 void FaultPoint(const char* point);
 
 }  // namespace card

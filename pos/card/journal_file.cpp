@@ -12,59 +12,71 @@ namespace card::journal_file {
 
 namespace {
 
-// Writes all of `bytes` and flushes them to the disk.
-bool WriteAndSync(int fd, const std::string& bytes) {
+// Writes all of `bytes` and flushes them to the disk; 0, or the errno of the
+// step that failed (a write that makes no progress counts as a full disk).
+int WriteAndSync(int fd, const std::string& bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
+        if (n < 0) return errno;
+        if (n == 0) return ENOSPC;
         done += static_cast<std::size_t>(n);
     }
-    return ::fsync(fd) == 0;
-}
-
-// Flushes the folder's entry of a new file.
-bool SyncFolder(const std::filesystem::path& folder) {
-    const int d = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (d < 0) return false;
-    const bool ok = ::fsync(d) == 0;
-    ::close(d);
-    return ok;
+    return ::fsync(fd) == 0 ? 0 : errno;
 }
 
 }  // namespace
+
+int SyncFolder(const std::filesystem::path& folder) {
+    const int d = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (d < 0) return errno;
+    const int error = ::fsync(d) == 0 ? 0 : errno;
+    ::close(d);
+    return error;
+}
 
 bool MakeFolder(const std::filesystem::path& folder) {
     std::error_code ec;
     if (std::filesystem::is_directory(folder, ec)) return true;
     std::filesystem::create_directories(folder, ec);
-    if (ec) return false;
+    if (ec) {
+        errno = ec.value();
+        return false;
+    }
     ::chmod(folder.c_str(), 0700);
     return true;
 }
 
-void Complain(const std::filesystem::path& file, const char* what) {
-    std::fprintf(stderr, "Moriq_POS: card grant journal %s: %s (%s)\n", file.c_str(), what, std::strerror(errno));
+void Complain(const std::filesystem::path& file, const char* what) { Complain(file, what, errno); }
+
+void Complain(const std::filesystem::path& file, const char* what, int error) {
+    std::fprintf(stderr, "Moriq_POS: card grant journal %s: %s (%s)\n", file.c_str(), what, std::strerror(error));
 }
 
-bool AppendLine(const std::filesystem::path& file, const std::string& line) {
+int AppendLine(const std::filesystem::path& file, const std::string& line) {
     if (!MakeFolder(file.parent_path())) {
-        Complain(file, "its folder cannot be made");
-        return false;
+        const int error = errno ? errno : ENOENT;
+        Complain(file, "its folder cannot be made", error);
+        return error;
     }
     const bool fresh = !std::filesystem::exists(file);
     const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) {
-        Complain(file, "cannot be opened");
-        return false;
+        const int error = errno;
+        Complain(file, "cannot be opened", error);
+        return error;
     }
     ::fchmod(fd, 0600);
-    const bool ok = WriteAndSync(fd, line);
+    const off_t before = ::lseek(fd, 0, SEEK_END);
+    int error = WriteAndSync(fd, line);
+    // A line cut short by a full disk is taken back, so that the next line
+    // starts a line of its own; a fresh file's name reaches the disk too.
+    if (error && before >= 0 && ::ftruncate(fd, before) == 0) ::fsync(fd);
     ::close(fd);
-    if (!ok) Complain(file, "cannot be written");
-    if (ok && fresh) SyncFolder(file.parent_path());
-    return ok;
+    if (!error && fresh) error = SyncFolder(file.parent_path());
+    if (error) Complain(file, "cannot be written", error);
+    return error;
 }
 
 bool Replace(const std::filesystem::path& file, const std::string& bytes) {
@@ -75,7 +87,7 @@ bool Replace(const std::filesystem::path& file, const std::string& bytes) {
         return false;
     }
     ::fchmod(fd, 0600);
-    const bool ok = WriteAndSync(fd, bytes);
+    const bool ok = WriteAndSync(fd, bytes) == 0;
     ::close(fd);
     if (!ok || ::rename(temp.c_str(), file.c_str()) != 0) {
         Complain(file, "cannot be rewritten");

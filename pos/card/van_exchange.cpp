@@ -1,6 +1,9 @@
 // One card-host exchange: the request built for an approval or a cancel goes
 // to the host through the payment library's DataProcess, and the reply is
 // checked and split into the dialog's reply records.
+#include <cerrno>
+#include <cstring>
+
 #include "platform/forms/msgbox.h"
 #include "platform/forms/runtime.h"
 #include "platform/sys/clock.h"
@@ -50,13 +53,50 @@ std::string Now() { return vb::Format(sys::Now(), "yyyy-mm-dd hh:nn:ss"); }
 
 bool IsCardKind(const std::string& kind) { return kind == "1100" || kind == "1102"; }
 
+// Why the journal's disk refused a line, as the cashier is told.
+std::string DiskCause(int error) {
+    switch (error) {
+        case ENOSPC:
+        case EDQUOT:
+            return card_text::kJournalDiskFull;
+        case EROFS:
+            return card_text::kJournalReadOnly;
+        case ENOENT:
+        case ENOTDIR:
+        case EEXIST:
+            return card_text::kJournalNoFolder;
+        case EACCES:
+        case EPERM:
+            return card_text::kJournalNoRight;
+        case EFBIG:
+            return card_text::kJournalTooLarge;
+        default:
+            return std::string(card_text::kJournalDiskError) + std::strerror(error);
+    }
+}
+
 }  // namespace
 
 std::string Frm_Card::SentCardText(const std::string& kind) const {
     return vb::Trim(IsCardKind(kind) ? CardSendData.MsData : CashSendData.MsData);
 }
 
-void Frm_Card::JournalGrant(const std::string& kind) {
+long Frm_Card::JournalRequest(const std::string& kind) {
+    const bool card = IsCardKind(kind);
+    const VanSendData& s = card ? CardSendData : CashSendData;
+    int error = 0;
+    const long id = Journal().Request(kind, Whole(s.Amount), Now(), error);
+    if (id != 0) return id;
+    const bool release = (kind == "1102" || kind == "7102") && JournalSlip.empty();
+    if (release) return -1;
+    const std::string message = std::string(card_text::kJournalNotWritten) + "\r\n" + DiskCause(error) + "\r\n" +
+                                card_text::kJournalRetry;
+    TxtMsg.SetText(card_text::kJournalNotWritten);
+    forms::MsgBox(message, forms::vbCritical, card_text::kJournalFailedTitle);
+    return 0;
+}
+
+void Frm_Card::JournalGrant(const std::string& kind, long request) {
     const bool card = IsCardKind(kind);
     const VanSendData& s = card ? CardSendData : CashSendData;
     JournalEntry e;
@@ -76,14 +116,21 @@ void Frm_Card::JournalGrant(const std::string& kind) {
     }
     e.opening = Opening;
     e.time = Now();
-    LastGrant = Journal().Add(e);
+    LastGrant = Journal().Add(e, request);
     Replies[LastGrant] = HostReply{s, CardRecvData, CashRecvData};
 }
 
-void Frm_Card::OutcomeUnknown(const std::string& kind, const std::string& libraryText) {
+void Frm_Card::OutcomeUnknown(const std::string& kind, const std::string& libraryText, long request) {
     const bool card = IsCardKind(kind);
     const VanSendData& s = card ? CardSendData : CashSendData;
-    Journal().Unknown(kind, Whole(s.Amount), Now());
+    // Its request's line stays on disk as the unknown outcome (a release
+    // cancel sent without one gets its line now, where the disk takes it).
+    long id = request;
+    if (id <= 0) {
+        int error = 0;
+        id = Journal().Request(kind, Whole(s.Amount), Now(), error);
+    }
+    Journal().Unknown(id);
     const bool cancel = kind == "1102" || kind == "7102";
     if (!cancel) UnknownInSale.push_back({kind, Whole(s.Amount), SentCardText(kind)});
     const char* message = cancel ? card_text::kCancelOutcomeUnknown : card_text::kOutcomeUnknown;
@@ -151,6 +198,17 @@ bool Frm_Card::Exchange(const std::string& request, const std::string& parseKind
         forms::MsgBox(card_text::kBadData, forms::vbInformation, card_text::kApprovalFailedTitle);
         return false;
     }
+    // Nothing goes out before its line is on disk.
+    const long asked = JournalRequest(parseKind);
+    if (asked == 0) return false;
+    FaultPoint("card-request-journalled");
+    // Whatever ends the exchange without a grant or an unknown outcome.
+    struct Answer {
+        long id;
+        ~Answer() {
+            if (id > 0) Journal().Answered(id);
+        }
+    } unanswered{asked};
     std::string reply;
     std::int16_t result = 0;
     try {
@@ -183,10 +241,15 @@ bool Frm_Card::Exchange(const std::string& request, const std::string& parseKind
     const ReplyOutcome outcome =
         result == 0 || vb::Len(reply) < kShortestReply ? ReplyOutcome::Unreadable : ParseReply(parseKind, reply);
     if (outcome == ReplyOutcome::Unreadable) {
-        OutcomeUnknown(parseKind, result == 0 ? reply : "");
+        unanswered.id = 0;
+        OutcomeUnknown(parseKind, result == 0 ? reply : "", asked);
         return false;
     }
-    if (outcome == ReplyOutcome::Granted) JournalGrant(parseKind);
+    if (outcome == ReplyOutcome::Granted) {
+        unanswered.id = 0;
+        JournalGrant(parseKind, asked);
+        FaultPoint("card-grant-journalled");
+    }
     return outcome == ReplyOutcome::Granted;
 }
 

@@ -40,7 +40,12 @@ protected:
 
 TEST_F(JournalContents, NoClearCardDataOnDiskYetTheNextStartCancelsTheGrantAsApproved) {
     const Grant grants[] = {
-        {"a swiped card", false, ";9410123412341234=28121010000?", {"9410123412341234", "28121010000"}},
+        {"a swiped card", false, ";9410123412341234=28121010000?", {"9410123412341234", "28121010000", "1010000"}},
+        // The scrambler leaves the tail after the expiry (service code,
+        // discretionary data) as typed.
+        {"a typed card with discretionary data", false, "4111111111111111=28121015551234",
+         {"4111111111111111", "1015551234"}},
+        {"a typed card with a short tail", false, "5555555555554444=29011010000", {"5555555555554444", "1010000"}},
         {"a cash receipt keyed by phone number", true, "010-1234-5678", {"01012345678", "010-1234-5678"}},
         {"a cash receipt by a swiped card", true, ";9410123412341234=28121010000?",
          {"9410123412341234", "28121010000"}},
@@ -75,6 +80,40 @@ TEST_F(JournalContents, NoClearCardDataOnDiskYetTheNextStartCancelsTheGrantAsApp
         text = FileText(file);
         EXPECT_EQ(text.find(authNo), std::string::npos) << text;
     }
+}
+
+// A journal an earlier version wrote (a card's field as the library scrambled
+// it, tail in clear; a cash identity in clear) is still read, cancelled from,
+// and leaves no clear tail behind once the file is rewritten.
+TEST_F(JournalContents, AJournalOfTheVersionBeforeIsStillRead) {
+    ForgetEarlierSales();
+    PutLines({{"사과", 1, 15000}});
+    Frm_Card& d = Open(CardRequest(15000));
+    d.TxtCardNo.SetText("4111111111111111=28121015551234");
+    ASSERT_TRUE(d.VanApprovalSend("1"));
+    const std::string authNo = vb::Trim(d.CardRecvData.AuthNo);
+    const std::string field = card::Journal().Unsettled().at(0).cardText;
+    ASSERT_NE(field.find("1015551234"), std::string::npos) << "the field as the host was sent it";
+    d.Unload();
+    d.Replies.clear();
+    // The line as the version before wrote it.
+    const std::filesystem::path file = card::Journal().File();
+    std::string text = FileText(file);
+    const std::size_t sealed = text.find("	s1:");
+    ASSERT_NE(sealed, std::string::npos) << text;
+    text.replace(sealed + 1, text.find('\n', sealed) - sealed - 1, field);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+
+    card::Journal().Load();
+    ASSERT_EQ(card::Journal().Unsettled().size(), 1u);
+    EXPECT_EQ(card::Journal().Unsettled()[0].cardText, field);
+    card::Journal().Compact();
+    EXPECT_EQ(FileText(file).find("1015551234"), std::string::npos) << FileText(file);
+    const std::size_t before = host.Requests().size();
+    card::RecoverGrants();
+    ASSERT_EQ(host.Requests().size(), before + 1);
+    EXPECT_TRUE(host.Requests()[before].matched) << "cancelled as approved";
+    EXPECT_EQ(FileText(file).find(authNo), std::string::npos);
 }
 
 // A sale that holds its grant settles it, and the grant's card data leaves
