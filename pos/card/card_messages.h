@@ -40,6 +40,14 @@ inline constexpr const char* kFirstPurchase =
 // ---- payment without approval ----
 inline constexpr const char* kNoCardCompany = "카드사가 등록되어있지 않습니다";
 inline constexpr const char* kChooseCardCompany = "카드사를 선택해주세요";
+// Our own: the member's numbers for a cash receipt could not be read (the
+// database's reason follows in brackets).
+inline constexpr const char* kMemberNumbersUnread =
+    "회원의 핸드폰/주민등록 번호를 불러오지 못하였습니다. 번호를 직접 입력하세요.";
+// Our own: the card-company list could not be read (the database's reason
+// follows in brackets); the box is unticked.
+inline constexpr const char* kCardCompaniesUnread =
+    "카드사 목록을 불러오지 못하여 카드승인처리안함을 해제하였습니다. 카드사 승인으로 결제하시거나 ERP 관리자에게 문의하세요.";
 
 // ---- OK checks ----
 inline constexpr const char* kRequiredTitle = "필수입력";
