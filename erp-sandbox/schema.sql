@@ -455,3 +455,18 @@ end;
 -- instead of the company code first (the same for every goods).
 create index Comm_Goods_interCode_Goods on Comm_Goods_interCode (G_Code, Admin_Code);
 create index JeGoM_Goods on JeGoM (G_Code, ChangGo_Code, Admin_Code);
+
+-- database: company
+-- The card companies the ERP keeps with the shop's merchant numbers: the
+-- payment dialog lists those for the till (c_remk 'POS 신용카드', codes 2xx)
+-- when a card is taken without approval, and the card payment entry carries
+-- the chosen one's merchant number.
+create table Comm_Card (
+  admin_code varchar(20) not null,
+  c_code varchar(10) not null,
+  c_name nvarchar(50),
+  c_gaNo varchar(30),
+  c_remk nvarchar(100),
+  stts char(1) not null default '0',
+  primary key (admin_code, c_code)
+);
