@@ -428,8 +428,9 @@ int main(int argc, char** argv) {
         {
             db::SetDefaultBackend(erp_sandbox::MakeBackend(large.manage));
             Till till(qt, argc, argv);
-            std::vector<Screen> screens = {till.Stock("stock state 100,000 goods", large.dir / "Moriq_pelmardoxi.sqlite"),
-                                           till.Finder("code finder 10,000 matches", "88010000")};
+            std::vector<Screen> screens = {
+                till.Stock("stock state 100,000 goods", large.dir / "Moriq_pelmardoxi.sqlite"),
+                till.Finder("code finder 10,000 matches", "88010000")};
             right = RunScreens(where + ", 100,000 goods", screens, m) && right;
         }
     }

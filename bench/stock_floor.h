@@ -29,8 +29,8 @@ namespace bench {
 // SQL text of that rounding of the column `x`.
 inline std::string HalfEven(const std::string& x) {
     const std::string t = "cast(" + x + " as integer)";
-    return "(case when abs(" + x + " - " + t + ") = 0.5 then " + t + " + case when " + t +
-           " % 2 = 0 then 0 when " + x + " > 0 then 1 else -1 end else round(" + x + ") end)";
+    return "(case when abs(" + x + " - " + t + ") = 0.5 then " + t + " + case when " + t + " % 2 = 0 then 0 when " + x +
+           " > 0 then 1 else -1 end else round(" + x + ") end)";
 }
 
 // The plain statement: ?1 company, ?2 store, ?3 warehouse ('' every one of
@@ -145,8 +145,8 @@ private:
 
 // The floor pair of a stock line; false when the floor does not cover the
 // statement's search or its rows differ from the procedure's.
-inline bool StockFloor(PairTable& table, const std::string& name, const std::string& statement,
-                       db::Connection& bare, const std::filesystem::path& company) {
+inline bool StockFloor(PairTable& table, const std::string& name, const std::string& statement, db::Connection& bare,
+                       const std::filesystem::path& company) {
     const std::vector<std::string> args = StockArguments(statement);
     // The floor's statement covers the screen's search as it opens: no goods,
     // name or sales filter, summary rows.
@@ -191,8 +191,8 @@ inline bool StockFloor(PairTable& table, const std::string& name, const std::str
         ++row;
     });
     if (differs.empty() && static_cast<std::size_t>(rows) != texts.size())
-        differs = "the procedure has " + std::to_string(texts.size()) + " rows, the plain statement " +
-                  std::to_string(rows);
+        differs =
+            "the procedure has " + std::to_string(texts.size()) + " rows, the plain statement " + std::to_string(rows);
     if (!differs.empty()) {
         std::fprintf(stderr, "%s: the procedure and the plain statement differ: %s\n", name.c_str(), differs.c_str());
         return false;

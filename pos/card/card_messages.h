@@ -47,7 +47,8 @@ inline constexpr const char* kMemberNumbersUnread =
 // Our own: the card-company list could not be read (the database's reason
 // follows in brackets); the box is unticked.
 inline constexpr const char* kCardCompaniesUnread =
-    "카드사 목록을 불러오지 못하여 카드승인처리안함을 해제하였습니다. 카드사 승인으로 결제하시거나 ERP 관리자에게 문의하세요.";
+    "카드사 목록을 불러오지 못하여 카드승인처리안함을 해제하였습니다. "
+    "카드사 승인으로 결제하시거나 ERP 관리자에게 문의하세요.";
 
 // ---- OK checks ----
 inline constexpr const char* kRequiredTitle = "필수입력";

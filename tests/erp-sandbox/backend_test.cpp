@@ -88,7 +88,8 @@ TEST(SandboxDemo, GoodsCodesAndBarcodesAreUniqueFarPastOneHundredThousand) {
         ASSERT_EQ(code.rfind("9801234", 0) == 0, n <= erp_sandbox::kInHouseDemoGoods) << n << " " << code;
     }
     EXPECT_EQ(erp_sandbox::DemoGoodsCode(1), "9801234000016");
-    EXPECT_EQ(erp_sandbox::DemoGoodsCode(1000), "980123401000" + std::string(1, erp_sandbox::Ean13CheckDigit("980123401000")));
+    EXPECT_EQ(erp_sandbox::DemoGoodsCode(1000),
+              "980123401000" + std::string(1, erp_sandbox::Ean13CheckDigit("980123401000")));
     EXPECT_EQ(erp_sandbox::DemoGoodsCode(1001), erp_sandbox::DemoBarcode(1001));
     EXPECT_EQ(erp_sandbox::DemoBarcode(1), "8801000000012");
     EXPECT_EQ(erp_sandbox::DemoGoodsCode(erp_sandbox::kMostDemoGoods).size(), 13u);

@@ -56,7 +56,7 @@ TEST_F(NotCardOnSandbox, ACardWithoutApprovalIsPostedWithItsCompanyAndMerchantNu
     EXPECT_EQ(vb::Val(Text("select hap_amt from Acct_IpJi_Info where subul_kind = '723'")), paid);
     EXPECT_EQ(Text("select sl_no from Acct_IpJi_Info"), Text("select Sl_No from Sale_MeaChulM"));
     EXPECT_EQ(Count("Card_infoM"), 0);  // no approval to record
-    EXPECT_EQ(PrintedDocuments(), 3);    // the card slip's three copies
+    EXPECT_EQ(PrintedDocuments(), 3);   // the card slip's three copies
     EXPECT_EQ(FailedStatements(), "");
 }
 
