@@ -107,6 +107,11 @@ inline constexpr const char* kRecoveredCancelled =
     "지난 실행이 매출 저장 전에 끝나 다음 승인을 카드사에 취소하였습니다.";
 inline constexpr const char* kRefundsMade =
     "다음 취소는 카드사에서 이미 처리되었으나 취소 매출이 저장되지 않았습니다. 전표를 확인해 직접 정리해 주세요.";
+// The books could not be read: the grants wait for the next start (the
+// database's reason follows in brackets).
+inline constexpr const char* kGrantsUnchecked =
+    "매출 장부를 읽지 못하여 다음 승인이 저장되었는지 확인하지 못했습니다. "
+    "프로그램을 다시 시작하면 다시 확인합니다.";
 inline constexpr const char* kUnknownsEarlier =
     "지난 실행에서 카드사의 응답을 확인하지 못한 요청이 있습니다. 승인(취소) 여부를 카드사(VAN)에 확인하세요.";
 inline constexpr const char* kKindCardApproval = "카드 승인";
