@@ -94,8 +94,9 @@ void AddMembers(const std::filesystem::path& company) {
     db.Script("commit");
 }
 
-// Goods `from`..`to` beyond the demo's, numbered as the sandbox numbers its
-// own, each with its barcode and its stock received in warehouse 101.
+// Goods `from`..`to` beyond the demo's, with codes in the shop's own range
+// (prefix and five digits) and barcodes numbered as the sandbox numbers them,
+// each with its stock received in warehouse 101.
 void AddGoods(const std::filesystem::path& company, int from, int to) {
     erp_sandbox::SqliteDb db(company, false);
     db.Script("begin");
