@@ -7,6 +7,9 @@
 //   the cashier asks for later, is not counted);
 // - reference: the screen's statement on an open connection to the same
 //   database, its rows walked.
+// The stock lines have a floor pair too (bench/stock_floor.h): the
+// procedure on the open connection against the same figures by one plain
+// SQLite statement, rows compared first; target within 2x.
 // Two sandboxes: the demo's 1,000 goods with 10,000 members and 12 days of
 // 2,500 slips of four lines (the daily report's day: about 12,500 rows; the
 // earlier sales of two days: 5,000 slips), and one of 100,000 goods (the
@@ -34,6 +37,7 @@
 #include "bench/bench_pairs.h"
 #include "bench/day_sales.h"
 #include "bench/scratch_folder.h"
+#include "bench/stock_floor.h"
 #include "erp-sandbox/sandbox.h"
 #include "erp-sandbox/sqlite.h"
 #include "platform/db/connection.h"
@@ -92,8 +96,9 @@ void AddMembers(const std::filesystem::path& company) {
     db.Script("commit");
 }
 
-// Goods `from`..`to` beyond the demo's, numbered as the sandbox numbers its
-// own, each with its barcode and its stock received in warehouse 101.
+// Goods `from`..`to` beyond the demo's, with codes in the shop's own range
+// (prefix and five digits) and barcodes numbered as the sandbox numbers them,
+// each with its stock received in warehouse 101.
 void AddGoods(const std::filesystem::path& company, int from, int to) {
     erp_sandbox::SqliteDb db(company, false);
     db.Script("begin");
@@ -136,6 +141,8 @@ struct Screen {
     // For a screen that times itself (the finder): the click's nanoseconds
     // up to the filled grid on screen.
     std::function<double()> timedClick = {};
+    // For the stock screen: its company file, for the floor pair.
+    std::filesystem::path floorFile = {};
 };
 
 // Tells whether a list in a window has been painted since it was made: it
@@ -196,15 +203,17 @@ public:
                 [&f] { f.Unload(); }};
     }
 
-    Screen Stock(const std::string& name) {
+    Screen Stock(const std::string& name, const std::filesystem::path& company) {
         auto& f = forms::Instance<Frm_JeGo_State>();
-        return List(
+        Screen s = List(
             name, f,
             [&f] {
                 f.JeGoStateSelect();
                 return G_Sql;
             },
             f.sps, f.btnSearch);
+        s.floorFile = company;
+        return s;
     }
 
     Screen Finder(const std::string& name, const std::string& typed) {
@@ -371,6 +380,7 @@ bool RunScreens(const std::string& title, std::vector<Screen> screens, Measured&
         std::printf("  (grid rows: %d; statement rows: %d; limit %.2f ms: %s)\n", rows, walked, Limit(r) / 1e6,
                     r.ours_ns <= Limit(r) ? "met" : "MISSED");
         if (rows < 1 || walked < 1 || rows + 2 < walked) right = false;
+        if (!s.floorFile.empty()) right = bench::StockFloor(table, s.name, statement, bare, s.floorFile) && right;
         s.close();
         Settle();
     }
@@ -419,7 +429,7 @@ int main(int argc, char** argv) {
         {
             db::SetDefaultBackend(erp_sandbox::MakeBackend(demo.manage));
             Till till(qt, argc, argv);
-            std::vector<Screen> screens = {till.Stock("stock state 1,000 goods"),
+            std::vector<Screen> screens = {till.Stock("stock state 1,000 goods", demo.dir / "Moriq_pelmardoxi.sqlite"),
                                            till.Finder("code finder 1,000 matches", "88010"), till.DayReport(),
                                            till.Members(), till.EarlierSales()};
             right = RunScreens(where + ", 1,000 goods, " + std::to_string(kMembers) + " members", screens, m) && right;
@@ -427,8 +437,9 @@ int main(int argc, char** argv) {
         {
             db::SetDefaultBackend(erp_sandbox::MakeBackend(large.manage));
             Till till(qt, argc, argv);
-            std::vector<Screen> screens = {till.Stock("stock state 100,000 goods"),
-                                           till.Finder("code finder 10,000 matches", "88010000")};
+            std::vector<Screen> screens = {
+                till.Stock("stock state 100,000 goods", large.dir / "Moriq_pelmardoxi.sqlite"),
+                till.Finder("code finder 10,000 matches", "88010000")};
             right = RunScreens(where + ", 100,000 goods", screens, m) && right;
         }
     }

@@ -115,6 +115,9 @@ std::string ScriptFor(const std::string& script, const std::string& kind) {
 }
 
 std::string DemoGoodsCode(int n) {
+    // Bought-in goods keep their maker's code, as a catalogue registers them:
+    // the shop's own range stays free for the goods the till registers.
+    if (n > kInHouseDemoGoods) return DemoBarcode(n);
     char body[16];
     std::snprintf(body, sizeof body, "%s%010lld", kSpCode, kGoodsCodeBase + n);
     return body + std::string(1, Ean13CheckDigit(body));

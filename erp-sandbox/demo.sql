@@ -89,9 +89,10 @@ insert into Comm_Brand (Admin_Code, Brand_Code, Brand_Name, Mf_Name) values
   ('pelmardoxi', '00003', '새벽', '새벽유업'),
   ('pelmardoxi', '00004', '동해', '동해수산'),
   ('pelmardoxi', '00005', '온누리', '온누리생활');
--- Card companies for a card taken without the card host: two the till offers
--- and one it does not (another remark).
-insert into Comm_Card (admin_code, c_code, c_gaNo, c_name, c_remk, stts) values
-  ('pelmardoxi', '2001', '0011223344', 'POS 데모카드(매입사)', 'POS 신용카드', '0'),
-  ('pelmardoxi', '2002', '0055667788', 'POS 모리크카드', 'POS 신용카드', '0'),
-  ('pelmardoxi', '2003', '0099001122', '법인카드', '법인', '0');
+
+-- database: company
+-- The card company of the card-host double (its replies name 모리크카드 as
+-- issuer and acquirer, merchant number 00112233), as the ERP names a
+-- till's acquirer; a card taken without approval is posted under it.
+insert into Comm_Card (admin_code, c_code, c_name, c_gaNo, c_remk, stts)
+values ('pelmardoxi', '201', 'POS 모리크카드(매입사)', '00112233', 'POS 신용카드', '0');

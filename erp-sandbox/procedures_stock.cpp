@@ -63,32 +63,33 @@ std::vector<StockLine> StockLines(ProcContext& ctx, const ProcArgs& a, bool daiP
     const int months = std::atoi(a.Text(6).c_str());
     const std::string exists = a.Text(7);
     const bool recent = months > 0 && (exists == "Y" || exists == "N");
+    // Each goods item's figures are found through the goods indexes of the
+    // receipts, the sale lines and the held lines, so only its own rows are
+    // read (not every table grouped whole); the cost subquery runs for the
+    // cost method asked for only.
     const std::string sql =
         std::string("with ") + kWarehouses +
-        ", I as (select G_Code, ChangGo_Code, sum(Qty) as Qty from JeGo_IpGo where Admin_Code = :co and stts <> '9' "
-        "group by G_Code, ChangGo_Code)"
-        ", S as (select T.G_Code, T.ChangGo_Code, sum(" +
-        kOut +
-        ") as Qty from Sale_MeaChulT T join Sale_MeaChulM M on M.Admin_Code = T.Admin_Code and M.Sl_No = T.Sl_No "
-        "where T.Admin_Code = :co and M.stts <> '9' group by T.G_Code, T.ChangGo_Code)"
-        ", H as (select T.G_Code, T.ChangGo_Code, sum(T.G_Qty) as Qty from Sale_MeaChulT_POS_BoRyu T join "
-        "Sale_MeaChulM_POS_BoRyu M on M.Admin_Code = T.Admin_Code and M.Br_No = T.Br_No where T.Admin_Code = :co "
-        "and ifnull(M.OffSet_Sl_No, '') = '' and M.stts <> '9' group by T.G_Code, T.ChangGo_Code)"
-        ", C as (select P.G_Code, case when sum(P.Qty) = 0 then 0 else sum(P.Qty * P.DanGa) / sum(P.Qty) end as Avg, "
-        "(select L.DanGa from JeGo_IpGo L where L.Admin_Code = :co and L.G_Code = P.G_Code and L.stts <> '9' "
-        "order by L.IpGo_Date desc, L.IpGo_No desc, L.Seq desc limit 1) as Last from JeGo_IpGo P where "
-        "P.Admin_Code = :co and P.stts <> '9' group by P.G_Code)"
         ", G as (select G.*, case when ifnull(G.DaiPyo_G_Code, '') = '' then G.G_Code else G.DaiPyo_G_Code end "
         "as Rep from Comm_Goods G where G.Admin_Code = :co)"
         " select G.G_Code, ifnull(G.G_Name, ''), ifnull(G.G_Stand, ''), ifnull(G.G_JeaJoChe, ''), W.ChangGo_Code, "
-        "W.ChangGo_Name, ifnull(I.Qty, 0) - ifnull(S.Qty, 0), ifnull(H.Qty, 0), ifnull(G.G_GiJunJeaGo, 0), "
-        "case when :method = '1' then ifnull(C.Avg, 0) else ifnull(C.Last, 0) end, G.Rep, "
+        "W.ChangGo_Name, "
+        "ifnull((select sum(P.Qty) from JeGo_IpGo P where P.Admin_Code = :co and P.G_Code = G.G_Code and "
+        "P.ChangGo_Code = W.ChangGo_Code and P.stts <> '9'), 0) - ifnull((select sum(" +
+        kOut +
+        ") from Sale_MeaChulT T join Sale_MeaChulM M on M.Admin_Code = T.Admin_Code and M.Sl_No = T.Sl_No "
+        "where T.Admin_Code = :co and T.G_Code = G.G_Code and T.ChangGo_Code = W.ChangGo_Code and "
+        "M.stts <> '9'), 0), "
+        "ifnull((select sum(T.G_Qty) from Sale_MeaChulT_POS_BoRyu T join Sale_MeaChulM_POS_BoRyu M on "
+        "M.Admin_Code = T.Admin_Code and M.Br_No = T.Br_No where T.Admin_Code = :co and T.G_Code = G.G_Code and "
+        "T.ChangGo_Code = W.ChangGo_Code and ifnull(M.OffSet_Sl_No, '') = '' and M.stts <> '9'), 0), "
+        "ifnull(G.G_GiJunJeaGo, 0), "
+        "ifnull(case when :method = '1' then (select case when sum(P.Qty) = 0 then 0 else sum(P.Qty * P.DanGa) / "
+        "sum(P.Qty) end from JeGo_IpGo P where P.Admin_Code = :co and P.G_Code = G.G_Code and P.stts <> '9') "
+        "else (select L.DanGa from JeGo_IpGo L where L.Admin_Code = :co and L.G_Code = G.G_Code and "
+        "L.stts <> '9' order by L.IpGo_Date desc, L.IpGo_No desc, L.Seq desc limit 1) end, 0), G.Rep, "
         "ifnull(R.G_Name, ifnull(G.G_Name, '')), ifnull(R.G_Stand, ifnull(G.G_Stand, '')), "
         "ifnull(R.G_JeaJoChe, ifnull(G.G_JeaJoChe, '')) "
-        "from G cross join W left join I on I.G_Code = G.G_Code and I.ChangGo_Code = W.ChangGo_Code "
-        "left join S on S.G_Code = G.G_Code and S.ChangGo_Code = W.ChangGo_Code "
-        "left join H on H.G_Code = G.G_Code and H.ChangGo_Code = W.ChangGo_Code "
-        "left join C on C.G_Code = G.G_Code "
+        "from G cross join W "
         "left join Comm_Goods R on R.Admin_Code = G.Admin_Code and R.G_Code = G.Rep "
         "where (:deleted = 'Y' or G.stts <> '9') "
         "and (:code = '' or G.G_Code = :code or (:daipyo = 1 and G.Rep = :code)) "
@@ -220,9 +221,11 @@ db::ResultSet StockState(ProcContext& ctx, const ProcArgs& a, bool daiPyo, const
 // the code count too.
 db::ResultSet Movements(ProcContext& ctx, const ProcArgs& a, bool daiPyo, const char* name) {
     a.Expect(name, 3);
+    // The goods asked for and (with representative goods) those synchronised
+    // with it, as a list the goods indexes of both tables are sought with.
     const std::string goods =
-        "(%1.G_Code = :code or (:daipyo = 1 and exists (select 1 from Comm_Goods G where G.Admin_Code = "
-        "%1.Admin_Code and G.G_Code = %1.G_Code and G.DaiPyo_G_Code = :code)))";
+        "%1.G_Code in (select :code union select G.G_Code from Comm_Goods G where :daipyo = 1 and "
+        "G.Admin_Code = :co and G.DaiPyo_G_Code = :code)";
     auto forTable = [&](const std::string& alias) {
         std::string s = goods;
         for (size_t p; (p = s.find("%1")) != std::string::npos;) s.replace(p, 2, alias);

@@ -74,10 +74,16 @@ const std::string& DemoSql();
 std::string ScriptFor(const std::string& script, const std::string& kind);
 
 // The demo goods n's goods code and barcode (n from 1 to kMostDemoGoods),
-// 13 digits with their EAN-13 check digit, each different for every n:
-// "980123400001" + check for n = 1 (the company's prefix "9801234" then
-// the number, past 99,999 the prefix counts on); "880100000001" + check.
+// 13 digits with their EAN-13 check digit, each different for every n.
+// Barcodes: "880100000001" + check for n = 1 (past 99,999 the digits before
+// the last five count on). Goods codes: the first kInHouseDemoGoods are the
+// shop's own, "980123400001" + check for n = 1 (the company's prefix
+// "9801234", five digits and the check digit); the goods beyond them are
+// bought in and keep their maker's code, the barcode. The shop's own range
+// (99,999 codes) then stays open for the discount and points goods the till
+// registers, whatever the number of goods.
 constexpr int kMostDemoGoods = 99999999;
+constexpr int kInHouseDemoGoods = 1000;
 std::string DemoGoodsCode(int n);
 std::string DemoBarcode(int n);
 

@@ -366,14 +366,6 @@ create table if not exists Card_infoT (
   Etc3 nvarchar(100), stts char(1) not null default '0', in_date datetime, in_user nvarchar(50),
   primary key (Admin_code, sl_no, Re_AuthNo, auth_gibun)
 );
--- The card companies a card taken without the card host is booked to (the
--- payment dialog's "카드승인처리안함" list): codes from "2" with the remark
--- "POS 신용카드" are offered, by name, with their merchant numbers.
-create table if not exists Comm_Card (
-  admin_code varchar(20) not null, c_code varchar(10) not null, c_gaNo varchar(30), c_name nvarchar(50),
-  c_remk nvarchar(50), stts char(1) not null default '0',
-  primary key (admin_code, c_code)
-);
 -- database: company
 -- The till and the daily report: the older float screen's daily float rows
 -- of a store (S_Amt as text, any number of rows a day), the accounting
@@ -463,3 +455,18 @@ end;
 -- instead of the company code first (the same for every goods).
 create index Comm_Goods_interCode_Goods on Comm_Goods_interCode (G_Code, Admin_Code);
 create index JeGoM_Goods on JeGoM (G_Code, ChangGo_Code, Admin_Code);
+
+-- database: company
+-- The card companies the ERP keeps with the shop's merchant numbers: the
+-- payment dialog lists those for the till (c_remk 'POS 신용카드', codes 2xx)
+-- when a card is taken without approval, and the card payment entry carries
+-- the chosen one's merchant number.
+create table Comm_Card (
+  admin_code varchar(20) not null,
+  c_code varchar(10) not null,
+  c_name nvarchar(50),
+  c_gaNo varchar(30),
+  c_remk nvarchar(100),
+  stts char(1) not null default '0',
+  primary key (admin_code, c_code)
+);

@@ -158,6 +158,8 @@ std::string Frm_Card::MemberJuminHpSelect(std::string OffId) {
     if (OffId.empty()) return "";
     if (OffId.find('(') != std::string::npos) OffId = vb::Left(Trim(OffId), 6);
     std::string answer;
+    // A member whose numbers cannot be read is told with the database's
+    // reason; the cashier types the number instead.
     sale_steps::WithErrorPath(
         [&] {
             sale_steps::OpenMain();
@@ -173,7 +175,7 @@ std::string Frm_Card::MemberJuminHpSelect(std::string OffId) {
             sale_steps::CloseMain();
             return true;
         },
-        /*silent=*/true);
+        card_text::kMemberNumbersUnread);
     return answer;
 }
 

@@ -49,6 +49,15 @@ inline constexpr const char* kFirstPurchase =
 // ---- payment without approval ----
 inline constexpr const char* kNoCardCompany = "카드사가 등록되어있지 않습니다";
 inline constexpr const char* kChooseCardCompany = "카드사를 선택해주세요";
+// Our own: the member's numbers for a cash receipt could not be read (the
+// database's reason follows in brackets).
+inline constexpr const char* kMemberNumbersUnread =
+    "회원의 핸드폰/주민등록 번호를 불러오지 못하였습니다. 번호를 직접 입력하세요.";
+// Our own: the card-company list could not be read (the database's reason
+// follows in brackets); the box is unticked.
+inline constexpr const char* kCardCompaniesUnread =
+    "카드사 목록을 불러오지 못하여 카드승인처리안함을 해제하였습니다. "
+    "카드사 승인으로 결제하시거나 ERP 관리자에게 문의하세요.";
 
 // ---- OK checks ----
 inline constexpr const char* kRequiredTitle = "필수입력";
@@ -120,6 +129,11 @@ inline constexpr const char* kRecoveredCancelled =
     "지난 실행이 매출 저장 전에 끝나 다음 승인을 카드사에 취소하였습니다.";
 inline constexpr const char* kRefundsMade =
     "다음 취소는 카드사에서 이미 처리되었으나 취소 매출이 저장되지 않았습니다. 전표를 확인해 직접 정리해 주세요.";
+// The books could not be read: the grants wait for the next start (the
+// database's reason follows in brackets).
+inline constexpr const char* kGrantsUnchecked =
+    "매출 장부를 읽지 못하여 다음 승인이 저장되었는지 확인하지 못했습니다. "
+    "프로그램을 다시 시작하면 다시 확인합니다.";
 inline constexpr const char* kUnknownsEarlier =
     "지난 실행에서 카드사의 응답을 확인하지 못한 요청이 있습니다. 승인(취소) 여부를 카드사(VAN)에 확인하세요.";
 inline constexpr const char* kKindCardApproval = "카드 승인";

@@ -13,6 +13,7 @@
 #include "pos/card/card_messages.h"
 #include "pos/card/frm_card.h"
 #include "pos/card/ztbdll_binding.h"
+#include "pos/foundation/error_path.h"
 #include "pos/foundation/globals.h"
 #include "pos/sale/globals.h"
 #include "pos/sale/step_errors.h"
@@ -28,25 +29,29 @@ std::string Number(const std::string& text) {
 }
 
 // Whether the grant's record is in Card_infoM; false when the books could not
-// be read (the grant then waits for the next start).
-bool Recorded(const JournalEntry& e, bool& found) {
+// be read (the grant then waits for the next start), with the database's
+// reason in `reason`.
+bool Recorded(const JournalEntry& e, bool& found, std::string& reason) {
     found = false;
-    const bool read = sale_steps::WithErrorPath(
+    foundation::ErrorPathOptions silent;
+    silent.silent = true;
+    return foundation::WithErrorPath(
         [&] {
-            sale_steps::OpenMain();
-            sale_steps::Select("Select count(*) as cnt From card_infoM Where admin_code='" +
-                               db::SqlText(G_AdminCode) + "' and term_id='" + db::SqlText(e.termId) +
-                               "' and re_authno='" + db::SqlText(e.authNo) + "' and otx_dt='" +
-                               db::SqlText(e.otxDt) + "' and amount=" + Number(e.amount));
-            found = !G_AdoRs.Eof() && vb::Val(G_AdoRs["cnt"].TextOrEmpty()) > 0;
-            sale_steps::CloseMain();
+            try {
+                sale_steps::OpenMain();
+                sale_steps::Select("Select count(*) as cnt From card_infoM Where admin_code='" +
+                                   db::SqlText(G_AdminCode) + "' and term_id='" + db::SqlText(e.termId) +
+                                   "' and re_authno='" + db::SqlText(e.authNo) + "' and otx_dt='" +
+                                   db::SqlText(e.otxDt) + "' and amount=" + Number(e.amount));
+                found = !G_AdoRs.Eof() && vb::Val(G_AdoRs["cnt"].TextOrEmpty()) > 0;
+                sale_steps::CloseMain();
+            } catch (const std::exception& ex) {
+                reason = ex.what();
+                throw;
+            }
             return true;
         },
-        /*silent=*/true);
-    if (!read)
-        std::fprintf(stderr, "Moriq_POS: the card grant %s could not be looked up in the books; kept for later\n",
-                     e.authNo.c_str());
-    return read;
+        silent);
 }
 
 void Tell(const char* head, const std::vector<std::string>& lines, int icon) {
@@ -154,9 +159,14 @@ void RecoverGrants() {
     }
     open = journal.Unsettled();
     Frm_Card& d = forms::Instance<Frm_Card>();
+    std::vector<std::string> unchecked;
+    std::string reason;
     for (const JournalEntry& e : open) {
         bool found = false;
-        if (!Recorded(e, found)) continue;
+        if (!Recorded(e, found, reason)) {
+            unchecked.push_back(GrantText(e));
+            continue;
+        }
         if (found) {
             journal.Settle(e.id);
         } else if (e.IsCancel()) {
@@ -170,6 +180,7 @@ void RecoverGrants() {
     Tell(card_text::kRecoveredCancelled, cancelled, forms::vbInformation);
     Tell(card_text::kRefundsMade, refunds, forms::vbExclamation);
     Tell(card_text::kGrantsLeft, left, forms::vbExclamation);
+    Tell((std::string(card_text::kGrantsUnchecked) + "\n(" + reason + ")").c_str(), unchecked, forms::vbExclamation);
     TellUnknowns(journal);
     journal.Compact();
 }

@@ -35,7 +35,9 @@ void Frm_Card::chkNotCard_Click() {
 
     std::string names, gaNos;
     std::int16_t rows = 0;
-    // A database failure leaves the list as it is, without a message.
+    // A list that cannot be read is told with the database's reason, and the
+    // box is unticked: no company can be chosen, so the card goes through the
+    // host or waits until the list can be read.
     const bool read = sale_steps::WithErrorPath(
         [&] {
             sale_steps::OpenMain();
@@ -52,8 +54,11 @@ void Frm_Card::chkNotCard_Click() {
             }
             return true;
         },
-        /*silent=*/true);
-    if (!read) return;
+        card_text::kCardCompaniesUnread);
+    if (!read) {
+        chkNotCard.SetValue(forms::vbUnchecked);
+        return;
+    }
 
     if (rows > 0) {
         NotCardNameList = vb::Split(names, "^");

@@ -30,6 +30,7 @@ bool WithErrorPath(const std::function<bool()>& body, const ErrorPathOptions& op
     if (options.close_main) CloseQuietly(G_AdoMain);
     if (options.close_manage) CloseQuietly(G_AdoManage);
     vb::Err.Clear();
+    if (!options.heading.empty()) description = options.heading + "\n(" + description + ")";
     if (!options.silent) forms::MsgBox(description);
     return false;
 }

@@ -9,6 +9,7 @@
 //   options.close_manage = true;      // the management connection too
 //   bool ok = foundation::WithErrorPath([&] { Select(sql); ...; return true; }, options);
 #include <functional>
+#include <string>
 
 #include "platform/db/connection.h"
 
@@ -18,6 +19,9 @@ struct ErrorPathOptions {
     bool close_main = true;     // G_AdoMain
     bool close_manage = false;  // G_AdoManage
     bool silent = false;        // no message box
+    // What failed, in the cashier's words: shown first, the error's
+    // description after it in brackets. Empty: the description alone.
+    std::string heading;
     // Runs first on failure, while the connections are still open (a rollback).
     std::function<void()> on_failure;
 };

@@ -95,8 +95,13 @@ bool MemberPointsOnlineDeduct();
 inline constexpr int kOnlineDeductSeconds = 10;
 
 // ---- discount pseudo-goods lines (pseudo_goods.cpp) ----
-// The next 13-digit goods code; false after a database error (shown).
-bool NewGoodsCode(std::string& code);
+// The next 13-digit goods code of the company's own range (its prefix, five
+// digits, the check digit). Anything else has been told already: Failed
+// after a statement's error (asking again may work), Lasting when no code
+// can be made of the prefix and the range (used up, or a prefix that is not
+// 7 digits): the message says whom to ask.
+enum class NewCode { Made, Failed, Lasting };
+NewCode NewGoodsCode(std::string& code);
 // Registers the pseudo-goods and sets or updates its line. False, after
 // showing the description and the posting's message, when no goods code
 // could be made or registered; the grid is then unchanged.

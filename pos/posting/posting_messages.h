@@ -52,7 +52,17 @@ inline std::string DiscountLineFailed(const std::string& name) {
 // No goods code could be made for a discount line, and the same with the
 // 12 digits it was to be made from.
 inline constexpr const char* kGoodsCodeNotMade = "상품코드를 만들 수 없습니다.";
-inline std::string GoodsCodeNotMadeFrom(const std::string& base) { return "상품코드를 만들 수 없습니다: " + base; }
+inline std::string GoodsCodeNotMadeFrom(const std::string& base) {
+    return "상품코드를 만들 수 없습니다: " + base +
+           "\n회사의 상품코드 앞자리(7자리 숫자)를 ERP 관리자에게 확인해 주세요. 다시 시도해도 만들 수 없습니다.";
+}
+// The company's own goods-code range (its 7-digit prefix and five digits) is
+// used up: the discount and points goods cannot get a code until the ERP's
+// administrator makes room.
+inline std::string GoodsCodeRangeFull(const std::string& prefix) {
+    return "자체 상품코드 범위(" + prefix + "00000~" + prefix + "99999)가 모두 사용되어 할인 상품코드를 만들 수 " +
+           "없습니다.\n다시 시도해도 만들 수 없으니 ERP 관리자(본사)에게 상품코드 범위 정리를 요청하세요.";
+}
 // The cancelling slip's number did not come back.
 inline constexpr const char* kNoCancelSlipNumber = "취소전표번호를 받지 못하였습니다.";
 }  // namespace msg

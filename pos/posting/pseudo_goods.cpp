@@ -1,5 +1,7 @@
 // Discount pseudo-goods lines: "매출할인" (90001) and "적립금할인" (90002),
 // registered in the goods master and set as red, locked sale lines.
+#include <algorithm>
+
 #include "platform/db/sql_text.h"
 #include "platform/forms/msgbox.h"
 #include "platform/sys/clock.h"
@@ -23,6 +25,11 @@ namespace {
 constexpr forms::Color kRed = forms::vbRed;  // 255, pure red
 
 void ShowPendingError() { forms::MsgBox(vb::Err.Description, forms::vbOKOnly); }
+
+// Whether `text` is `length` decimal digits.
+bool IsDigits(const std::string& text, std::size_t length) {
+    return text.size() == length && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
 
 // A line that could not be registered: the database's description, then
 // what it means for the sale, as the posting tells its failures.
@@ -69,11 +76,13 @@ void SetNewLine(forms::Spread& g, int row, const std::string& code, const std::s
 
 }  // namespace
 
-bool NewGoodsCode(std::string& code) {
+NewCode NewGoodsCode(std::string& code) {
+    bool lasting = false;  // asking again cannot make a code
     const bool ok = detail::AsStep([&] {
+        const std::string prefix = vb::Trim(G_SysSpCode);
         detail::Query(std::string(" select  isnull(SubString(Max(G_code),8,5) + 1,'00000')  as Code from Comm_Goods") +
-                      "   where  SubString(G_Code,1,7) = '" + db::SqlText(vb::Trim(G_SysSpCode)) + "' and " +
-                      " Admin_code = '" + db::SqlText(vb::Trim(G_AdminCode)) + "'");
+                      "   where  SubString(G_Code,1,7) = '" + db::SqlText(prefix) + "' and " + " Admin_code = '" +
+                      db::SqlText(vb::Trim(G_AdminCode)) + "'");
         std::string answer;
         if (!G_AdoRs.Eof()) {
             const db::Value v = G_AdoRs["Code"].Value();
@@ -81,22 +90,33 @@ bool NewGoodsCode(std::string& code) {
         }
         if (answer == "0") answer = "00000";
         const long pad = 5 - vb::Len(answer);
-        const std::string base = vb::Trim(G_SysSpCode) + (pad > 0 ? std::string(pad, '0') : "") + answer;
+        const std::string base = prefix + (pad > 0 ? std::string(pad, '0') : "") + answer;
         // A base that is not 12 digits gives no code: never reuse an older one.
-        if (!BarCodeCheckDigit(base)) throw vb::Error(vb::kErrInvalidCall, msg::GoodsCodeNotMadeFrom(base));
+        if (!BarCodeCheckDigit(base)) {
+            lasting = true;
+            // The company's own range is used up (its largest code ends in
+            // 99999): only the ERP's administrator can make room.
+            if (IsDigits(prefix, 7) && IsDigits(answer, 6))
+                throw vb::Error(vb::kErrInvalidCall, msg::GoodsCodeRangeFull(prefix));
+            throw vb::Error(vb::kErrInvalidCall, msg::GoodsCodeNotMadeFrom(base));
+        }
         code = vb::Trim(G_NewGoodsCode);
         detail::CloseMain();
     });
-    if (!ok) ShowPendingError();
-    return ok;
+    if (ok) return NewCode::Made;
+    ShowPendingError();
+    return lasting ? NewCode::Lasting : NewCode::Failed;
 }
 
 bool DisCountGoodsInsert(const std::string& PCode, const std::string& PName, const std::string& PBarcode,
                          const std::string& PAmt, const std::string& ChangGoCode) {
     std::string code;
-    if (!NewGoodsCode(code)) {
-        forms::MsgBox(msg::DiscountLineFailed(PName), forms::vbCritical, msg::kSaveTitle);
-        return false;
+    switch (NewGoodsCode(code)) {
+        case NewCode::Made: break;
+        case NewCode::Lasting: return false;  // told whom to ask; trying again cannot help
+        case NewCode::Failed:
+            forms::MsgBox(msg::DiscountLineFailed(PName), forms::vbCritical, msg::kSaveTitle);
+            return false;
     }
     const std::string today = vb::Format(sys::Now(), "yyyy-mm-dd");
     const bool registered = detail::AsStep([&] {

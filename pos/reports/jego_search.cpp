@@ -51,6 +51,9 @@ bool Frm_JeGo_State::JeGoStateSelect() {
     options.on_failure = [] { forms::Screen.SetMousePointer(forms::vbDefault); };
     return foundation::WithErrorPath(
         [&] {
+            // The hourglass from the first statement on: the first search
+            // of a run also opens the databases.
+            forms::Screen.SetMousePointer(forms::vbHourglass);
             std::string method = "0";
             G_AdoManage.Open(G_ConnManage);
             G_AdoCmd.ActiveConnection = &G_AdoManage;
@@ -64,7 +67,6 @@ bool Frm_JeGo_State::JeGoStateSelect() {
             JeGoStateArgs a = Args();
             a.wonGaMethod = method;
             G_Sql = JeGoStateSql(a);
-            forms::Screen.SetMousePointer(forms::vbHourglass);
             G_AdoMain.Open(G_ConnMain);
             DbSelect(G_Sql, 100);
             RaisePending();

@@ -38,6 +38,12 @@ bool WithErrorPath(const std::function<bool()>& body, bool silent) {
     return foundation::WithErrorPath(body, options);
 }
 
+bool WithErrorPath(const std::function<bool()>& body, const char* heading) {
+    foundation::ErrorPathOptions options;
+    options.heading = heading;
+    return foundation::WithErrorPath(body, options);
+}
+
 std::string PosSelect(const std::string& mode) {
     return "EXEC Sp_POS_Select   " + std::string("     @mode         = '") + mode + "' ";
 }

@@ -24,6 +24,9 @@ void Execute(const std::string& sql);
 // (unless `silent`), false. The program's end and a test runtime's refusal
 // pass through.
 bool WithErrorPath(const std::function<bool()>& body, bool silent = false);
+// The same, the message saying `heading` first and the description after it
+// in brackets.
+bool WithErrorPath(const std::function<bool()>& body, const char* heading);
 
 // "EXEC Sp_POS_Select   " with the mode fragment of `mode`.
 std::string PosSelect(const std::string& mode);

@@ -68,9 +68,10 @@ TEST(SandboxDemo, BarcodesCarryTheirCheckDigit) {
 }
 
 // The tool makes any number of goods: every goods code and barcode differs
-// from every other (250,000 here, far past the 99,999 of the old
-// numbering), each with a valid check digit; the first 99,999 keep the
-// codes the demo always had.
+// from every other (250,000 here, far past the 99,999 of the shop's own
+// range), each with a valid check digit; the demo's 1,000 keep the codes
+// they always had, and the goods beyond them are bought in under their
+// maker's code, leaving the shop's own range to the goods the till registers.
 TEST(SandboxDemo, GoodsCodesAndBarcodesAreUniqueFarPastOneHundredThousand) {
     constexpr int kMany = 250000;
     std::unordered_set<std::string> codes, barcodes;
@@ -84,9 +85,12 @@ TEST(SandboxDemo, GoodsCodesAndBarcodesAreUniqueFarPastOneHundredThousand) {
         ASSERT_EQ(barcode.back(), erp_sandbox::Ean13CheckDigit(barcode)) << n;
         ASSERT_TRUE(codes.insert(code).second) << code;
         ASSERT_TRUE(barcodes.insert(barcode).second) << barcode;
+        ASSERT_EQ(code.rfind("9801234", 0) == 0, n <= erp_sandbox::kInHouseDemoGoods) << n << " " << code;
     }
     EXPECT_EQ(erp_sandbox::DemoGoodsCode(1), "9801234000016");
-    EXPECT_EQ(erp_sandbox::DemoGoodsCode(99999), "980123499999" + std::string(1, erp_sandbox::Ean13CheckDigit("980123499999")));
+    EXPECT_EQ(erp_sandbox::DemoGoodsCode(1000),
+              "980123401000" + std::string(1, erp_sandbox::Ean13CheckDigit("980123401000")));
+    EXPECT_EQ(erp_sandbox::DemoGoodsCode(1001), erp_sandbox::DemoBarcode(1001));
     EXPECT_EQ(erp_sandbox::DemoBarcode(1), "8801000000012");
     EXPECT_EQ(erp_sandbox::DemoGoodsCode(erp_sandbox::kMostDemoGoods).size(), 13u);
     EXPECT_NE(erp_sandbox::DemoGoodsCode(erp_sandbox::kMostDemoGoods), erp_sandbox::DemoGoodsCode(1));

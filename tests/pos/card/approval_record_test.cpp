@@ -3,6 +3,7 @@
 // cash receipt.
 #include "pos/card/approval_record.h"
 #include "card_fixture.h"
+#include "pos/card/card_messages.h"
 
 namespace card_test {
 namespace {
@@ -221,9 +222,12 @@ TEST_F(ApprovalRecord, MemberIdentityMobileElseResidentNumber) {
         }
         EXPECT_FALSE(G_AdoMain.IsOpen());
     }
+    // A failure is told with the database's reason; the box is left to type in.
     fake.On("From comm_Member").Fail(-2147467259, "gone");
+    ui->Answer(forms::vbOK, std::string(card_text::kMemberNumbersUnread) + "\n(gone)");
     EXPECT_EQ(dlg().MemberJuminHpSelect("M01"), "");
-    EXPECT_TRUE(ui->Boxes().empty());
+    ui->Verify();
+    EXPECT_FALSE(G_AdoMain.IsOpen());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Card payment without approval: the card-company list and the merchant-number
 // lookups.
 #include "card_fixture.h"
+#include "pos/card/card_messages.h"
 
 namespace card_test {
 namespace {
@@ -71,13 +72,19 @@ TEST_F(NotCard, NoUsableCompanyIsToldAndUnticks) {
     ui->Verify();
 }
 
-TEST_F(NotCard, ADatabaseFailureLeavesTheListSilently) {
-    fake.On("From Comm_Card").Fail(-2147467259, "link lost");
+// A list that cannot be read is told with the database's reason, and the box
+// unticks: the cashier is not left with a ticked box and nothing to choose.
+TEST_F(NotCard, ADatabaseFailureIsToldWithItsReasonAndUnticks) {
+    fake.On("From Comm_Card").Fail(-2147217865, "no such table: Comm_Card");
     Frm_Card& d = CardPayment();
+    ui->Answer(forms::vbOK, std::string(card_text::kCardCompaniesUnread) + "\n(no such table: Comm_Card)");
     forms::user::Click(d.chkNotCard);
-    EXPECT_TRUE(ui->Boxes().empty());
+    ui->Verify();
+    EXPECT_EQ(d.chkNotCard.Value(), forms::vbUnchecked);
     EXPECT_EQ(d.cboCardName.ListCount(), 0);
+    EXPECT_FALSE(d.cboCardName.Visible());
     EXPECT_FALSE(G_AdoMain.IsOpen());
+    EXPECT_EQ(fake.Count("From Comm_Card"), 1);  // unticked without asking again
 }
 
 TEST_F(NotCard, TheMerchantNumberByCodeQuotesTheCodeAndPassesFailuresOn) {

@@ -96,13 +96,18 @@ TEST_F(Recovery, OneTheHostWillNotCancelIsShownAndTriedAtTheNextStart) {
     EXPECT_TRUE(card::Journal().Unsettled().empty());
 }
 
-TEST_F(Recovery, BooksThatCannotBeReadLeaveTheGrantForLater) {
-    LeftOpen();
-    fake.On("From card_infoM Where admin_code").Fail(-2147467259, "link lost");
+// The grant waits for the next start, and the cashier is told which one and
+// why.
+TEST_F(Recovery, BooksThatCannotBeReadLeaveTheGrantForLaterAndSaySo) {
+    const std::string authNo = LeftOpen();
+    fake.On("From card_infoM Where admin_code").Fail(-2147217865, "no such table: card_infoM");
     card::RecoverGrants();
     EXPECT_EQ(Kinds(), std::vector<std::string>{"1100"});
     EXPECT_EQ(card::Journal().Unsettled().size(), 1u);
     EXPECT_FALSE(G_AdoMain.IsOpen());
+    EXPECT_NE(Told().find(card_text::kGrantsUnchecked), std::string::npos);
+    EXPECT_NE(Told().find("(no such table: card_infoM)"), std::string::npos);
+    EXPECT_NE(Told().find(authNo), std::string::npos);
 }
 
 TEST_F(Recovery, ACancelWhoseCancellationWasNeverPostedIsShownAsARefundMade) {

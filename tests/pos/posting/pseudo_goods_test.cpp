@@ -77,8 +77,6 @@ TEST_F(PseudoGoods, AFailedRegistrationOrCodeChangesNothingAndIsReported) {
              f.On("from Comm_Goods").Rows({"Code"}, {{"1"}});
              f.On("Mall_Insert_Power").Fail(db::kErrGeneralFailure, "database is locked");
          }},
-        // a sequence beyond five digits makes no 12-digit body: no stale code is reused
-        {"sequence overflow", [](db::FakeDatabase& f) { f.On("from Comm_Goods").Rows({"Code"}, {{"100000"}}); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -94,6 +92,35 @@ TEST_F(PseudoGoods, AFailedRegistrationOrCodeChangesNothingAndIsReported) {
         EXPECT_FALSE(ui->Boxes()[boxes].prompt.empty());
         EXPECT_EQ(ui->Boxes()[boxes + 1].prompt, posting::msg::DiscountLineFailed("매출할인"));
         EXPECT_EQ(ui->Boxes()[boxes + 1].title, posting::msg::kSaveTitle);
+        EXPECT_EQ(sale().sps.DataRowCnt(), 1);
+        EXPECT_EQ(sale().sps.GetNumber(12, 1), 5000);
+        EXPECT_FALSE(G_AdoMain.IsOpen());
+    }
+}
+
+// No code can be made of the prefix and the range: no stale code is reused,
+// and the one message says why and whom to ask, never to try again.
+TEST_F(PseudoGoods, ARangeUsedUpOrABadPrefixIsToldOnceWithWhomToAsk) {
+    struct Case {
+        std::string what, prefix, answer, told;
+    };
+    const std::vector<Case> cases = {
+        {"the range used up", "9801234", "100000", posting::msg::GoodsCodeRangeFull("9801234")},
+        {"a prefix of 6 digits", "980123", "1", posting::msg::GoodsCodeNotMadeFrom("98012300001")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fake.Reset();
+        fake.On("from Comm_Goods").Rows({"Code"}, {{c.answer}});
+        G_SysSpCode = c.prefix;
+        G_NewGoodsCode = "9801234000011";
+        PutLines({{"I", "9801234000011", "", "사과", "", "221", "101", "1", "5000", "5000"}});
+        const size_t boxes = ui->Boxes().size();
+        EXPECT_FALSE(posting::DisCountGoodsInsert("90001", "매출할인", "매출할인 적용바코드", "1500", "101"));
+        ASSERT_EQ(ui->Boxes().size(), boxes + 1);
+        EXPECT_EQ(ui->Boxes()[boxes].prompt, c.told);
+        EXPECT_NE(c.told.find("ERP 관리자"), std::string::npos);
+        EXPECT_EQ(fake.Count("Mall_Insert_Power"), 0);
         EXPECT_EQ(sale().sps.DataRowCnt(), 1);
         EXPECT_EQ(sale().sps.GetNumber(12, 1), 5000);
         EXPECT_FALSE(G_AdoMain.IsOpen());
