@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "tests/e2e/till_session.h"
+#include "tests/support/fill_disk.h"
 
 namespace {
 
@@ -240,16 +241,7 @@ protected:
         ::umount2(data.c_str(), MNT_DETACH);
     }
     // Writes into the data disk until it is full.
-    void Fill() {
-        const int fd = ::open((data / "filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-        ASSERT_GE(fd, 0) << std::strerror(errno);
-        const std::string block(4096, 'x');
-        while (::write(fd, block.data(), block.size()) > 0) {
-        }
-        const int error = errno;
-        ::close(fd);
-        ASSERT_EQ(error, ENOSPC) << std::strerror(error);
-    }
+    void Fill() { FillDisk(data / "filler"); }
     fs::path data;
     bool mounted = false;
 };

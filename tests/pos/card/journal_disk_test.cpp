@@ -16,6 +16,7 @@
 #include <functional>
 
 #include "card_host_fixture.h"
+#include "tests/support/fill_disk.h"
 #include "platform/sys/sealed_text.h"
 #include "pos/card/card_messages.h"
 #include "pos/card/grant_journal.h"
@@ -32,17 +33,6 @@ std::string FileText(const fs::path& file) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// Writes into `file` until the disk holding it is full.
-void Fill(const fs::path& file) {
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    ASSERT_GE(fd, 0) << std::strerror(errno);
-    const std::string block(4096, 'x');
-    while (::write(fd, block.data(), block.size()) > 0) {
-    }
-    const int error = errno;
-    ::close(fd);
-    ASSERT_EQ(error, ENOSPC) << std::strerror(error);
-}
 
 // What the card host's double saw of the journal when a request reached it.
 fs::path g_watched;
@@ -171,7 +161,7 @@ TEST_F(JournalDisk, AFullOrReadOnlyDiskSendsNothingAndSaysWhy) {
             << std::strerror(errno);
     };
     const Case cases[] = {
-        {"full", [&] { Fill(filler); }, [&] { fs::remove(filler); }, card_text::kJournalDiskFull},
+        {"full", [&] { FillDisk(filler); }, [&] { fs::remove(filler); }, card_text::kJournalDiskFull},
         {"read-only", [&] { remount(MS_RDONLY); }, [&] { remount(0); }, card_text::kJournalReadOnly},
     };
     int n = 0;
