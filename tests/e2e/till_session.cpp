@@ -14,6 +14,7 @@
 #include <thread>
 
 #include <QGuiApplication>
+#include <QImage>
 #include <QPixmap>
 #include <QScreen>
 #include <gtest/gtest.h>
@@ -36,13 +37,15 @@ std::string ReadFile(const fs::path& file) {
     return s.str();
 }
 
-bool OnPath(const std::string& program) {
+// Where `program` is found on the PATH, "" when it is not.
+std::string PathOf(const std::string& program) {
     const char* path = std::getenv("PATH");
     std::stringstream dirs(path ? path : "/usr/bin:/bin");
     for (std::string d; std::getline(dirs, d, ':');)
-        if (!d.empty() && access((fs::path(d) / program).c_str(), X_OK) == 0) return true;
-    return false;
+        if (!d.empty() && access((fs::path(d) / program).c_str(), X_OK) == 0) return (fs::path(d) / program).string();
+    return "";
 }
+bool OnPath(const std::string& program) { return !PathOf(program).empty(); }
 
 std::string Quoted(const std::string& s) {
     std::string out = "'";
@@ -140,11 +143,12 @@ void Child::Kill() {
 // ---------------------------------------------------------------------------
 // TillSession
 
-TillSession::TillSession() {
+TillSession::TillSession(const std::string& outputFolder) {
     std::string tmpl = (fs::temp_directory_path() / "moriq_e2e_XXXXXX").string();
     if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
     dir_ = tmpl;
     output_ = fs::path(MORIQ_E2E_OUTPUT_DIR);
+    if (!outputFolder.empty()) output_ /= outputFolder;
     fs::create_directories(output_);
     for (const auto& old : fs::directory_iterator(output_)) fs::remove_all(old.path());
     fs::create_directories(dir_ / "home");
@@ -219,10 +223,17 @@ std::string TillSession::Run(const std::string& command, int* status) const {
     return out;
 }
 
-void TillSession::Start() {
+void TillSession::Start(bool windowManager) {
     MakeSandbox();
+    if (::testing::Test::HasFatalFailure()) return;
     StartDoubles();
+    if (::testing::Test::HasFatalFailure()) return;
     StartDisplay();
+    if (::testing::Test::HasFatalFailure()) return;
+    if (windowManager) {
+        StartWindowManager();
+        if (::testing::Test::HasFatalFailure()) return;
+    }
     StartTill();
 }
 
@@ -337,7 +348,10 @@ void TillSession::StartDisplay() {
 void TillSession::StartWindowManager() {
     // openbox with a configuration of its own, nothing of the machine's; it
     // is ready once it has put its check window on the root window.
-    windowManager_ = Child({"openbox", "--sm-disable"}, output_ / "openbox.out", output_ / "openbox.log",
+    // The child is started by its path (no PATH search).
+    const std::string openbox = PathOf("openbox");
+    ASSERT_FALSE(openbox.empty()) << "openbox is not installed";
+    windowManager_ = Child({openbox, "--sm-disable"}, output_ / "openbox.out", output_ / "openbox.log",
                            {"XDG_CONFIG_HOME=" + (dir_ / "openbox-config").string()});
     WaitFor("the window manager on the display", [&] {
         return Run("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null").find("window id") != std::string::npos ||
@@ -413,6 +427,14 @@ void TillSession::Focus(unsigned long window) {
     Run("xdotool windowfocus --sync " + std::to_string(window) + " 2>/dev/null");
 }
 
+unsigned long TillSession::FocusedWindow() {
+    // Without a window having it, X answers PointerRoot (1) or None (0).
+    std::stringstream s(Run("xdotool getwindowfocus 2>/dev/null"));
+    unsigned long id = 0;
+    s >> id;
+    return id > 1 ? id : 0;
+}
+
 void TillSession::TypeText(const std::string& text) {
     Run("xdotool type --delay 15 -- " + Quoted(text) + " 2>/dev/null");
 }
@@ -429,14 +451,43 @@ void TillSession::ClickAt(unsigned long window, int xTwips, int yTwips, bool dou
         std::to_string(y) + " click " + (doubleClick ? "--repeat 2 --delay 80 " : "") + "1 2>/dev/null");
 }
 
-void TillSession::Shot(const std::string& name) {
-    if (!ShotApp()) {
-        static int argc = 1;
-        static char arg0[] = "test_e2e_till";
-        static char* argv[] = {arg0, nullptr};
-        qputenv("QT_QPA_PLATFORM", "xcb");
-        ShotApp() = std::make_unique<QGuiApplication>(argc, argv);
+namespace {
+void EnsureShotApp() {
+    if (ShotApp()) return;
+    static int argc = 1;
+    static char arg0[] = "test_e2e_till";
+    static char* argv[] = {arg0, nullptr};
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    ShotApp() = std::make_unique<QGuiApplication>(argc, argv);
+}
+}  // namespace
+
+double TillSession::BlackShare(unsigned long window) {
+    // Where the window stands on the root window (a window manager's frame
+    // aside), then that rectangle of the screen.
+    const std::string geometry = Run("xdotool getwindowgeometry --shell " + std::to_string(window) + " 2>/dev/null");
+    std::smatch m;
+    int x = 0, y = 0, width = 0, height = 0;
+    for (auto [key, value] : {std::pair{"X", &x}, {"Y", &y}, {"WIDTH", &width}, {"HEIGHT", &height}}) {
+        if (!std::regex_search(geometry, m, std::regex(std::string("(^|\n)") + key + "=(-?[0-9]+)"))) return -1;
+        *value = std::stoi(m[2]);
     }
+    if (width <= 0 || height <= 0) return -1;
+    EnsureShotApp();
+    QCoreApplication::processEvents();
+    const QImage image = QGuiApplication::primaryScreen()->grabWindow(0, x, y, width, height).toImage();
+    if (image.isNull() || image.width() * image.height() == 0) return -1;
+    long black = 0;
+    for (int row = 0; row < image.height(); ++row)
+        for (int col = 0; col < image.width(); ++col) {
+            const QRgb p = image.pixel(col, row);
+            if (qRed(p) < 16 && qGreen(p) < 16 && qBlue(p) < 16) ++black;
+        }
+    return static_cast<double>(black) / (static_cast<double>(image.width()) * image.height());
+}
+
+void TillSession::Shot(const std::string& name) {
+    EnsureShotApp();
     // The till may still be painting what the step's database state already
     // shows (the line is in, the total not yet): take the picture once two
     // grabs in a row agree, or the last one after a few seconds.

@@ -63,7 +63,9 @@ private:
 
 class TillSession {
 public:
-    TillSession();
+    // `outputFolder`: a folder of its own under the program's screens folder,
+    // for a program whose tests run side by side ("" for the folder itself).
+    explicit TillSession(const std::string& outputFolder = "");
     ~TillSession();
     TillSession(const TillSession&) = delete;
     TillSession& operator=(const TillSession&) = delete;
@@ -78,7 +80,9 @@ public:
     static std::string PaymentLibraryMissing();
 
     // Makes the sandbox, starts the doubles and the display, then the till.
-    void Start();
+    void Start() { Start(false); }
+    // The same with a window manager on the display before the till starts.
+    void Start(bool windowManager);
     // The session's own Xvfb display alone; DISPLAY names it from then on.
     void StartDisplay();
     // A window manager (openbox) on the session's display, as on any desktop:
@@ -114,6 +118,9 @@ public:
     // ---- a cashier's hands ----
     // Focus the window (there is no window manager on the display).
     void Focus(unsigned long window);
+    // The window that has the keyboard now (X's input focus), 0 when none
+    // does; it only looks.
+    unsigned long FocusedWindow();
     void TypeText(const std::string& text);
     // xdotool key names: "Return", "F7", "alt+b", "Escape"...
     void Key(const std::string& keys);
@@ -125,6 +132,10 @@ public:
     // Saves a picture of the whole display as <output>/<name>.png.
     void Shot(const std::string& name);
     const std::filesystem::path& OutputDir() const { return output_; }
+    // The share (0 to 1) of black pixels in the window's rectangle on the
+    // screen, as the user sees it: near 1 for a window nobody painted.
+    // -1 when the window is not found.
+    double BlackShare(unsigned long window);
     // The company database of the sandbox (read it while the till runs).
     erp_sandbox::SqliteDb& Company();
     // One text value of the first row of `sql`, "" when there is no row.
