@@ -114,9 +114,11 @@ protected:
     }
     bool WaitTotal(const std::string& step) {
         const std::string want = Shown(total_);
-        return till.WaitFor(step + ": the total " + want + " on the customer display (it shows " +
-                                DisplayedTotal() + ")",
-                            [&] { return DisplayedTotal() == want; }, 30s);
+        if (till.WaitFor(step + ": the total " + want + " on the customer display",
+                         [&] { return DisplayedTotal() == want; }, 30s))
+            return true;
+        ADD_FAILURE() << "the customer display shows " << DisplayedTotal();
+        return false;
     }
     bool WaitStatement(const std::string& what, const std::string& fragment, size_t before) {
         return till.WaitFor(what, [&] { return till.StatementCount(fragment) > before; }, 30s);
@@ -150,11 +152,12 @@ protected:
     unsigned long WithKeyboard(const std::string& title) {
         const unsigned long id = till.WaitWindow(title);
         if (!id) return 0;
-        if (!till.WaitFor("the keyboard on \"" + title + "\" (it is on window " +
-                              std::to_string(till.FocusedWindow()) + ")",
-                          [&] { return till.FocusedWindow() == id; }, 10s))
-            return 0;
-        return id;
+        if (till.WaitFor("the keyboard on \"" + title + "\"", [&] { return till.FocusedWindow() == id; }, 10s))
+            return id;
+        const unsigned long focused = till.FocusedWindow();
+        ADD_FAILURE() << "\"" << title << "\" is window " << id << "; the keyboard is on window " << focused
+                      << (focused ? " \"" + till.WindowName(focused) + "\"" : std::string(" (none)"));
+        return 0;
     }
 
     // Keys for the window titled `title` once it has the keyboard; waits

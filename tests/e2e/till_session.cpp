@@ -435,6 +435,12 @@ unsigned long TillSession::FocusedWindow() {
     return id > 1 ? id : 0;
 }
 
+std::string TillSession::WindowName(unsigned long window) {
+    std::string name = Run("xdotool getwindowname " + std::to_string(window) + " 2>/dev/null");
+    while (!name.empty() && name.back() == '\n') name.pop_back();
+    return name;
+}
+
 void TillSession::TypeText(const std::string& text) {
     Run("xdotool type --delay 15 -- " + Quoted(text) + " 2>/dev/null");
 }

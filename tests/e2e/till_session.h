@@ -121,6 +121,8 @@ public:
     // The window that has the keyboard now (X's input focus), 0 when none
     // does; it only looks.
     unsigned long FocusedWindow();
+    // The title of a window ("" when it has none or is gone).
+    std::string WindowName(unsigned long window);
     void TypeText(const std::string& text);
     // xdotool key names: "Return", "F7", "alt+b", "Escape"...
     void Key(const std::string& keys);
