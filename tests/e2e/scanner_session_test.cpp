@@ -51,8 +51,8 @@ constexpr const char* kReplaceBox = "주문정보 변경";  // a recall over unp
 constexpr const char* kPlainBox = "Moriq_POS";       // a box without a title of its own
 constexpr const char* kLookup = "select G.G_Code";   // the goods lookup (and the finder's search)
 // From the card number box, where the payment dialog opens, Tab walks
-// 할부개월, the chosen payment kind, 영수증출력, 과세여부 and 현금영수증 (and
-// one stop between) to 승인요청; Space presses it.
+// 할부개월, the chosen payment kind, the chosen 승인요청/승인취소 option,
+// 영수증출력, 과세여부 and 현금영수증 to the 승인요청 button; Space presses it.
 constexpr int kTabsToOk = 7;
 // The held list's first row, slip-number column (no key recalls a held order).
 constexpr int kHeldRowX = 2000, kHeldRowY = 900 + 240 - 260 + 520;
