@@ -147,17 +147,22 @@ protected:
         return ok;
     }
 
-    // The window titled `title` is shown and has the keyboard: checked, not
-    // given. Its id, 0 (and a failure) otherwise.
+    // The window titled `title` is shown in front and has the keyboard:
+    // checked, not given. Its id, 0 (and a failure) otherwise.
     unsigned long WithKeyboard(const std::string& title) {
         const unsigned long id = till.WaitWindow(title);
         if (!id) return 0;
-        if (till.WaitFor("the keyboard on \"" + title + "\"", [&] { return till.FocusedWindow() == id; }, 10s))
-            return id;
-        const unsigned long focused = till.FocusedWindow();
-        ADD_FAILURE() << "\"" << title << "\" is window " << id << "; the keyboard is on window " << focused
-                      << (focused ? " \"" + till.WindowName(focused) + "\"" : std::string(" (none)"));
-        return 0;
+        if (!till.WaitFor("the keyboard on \"" + title + "\"", [&] { return till.FocusedWindow() == id; }, 10s)) {
+            const unsigned long focused = till.FocusedWindow();
+            ADD_FAILURE() << "\"" << title << "\" is window " << id << "; the keyboard is on window " << focused
+                          << (focused ? " \"" + till.WindowName(focused) + "\"" : std::string(" (none)"));
+            return 0;
+        }
+        // The cashier sees what the keys go to.
+        if (!till.WaitFor("\"" + title + "\" in front, not hidden behind another window",
+                          [&] { return till.InFront(id); }, 10s))
+            return 0;
+        return id;
     }
 
     // Keys for the window titled `title` once it has the keyboard; waits
@@ -337,6 +342,7 @@ TEST_P(ScannerSession, EveryKeyTypedIntoTheFocusedWindowReachesTheTill) {
     ASSERT_TRUE(SetPrice(1555));
     ASSERT_TRUE(UnclearReply("00001555", "Escape", [&](unsigned long dialog) {
         Shot("asking_silent_host");
+        EXPECT_TRUE(till.InFront(dialog)) << "the payment dialog is hidden while the host is asked";
         const double black = till.BlackShare(dialog);
         EXPECT_GE(black, 0.0) << "the payment dialog's rectangle could not be read";
         EXPECT_LT(black, 0.5) << "the payment dialog is not painted while the host is asked: " << black * 100

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -18,6 +19,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
 
 // Font and bus libraries keep caches for the whole process.
 extern "C" const char* __lsan_default_suppressions() {
@@ -490,6 +492,53 @@ double TillSession::BlackShare(unsigned long window) {
             if (qRed(p) < 16 && qGreen(p) < 16 && qBlue(p) < 16) ++black;
         }
     return static_cast<double>(black) / (static_cast<double>(image.width()) * image.height());
+}
+
+namespace {
+// An X reply, freed when it goes.
+template <class T>
+std::unique_ptr<T, decltype(&std::free)> Reply(T* r) {
+    return {r, &std::free};
+}
+}  // namespace
+
+bool TillSession::InFront(unsigned long window) {
+    std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> c(xcb_connect(display_.c_str(), nullptr),
+                                                                   &xcb_disconnect);
+    if (xcb_connection_has_error(c.get())) return false;
+    const auto id = static_cast<xcb_window_t>(window);
+    // The window's top-level ancestor (its frame under a window manager) and
+    // its middle in root coordinates.
+    xcb_window_t root = 0, top = id;
+    for (xcb_window_t w = id;;) {
+        auto tree = Reply(xcb_query_tree_reply(c.get(), xcb_query_tree(c.get(), w), nullptr));
+        if (!tree) return false;
+        root = tree->root;
+        if (tree->parent == root || tree->parent == XCB_NONE) break;
+        top = w = tree->parent;
+    }
+    auto geometry = Reply(xcb_get_geometry_reply(c.get(), xcb_get_geometry(c.get(), id), nullptr));
+    auto at = Reply(xcb_translate_coordinates_reply(
+        c.get(), xcb_translate_coordinates(c.get(), id, root, 0, 0), nullptr));
+    if (!geometry || !at) return false;
+    const int x = at->dst_x + geometry->width / 2, y = at->dst_y + geometry->height / 2;
+    // The root's children come bottom first: the first shown one from the
+    // top that holds the point is what the user sees there.
+    auto children = Reply(xcb_query_tree_reply(c.get(), xcb_query_tree(c.get(), root), nullptr));
+    if (!children) return false;
+    const xcb_window_t* list = xcb_query_tree_children(children.get());
+    for (int i = xcb_query_tree_children_length(children.get()) - 1; i >= 0; --i) {
+        auto attributes =
+            Reply(xcb_get_window_attributes_reply(c.get(), xcb_get_window_attributes(c.get(), list[i]), nullptr));
+        if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE ||
+            attributes->_class == XCB_WINDOW_CLASS_INPUT_ONLY)
+            continue;
+        auto g = Reply(xcb_get_geometry_reply(c.get(), xcb_get_geometry(c.get(), list[i]), nullptr));
+        if (!g) continue;
+        const int right = g->x + g->width + 2 * g->border_width, bottom = g->y + g->height + 2 * g->border_width;
+        if (x >= g->x && x < right && y >= g->y && y < bottom) return list[i] == top;
+    }
+    return false;
 }
 
 void TillSession::Shot(const std::string& name) {

@@ -138,6 +138,10 @@ public:
     // screen, as the user sees it: near 1 for a window nobody painted.
     // -1 when the window is not found.
     double BlackShare(unsigned long window);
+    // Whether the window is in front at its middle: the top-most shown
+    // window there is the window itself (or the frame a window manager put
+    // around it), not another that hides it.
+    bool InFront(unsigned long window);
     // The company database of the sandbox (read it while the till runs).
     erp_sandbox::SqliteDb& Company();
     // One text value of the first row of `sql`, "" when there is no row.
