@@ -369,6 +369,10 @@ void QtBackend::ShowWindow(FormRec& r) {
         case forms::vbMinimized: w->showMinimized(); break;
         default: w->showNormal(); break;
     }
+    // A window shown again keeps its place in the stack, below its owner
+    // when the owner was raised since; on a display without a window
+    // manager nobody else would bring it to the front.
+    RaiseWindow(w);
     // Qt activates a modal window as it shows; any other is asked for.
     if (!w->isModal()) w->activateWindow();
     lastWindow_ = w;
