@@ -55,6 +55,12 @@ std::string Quoted(const std::string& s) {
     return out + "'";
 }
 
+// An X reply, freed when it goes.
+template <class T>
+std::unique_ptr<T, decltype(&std::free)> Reply(T* r) {
+    return {r, &std::free};
+}
+
 // The screenshots are taken through Qt's own connection to the display; it
 // must go before the display does.
 std::unique_ptr<QGuiApplication>& ShotApp() {
@@ -444,7 +450,55 @@ std::string TillSession::WindowName(unsigned long window) {
 }
 
 void TillSession::TypeText(const std::string& text) {
+    MapKeysFor(text);
     Run("xdotool type --delay 15 -- " + Quoted(text) + " 2>/dev/null");
+}
+
+void TillSession::MapKeysFor(const std::string& text) {
+    // xdotool types a character the keyboard map lacks by mapping it onto a
+    // spare key for the one press and mapping the next character onto the
+    // same key at once; a program that reads the map a moment late (the till
+    // under load) sees the wrong character or none: "사과" came as "과".
+    // Each such character gets a spare key of its own here, for good, before
+    // it is typed, so xdotool finds it mapped and changes nothing.
+    std::vector<char32_t> missing;
+    for (size_t i = 0; i < text.size();) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        const int length = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+        char32_t c = length == 1 ? b : b & (0x3F >> (length - 1));
+        for (int k = 1; k < length && i + k < text.size(); ++k) c = (c << 6) | (text[i + k] & 0x3F);
+        i += static_cast<size_t>(length);
+        if (c >= 0x80 && mappedKeys_.insert(c).second) missing.push_back(c);
+    }
+    if (missing.empty()) return;
+    std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> c(xcb_connect(display_.c_str(), nullptr),
+                                                                   &xcb_disconnect);
+    ASSERT_EQ(xcb_connection_has_error(c.get()), 0);
+    const xcb_setup_t* setup = xcb_get_setup(c.get());
+    const xcb_keycode_t first = setup->min_keycode;
+    const int count = setup->max_keycode - first + 1;
+    auto map = Reply(xcb_get_keyboard_mapping_reply(
+        c.get(), xcb_get_keyboard_mapping(c.get(), first, static_cast<uint8_t>(count)), nullptr));
+    ASSERT_TRUE(map);
+    const int perKey = map->keysyms_per_keycode;
+    const xcb_keysym_t* keysyms = xcb_get_keyboard_mapping_keysyms(map.get());
+    int key = count - 1;  // spare keys from the top, where the map leaves them empty
+    for (char32_t ch : missing) {
+        auto spare = [&](int k) {
+            for (int j = 0; j < perKey; ++j)
+                if (keysyms[k * perKey + j] != 0) return false;
+            return true;
+        };
+        while (key >= 0 && !spare(key)) --key;
+        ASSERT_GE(key, 0) << "no spare key left in the keyboard map";
+        std::vector<xcb_keysym_t> mapped(static_cast<size_t>(perKey), 0);
+        mapped[0] = 0x01000000 | static_cast<xcb_keysym_t>(ch);  // the character's Unicode keysym
+        if (perKey > 1) mapped[1] = mapped[0];
+        ASSERT_FALSE(Reply(xcb_request_check(
+            c.get(), xcb_change_keyboard_mapping_checked(c.get(), 1, static_cast<xcb_keycode_t>(first + key),
+                                                         static_cast<uint8_t>(perKey), mapped.data()))));
+        --key;
+    }
 }
 
 void TillSession::Key(const std::string& keys) { Run("xdotool key --delay 30 " + keys + " 2>/dev/null"); }
@@ -493,14 +547,6 @@ double TillSession::BlackShare(unsigned long window) {
         }
     return static_cast<double>(black) / (static_cast<double>(image.width()) * image.height());
 }
-
-namespace {
-// An X reply, freed when it goes.
-template <class T>
-std::unique_ptr<T, decltype(&std::free)> Reply(T* r) {
-    return {r, &std::free};
-}
-}  // namespace
 
 bool TillSession::InFront(unsigned long window) {
     std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> c(xcb_connect(display_.c_str(), nullptr),

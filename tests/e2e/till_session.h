@@ -23,6 +23,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -164,6 +165,9 @@ public:
 private:
     std::string Run(const std::string& command, int* status = nullptr) const;
     void MakeSandbox();
+    // Puts each character of `text` that the keyboard map lacks on a spare
+    // key of its own.
+    void MapKeysFor(const std::string& text);
     void StartDoubles();
 
     std::filesystem::path dir_;     // scratch folder: data, configuration, home
@@ -172,6 +176,7 @@ private:
     Child xvfb_, windowManager_, cardHost_, memberService_, customerDisplay_, till_;
     int cardPort_ = 0, memberPort_ = 0;
     int tillRuns_ = 0;      // each run's output kept in files of its own
+    std::set<char32_t> mappedKeys_;  // characters given a key of their own (MapKeysFor)
     std::filesystem::path tillErr_;  // the current run's standard error
     std::filesystem::path displayShows_;  // the customer-display double's file
     std::unique_ptr<erp_sandbox::SqliteDb> company_;
