@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -14,9 +15,11 @@
 #include <thread>
 
 #include <QGuiApplication>
+#include <QImage>
 #include <QPixmap>
 #include <QScreen>
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
 
 // Font and bus libraries keep caches for the whole process.
 extern "C" const char* __lsan_default_suppressions() {
@@ -36,18 +39,26 @@ std::string ReadFile(const fs::path& file) {
     return s.str();
 }
 
-bool OnPath(const std::string& program) {
+// Where `program` is found on the PATH, "" when it is not.
+std::string PathOf(const std::string& program) {
     const char* path = std::getenv("PATH");
     std::stringstream dirs(path ? path : "/usr/bin:/bin");
     for (std::string d; std::getline(dirs, d, ':');)
-        if (!d.empty() && access((fs::path(d) / program).c_str(), X_OK) == 0) return true;
-    return false;
+        if (!d.empty() && access((fs::path(d) / program).c_str(), X_OK) == 0) return (fs::path(d) / program).string();
+    return "";
 }
+bool OnPath(const std::string& program) { return !PathOf(program).empty(); }
 
 std::string Quoted(const std::string& s) {
     std::string out = "'";
     for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return out + "'";
+}
+
+// An X reply, freed when it goes.
+template <class T>
+std::unique_ptr<T, decltype(&std::free)> Reply(T* r) {
+    return {r, &std::free};
 }
 
 // The screenshots are taken through Qt's own connection to the display; it
@@ -140,11 +151,12 @@ void Child::Kill() {
 // ---------------------------------------------------------------------------
 // TillSession
 
-TillSession::TillSession() {
+TillSession::TillSession(const std::string& outputFolder) {
     std::string tmpl = (fs::temp_directory_path() / "moriq_e2e_XXXXXX").string();
     if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
     dir_ = tmpl;
     output_ = fs::path(MORIQ_E2E_OUTPUT_DIR);
+    if (!outputFolder.empty()) output_ /= outputFolder;
     fs::create_directories(output_);
     for (const auto& old : fs::directory_iterator(output_)) fs::remove_all(old.path());
     fs::create_directories(dir_ / "home");
@@ -221,9 +233,15 @@ std::string TillSession::Run(const std::string& command, int* status) const {
 
 void TillSession::Start(bool windowManager) {
     MakeSandbox();
+    if (::testing::Test::HasFatalFailure()) return;
     StartDoubles();
+    if (::testing::Test::HasFatalFailure()) return;
     StartDisplay();
-    if (windowManager) StartWindowManager();
+    if (::testing::Test::HasFatalFailure()) return;
+    if (windowManager) {
+        StartWindowManager();
+        if (::testing::Test::HasFatalFailure()) return;
+    }
     StartTill();
 }
 
@@ -338,8 +356,9 @@ void TillSession::StartDisplay() {
 void TillSession::StartWindowManager() {
     // openbox with a configuration of its own, nothing of the machine's; it
     // is ready once it has put its check window on the root window.
-    std::string openbox = Run("command -v openbox");
-    openbox = openbox.substr(0, openbox.find('\n'));
+    // The child is started by its path (no PATH search).
+    const std::string openbox = PathOf("openbox");
+    ASSERT_FALSE(openbox.empty()) << "openbox is not installed";
     windowManager_ = Child({openbox, "--sm-disable"}, output_ / "openbox.out", output_ / "openbox.log",
                            {"XDG_CONFIG_HOME=" + (dir_ / "openbox-config").string()});
     WaitFor("the window manager on the display", [&] {
@@ -416,8 +435,70 @@ void TillSession::Focus(unsigned long window) {
     Run("xdotool windowfocus --sync " + std::to_string(window) + " 2>/dev/null");
 }
 
+unsigned long TillSession::FocusedWindow() {
+    // Without a window having it, X answers PointerRoot (1) or None (0).
+    std::stringstream s(Run("xdotool getwindowfocus 2>/dev/null"));
+    unsigned long id = 0;
+    s >> id;
+    return id > 1 ? id : 0;
+}
+
+std::string TillSession::WindowName(unsigned long window) {
+    std::string name = Run("xdotool getwindowname " + std::to_string(window) + " 2>/dev/null");
+    while (!name.empty() && name.back() == '\n') name.pop_back();
+    return name;
+}
+
 void TillSession::TypeText(const std::string& text) {
+    MapKeysFor(text);
     Run("xdotool type --delay 15 -- " + Quoted(text) + " 2>/dev/null");
+}
+
+void TillSession::MapKeysFor(const std::string& text) {
+    // xdotool types a character the keyboard map lacks by mapping it onto a
+    // spare key for the one press and mapping the next character onto the
+    // same key at once; a program that reads the map a moment late (the till
+    // under load) sees the wrong character or none: "사과" came as "과".
+    // Each such character gets a spare key of its own here, for good, before
+    // it is typed, so xdotool finds it mapped and changes nothing.
+    std::vector<char32_t> missing;
+    for (size_t i = 0; i < text.size();) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        const int length = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+        char32_t c = length == 1 ? b : b & (0x3F >> (length - 1));
+        for (int k = 1; k < length && i + k < text.size(); ++k) c = (c << 6) | (text[i + k] & 0x3F);
+        i += static_cast<size_t>(length);
+        if (c >= 0x80 && mappedKeys_.insert(c).second) missing.push_back(c);
+    }
+    if (missing.empty()) return;
+    std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> c(xcb_connect(display_.c_str(), nullptr),
+                                                                   &xcb_disconnect);
+    ASSERT_EQ(xcb_connection_has_error(c.get()), 0);
+    const xcb_setup_t* setup = xcb_get_setup(c.get());
+    const xcb_keycode_t first = setup->min_keycode;
+    const int count = setup->max_keycode - first + 1;
+    auto map = Reply(xcb_get_keyboard_mapping_reply(
+        c.get(), xcb_get_keyboard_mapping(c.get(), first, static_cast<uint8_t>(count)), nullptr));
+    ASSERT_TRUE(map);
+    const int perKey = map->keysyms_per_keycode;
+    const xcb_keysym_t* keysyms = xcb_get_keyboard_mapping_keysyms(map.get());
+    int key = count - 1;  // spare keys from the top, where the map leaves them empty
+    for (char32_t ch : missing) {
+        auto spare = [&](int k) {
+            for (int j = 0; j < perKey; ++j)
+                if (keysyms[k * perKey + j] != 0) return false;
+            return true;
+        };
+        while (key >= 0 && !spare(key)) --key;
+        ASSERT_GE(key, 0) << "no spare key left in the keyboard map";
+        std::vector<xcb_keysym_t> mapped(static_cast<size_t>(perKey), 0);
+        mapped[0] = 0x01000000 | static_cast<xcb_keysym_t>(ch);  // the character's Unicode keysym
+        if (perKey > 1) mapped[1] = mapped[0];
+        ASSERT_FALSE(Reply(xcb_request_check(
+            c.get(), xcb_change_keyboard_mapping_checked(c.get(), 1, static_cast<xcb_keycode_t>(first + key),
+                                                         static_cast<uint8_t>(perKey), mapped.data()))));
+        --key;
+    }
 }
 
 void TillSession::Key(const std::string& keys) { Run("xdotool key --delay 30 " + keys + " 2>/dev/null"); }
@@ -432,14 +513,82 @@ void TillSession::ClickAt(unsigned long window, int xTwips, int yTwips, bool dou
         std::to_string(y) + " click " + (doubleClick ? "--repeat 2 --delay 80 " : "") + "1 2>/dev/null");
 }
 
-void TillSession::Shot(const std::string& name) {
-    if (!ShotApp()) {
-        static int argc = 1;
-        static char arg0[] = "test_e2e_till";
-        static char* argv[] = {arg0, nullptr};
-        qputenv("QT_QPA_PLATFORM", "xcb");
-        ShotApp() = std::make_unique<QGuiApplication>(argc, argv);
+namespace {
+void EnsureShotApp() {
+    if (ShotApp()) return;
+    static int argc = 1;
+    static char arg0[] = "test_e2e_till";
+    static char* argv[] = {arg0, nullptr};
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    ShotApp() = std::make_unique<QGuiApplication>(argc, argv);
+}
+}  // namespace
+
+double TillSession::BlackShare(unsigned long window) {
+    // Where the window stands on the root window (a window manager's frame
+    // aside), then that rectangle of the screen.
+    const std::string geometry = Run("xdotool getwindowgeometry --shell " + std::to_string(window) + " 2>/dev/null");
+    std::smatch m;
+    int x = 0, y = 0, width = 0, height = 0;
+    for (auto [key, value] : {std::pair{"X", &x}, {"Y", &y}, {"WIDTH", &width}, {"HEIGHT", &height}}) {
+        if (!std::regex_search(geometry, m, std::regex(std::string("(^|\n)") + key + "=(-?[0-9]+)"))) return -1;
+        *value = std::stoi(m[2]);
     }
+    if (width <= 0 || height <= 0) return -1;
+    EnsureShotApp();
+    QCoreApplication::processEvents();
+    const QImage image = QGuiApplication::primaryScreen()->grabWindow(0, x, y, width, height).toImage();
+    if (image.isNull() || image.width() * image.height() == 0) return -1;
+    long black = 0;
+    for (int row = 0; row < image.height(); ++row)
+        for (int col = 0; col < image.width(); ++col) {
+            const QRgb p = image.pixel(col, row);
+            if (qRed(p) < 16 && qGreen(p) < 16 && qBlue(p) < 16) ++black;
+        }
+    return static_cast<double>(black) / (static_cast<double>(image.width()) * image.height());
+}
+
+bool TillSession::InFront(unsigned long window) {
+    std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> c(xcb_connect(display_.c_str(), nullptr),
+                                                                   &xcb_disconnect);
+    if (xcb_connection_has_error(c.get())) return false;
+    const auto id = static_cast<xcb_window_t>(window);
+    // The window's top-level ancestor (its frame under a window manager) and
+    // its middle in root coordinates.
+    xcb_window_t root = 0, top = id;
+    for (xcb_window_t w = id;;) {
+        auto tree = Reply(xcb_query_tree_reply(c.get(), xcb_query_tree(c.get(), w), nullptr));
+        if (!tree) return false;
+        root = tree->root;
+        if (tree->parent == root || tree->parent == XCB_NONE) break;
+        top = w = tree->parent;
+    }
+    auto geometry = Reply(xcb_get_geometry_reply(c.get(), xcb_get_geometry(c.get(), id), nullptr));
+    auto at = Reply(xcb_translate_coordinates_reply(
+        c.get(), xcb_translate_coordinates(c.get(), id, root, 0, 0), nullptr));
+    if (!geometry || !at) return false;
+    const int x = at->dst_x + geometry->width / 2, y = at->dst_y + geometry->height / 2;
+    // The root's children come bottom first: the first shown one from the
+    // top that holds the point is what the user sees there.
+    auto children = Reply(xcb_query_tree_reply(c.get(), xcb_query_tree(c.get(), root), nullptr));
+    if (!children) return false;
+    const xcb_window_t* list = xcb_query_tree_children(children.get());
+    for (int i = xcb_query_tree_children_length(children.get()) - 1; i >= 0; --i) {
+        auto attributes =
+            Reply(xcb_get_window_attributes_reply(c.get(), xcb_get_window_attributes(c.get(), list[i]), nullptr));
+        if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE ||
+            attributes->_class == XCB_WINDOW_CLASS_INPUT_ONLY)
+            continue;
+        auto g = Reply(xcb_get_geometry_reply(c.get(), xcb_get_geometry(c.get(), list[i]), nullptr));
+        if (!g) continue;
+        const int right = g->x + g->width + 2 * g->border_width, bottom = g->y + g->height + 2 * g->border_width;
+        if (x >= g->x && x < right && y >= g->y && y < bottom) return list[i] == top;
+    }
+    return false;
+}
+
+void TillSession::Shot(const std::string& name) {
+    EnsureShotApp();
     // The till may still be painting what the step's database state already
     // shows (the line is in, the total not yet): take the picture once two
     // grabs in a row agree, or the last one after a few seconds.

@@ -23,6 +23,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -63,7 +64,9 @@ private:
 
 class TillSession {
 public:
-    TillSession();
+    // `outputFolder`: a folder of its own under the program's screens folder,
+    // for a program whose tests run side by side ("" for the folder itself).
+    explicit TillSession(const std::string& outputFolder = "");
     ~TillSession();
     TillSession(const TillSession&) = delete;
     TillSession& operator=(const TillSession&) = delete;
@@ -116,6 +119,11 @@ public:
     // ---- a cashier's hands ----
     // Focus the window (there is no window manager on the display).
     void Focus(unsigned long window);
+    // The window that has the keyboard now (X's input focus), 0 when none
+    // does; it only looks.
+    unsigned long FocusedWindow();
+    // The title of a window ("" when it has none or is gone).
+    std::string WindowName(unsigned long window);
     void TypeText(const std::string& text);
     // xdotool key names: "Return", "F7", "alt+b", "Escape"...
     void Key(const std::string& keys);
@@ -127,6 +135,14 @@ public:
     // Saves a picture of the whole display as <output>/<name>.png.
     void Shot(const std::string& name);
     const std::filesystem::path& OutputDir() const { return output_; }
+    // The share (0 to 1) of black pixels in the window's rectangle on the
+    // screen, as the user sees it: near 1 for a window nobody painted.
+    // -1 when the window is not found.
+    double BlackShare(unsigned long window);
+    // Whether the window is in front at its middle: the top-most shown
+    // window there is the window itself (or the frame a window manager put
+    // around it), not another that hides it.
+    bool InFront(unsigned long window);
     // The company database of the sandbox (read it while the till runs).
     erp_sandbox::SqliteDb& Company();
     // One text value of the first row of `sql`, "" when there is no row.
@@ -149,6 +165,9 @@ public:
 private:
     std::string Run(const std::string& command, int* status = nullptr) const;
     void MakeSandbox();
+    // Puts each character of `text` that the keyboard map lacks on a spare
+    // key of its own.
+    void MapKeysFor(const std::string& text);
     void StartDoubles();
 
     std::filesystem::path dir_;     // scratch folder: data, configuration, home
@@ -157,6 +176,7 @@ private:
     Child xvfb_, windowManager_, cardHost_, memberService_, customerDisplay_, till_;
     int cardPort_ = 0, memberPort_ = 0;
     int tillRuns_ = 0;      // each run's output kept in files of its own
+    std::set<char32_t> mappedKeys_;  // characters given a key of their own (MapKeysFor)
     std::filesystem::path tillErr_;  // the current run's standard error
     std::filesystem::path displayShows_;  // the customer-display double's file
     std::unique_ptr<erp_sandbox::SqliteDb> company_;
