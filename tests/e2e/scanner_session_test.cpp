@@ -103,15 +103,7 @@ protected:
             "G.Admin_Code and I.G_Code = G.G_Code where I.Barcode = '" +
             barcode + "'");
     }
-    // The total the customer display shows now ("" before the first).
-    std::string DisplayedTotal() {
-        std::string shows = till.CustomerDisplayShows();
-        while (!shows.empty() && shows.back() == '\n') shows.pop_back();
-        std::string last = shows.substr(shows.rfind('\n') == std::string::npos ? 0 : shows.rfind('\n') + 1);
-        while (!last.empty() && last.back() == ' ') last.pop_back();
-        const size_t blank = last.find_last_of(' ');
-        return blank == std::string::npos ? "" : last.substr(blank + 1);
-    }
+    std::string DisplayedTotal() { return till.DisplayedTotal(); }
     bool WaitTotal(const std::string& step) {
         const std::string want = Shown(total_);
         if (till.WaitFor(step + ": the total " + want + " on the customer display",

@@ -627,6 +627,15 @@ std::vector<fs::path> TillSession::PrintFolders() const {
     return folders;
 }
 
+std::string TillSession::DisplayedTotal() const {
+    std::string shows = CustomerDisplayShows();
+    while (!shows.empty() && shows.back() == '\n') shows.pop_back();
+    std::string last = shows.substr(shows.rfind('\n') == std::string::npos ? 0 : shows.rfind('\n') + 1);
+    while (!last.empty() && last.back() == ' ') last.pop_back();
+    const size_t blank = last.find_last_of(' ');
+    return blank == std::string::npos ? "" : last.substr(blank + 1);
+}
+
 std::vector<fs::path> TillSession::PrintedFiles() const {
     std::vector<fs::path> files;
     for (const auto& folder : PrintFolders()) {

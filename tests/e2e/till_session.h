@@ -156,6 +156,9 @@ public:
     std::string CardHostLog() const;
     // What the customer display showed so far, one frame a line.
     std::string CustomerDisplayShows() const;
+    // The total the customer display shows now (the last word of its last
+    // frame, "12,500"; "" before the first).
+    std::string DisplayedTotal() const;
     // The folders the configuration's PDF printers write into; empty when
     // the sandbox's configuration chooses no such printer.
     std::vector<std::filesystem::path> PrintFolders() const;

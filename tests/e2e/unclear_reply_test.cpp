@@ -57,15 +57,7 @@ protected:
     }
     unsigned long SaleWindow() { return till.WaitWindow(kSale); }
 
-    // The total the customer display shows now ("" before the first).
-    std::string DisplayedTotal() {
-        std::string shows = till.CustomerDisplayShows();
-        while (!shows.empty() && shows.back() == '\n') shows.pop_back();
-        std::string last = shows.substr(shows.rfind('\n') == std::string::npos ? 0 : shows.rfind('\n') + 1);
-        while (!last.empty() && last.back() == ' ') last.pop_back();
-        const size_t blank = last.find_last_of(' ');
-        return blank == std::string::npos ? "" : last.substr(blank + 1);
-    }
+    std::string DisplayedTotal() { return till.DisplayedTotal(); }
     bool WaitTotal(const std::string& total) {
         return till.WaitFor("the total " + total + " on the customer display",
                             [&] { return DisplayedTotal() == total; });
