@@ -33,8 +33,6 @@ bool BoxValue(const forms::TextBox& box, double& value) {
     return true;
 }
 
-std::string BlankAsZero(const std::string& text) { return vb::Trim(text).empty() ? "0" : text; }
-
 bool Fits(const forms::TextBox& box) {
     double v = 0;
     if (!BoxValue(box, v)) return true;  // the builder tells a text that is no number
@@ -77,8 +75,8 @@ bool Frm_Card::AmountsSettled() {
     }
     // A cancellation refunds the amounts its sale was paid with, as the books
     // hold them: they must still make the settled amount and fit a request.
-    const typed_number::Reading cash = typed_number::Read(BlankAsZero(TxtCashAmt.Text()));
-    const typed_number::Reading card = typed_number::Read(BlankAsZero(TxtCardAmt.Text()));
+    const typed_number::Reading cash = typed_number::Read(split_rules::BlankAsZero(TxtCashAmt.Text()));
+    const typed_number::Reading card = typed_number::Read(split_rules::BlankAsZero(TxtCardAmt.Text()));
     const typed_number::Reading settled = typed_number::Read(TxtKelJaeAmt.Text());
     if (!cash.Taken() || !card.Taken() || !settled.Taken() || cash.value + card.value != settled.value) {
         forms::MsgBox(card_text::kNotSettled, forms::vbInformation, card_text::kCompleteTitle);

@@ -1,6 +1,7 @@
 // The rule for the cash and card parts (see split_rules.h).
 #include "pos/card/split_rules.h"
 
+#include "platform/vb/strings.h"
 #include "pos/card/card_messages.h"
 #include "pos/sale/typed_number.h"
 
@@ -35,6 +36,8 @@ const char* ReadPart(const std::string& typed, std::int32_t settled, std::int32_
 
 }  // namespace
 
+std::string BlankAsZero(const std::string& box) { return vb::Trim(box).empty() ? "0" : box; }
+
 SplitDecision Decide(Part part, const std::string& typed, std::int32_t settled) {
     SplitDecision d;
     std::int32_t value = 0;
@@ -53,11 +56,9 @@ SplitDecision Check(const std::string& cash, const std::string& card, const std:
         return d;
     }
     const auto owed = static_cast<std::int32_t>(s.value);
-    // A box left blank counts 0, as the completion has always read it.
-    const auto text = [](const std::string& box) { return box.find_first_not_of(' ') == std::string::npos ? "0" : box; };
     Split split;
-    if ((d.refusal = ReadPart(text(cash), owed, split.cash)) != nullptr) return d;
-    if ((d.refusal = ReadPart(text(card), owed, split.card)) != nullptr) return d;
+    if ((d.refusal = ReadPart(BlankAsZero(cash), owed, split.cash)) != nullptr) return d;
+    if ((d.refusal = ReadPart(BlankAsZero(card), owed, split.card)) != nullptr) return d;
     if (static_cast<std::int64_t>(split.cash) + split.card != owed) {
         d.refusal = card_text::kNotSettled;
         return d;

@@ -34,6 +34,9 @@ struct SplitDecision {
     bool Taken() const { return refusal == nullptr; }
 };
 
+// A box left blank counts 0, as the completion has always read it.
+std::string BlankAsZero(const std::string& box);
+
 // One part typed into its box: the other box takes the rest of `settled`.
 SplitDecision Decide(Part part, const std::string& typed, std::int32_t settled);
 

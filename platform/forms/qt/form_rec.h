@@ -15,9 +15,6 @@ struct QtBackend::FormRec {
     forms::Form* form = nullptr;
     FormWindow* window = nullptr;
     std::map<const forms::Control*, View*> views;
-    // Shown by the form, its window not yet by the window system (a modal
-    // form before its loop starts).
-    bool showPending = false;
     // The window the form was shown over (a modal form's owner), whose
     // transient child its window is.
     QPointer<QWidget> owner;

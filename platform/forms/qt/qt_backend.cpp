@@ -351,12 +351,11 @@ void QtBackend::FormShown(Form& f, bool modal) {
     ApplyWindowFlags(*r);
     w->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
     ApplyFormGeometry(*r);
-    r->showPending = true;
+    // A modal form's window waits for its loop (ShowPendingWindows).
     if (!modal) ShowWindow(*r);
 }
 
 void QtBackend::ShowWindow(FormRec& r) {
-    r.showPending = false;
     FormWindow* w = r.window;
     if (r.owner) {
         w->winId();
@@ -380,14 +379,11 @@ void QtBackend::ShowWindow(FormRec& r) {
 
 void QtBackend::ShowPendingWindows() {
     for (auto& [f, r] : forms_)
-        if (r->showPending && f->IsLoaded() && f->Visible()) ShowWindow(*r);
+        if (f->IsLoaded() && f->Visible() && !r->window->isVisible()) ShowWindow(*r);
 }
 
 void QtBackend::FormHidden(Form& f) {
-    if (FormRec* r = Rec(f)) {
-        r->showPending = false;
-        r->window->hide();
-    }
+    if (FormRec* r = Rec(f)) r->window->hide();
     if (auto loop = modalLoops_.find(&f); loop != modalLoops_.end()) loop->second->quit();
 }
 

@@ -128,6 +128,7 @@ private:
     // DoEvents), so a dialog that closes in its first activation never
     // becomes a window of the window system.
     void ShowWindow(FormRec& r);
+    // Shows the windows of the forms shown whose windows are not yet.
     void ShowPendingWindows();
     void GiveKeyboardBack(QWidget* owner);
     void SchedulePaint(forms::Form& f);

@@ -111,7 +111,7 @@ void QtBackend::RunModal(Form& f) {
         }
     } restore{this, &f, depth, saved};
     LoopScope running(*this);
-    if (FormRec* r = Rec(f); r && r->showPending) ShowWindow(*r);
+    ShowPendingWindows();
     SyncFocus();
     forms::user::DrainPosted();
     while (!ended_ && f.IsLoaded() && f.Visible() && Rec(f)) loop.exec();

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/printer/printer.h"
+#include "platform/sys/config.h"
 #include "platform/vb/numbers.h"
 #include "pos/payment/payment_complete.h"
 #include "pos/card/frm_card.h"
@@ -73,6 +75,20 @@ protected:
         return out;
     }
     cardhost::CardHostDouble host;
+};
+
+// The same, with the slip printer "SEWOO WTP-150" recording what it prints.
+class PayOnSandboxWithSlips : public PayOnSandbox {
+protected:
+    void SetUp() override {
+        PayOnSandbox::SetUp();
+        sys::SetConfig(sys::ParsePlatformConfig("[printers]\nSEWOO WTP-150 = record\n", "/tmp/p.conf"));
+        printer::ResetPrinters();
+    }
+    void TearDown() override {
+        printer::ResetPrinters();
+        PayOnSandbox::TearDown();
+    }
 };
 
 }  // namespace sandbox_test

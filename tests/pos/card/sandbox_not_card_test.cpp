@@ -14,17 +14,8 @@
 namespace sandbox_test {
 namespace {
 
-class NotCardOnSandbox : public PayOnSandbox {
+class NotCardOnSandbox : public PayOnSandboxWithSlips {
 protected:
-    void SetUp() override {
-        PayOnSandbox::SetUp();
-        sys::SetConfig(sys::ParsePlatformConfig("[printers]\nSEWOO WTP-150 = record\n", "/tmp/p.conf"));
-        printer::ResetPrinters();
-    }
-    void TearDown() override {
-        printer::ResetPrinters();
-        PayOnSandbox::TearDown();
-    }
     std::string Text(const std::string& sql) { return Scalar(sql).TextOrEmpty(); }
     int PrintedDocuments() {
         auto rec = std::dynamic_pointer_cast<printer::RecordingBackend>(printer::BackendOf("SEWOO WTP-150"));

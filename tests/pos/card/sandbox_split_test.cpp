@@ -49,17 +49,11 @@ const std::vector<Typed>& TypedAmounts() {
 enum class Kind { Cash, Card, CardAndCash };
 const char* Name(Kind k) { return k == Kind::Cash ? "현금" : k == Kind::Card ? "카드" : "카드/현금"; }
 
-class SplitOnSandbox : public PayOnSandbox {
+class SplitOnSandbox : public PayOnSandboxWithSlips {
 protected:
     void SetUp() override {
-        PayOnSandbox::SetUp();
-        sys::SetConfig(sys::ParsePlatformConfig("[printers]\nSEWOO WTP-150 = record\n", "/tmp/p.conf"));
-        printer::ResetPrinters();
+        PayOnSandboxWithSlips::SetUp();
         StartSaleWithTheCardHost("WTP-150");
-    }
-    void TearDown() override {
-        printer::ResetPrinters();
-        PayOnSandbox::TearDown();
     }
     std::shared_ptr<printer::RecordingBackend> Slips() {
         return std::dynamic_pointer_cast<printer::RecordingBackend>(printer::BackendOf("SEWOO WTP-150"));

@@ -21,17 +21,8 @@ namespace {
 
 using line_rules::Field;
 
-class TypedNumbersOnSandbox : public PayOnSandbox {
+class TypedNumbersOnSandbox : public PayOnSandboxWithSlips {
 protected:
-    void SetUp() override {
-        PayOnSandbox::SetUp();
-        sys::SetConfig(sys::ParsePlatformConfig("[printers]\nSEWOO WTP-150 = record\n", "/tmp/p.conf"));
-        printer::ResetPrinters();
-    }
-    void TearDown() override {
-        printer::ResetPrinters();
-        PayOnSandbox::TearDown();
-    }
     double Number(const std::string& sql) { return vb::Val(Scalar(sql).TextOrEmpty()); }
     double Stock() {
         return Number("select Qty from JeGoM where G_Code = '9801234000016' and ChangGo_Code = '101'");
