@@ -107,10 +107,13 @@ public:
     virtual std::optional<std::string> ShowSaveFile(const SaveFileRequest&) = 0;
     // Shows the print or printer set-up dialog; nothing when cancelled.
     virtual std::optional<PrintDialogAnswer> ShowPrintDialog(const PrintDialogRequest&) { return std::nullopt; }
-    // Handles pending window events (DoEvents).
+    // Handles pending window events (DoEvents): paints, the window system's
+    // notices, timers; never the user's keys and clicks, which wait, in
+    // order, until the program is back in its event loop.
     virtual void ProcessEvents() {}
     // Waits, blocked, up to `seconds` for window events and handles the ones
-    // that came (WaitEvents); a backend without windows returns at once.
+    // that came, the user's input left waiting as above (WaitEvents); a
+    // backend without windows returns at once.
     virtual void WaitForEvents(double /*seconds*/) {}
     // A key was queued with PostKey; the backend arranges for
     // forms::user::DrainPosted() to run once the current handler returned.

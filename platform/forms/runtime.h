@@ -136,7 +136,9 @@ private:
 void SetBackend(std::unique_ptr<Backend> backend);
 
 // Handles pending events: posted keys, event sources (serial ports...) and
-// the backend's own window events. Answers the number of loaded forms.
+// the backend's own window events, the user's keys and clicks excepted: they
+// wait their turn until the handler at work has returned. Answers the number
+// of loaded forms.
 int DoEvents();
 // DoEvents for a program that waits: handles pending events, then sleeps
 // until the next window event (painting, a key) or for `seconds` at most,

@@ -48,8 +48,8 @@ constexpr const char* kUnknownBox = "승인결과확인필요";
 constexpr const char* kHoldBox = "보류전환 및 조회";
 constexpr const char* kHeldList = "보류 주문정보";
 constexpr const char* kReplaceBox = "주문정보 변경";  // a recall over unpaid lines asks first
-constexpr const char* kPlainBox = "Moriq_POS";       // a box without a title of its own
-constexpr const char* kLookup = "select G.G_Code";   // the goods lookup (and the finder's search)
+constexpr const char* kPlainBox = "Moriq_POS";        // a box without a title of its own
+constexpr const char* kLookup = "select G.G_Code";    // the goods lookup (and the finder's search)
 // From the card number box, where the payment dialog opens, Tab walks
 // 할부개월, the chosen payment kind, the chosen 승인요청/승인취소 option,
 // 영수증출력, 과세여부 and 현금영수증 to the 승인요청 button; Space presses it.
@@ -73,7 +73,16 @@ struct Paid {
 
 class ScannerSession : public ::testing::TestWithParam<Desktop> {
 protected:
-    ScannerSession() : till(GetParam() == Desktop::WindowManager ? "window-manager" : "bare-display") {}
+    ScannerSession() : till(Folder()) {}
+
+    // A folder of pictures and logs for each test and desktop: the session
+    // keeps "bare-display" and "window-manager", the others add their name.
+    static std::string Folder() {
+        std::string folder = GetParam() == Desktop::WindowManager ? "window-manager" : "bare-display";
+        std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        test = test.substr(0, test.find('/'));
+        return test == "EveryKeyTypedIntoTheFocusedWindowReachesTheTill" ? folder : folder + "-" + test;
+    }
 
     void SetUp() override {
         if (const std::string missing = e2e::TillSession::MissingTools(); !missing.empty())
@@ -106,14 +115,16 @@ protected:
     std::string DisplayedTotal() { return till.DisplayedTotal(); }
     bool WaitTotal(const std::string& step) {
         const std::string want = Shown(total_);
-        if (till.WaitFor(step + ": the total " + want + " on the customer display",
-                         [&] { return DisplayedTotal() == want; }, 30s))
+        if (till.WaitFor(
+                step + ": the total " + want + " on the customer display", [&] { return DisplayedTotal() == want; },
+                30s))
             return true;
         ADD_FAILURE() << "the customer display shows " << DisplayedTotal();
         return false;
     }
     bool WaitStatement(const std::string& what, const std::string& fragment, size_t before) {
-        return till.WaitFor(what, [&] { return till.StatementCount(fragment) > before; }, 30s);
+        return till.WaitFor(
+            what, [&] { return till.StatementCount(fragment) > before; }, 30s);
     }
     size_t HostLines(const std::string& fragment) {
         std::stringstream log(till.CardHostLog());
@@ -144,15 +155,16 @@ protected:
     unsigned long WithKeyboard(const std::string& title) {
         const unsigned long id = till.WaitWindow(title);
         if (!id) return 0;
-        if (!till.WaitFor("the keyboard on \"" + title + "\"", [&] { return till.FocusedWindow() == id; }, 10s)) {
+        if (!till.WaitFor(
+                "the keyboard on \"" + title + "\"", [&] { return till.FocusedWindow() == id; }, 10s)) {
             const unsigned long focused = till.FocusedWindow();
             ADD_FAILURE() << "\"" << title << "\" is window " << id << "; the keyboard is on window " << focused
                           << (focused ? " \"" + till.WindowName(focused) + "\"" : std::string(" (none)"));
             return 0;
         }
         // The cashier sees what the keys go to.
-        if (!till.WaitFor("\"" + title + "\" in front, not hidden behind another window",
-                          [&] { return till.InFront(id); }, 10s))
+        if (!till.WaitFor(
+                "\"" + title + "\" in front, not hidden behind another window", [&] { return till.InFront(id); }, 10s))
             return 0;
         return id;
     }
@@ -207,15 +219,19 @@ protected:
         till.Key("F7");
         const unsigned long dialog = till.WaitWindow(kCardDialog);
         if (!PressOk(kCardDialog, kCardNo)) return false;
-        if (!till.WaitFor("the host asked for " + amount, [&] { return HostLines("amount " + amount + " ->") > asked; }))
+        if (!till.WaitFor("the host asked for " + amount,
+                          [&] { return HostLines("amount " + amount + " ->") > asked; }))
             return false;
         if (whileAsking) whileAsking(dialog);
         // A silent host lasts the library's whole wait.
         std::string other;
-        if (!till.WaitFor("the box \"" + std::string(kUnknownBox) + "\"", [&] {
-                if (till.FindWindow(kPlainBox)) other = kPlainBox;
-                return till.FindWindow(kUnknownBox) != 0 || !other.empty();
-            }, 90s))
+        if (!till.WaitFor(
+                "the box \"" + std::string(kUnknownBox) + "\"",
+                [&] {
+                    if (till.FindWindow(kPlainBox)) other = kPlainBox;
+                    return till.FindWindow(kUnknownBox) != 0 || !other.empty();
+                },
+                90s))
             return false;
         EXPECT_TRUE(other.empty()) << "a box titled " << other << " came before the one saying the outcome is unknown";
         Shot("unknown_" + amount);
@@ -235,6 +251,25 @@ protected:
         if (!WithKeyboard(kFinder)) return false;
         Shot("finder");
         return true;
+    }
+
+    // Codes as a barcode reader sends them, `ms` apart, in one stream of
+    // key presses: each code's digits, then Return.
+    void ScannerKeys(const std::vector<std::string>& codes, int ms = 5) {
+        std::string keys;
+        for (const std::string& code : codes) {
+            for (char c : code) keys += std::string(1, c) + " ";
+            keys += "Return ";
+        }
+        till.Key(keys, ms);
+    }
+
+    // The goods lines of the newest slip, "barcode x quantity" in line order.
+    std::string LastSlipLines() {
+        return Text(
+            "select group_concat(I.Barcode || ' x ' || cast(T.G_Qty as integer), ', ') from (select * from "
+            "Sale_MeaChulT where Sl_No = (select max(Sl_No) from Sale_MeaChulM) and Amt > 0 order by rowid) T join "
+            "Comm_Goods_interCode I on I.Admin_Code = T.Admin_Code and I.G_Code = T.G_Code");
     }
 
     e2e::TillSession till;
@@ -402,6 +437,87 @@ TEST_P(ScannerSession, EveryKeyTypedIntoTheFocusedWindowReachesTheTill) {
               "3");
     EXPECT_EQ(Text("select cast(sum(Amt) as integer) from Sale_MeaChulT" + first + " and Amt < 0"), "-500");
     EXPECT_EQ(Text("select OffSet_Sl_No from Sale_MeaChulM_POS_BoRyu"), recalledSlip);
+}
+
+// Keys that come while the till works on a scan wait their turn: the till is
+// stopped (as a loaded machine holds it up) while the keys of a code, its
+// Enter and what the cashier does next are typed, then goes on and meets
+// them all at once.
+
+// The next code reaches the emptied barcode box whole.
+TEST_P(ScannerSession, CodesTypedWhileTheTillWorksArriveWhole) {
+    using erp_sandbox::DemoBarcode;
+    // The statement log hides the middle of a number that could be a card's,
+    // so a code cut short shows as a lookup of its tail.
+    auto lookedUp = [&](const std::string& code) { return till.StatementCount("'%" + code + "%'"); };
+
+    // A code, its Enter and the first digits of the next code arrive while
+    // the till is stopped; the rest of the code comes once it went on.
+    const std::string first = DemoBarcode(21), second = DemoBarcode(22);
+    const size_t lookups = till.StatementCount(kLookup);
+    till.PauseTill();
+    ScannerKeys({first});
+    till.TypeText(second.substr(0, 5), 5);
+    till.ResumeTill();
+    total_ += Price(first);
+    ASSERT_TRUE(WaitTotal("the code typed before the till went on"));
+    till.TypeText(second.substr(5), 5);
+    till.Key("Return");
+    total_ += Price(second);
+    ASSERT_TRUE(WaitTotal("the next code, its first digits typed while the till worked"));
+    EXPECT_EQ(till.StatementCount(kLookup), lookups + 2) << "each code is one lookup";
+    EXPECT_EQ(lookedUp(second.substr(5)), 0U) << "the second code was looked up without its first digits";
+    Shot("stopped_between_codes");
+
+    // Two codes back to back at 5 ms a key, the till stopped while they come
+    // and not.
+    const std::string third = DemoBarcode(23), fourth = DemoBarcode(24);
+    till.PauseTill();
+    ScannerKeys({third, fourth});
+    till.ResumeTill();
+    total_ += Price(third) + Price(fourth);
+    ASSERT_TRUE(WaitTotal("two codes typed back to back while the till was stopped"));
+    const std::string fifth = DemoBarcode(25), sixth = DemoBarcode(26);
+    ScannerKeys({fifth, sixth});
+    total_ += Price(fifth) + Price(sixth);
+    ASSERT_TRUE(WaitTotal("two codes typed back to back"));
+    Shot("back_to_back");
+    ASSERT_TRUE(Pay("F8", kCashDialog, "722"));
+    EXPECT_EQ(LastSlipLines(), first + " x 1, " + second + " x 1, " + third + " x 1, " + fourth + " x 1, " + fifth +
+                                   " x 1, " + sixth + " x 1");
+}
+
+// F4 and F7 act on the sale with the line just scanned.
+TEST_P(ScannerSession, FunctionKeysRightAfterAScanFindItsLine) {
+    using erp_sandbox::DemoBarcode;
+    // F4 right behind a scan's Enter: the number pad for the line just
+    // scanned, not the code read as a quantity.
+    till.PauseTill();
+    ScannerKeys({kWater});
+    till.Key("F4");
+    till.ResumeTill();
+    ASSERT_TRUE(KeysTo(kPad, "KP_2 Return"));
+    total_ += 2 * Price(kWater);
+    ASSERT_TRUE(WaitTotal("F4 right after a scan, and 2"));
+    EXPECT_EQ(till.FindWindow(kPlainBox), 0UL) << "a box came instead of the number pad";
+
+    // F7 right behind a scan's Enter: the payment of the sale with that line.
+    const std::string last = DemoBarcode(27);
+    const long long slips = Slips();
+    till.PauseTill();
+    ScannerKeys({last});
+    till.Key("F7");
+    till.ResumeTill();
+    total_ += Price(last);
+    ASSERT_TRUE(PressOk(kCardDialog, kCardNo));
+    ASSERT_TRUE(till.WaitWindowGone(kCardDialog));
+    ASSERT_TRUE(till.WaitFor("the card sale stored", [&] { return Slips() > slips; }));
+    Shot("f7_after_scan");
+    EXPECT_EQ(LastSlipLines(), std::string(kWater) + " x 2, " + last + " x 1");
+    EXPECT_EQ(Text("select cast(MeaChul_Amt as integer) from Sale_MeaChulM where Sl_No = (select max(Sl_No) from "
+                   "Sale_MeaChulM)"),
+              std::to_string(total_));
+    EXPECT_EQ(Text("select cast(amount as integer) from Card_infoM"), std::to_string(total_));
 }
 
 INSTANTIATE_TEST_SUITE_P(, ScannerSession, ::testing::Values(Desktop::BareDisplay, Desktop::WindowManager),

@@ -312,9 +312,9 @@ void TillSession::StartDoubles() {
     ASSERT_TRUE(fs::is_symlink(link)) << ReadFile(output_ / "customer_display_double.log");
     ASSERT_GT(cardPort_, 0) << ReadFile(output_ / "card_host_double.log");
     ASSERT_GT(memberPort_, 0) << ReadFile(output_ / "member_service_double.log");
-    Company().Run("update Comm_Pos_info set Card_Port = ?, Point_Search_Url = ? where Admin_Code = 'pelmardoxi'",
-                  {std::to_string(cardPort_),
-                   "http://127.0.0.1:" + std::to_string(memberPort_) + "/point?user_barcode="});
+    Company().Run(
+        "update Comm_Pos_info set Card_Port = ?, Point_Search_Url = ? where Admin_Code = 'pelmardoxi'",
+        {std::to_string(cardPort_), "http://127.0.0.1:" + std::to_string(memberPort_) + "/point?user_barcode="});
 }
 
 void TillSession::StartDisplay() {
@@ -388,9 +388,10 @@ int TillSession::WaitTillExit() {
 
 void TillSession::StopTill() { till_.Stop(); }
 void TillSession::KillTill() { till_.Kill(); }
+void TillSession::PauseTill() { ASSERT_EQ(kill(till_.Pid(), SIGSTOP), 0) << "the till could not be stopped"; }
+void TillSession::ResumeTill() { ASSERT_EQ(kill(till_.Pid(), SIGCONT), 0) << "the till could not go on"; }
 
-bool TillSession::WaitFor(const std::string& what, const std::function<bool()>& ready,
-                          std::chrono::seconds deadline) {
+bool TillSession::WaitFor(const std::string& what, const std::function<bool()>& ready, std::chrono::seconds deadline) {
     const auto end = Clock::now() + deadline;
     while (true) {
         if (ready()) return true;
@@ -449,9 +450,9 @@ std::string TillSession::WindowName(unsigned long window) {
     return name;
 }
 
-void TillSession::TypeText(const std::string& text) {
+void TillSession::TypeText(const std::string& text, int delayMs) {
     MapKeysFor(text);
-    Run("xdotool type --delay 15 -- " + Quoted(text) + " 2>/dev/null");
+    Run("xdotool type --delay " + std::to_string(delayMs) + " -- " + Quoted(text) + " 2>/dev/null");
 }
 
 void TillSession::MapKeysFor(const std::string& text) {
@@ -501,7 +502,9 @@ void TillSession::MapKeysFor(const std::string& text) {
     }
 }
 
-void TillSession::Key(const std::string& keys) { Run("xdotool key --delay 30 " + keys + " 2>/dev/null"); }
+void TillSession::Key(const std::string& keys, int delayMs) {
+    Run("xdotool key --delay " + std::to_string(delayMs) + " " + keys + " 2>/dev/null");
+}
 
 void TillSession::ClickAt(unsigned long window, int xTwips, int yTwips, bool doubleClick) {
     const int x = (xTwips + 7) / 15, y = (yTwips + 7) / 15;
@@ -509,8 +512,8 @@ void TillSession::ClickAt(unsigned long window, int xTwips, int yTwips, bool dou
     // standing there (the payment dialogs' OK buttons share a place) never
     // does, which cost xdotool's whole time-out. The click follows the move
     // on the same connection, so the server takes them in order.
-    Run("xdotool mousemove --window " + std::to_string(window) + " " + std::to_string(x) + " " +
-        std::to_string(y) + " click " + (doubleClick ? "--repeat 2 --delay 80 " : "") + "1 2>/dev/null");
+    Run("xdotool mousemove --window " + std::to_string(window) + " " + std::to_string(x) + " " + std::to_string(y) +
+        " click " + (doubleClick ? "--repeat 2 --delay 80 " : "") + "1 2>/dev/null");
 }
 
 namespace {
@@ -564,8 +567,8 @@ bool TillSession::InFront(unsigned long window) {
         top = w = tree->parent;
     }
     auto geometry = Reply(xcb_get_geometry_reply(c.get(), xcb_get_geometry(c.get(), id), nullptr));
-    auto at = Reply(xcb_translate_coordinates_reply(
-        c.get(), xcb_translate_coordinates(c.get(), id, root, 0, 0), nullptr));
+    auto at =
+        Reply(xcb_translate_coordinates_reply(c.get(), xcb_translate_coordinates(c.get(), id, root, 0, 0), nullptr));
     if (!geometry || !at) return false;
     const int x = at->dst_x + geometry->width / 2, y = at->dst_y + geometry->height / 2;
     // The root's children come bottom first: the first shown one from the

@@ -99,6 +99,11 @@ public:
     void StartTill(const std::vector<std::string>& env, const std::string& firstWindow);
     void StopTill();
     void KillTill();
+    // Stops the till (SIGSTOP) as a busy machine would hold it up, and lets
+    // it go on (SIGCONT): keys typed meanwhile wait in its connection to the
+    // display and come all at once.
+    void PauseTill();
+    void ResumeTill();
     bool TillRunning() { return till_.Running(); }
     // Waits until the program ended by itself; its exit code (-1 when a
     // signal ended it or it did not end in time).
@@ -124,9 +129,11 @@ public:
     unsigned long FocusedWindow();
     // The title of a window ("" when it has none or is gone).
     std::string WindowName(unsigned long window);
-    void TypeText(const std::string& text);
-    // xdotool key names: "Return", "F7", "alt+b", "Escape"...
-    void Key(const std::string& keys);
+    // `delayMs` between two keys (a barcode reader types a few ms apart).
+    void TypeText(const std::string& text, int delayMs = 15);
+    // xdotool key names: "Return", "F7", "alt+b", "Escape"..., `delayMs`
+    // apart.
+    void Key(const std::string& keys, int delayMs = 30);
     // A click at a point given in twips from the window's top left corner,
     // as the forms place their controls.
     void ClickAt(unsigned long window, int xTwips, int yTwips, bool doubleClick = false);
@@ -178,9 +185,9 @@ private:
     std::string display_;
     Child xvfb_, windowManager_, cardHost_, memberService_, customerDisplay_, till_;
     int cardPort_ = 0, memberPort_ = 0;
-    int tillRuns_ = 0;      // each run's output kept in files of its own
-    std::set<char32_t> mappedKeys_;  // characters given a key of their own (MapKeysFor)
-    std::filesystem::path tillErr_;  // the current run's standard error
+    int tillRuns_ = 0;                    // each run's output kept in files of its own
+    std::set<char32_t> mappedKeys_;       // characters given a key of their own (MapKeysFor)
+    std::filesystem::path tillErr_;       // the current run's standard error
     std::filesystem::path displayShows_;  // the customer-display double's file
     std::unique_ptr<erp_sandbox::SqliteDb> company_;
 };

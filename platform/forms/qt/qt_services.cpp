@@ -254,9 +254,17 @@ std::optional<forms::PrintDialogAnswer> QtBackend::ShowPrintDialog(const forms::
     return forms::PrintDialogAnswer{printers->currentIndex(), copies ? copies->value() : 1};
 }
 
+// DoEvents and the program's waits let the windows catch up (paints, the
+// window system's notices, timers) but run none of the user's input: a key or
+// click that comes while the program works on another stays queued, in order,
+// and is handled once that work has returned to the event loop. The keys of
+// the next barcode land whole in the emptied box, and F7 pressed right after
+// a scan finds the sale with its line.
+constexpr QEventLoop::ProcessEventsFlags kCatchUp = QEventLoop::ExcludeUserInputEvents;
+
 void QtBackend::ProcessEvents() {
     ShowPendingWindows();
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    QCoreApplication::processEvents(kCatchUp);
 }
 
 // Sleeps in the event loop until an event comes (the timer's at the latest)
@@ -266,7 +274,7 @@ void QtBackend::WaitForEvents(double seconds) {
     wake.setSingleShot(true);
     wake.start(std::max(1, static_cast<int>(seconds * 1000)));
     ShowPendingWindows();
-    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    QCoreApplication::processEvents(kCatchUp | QEventLoop::WaitForMoreEvents);
 }
 
 void QtBackend::InputPosted() {
