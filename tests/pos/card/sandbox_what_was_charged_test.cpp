@@ -251,7 +251,8 @@ TEST_F(ChargedOnSandbox, SerialSlipsPrintTheMembersBalance) {
 }
 
 // With card payment off the plain receipt prints: the shop's business name
-// from its settings heads it, and no other company's name or web address.
+// from its settings heads it, and no other company's name or web address; a
+// member's receipt prints the member's card and balance.
 TEST_F(ChargedOnSandbox, ThePlainReceiptPrintsTheShopsOwnName) {
     Execute("update Comm_Pos_info set CardUSe_YN = 'N'");
     StartSale();
@@ -273,6 +274,21 @@ TEST_F(ChargedOnSandbox, ThePlainReceiptPrintsTheShopsOwnName) {
     EXPECT_EQ(rec->Documents()[0].lines[1].text, vb::Trim(shop)) << text;  // after the font control line
     for (const char* other : {"halvrin", "bexwort", "www.", "web page"})
         EXPECT_EQ(text.find(other), std::string::npos) << other << "\n" << text;
+
+    // A member's sale prints its receipt too, with the member's card and the
+    // balance the books hold after it.
+    const size_t boxes = ui->Boxes().size();
+    Scan(kMemberCard);
+    Scan(DemoGoods{1}.Barcode());
+    Pay(sale().BtnCash, [](Frm_Card& d) {
+        d.Chkrecipt.SetValue(forms::vbChecked);
+        forms::user::Click(d.BtnOK);
+    });
+    ASSERT_EQ(Count("Sale_MeaChulM"), 2) << FailedStatements();
+    EXPECT_EQ(ui->Boxes().size(), boxes) << ui->Boxes().back().prompt;  // no "not printed"
+    ASSERT_EQ(rec->Documents().size(), 2u);
+    EXPECT_EQ(PrintedBeside("SAMSUNG STP-131", "회원카드번호", 1), std::vector<std::string>{kMemberCard});
+    EXPECT_EQ(PrintedBeside("SAMSUNG STP-131", "포인트잔액", 1), std::vector<std::string>{BooksBalance()});
 }
 
 }  // namespace
