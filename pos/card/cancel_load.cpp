@@ -32,12 +32,12 @@ std::string ApprovalsQuery(const std::string& slNo) {
     const std::string admin = db::SqlText(G_AdminCode), slip = db::SqlText(slNo);
     return std::string("Select version, auth_gibun, term_id, tx_type, re_authno, ins_mon ") +
            "   , amount, svcAmt, taxAmt, otx_dt, ms_data " +
-           "   , '' as subul_kind, 0 as hap_amt, '' as card_code, '' as card_name " +
+           "   , '' as subul_kind, 0 as hap_amt, '' as card_code, '' as card_name, '' as card_gano " +
            "From card_infoM Where admin_code='" + admin + "' and sl_no='" + slip + "' " + "Union All " +
            "Select '' as version, '' as auth_gibun, '' as term_id, '' as tx_type, '' as re_authno, '' as ins_mon " +
            "   , 0 as amount, 0 as svcAmt, 0 as taxAmt, '' as otx_dt, '' as ms_data " +
-           "   , subul_kind, hap_amt, card_code, card_name " + "From acct_ipji_info Where admin_code='" + admin +
-           "' and sl_no='" + slip + "' ";
+           "   , subul_kind, hap_amt, card_code, card_name, card_gano " + "From acct_ipji_info Where admin_code='" +
+           admin + "' and sl_no='" + slip + "' ";
 }
 
 constexpr int kKindCol = Col(SaleCol::Kind);
@@ -60,7 +60,7 @@ struct SaleSnapshot {
             s.sps.SetText(kKindCol, r, kinds[i].text);
             s.sps.SetCellTag(kKindCol, r, kinds[i].tag);
         }
-        s.TxtAmt.SetText(total);
+        s.TotalShow(total);
     }
 };
 
@@ -182,6 +182,7 @@ void AddPaymentEntry(Frm_Card& d, StoredPayments& t) {
         if (t.cardApprovals == 0) {
             d.CancelCardName = vb::Trim(vb::Replace(vb::Replace(Field("card_name"), "POS ", ""), "(매입사)", ""));
             d.CancelCardCode = vb::Trim(Field("card_code"));
+            d.CancelCardGaNo = vb::Trim(Field("card_gano"));
         }
         t.cardSeen = true;
     } else if (subul == "721" || subul == "722") {

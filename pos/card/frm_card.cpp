@@ -196,6 +196,7 @@ void Frm_Card::FormClear() {
     CashRecvData.AuthNo.clear();
     CancelCardName.clear();
     CancelCardCode.clear();
+    CancelCardGaNo.clear();
 
     // Points and discounts reach the dialog only from the sale's lines.
     for (forms::Control* c : std::initializer_list<forms::Control*>{

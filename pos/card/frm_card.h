@@ -195,7 +195,9 @@ public:
     VanSendData CashSendData = VanSendData::Blank(VanRecordKind::Cash);
     CardRecvRecord CardRecvData;
     CashRecvRecord CashRecvData;
-    std::string CancelSlNo, CancelCardName, CancelCardCode;
+    // The slip being cancelled, and the card company and merchant number its
+    // card entry was booked with.
+    std::string CancelSlNo, CancelCardName, CancelCardCode, CancelCardGaNo;
     std::vector<std::string> NotCardNameList, NotCardGaNoList;
     std::int16_t PointPerUnit = 0;  // points per unit of the line last read
     double xPoint = 0, yPoint = 0;  // print positions of the slip layouts

@@ -80,7 +80,7 @@ bool Frm_Card::PayAmtSetting() {
             for (forms::TextBox* t : {cash ? &TxtCardAmt : &TxtCashAmt, &TxtPointAmt, &TxtPoint_Deposit})
                 t->SetText("0");
             LblPoint.SetCaption("0");
-            if (member) sale.TxtAmt.SetText(Money(toPay));
+            if (member) sale.TotalShow(Money(toPay));
             SelectPayKind(cash ? OptCash : OptCredit);
             if (!(cash && member)) ChkCashReceipt.SetValue(forms::vbUnchecked);
         }

@@ -26,6 +26,7 @@ PaymentResult Frm_Card::Result() const {
     r.cancelSlNo = CancelSlNo;
     r.cancelCardCode = CancelCardCode;
     r.cancelCardName = CancelCardName;
+    r.cancelCardMerchantNo = CancelCardGaNo;
     r.slNo = LblSlNo.Caption();
     return r;
 }

@@ -28,10 +28,12 @@ struct PaymentResult {
     // The host's answer to the card request.
     std::string merchantNo;
     std::string acquirerName;
-    // The slip being cancelled and the card company it was paid with.
+    // The slip being cancelled and the card company it was paid with, as its
+    // card entry holds them (code, name, merchant number).
     std::string cancelSlNo;
     std::string cancelCardCode;
     std::string cancelCardName;
+    std::string cancelCardMerchantNo;
     // The slip number the dialog shows when the posting starts.
     std::string slNo;
 };

@@ -2,6 +2,7 @@
 #include "pos/orders/frm_boryu.h"
 
 #include <cmath>
+#include <tuple>
 #include <vector>
 
 #include "platform/db/sql_text.h"
@@ -35,12 +36,31 @@ double Whole(double v) { return std::nearbyint(v); }
 struct HeldLine {
     std::string seq, changGoCode, changGoName, kindCode, kindName, barcode, goodsCode, name, standard, maker;
     double price = 0, listPrice = 0, qty = 0;
+    // What the order holds, before the till's whole numbers.
+    double heldPrice = 0, heldListPrice = 0, heldQty = 0;
 };
 
 struct HeldOrder {
     std::string brNo, member, offset;
     std::vector<HeldLine> lines;
 };
+
+// The lines whose price, list price or quantity came back rounded, as the
+// cashier is told them; empty when every figure was whole.
+std::string RoundedLines(const std::vector<HeldLine>& lines) {
+    std::string told;
+    for (const HeldLine& l : lines) {
+        std::string changes;
+        const std::tuple<const char*, double, double> figures[] = {
+            {"단가", l.heldPrice, l.price}, {"정상단가", l.heldListPrice, l.listPrice}, {"수량", l.heldQty, l.qty}};
+        for (const auto& [label, held, whole] : figures)
+            if (held != whole)
+                changes += std::string(changes.empty() ? "" : ", ") + label + " " + vb::CStr(held) + " → " +
+                           vb::Format(whole, "#,##0");
+        if (!changes.empty()) told += "\n" + vb::Trim(l.name) + ": " + changes;
+    }
+    return told;
+}
 
 std::string RecallQuery(const std::string& brNo) {
     return std::string("Select isnull(M.BR_no , '') as Br_No , ") +
@@ -198,9 +218,12 @@ bool Frm_BoRyu::DataSelect_MeaChul_BoRyu_info(const std::string& BrNo) {
             l.name = f("G_name");
             l.standard = f("G_Stand");
             l.maker = f("G_Mfname");
-            l.price = Whole(G_AdoRs["G_Price"].NumberOrZero());
-            l.listPrice = Whole(G_AdoRs["PanMeaDanGa"].NumberOrZero());
-            l.qty = Whole(G_AdoRs["G_Qty"].NumberOrZero());
+            l.heldPrice = G_AdoRs["G_Price"].NumberOrZero();
+            l.heldListPrice = G_AdoRs["PanMeaDanGa"].NumberOrZero();
+            l.heldQty = G_AdoRs["G_Qty"].NumberOrZero();
+            l.price = Whole(l.heldPrice);
+            l.listPrice = Whole(l.heldListPrice);
+            l.qty = Whole(l.heldQty);
             held.lines.push_back(std::move(l));
         }
         sale_steps::CloseMain();
@@ -220,6 +243,13 @@ bool Frm_BoRyu::DataSelect_MeaChul_BoRyu_info(const std::string& BrNo) {
             return false;
         return s.DataSelect_MeaChul_info(held.offset);
     }
+    // The till carries whole numbers: a fraction another program wrote is
+    // rounded, and the cashier learns which lines before they replace the
+    // screen.
+    const std::string rounded = RoundedLines(held.lines);
+    if (!rounded.empty())
+        forms::MsgBox(orders_text::HeldLinesRounded(rounded.substr(1)), forms::vbInformation,
+                      orders_text::kHeldRoundedTitle);
     if (!s.ConfirmReplaceOpenSale()) return false;
 
     s.sps.SetMaxRows(0);

@@ -15,6 +15,12 @@ inline constexpr const char* kFinishedAsk = "완료처리된 자료를 조회하
 inline constexpr const char* kFinishedTitle = "완료전표 조회";
 inline constexpr const char* kNoHeldNumber = "보류번호를 받지 못해 보류로 전환하지 못했습니다. 한번더 확인하세요.";
 inline constexpr const char* kHoldFailedTitle = "보류전환 실패";
+// A held order written elsewhere with fractions: the lines as they come back,
+// one line each ("라면: 단가 7110.5 → 7,110, 수량 2.5 → 2").
+inline constexpr const char* kHeldRoundedTitle = "보류 주문 반올림";
+inline std::string HeldLinesRounded(const std::string& lines) {
+    return "보류 주문에 소수가 있어 원 단위와 정수로 반올림한 품목이 있습니다.\n" + lines;
+}
 
 // ---- earlier sales ----
 inline constexpr const char* kCustomerCopyOnlyAsk = "고객용 영수증만 출력을 원하시면 예를 클릭하세요.";

@@ -80,7 +80,7 @@ public:
         std::size_t i = 0;
         for (int r = 1; r <= rows_; ++r)
             for (int c : kAmountCols) g.SetText(c, r, cells_[i++]);
-        Sale().TxtAmt.SetText(total_);
+        Sale().TotalShow(total_);
     }
     // The sale was posted: its lines stay as they are.
     void Posted() { posted_ = true; }

@@ -40,8 +40,12 @@ void Book(const Entry& e, const std::string& acNo) {
         if (a > 0 && paid.notCard && !paid.notCardName.empty()) {
             merchant = paid.notCardMerchantNo;
             company = paid.notCardName;
-        } else if (a < 0 && paid.notCard && !paid.cancelCardCode.empty()) {
-            merchant = card::CardGaNoOfCode(paid.cancelCardCode);
+        } else if (a < 0 && paid.notCard && !(paid.cancelCardCode.empty() && paid.cancelCardMerchantNo.empty())) {
+            // The refund of a card taken without approval goes to the card
+            // company under the sale's own merchant number, so that it can
+            // be matched to the sale.
+            merchant = !paid.cancelCardMerchantNo.empty() ? paid.cancelCardMerchantNo
+                                                          : card::CardGaNoOfCode(paid.cancelCardCode);
             company = paid.cancelCardName;
         } else {
             merchant = paid.merchantNo;

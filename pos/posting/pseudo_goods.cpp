@@ -171,7 +171,7 @@ bool SaleAmtSum() {
             else
                 total = vb::CLng(total - amt);
         }
-        sale.TxtAmt.SetText(vb::Format(total, "#,##0"));
+        sale.TotalShow(vb::Format(total, "#,##0"));
         return true;
     });
 }

@@ -111,6 +111,7 @@ void LoadLines() {
         l.Amt = Col("Amt");
         l.User_id = Col("User_id");
         l.MName = Col("MName");
+        l.Off_ID = Col("Off_ID");
         l.Deposit = Col("Deposit");
         l.Use_Deposit = Col("Use_Deposit");
         l.Deposit_Today = Col("Deposit_Today");
@@ -165,7 +166,8 @@ std::string ReprintLinesSql(const std::string& SlNo) {
     return std::string("select M.Sl_No, ") + " M.Sale_Place, " + " M.subul_kind, " + " M.meachul_amt, " +
            " S.Sale_Place_Name, " + " T.G_Code , " + " T.G_Name, " + " T.G_Price , " + " T.G_Qty , " +
            " T.G_Price * T.G_Qty as Amt , " + " isnull(M.User_id , '') as User_id ," +
-           " isnull(B.MName, '') as MName, " + " isnull(D.Deposit, 0) as Deposit, " +
+           " isnull(B.MName, '') as MName, " + " isnull(B.Off_ID, '') as Off_ID, " +
+           " isnull(D.Deposit, 0) as Deposit, " +
            " isnull(D.Use_Deposit, 0) as Use_Deposit, " + " isnull(D.Deposit_Today, 0) as Deposit_Today, " +
            "  isnull((Select sum(G_Price) From Sale_MeachulT Where T.Admin_Code = Admin_Code and T.Sl_No = Sl_No "
            "and rtrim(ltrim(G_Name)) = '" + discount_lines::kPointsDiscountName + "' ) , 0) as TxtPointAmt ," +

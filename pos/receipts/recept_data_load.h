@@ -43,7 +43,9 @@ struct CashAuthRecord {
 
 struct ReceptLine {
     std::string Sl_No, Sale_Place, Sale_Place_Name, G_Code, G_Name, G_Price, G_Qty, Amt;
-    std::string User_id, MName, Deposit, Use_Deposit, Deposit_Today;
+    // The member's key, name, card number and points as the books hold them
+    // now (Deposit is the balance, today's earned and spent already in it).
+    std::string User_id, MName, Off_ID, Deposit, Use_Deposit, Deposit_Today;
     std::string TxtMeachul_Dis, TxtPointAmt, meachul_amt;
 };
 

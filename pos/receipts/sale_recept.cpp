@@ -17,12 +17,6 @@ namespace {
 
 constexpr int kRuleCount = 53;
 
-// The customer company this receipt is made for, and its two web addresses.
-constexpr const char* kCompanyLine = "halvrin/bexwort Inc.";
-constexpr const char* kWebLine = "Visit our world wide web page at";
-constexpr const char* kWebSite = "www.halvrin-bexwort.com";
-constexpr const char* kWebShop = "shop.halvrin-bexwort.com";
-
 // Twips of the columns and steps.
 constexpr double kQtyX = 2000;
 constexpr double kAmountX = 2900;
@@ -69,16 +63,14 @@ void PrintSaleRecept(const SaleRecept& r, const SlipSettings& set) {
     vb::Date now = sys::Now();
     PageFit fit;
 
-    // Header: the customer company, the store and the business data.
+    // Header: the shop's business name from its settings, the store and the
+    // business data. The shop gives no web addresses: none are printed.
     Font(p, 9, "FontControl");
     p.Print("w");
     Font(p, 11, "verdana");
     p.SetFontBold(true);
-    p.Print(kCompanyLine);
+    if (!vb::Trim(set.GName).empty()) fit.Line(vb::Trim(set.GName));
     p.SetFontSize(8);
-    p.Print(kWebLine);
-    p.Print(kWebSite);
-    p.Print(kWebShop);
     p.Print("");
     p.SetFontSize(9);
     p.SetFontBold(false);

@@ -15,6 +15,7 @@
 #include "pos/receipts/recept_data_load.h"
 #include "pos/receipts/sale_recept.h"
 #include "pos/receipts/serial_slip.h"
+#include "pos/slip_values/printed_values.h"
 
 namespace {
 
@@ -101,15 +102,7 @@ SaleRecept SaleReceptAtSale(const SlipValues& v) {
     r.discount = v.TxtMeachul_Dis;
     r.points = v.TxtPointAmt;
     r.kindLine = SaleKindLine(v.PayKind, v.ApprovalCancel, false);
-    if (!vb::Trim(v.LblOffName).empty()) {
-        // A sale adds what it earns and takes what it spends; a cancellation
-        // takes back what was earned (a negative deposit) and gives back what
-        // was spent.
-        long long balance = vb::CLng(v.LblOffPoint);
-        long long earned = vb::CLng(v.TxtPoint_Deposit);
-        long long spent = vb::CLng(v.TxtPointAmt);
-        r.member = SaleReceptMember{v.LblOffName, v.LblOffID, balance + earned + (v.ApprovalCancel ? spent : -spent)};
-    }
+    if (!vb::Trim(v.LblOffName).empty()) r.member = SaleReceptMember{v.LblOffName, v.LblOffID, MemberBalanceAfter(v)};
     r.slipNumber = v.ApprovalCancel ? vb::Trim(v.CancelSlNo) : SlipNumberOfCaption(v.LblSlNo);
     return r;
 }
@@ -147,9 +140,9 @@ void SaleReceptPrint(const std::string& Kind, const std::string& SlNo) {
     r.points = first.TxtPointAmt;
     if (!vb::Trim(first.User_id).empty()) {
         try {
-            r.member = SaleReceptMember{first.MName, first.User_id, vb::CLng(vb::Trim(first.Deposit))};
+            r.member = SaleReceptMember{first.MName, first.Off_ID, vb::CLng(vb::Trim(first.Deposit))};
         } catch (const vb::Error&) {
-            r.member = SaleReceptMember{first.MName, first.User_id, 0};
+            r.member = SaleReceptMember{first.MName, first.Off_ID, 0};
         }
     }
     r.slipNumber = SlNo;

@@ -11,6 +11,7 @@
 #include "pos/receipts/receipt_messages.h"
 #include "pos/receipts/recept_data_load.h"
 #include "pos/receipts/sale_screen_ports.h"
+#include "pos/slip_values/printed_values.h"
 
 namespace {
 
@@ -59,7 +60,8 @@ SerialSlip SerialSlipAtSale(const SlipValues& v) {
     s.points = v.TxtPointAmt;
     s.cardTotal = v.TxtCardAmt;
     s.cashTotal = v.TxtCashAmt;
-    if (!vb::Trim(v.LblOffName).empty()) s.member = SerialMember{v.LblOffName, v.LblOffID, v.LblOffPointSum};
+    if (!vb::Trim(v.LblOffName).empty())
+        s.member = SerialMember{v.LblOffName, v.LblOffID, std::to_string(MemberBalanceAfter(v))};
     s.slipNumber = SlipNumberOfCaption(v.LblSlNo);
     s.barcodeAmount = v.TxtKelJaeAmt;
     return s;
@@ -90,7 +92,9 @@ SerialSlip SerialSlipOfReprint(const std::string& SlNo) {
         s.total = first.meachul_amt;
         s.discount = first.TxtMeachul_Dis;
         s.points = first.TxtPointAmt;
-        if (!vb::Trim(first.User_id).empty()) s.member = SerialMember{first.MName, first.User_id, first.Deposit};
+        // The member's card number and the balance the books hold, as the
+        // copy at the sale printed them.
+        if (!vb::Trim(first.User_id).empty()) s.member = SerialMember{first.MName, first.Off_ID, first.Deposit};
         // The sale's settled amount as the sale record keeps it, on the card
         // and the cash-receipt copies alike: the copy at the sale carries the
         // same amount (the dialog's settled amount), so a reprint's barcode is

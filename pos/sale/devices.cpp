@@ -73,6 +73,12 @@ bool Frm_Sale::CustomerDisplay() {
     return CustomerDisplayWrite();
 }
 
+void Frm_Sale::TotalShow(const std::string& total) {
+    const bool changed = vb::Trim(total) != vb::Trim(TxtAmt.Text());
+    TxtAmt.SetText(total);
+    if (changed) CustomerDisplay();
+}
+
 bool Frm_Sale::CustomerDisplayWrite() {
     try {
         if (!MSComm1.PortOpen()) {

@@ -227,6 +227,10 @@ public:
     bool CashDrawerOpen();
     bool CustomerDisplay();
     bool CustomerDisplayWrite();
+    // The total box set to what the customer is about to pay (after a
+    // discount, the member's price, or back as it was): the pole display
+    // follows whenever the figure changes.
+    void TotalShow(const std::string& total);
 
 private:
     // The price and quantity buttons share one flow; `change` is the operation.

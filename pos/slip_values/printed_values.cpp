@@ -1,5 +1,6 @@
 #include "pos/slip_values/printed_values.h"
 
+#include "platform/vb/numbers.h"
 #include "platform/vb/strings.h"
 
 std::string CardDataWithoutSentinels(std::string_view cardData) {
@@ -24,4 +25,11 @@ std::string SlipCardNumber(std::string_view cardData) {
 
 std::string RemarkWithoutMarks(std::string_view remark) {
     return vb::Replace(vb::Replace(remark, "(과)", ""), "(비)", "");
+}
+
+long long MemberBalanceAfter(const SlipValues& v) {
+    const long long before = vb::CLng(v.LblPoint);
+    const long long earned = vb::CLng(v.TxtPoint_Deposit);
+    const long long spent = vb::CLng(v.TxtPointAmt);
+    return before + earned + (v.ApprovalCancel ? spent : -spent);
 }

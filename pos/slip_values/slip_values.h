@@ -71,9 +71,7 @@ struct SlipValues {
     std::string LblSalePlaceMain;  // store name
     std::string LblSlNo;           // slip number, maybe with "(과)" / "(비)"
     std::string LblOffName;        // member name, "" without a member
-    std::string LblOffID;          // member number
-    std::string LblOffPoint;       // member's point balance (a whole number)
-    std::string LblOffPointSum;    // balance with online mileage, "#,##0"
+    std::string LblOffID;          // member's card number
 
     // ---- payment dialog, after a cancellation ----
     std::string CancelSlNo;        // the dialog's LblSlNo: the cancelling sale's slip

@@ -9,6 +9,7 @@
 #include "platform/vb/error.h"
 #include "platform/vb/numbers.h"
 #include "platform/vb/strings.h"
+#include "pos/slip_values/printed_values.h"
 #include "pos/slips/slip_formats.h"
 #include "pos/slips/slip_messages.h"
 
@@ -59,15 +60,8 @@ SlipPage SlipPageAtSale(const SlipCopy& copy, const SlipValues& v) {
     page.discount = v.TxtMeachul_Dis;
     page.points = v.TxtPointAmt;
     page.grandTotal = copy.cash ? v.TxtCashAmt : v.TxtCardAmt;
-    if (copy.memberBlock && !vb::Trim(v.LblOffName).empty()) {
-        // The balance after this payment: a sale adds what it earns and takes
-        // what it spends; a cancellation takes back what was earned (a negative
-        // deposit) and gives back what was spent.
-        long long before = vb::CLng(v.LblPoint);
-        long long earned = vb::CLng(v.TxtPoint_Deposit);
-        long long spent = vb::CLng(v.TxtPointAmt);
-        page.member = SlipMember{v.LblOffName, v.LblOffID, before + earned + (v.ApprovalCancel ? spent : -spent)};
-    }
+    if (copy.memberBlock && !vb::Trim(v.LblOffName).empty())
+        page.member = SlipMember{v.LblOffName, v.LblOffID, MemberBalanceAfter(v)};
     page.slipNumber = SlipNumberOfLabel(v.LblSlNo);
     return page;
 }

@@ -91,11 +91,11 @@ SlipPage ReprintPage(const SlipCopy& copy, const std::string& kind, const std::s
     page.grandTotal = HasAmount(approved) ? approved : first.meachul_amt;
     page.discount = first.TxtMeachul_Dis;
     page.points = first.TxtPointAmt;
-    if (copy.memberBlock && !vb::Trim(first.MName).empty()) {
-        long long balance = static_cast<long long>(vb::CLng(first.Deposit)) + vb::CLng(first.Deposit_Today) -
-                            vb::CLng(first.Use_Deposit);
-        page.member = SlipMember{first.MName, first.User_id, balance};
-    }
+    // The member as the copy at the sale printed it: the card number, and the
+    // balance the books hold (today's earned and spent points are already in
+    // it).
+    if (copy.memberBlock && !vb::Trim(first.MName).empty())
+        page.member = SlipMember{first.MName, first.Off_ID, vb::CLng(first.Deposit)};
     page.slipNumber = slNo;
     page.reprintMark = vb::Left(kind, 2) == "Re";
     return page;

@@ -2,6 +2,7 @@
 // screen holds an order, lists it and recalls it, and a posted sale shows in
 // the earlier-sales list with its payment kinds, every statement run as the
 // screens send it and none failing.
+#include "platform/vb/format.h"
 #include "platform/vb/numbers.h"
 #include "platform/vb/strings.h"
 #include "pos/foundation/database.h"
@@ -98,9 +99,11 @@ TEST_F(OrdersOnSandbox, AHeldOrderComesBackWithItsPricesAndQuantities) {
     EXPECT_EQ(held(), asHeld);
 
     orders::Frm_BoRyu& list = forms::Instance<orders::Frm_BoRyu>();
-    auto recall = [&] {
+    // `rounded`: what the cashier is told of a line that comes back rounded.
+    auto recall = [&](const std::string& rounded = "") {
         ui->OnModal("Frm_BoRyu", [&](forms::Form&) { forms::user::DblClickCell(list.sps, 2, 1); });
         ui->Answer(forms::vbNo, "보류를 조회하시려면");
+        if (!rounded.empty()) ui->Answer(forms::vbOK, rounded);
         forms::user::Click(f.BtnBoRyu);
         ui->Verify();
     };
@@ -113,10 +116,42 @@ TEST_F(OrdersOnSandbox, AHeldOrderComesBackWithItsPricesAndQuantities) {
     EXPECT_EQ(held(), asHeld);
 
     Execute("update Sale_MeaChulT_POS_BoRyu set G_Price = G_Price + 0.4 where Seq = 1");
-    recall();
+    recall(vb::CStr(one.Price() + 0.4) + " → " + vb::Format(one.Price(), "#,##0"));
     EXPECT_EQ(f.sps.GetNumber(Col(SaleCol::Price), 1), one.Price());
     EXPECT_EQ(f.sps.GetNumber(Col(SaleCol::Amount), 1), one.Price());
     EXPECT_EQ(f.TxtAmt.Text(), total);
+    EXPECT_EQ(FailedStatements(), "");
+}
+
+// A held order another program wrote with fractions (a price of 7110.5 and a
+// quantity of 2.5): the till carries whole numbers, and the cashier is told
+// which line comes back rounded, and how, before it replaces the sale open on
+// the screen.
+TEST_F(OrdersOnSandbox, AHeldOrderWithFractionsIsToldBeforeItReplacesTheScreen) {
+    Frm_Sale& f = sale();
+    const DemoGoods one{1}, two{2};
+    Scan(one.Barcode());
+    Scan(two.Barcode());
+    Hold();
+    Execute("update Sale_MeaChulT_POS_BoRyu set G_Price = 7110.5, G_Qty = 2.5 where Seq = 2");
+    Scan(one.Barcode());  // another sale open on the screen
+    const std::string name = Scalar("select G_name from Sale_MeaChulT_POS_BoRyu where Seq = 2").TextOrEmpty();
+
+    orders::Frm_BoRyu& list = forms::Instance<orders::Frm_BoRyu>();
+    ui->OnModal("Frm_BoRyu", [&](forms::Form&) { forms::user::DblClickCell(list.sps, 2, 1); });
+    ui->Answer(forms::vbNo, "보류를 조회하시려면");
+    ui->Answer(forms::vbOK, name + ": 단가 7110.5 → 7,110, 수량 2.5 → 2");
+    ui->Answer(forms::vbYes, "저장되지 않은");  // then the open sale is replaced
+    forms::user::Click(f.BtnBoRyu);
+    ui->Verify();
+    // Only the rounded line is told.
+    const std::string whole = Scalar("select G_name from Sale_MeaChulT_POS_BoRyu where Seq = 1").TextOrEmpty();
+    const std::string told = ui->Boxes().at(ui->Boxes().size() - 2).prompt;
+    EXPECT_EQ(told.find(whole + ":"), std::string::npos) << told;
+    ASSERT_EQ(f.sps.MaxRows(), 2);
+    EXPECT_EQ(f.sps.GetNumber(Col(SaleCol::Price), 2), 7110);
+    EXPECT_EQ(f.sps.GetNumber(Col(SaleCol::Qty), 2), 2);
+    EXPECT_EQ(f.sps.GetNumber(Col(SaleCol::Amount), 2), 14220);
     EXPECT_EQ(FailedStatements(), "");
 }
 

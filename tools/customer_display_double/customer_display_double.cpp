@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -54,12 +55,19 @@ CustomerDisplayDouble::CustomerDisplayDouble(fs::path link, fs::path shows)
         Fail("cannot make the link " + link_.string());
     }
     if (shows_.has_parent_path()) fs::create_directories(shows_.parent_path(), ec);
-    if (!std::ofstream(shows_, std::ios::trunc)) {
+    // Like every file of the till's, what the display showed is the user's
+    // alone: made so, and an earlier run's file narrowed before it is used.
+    const int shown = open(shows_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (shown < 0 || fchmod(shown, 0600) != 0) {
+        const int error = errno;
+        if (shown >= 0) close(shown);
+        errno = error;
         fs::remove(link_, ec);
         close(keeper_);
         close(master_);
         Fail("cannot write " + shows_.string());
     }
+    close(shown);
     reader_ = std::thread([this] { Read(); });
 }
 

@@ -134,12 +134,12 @@ TEST_F(CancelContents, ACancelAfterAFailedPostingNamesTheGrantItUndoes) {
 // A finished card sale of 10,000 loaded for cancelling; the host cancels,
 // then the cancellation's posting fails.
 TEST_F(CancelContents, ACancellationFailingAfterTheHostCancelledIsPostedOnRetryWithoutASecondCancel) {
-    const std::vector<std::string> columns = {"version", "auth_gibun", "term_id",    "tx_type",  "re_authno",
-                                              "ins_mon", "amount",     "svcAmt",     "taxAmt",   "otx_dt",
-                                              "ms_data", "subul_kind", "hap_amt",    "card_code", "card_name"};
+    const std::vector<std::string> columns = {
+        "version", "auth_gibun", "term_id", "tx_type",    "re_authno", "ins_mon",   "amount",    "svcAmt",
+        "taxAmt",  "otx_dt",     "ms_data", "subul_kind", "hap_amt",   "card_code", "card_name", "card_gano"};
     const std::vector<std::vector<db::Value>> slip = {
-        {"V1", "1100", "T0001", "20", "30001234", "00", 10000, 0, 909, "261201", kTrack + 1, "", 0, "", ""},
-        {"", "", "", "", "", "", 0, 0, 0, "", "", "723", 10000, "", ""}};
+        {"V1", "1100", "T0001", "20", "30001234", "00", 10000, 0, 909, "261201", kTrack + 1, "", 0, "", "", ""},
+        {"", "", "", "", "", "", 0, 0, 0, "", "", "723", 10000, "", "", ""}};
     auto finishedSale = [&] {
         Goods(10000);
         sale().sps.SetCellTag(Col(SaleCol::State), 1, "UU");

@@ -14,17 +14,17 @@ namespace {
 const char* const kStoredTrack = "9410123412341234=25121010000000000000?";
 // The stored track as a cancel sends it (sentinels dropped).
 const char* const kSentTrack = "9410123412341234=25121010000000000000";
-const std::vector<std::string> kColumns = {"version", "auth_gibun", "term_id", "tx_type",   "re_authno",
-                                           "ins_mon", "amount",     "svcAmt",  "taxAmt",    "otx_dt",
-                                           "ms_data", "subul_kind", "hap_amt", "card_code", "card_name"};
+const std::vector<std::string> kColumns = {"version", "auth_gibun", "term_id",   "tx_type",  "re_authno", "ins_mon",
+                                           "amount",  "svcAmt",     "taxAmt",    "otx_dt",   "ms_data",   "subul_kind",
+                                           "hap_amt", "card_code",  "card_name", "card_gano"};
 
 std::vector<db::Value> Approval(const std::string& kind, const std::string& authNo, double amount,
                                 const std::string& insMon, const std::string& msData, const std::string& version = "V1") {
-    return {version, kind, "T0001", "K", authNo, insMon, amount, 0, 0, "261201", msData, "", 0, "", ""};
+    return {version, kind, "T0001", "K", authNo, insMon, amount, 0, 0, "261201", msData, "", 0, "", "", ""};
 }
 std::vector<db::Value> Entry(const std::string& subul, double amount, const std::string& code = "",
                              const std::string& name = "") {
-    return {"", "", "", "", "", "", 0, 0, 0, "", "", subul, amount, code, name};
+    return {"", "", "", "", "", "", 0, 0, 0, "", "", subul, amount, code, name, ""};
 }
 
 class CancelMode : public CompletionTest {
@@ -68,10 +68,12 @@ TEST_F(CancelMode, ACardAndCashSlipLoadsItsApprovalsAndNegatedAmounts) {
     ASSERT_EQ(st.size(), 1u);
     EXPECT_EQ(st[0].sql,
               "Select version, auth_gibun, term_id, tx_type, re_authno, ins_mon    , amount, svcAmt, taxAmt, otx_dt, "
-              "ms_data    , '' as subul_kind, 0 as hap_amt, '' as card_code, '' as card_name From card_infoM Where "
+              "ms_data    , '' as subul_kind, 0 as hap_amt, '' as card_code, '' as card_name, '' as card_gano From "
+              "card_infoM Where "
               "admin_code='MQ01' and sl_no='OT202612010001' Union All Select '' as version, '' as auth_gibun, '' as "
               "term_id, '' as tx_type, '' as re_authno, '' as ins_mon    , 0 as amount, 0 as svcAmt, 0 as taxAmt, '' "
-              "as otx_dt, '' as ms_data    , subul_kind, hap_amt, card_code, card_name From acct_ipji_info Where "
+              "as otx_dt, '' as ms_data    , subul_kind, hap_amt, card_code, card_name, card_gano From acct_ipji_info "
+              "Where "
               "admin_code='MQ01' and sl_no='OT202612010001' ");
     EXPECT_EQ(d.CancelSlNo, "OT202612010001");
     EXPECT_TRUE(d.OptApprovalCancel.Value());

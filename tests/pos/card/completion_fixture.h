@@ -35,6 +35,7 @@ protected:
         s.SetText(Col(SaleCol::Warehouse), 1, "본점창고");
         s.SetNumber(Col(SaleCol::Price), 1, amount);
         s.SetNumber(Col(SaleCol::Amount), 1, amount);
+        sale().TxtAmt.SetText(vb::Format(amount, "#,##0"));  // the total as the screen shows it
     }
 };
 

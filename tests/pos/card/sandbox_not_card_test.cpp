@@ -51,6 +51,38 @@ TEST_F(NotCardOnSandbox, ACardWithoutApprovalIsPostedWithItsCompanyAndMerchantNu
     EXPECT_EQ(FailedStatements(), "");
 }
 
+// Its refund, the slip scanned back and cancelled: the refund's card entry
+// goes to the same card company under the sale's own merchant number, so that
+// the company can match it to the sale.
+TEST_F(NotCardOnSandbox, TheRefundOfACardWithoutApprovalCarriesTheSalesMerchantNumber) {
+    StartSaleWithTheCardHost("WTP-150");
+    Scan(DemoGoods{1}.Barcode());
+    Pay(sale().BtnCard, [&](Frm_Card& d) {
+        forms::user::Click(d.chkNotCard);
+        forms::user::SelectItem(d.cboCardName, 1);
+        forms::user::Click(d.BtnOK);
+    });
+    const std::string slip = Text("select Sl_No from Sale_MeaChulM");
+    ASSERT_FALSE(slip.empty()) << FailedStatements();
+    const std::string of = " from Acct_IpJi_Info where subul_kind = '723' and sl_no = '";
+    const std::string merchant = Text("select card_gano" + of + slip + "'");
+    ASSERT_EQ(merchant, "00112233");
+
+    Scan(slip);
+    ASSERT_TRUE(sale().BtnCardCancel.Visible());
+    Pay(sale().BtnCardCancel, [](Frm_Card& d) {
+        EXPECT_EQ(d.chkNotCard.Value(), forms::vbChecked);  // the sale had no approval
+        forms::user::Click(d.BtnOK);
+    });
+    const std::string refund = Text("select OffSet_Sl_No from Sale_MeaChulM where Sl_No = '" + slip + "'");
+    ASSERT_FALSE(refund.empty()) << FailedStatements();
+    EXPECT_EQ(vb::Val(Text("select hap_amt" + of + refund + "'")), -DemoGoods{1}.Price());
+    EXPECT_EQ(Text("select card_gano" + of + refund + "'"), merchant);
+    EXPECT_EQ(Text("select card_name" + of + refund + "'"), "모리크카드");
+    EXPECT_TRUE(host.Requests().empty());  // nothing to cancel at the host
+    EXPECT_EQ(FailedStatements(), "");
+}
+
 TEST_F(NotCardOnSandbox, ACardCompanyListThatCannotBeReadIsToldAndTheBoxUnticks) {
     StartSaleWithTheCardHost("");
     Scan(DemoGoods{1}.Barcode());

@@ -41,7 +41,9 @@ TEST(SplitRules, EachTypedPartIsTakenWithTheRestInTheOtherBoxOrRefused) {
         {Part::Card, "2147483648", 4200, card_text::kAmountTooLarge, 0, 0},
         {Part::Cash, "-2147483649", 4200, card_text::kAmountTooLarge, 0, 0},
         {Part::Card, kNines, 4200, card_text::kAmountTooLarge, 0, 0},
-        {Part::Cash, "1e400", 4200, card_text::kAmountTooLarge, 0, 0},
+        {Part::Cash, "1e400", 4200, card_text::kAmountNotANumber, 0, 0},
+        {Part::Cash, "1e3", 4200, card_text::kAmountNotANumber, 0, 0},
+        {Part::Card, "1,0", 4200, card_text::kAmountNotANumber, 0, 0},
         {Part::Cash, "３", 4200, card_text::kAmountNotANumber, 0, 0},  // full-width 3
         {Part::Card, "٣", 4200, card_text::kAmountNotANumber, 0, 0},   // Arabic-Indic 3
         {Part::Cash, "한글", 4200, card_text::kAmountNotANumber, 0, 0},

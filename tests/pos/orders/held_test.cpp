@@ -131,7 +131,10 @@ TEST_F(Held, ARecallRebuildsTheLinesTheTotalAndTheMemberAndTagsTheHeldOrder) {
     f.LblOffID.SetTag("M009");
     G_MemberDisPercent = 5;
     RecallRows({HeldLine(1, "사과", 2, 1000.4), HeldLine(2, "배", 1.6, 500)});
+    ui->Answer(forms::vbOK, "사과: 단가 1000.4 → 1,000");  // the rounded lines told first
     ASSERT_TRUE(list.DataSelect_MeaChul_BoRyu_info("BR0001"));
+    ui->Verify();
+    EXPECT_NE(ui->Boxes().back().prompt.find("\n배: 수량 1.6 → 2"), std::string::npos) << ui->Boxes().back().prompt;
     ASSERT_EQ(f.sps.MaxRows(), 2);
     EXPECT_EQ(f.sps.GetCellTag(Col(SaleCol::State), 1), "I");
     EXPECT_EQ(f.sps.GetCellTag(Col(SaleCol::Barcode), 2), "2");

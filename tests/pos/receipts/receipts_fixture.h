@@ -52,13 +52,12 @@ inline SlipValues CardAndCashSale() {
     v.TxtPointAmt = "0";
     v.TxtCardAmt = "15,000";
     v.TxtCashAmt = "15,000";
+    v.LblPoint = "1000";
     v.TxtPoint_Deposit = "150";
     v.LblSalePlaceMain = "강남점 ";
     v.LblSlNo = "(과)OT202612120001";
     v.LblOffName = "김회원";
     v.LblOffID = "M0001";
-    v.LblOffPoint = "1000";
-    v.LblOffPointSum = "1,150";
     v.Rows = {{"아메리카노", "2", "4,500", "9,000"}, {"카페라떼", "1", "6,000", "6,000"}};
     return v;
 }

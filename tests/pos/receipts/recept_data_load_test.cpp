@@ -24,19 +24,20 @@ TEST_F(ReprintDataTest, TheApprovalStatementChoosesTheFamilyByKindAndQuotesItsVa
                       std::string(c.card ? "1" : "7") + "' order by T.tx_Date, M.Re_AuthNo")
             << c.kind;
     }
-    EXPECT_EQ(ReprintLinesSql("OT'7"),
-              "select M.Sl_No,  M.Sale_Place,  M.subul_kind,  M.meachul_amt,  S.Sale_Place_Name,  T.G_Code ,  "
-              "T.G_Name,  T.G_Price ,  T.G_Qty ,  T.G_Price * T.G_Qty as Amt ,  isnull(M.User_id , '') as User_id , "
-              "isnull(B.MName, '') as MName,  isnull(D.Deposit, 0) as Deposit,  isnull(D.Use_Deposit, 0) as "
-              "Use_Deposit,  isnull(D.Deposit_Today, 0) as Deposit_Today,   isnull((Select sum(G_Price) From "
-              "Sale_MeachulT Where T.Admin_Code = Admin_Code and T.Sl_No = Sl_No and rtrim(ltrim(G_Name)) = '적립금할인' ) , 0) "
-              "as TxtPointAmt ,  isnull((Select sum(G_Price) From Sale_MeachulT Where T.Admin_Code = Admin_Code and "
-              "T.Sl_No = Sl_No and rtrim(ltrim(G_Name)) = '매출할인' ) , 0) as TxtMeachul_Dis  from sale_meachulM M inner "
-              "join Sale_MeachulT T  on    M.admin_code = T.Admin_code and    m.Sl_No = T.Sl_No inner join "
-              "Comm_Sale_Place_M S On     M.Sale_Place = S.Sale_Place_Code and    m.Admin_Code = s.Admin_Code  Left "
-              "Outer Join comm_Member B On    M.Admin_code = B.Admin_Code and     M.User_Id = B.MID  Left Outer Join "
-              "Comm_MeMber_Deposit_info D On     B.Admin_Code = D.Admin_Code and     B.Mid = D.Mid  where "
-              "m.admin_code = 'MQ''01' and m.sl_no = 'OT''7' order by T.Seq");
+    EXPECT_EQ(
+        ReprintLinesSql("OT'7"),
+        "select M.Sl_No,  M.Sale_Place,  M.subul_kind,  M.meachul_amt,  S.Sale_Place_Name,  T.G_Code ,  "
+        "T.G_Name,  T.G_Price ,  T.G_Qty ,  T.G_Price * T.G_Qty as Amt ,  isnull(M.User_id , '') as User_id , "
+        "isnull(B.MName, '') as MName,  isnull(B.Off_ID, '') as Off_ID,  isnull(D.Deposit, 0) as Deposit,  "
+        "isnull(D.Use_Deposit, 0) as Use_Deposit,  isnull(D.Deposit_Today, 0) as Deposit_Today,   isnull((Select "
+        "sum(G_Price) From Sale_MeachulT Where T.Admin_Code = Admin_Code and T.Sl_No = Sl_No and "
+        "rtrim(ltrim(G_Name)) = '적립금할인' ) , 0) as TxtPointAmt ,  isnull((Select sum(G_Price) From Sale_MeachulT Where T.Admin_Code = Admin_Code and "
+        "T.Sl_No = Sl_No and rtrim(ltrim(G_Name)) = '매출할인' ) , 0) as TxtMeachul_Dis  from sale_meachulM M inner "
+        "join Sale_MeachulT T  on    M.admin_code = T.Admin_code and    m.Sl_No = T.Sl_No inner join "
+        "Comm_Sale_Place_M S On     M.Sale_Place = S.Sale_Place_Code and    m.Admin_Code = s.Admin_Code  Left "
+        "Outer Join comm_Member B On    M.Admin_code = B.Admin_Code and     M.User_Id = B.MID  Left Outer Join "
+        "Comm_MeMber_Deposit_info D On     B.Admin_Code = D.Admin_Code and     B.Mid = D.Mid  where "
+        "m.admin_code = 'MQ''01' and m.sl_no = 'OT''7' order by T.Seq");
 }
 
 TEST_F(ReprintDataTest, ACardApprovalFillsTheCardRecordWithItsWidthsAndTheLinesInOrder) {

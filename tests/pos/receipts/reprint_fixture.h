@@ -33,13 +33,14 @@ inline std::vector<db::Value> CashRow(const std::string& authNo, const std::stri
 
 inline const std::vector<std::string> kLineColumns = {
     "Sl_No", "Sale_Place", "subul_kind", "meachul_amt", "Sale_Place_Name", "G_Code", "G_Name", "G_Price", "G_Qty",
-    "Amt", "User_id", "MName", "Deposit", "Use_Deposit", "Deposit_Today", "TxtPointAmt", "TxtMeachul_Dis"};
+    "Amt", "User_id", "MName", "Off_ID", "Deposit", "Use_Deposit", "Deposit_Today", "TxtPointAmt",
+    "TxtMeachul_Dis"};
 
 inline std::vector<db::Value> LineRow(const std::string& name, long long price, long long qty, bool member,
                                       long long total = 15000) {
     return {"OT202612120001", "S01", "221", total, "강남점", "G" + name, name, price, qty, price * qty,
-            member ? "M0001" : "", member ? "김회원" : "", member ? 1000 : 0, member ? 200 : 0, member ? 150 : 0,
-            0, -1000};
+            member ? "M0001" : "", member ? "김회원" : "", member ? "MQ0001" : "", member ? 1000 : 0,
+            member ? 200 : 0, member ? 150 : 0, 0, -1000};
 }
 
 class ReprintDataTest : public ::testing::Test {

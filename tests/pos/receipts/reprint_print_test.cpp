@@ -77,7 +77,7 @@ TEST_F(ReprintPrintTest, SerialReprintsOfAnApprovalACancelAndACashReceipt) {
          {"******** 모리카드(신용구매전표) ********", "카드번호 : 9410-****-****-1234(**/**)", "가맹점No : 12345678",
           "일   시 : 2026/12/12/14:30:05 [할부] : 03", "승인금액" + std::string(28, ' ') + "15,000",
           "- 고객용(재발행) -", "회원성명" + std::string(28, ' ') + "김회원",
-          "회원카드번호" + std::string(25, ' ') + "M0001", "포인트잔액" + std::string(27, ' ') + "1,000"}},
+          "회원카드번호" + std::string(24, ' ') + "MQ0001", "포인트잔액" + std::string(27, ' ') + "1,000"}},
         {"ReCard",
          CardRow("30001234", "1102", 15000, 15000),
          -15000,
@@ -166,7 +166,7 @@ TEST_F(SaleReceptReprintTest, KindFromThePaymentEntriesAndMemberFromTheStoredSal
         ASSERT_EQ(stp->Documents().size(), 1u);
         EXPECT_TRUE(Printed(c.kindLine)) << c.kindLine;
         EXPECT_TRUE(Printed("{A{SOT202612120001"));
-        EXPECT_TRUE(Printed("     M0001"));  // the stored member, not the one on screen
+        EXPECT_TRUE(Printed("    MQ0001"));  // the stored member's card, not the one on screen
         EXPECT_TRUE(Printed("     1,000"));
     }
     bool asked = false;

@@ -110,10 +110,7 @@ TEST_F(SaleReceptTest, TheHeadInItsFontsAndAnEmptyGrid) {
         bool bold;
     } expected[] = {
         {"w", "FontControl", 9, false},
-        {"halvrin/bexwort Inc.", "verdana", 11, true},
-        {"Visit our world wide web page at", "verdana", 8, true},
-        {"www.halvrin-bexwort.com", "verdana", 8, true},
-        {"shop.halvrin-bexwort.com", "verdana", 8, true},
+        {"모리상회", "verdana", 11, true},  // the shop's business name
         {"", "verdana", 8, true},
         {"강남점", "verdana", 9, false},
         {"", "verdana", 9, false},
@@ -168,7 +165,7 @@ TEST_F(SaleReceptTest, TheBalanceFollowsTheMode) {
         SlipValues v = receipts_test::CardAndCashSale();
         v.ApprovalCancel = c.cancel;
         v.CancelSlNo = " OT202612120009 ";
-        v.LblOffPoint = c.balance;
+        v.LblPoint = c.balance;
         v.TxtPoint_Deposit = c.earned;
         v.TxtPointAmt = c.spent;
         ASSERT_TRUE(SaleReceptPrint(v));
@@ -202,7 +199,7 @@ TEST_F(SaleReceptTest, AFaultIsToldOnceAndNeverReachesThePayment) {
     EXPECT_TRUE(stp->Documents().empty());
     stp->FailWhen({});
     SlipValues v = receipts_test::CardAndCashSale();
-    v.LblOffPoint = "많음";
+    v.LblPoint = "많음";
     EXPECT_FALSE(SaleReceptPrint(v));
     ASSERT_EQ(ui->Boxes().size(), 2u);
     for (const auto& box : ui->Boxes()) EXPECT_EQ(box.prompt.rfind(receipts::kReceiptNotPrinted, 0), 0u);
@@ -217,9 +214,8 @@ TEST_F(SaleReceptTest, ThePageRendersToPdf) {
     const auto& files = folder->LastFiles();
     ASSERT_FALSE(files.empty());
     std::string text = printer_test::RunTool("pdftotext -layout '" + files[0].string() + "' -");
-    for (const char* expected :
-         {"halvrin/bexwort Inc.", "강남점", "123-45-67890", "아메리카노", "9,000", "합계 할인 금액", "카드+현금",
-          "회원카드번호", "1,150", "감사합니다", "담당자 : 김점원"})
+    for (const char* expected : {"모리상회", "강남점", "123-45-67890", "아메리카노", "9,000", "합계 할인 금액",
+                                 "카드+현금", "회원카드번호", "1,150", "감사합니다", "담당자 : 김점원"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
 }
 

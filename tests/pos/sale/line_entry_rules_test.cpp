@@ -31,15 +31,26 @@ TEST(LineEntryRules, EachTypedTextIsTakenWholeOrRefused) {
         {Field::Qty, "abc", false, 0, sale_text::kNotANumber, now},
         {Field::Qty, "", false, 0, sale_text::kNotANumber, now},
         {Field::Qty, "99999999999", false, 0, sale_text::kNumberTooLarge, now},
-        {Field::Qty, "1e308", false, 0, sale_text::kNumberTooLarge, now},
-        {Field::Qty, "1e400", false, 0, sale_text::kNumberTooLarge, now},  // no number holds it
+        // A figure is written with digits: no exponent, separators only
+        // between groups of three.
+        {Field::Qty, "1e308", false, 0, sale_text::kNotANumber, now},
+        {Field::Qty, "1e400", false, 0, sale_text::kNotANumber, now},
+        {Field::Qty, "1e3", false, 0, sale_text::kNotANumber, now},
+        {Field::Qty, "1,0", false, 0, sale_text::kNotANumber, now},
+        {Field::Qty, "30,00", false, 0, sale_text::kNotANumber, now},
+        {Field::Qty, ",300", false, 0, sale_text::kNotANumber, now},
+        {Field::Qty, "1,000,0", false, 0, sale_text::kNotANumber, now},
+        {Field::Qty, "1000,000", false, 0, sale_text::kNotANumber, now},
+        {Field::Qty, "&H10", false, 0, sale_text::kNotANumber, now},
+        {Field::Qty, "1,000,000", false, 0, nullptr, {1000000, 1500, 1800, 1500000000, 1800000000}},
+        {Field::Qty, "+3", false, 0, nullptr, {3, 1500, 1800, 4500, 5400}},
         {Field::Qty, std::string(500, '9'), false, 0, sale_text::kNumberTooLarge, now},
         {Field::Qty, "３", false, 0, sale_text::kNotANumber, now},  // full-width 3
         {Field::Qty, "٣", false, 0, sale_text::kNotANumber, now},   // Arabic-Indic 3
         {Field::Qty, "수량", false, 0, sale_text::kNotANumber, now},
         {Field::Price, "2147483648", false, 0, sale_text::kNumberTooLarge, now},
         {Field::Qty, "999999999999999999999", false, 0, sale_text::kNumberTooLarge, now},
-        {Field::Qty, "1193047", false, 0, sale_text::kLineTooLarge, now},  // list amount beyond
+        {Field::Qty, "1193047", false, 0, sale_text::kLineTooLarge, now},           // list amount beyond
         {Field::Qty, "1000000", false, 1000000000, sale_text::kLineTooLarge, now},  // with the others
         {Field::Qty, "1000000", false, 0, nullptr, {1000000, 1500, 1800, 1500000000, 1800000000}},
         {Field::Price, "900", false, 0, nullptr, {2, 900, 1800, 1800, 3600}},
@@ -47,7 +58,9 @@ TEST(LineEntryRules, EachTypedTextIsTakenWholeOrRefused) {
         {Field::Price, "3000", true, 0, nullptr, {2, -3000, -3000, -6000, -6000}},
         {Field::Price, "2.5", false, 0, sale_text::kPriceWholeOnly, now},
         {Field::Price, "999999999999999", false, 0, sale_text::kNumberTooLarge, now},
-        {Field::Price, "1e20", false, 0, sale_text::kNumberTooLarge, now},
+        {Field::Price, "1e20", false, 0, sale_text::kNotANumber, now},
+        {Field::Price, "1e3", false, 0, sale_text::kNotANumber, now},
+        {Field::Price, "1,0", false, 0, sale_text::kNotANumber, now},
         {Field::Price, "2000000000", false, 0, sale_text::kLineTooLarge, now},
     };
     for (const Case& c : cases) {

@@ -39,7 +39,6 @@ SlipValues WideSale() {
     v.CashAmount = "00015000";
     v.CashReceiptKind = "0";
     v.LblOffName = "김회원김회원김회원김회원김회원";
-    v.LblOffPoint = "1000";
     v.TxtKelJaeAmt = "123,456,789";
     v.TxtCardAmt = "123,456,789";
     v.Rows = {
@@ -83,7 +82,6 @@ TEST_F(SlipsTest, NoTwoTextsOfThePlainReceiptOverlapOrPassThePaper) {
     auto stp = std::make_shared<printer::RecordingBackend>();
     printer::InstallPrinters({{"SAMSUNG STP-131", stp}});
     SlipValues v = WideSale();
-    v.LblOffPoint = "1000";
     ASSERT_TRUE(SaleReceptPrint(v));
     ASSERT_EQ(stp->Documents().size(), 1u);
     ExpectNoOverlap(stp->Documents()[0], printer::Printer().ScaleWidth(), "plain receipt");

@@ -121,6 +121,23 @@ TEST_F(DisplayDouble, WhatTheTillWritesToTheLinkLandsInTheFile) {
     EXPECT_EQ(fs::read_symlink(link), again.Device());
 }
 
+// What the display showed is the user's alone, whether the file is new or
+// was left by an earlier run with wider rights.
+TEST_F(DisplayDouble, ItsFileIsTheUsersAlone) {
+    const fs::path shows = dir / "customer-display.txt";
+    for (const bool earlier : {false, true}) {
+        SCOPED_TRACE(earlier ? "an earlier run's file" : "a new file");
+        if (earlier) {
+            std::ofstream(shows) << "old\n";
+            fs::permissions(
+                shows, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+        }
+        customerdisplay::CustomerDisplayDouble display(dir / "customer-display.tty", shows);
+        EXPECT_EQ(fs::status(shows).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_EQ(ReadShows(), "");
+    }
+}
+
 TEST_F(DisplayDouble, AFileInThePlaceOfTheLinkIsLeftAloneAndRefused) {
     const fs::path link = dir / "customer-display.tty";
     std::ofstream(link) << "mine";
