@@ -21,6 +21,7 @@
 #include "pos/sale/form_opening.h"
 #include "pos/sale/frm_sale.h"
 #include "pos/sale/globals.h"
+#include "pos/sale/typed_number.h"
 
 namespace orders {
 namespace {
@@ -34,20 +35,15 @@ constexpr double kMaxAmount = 999999999;
 std::string Digits(const std::string& text) { return vb::Replace(vb::Trim(text), ",", ""); }
 std::string Won(std::int64_t v) { return vb::Format(static_cast<double>(v), "#,##0"); }
 
-// A whole number of won from a text, nothing else; within the bound on both
-// sides (a negative amount gets its own message later).
+// A whole number of won from a text written as a figure (the till's one rule
+// for typed figures: no exponent, separators only between groups of three),
+// nothing else; within the bound on both sides (a negative amount gets its own
+// message later).
 std::optional<std::int64_t> WholeWon(const std::string& text) {
-    const std::string digits = Digits(text);
-    if (digits.empty()) return 0;
-    if (!vb::IsNumeric(digits)) return std::nullopt;
-    double v = 0;
-    try {
-        v = vb::CDbl(digits);
-    } catch (const vb::Error&) {
-        return std::nullopt;  // beyond what a number holds
-    }
-    if (!std::isfinite(v) || std::fabs(v) > kMaxAmount || v != std::floor(v)) return std::nullopt;
-    return static_cast<std::int64_t>(v);
+    if (Digits(text).empty()) return 0;
+    const typed_number::Reading r = typed_number::Read(text);
+    if (!r.Taken() || std::fabs(r.value) > kMaxAmount) return std::nullopt;
+    return static_cast<std::int64_t>(r.value);
 }
 
 // A grid amount as whole won; a cell beyond any sale counts as the largest.

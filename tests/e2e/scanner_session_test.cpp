@@ -325,8 +325,8 @@ TEST_P(ScannerSession, EveryKeyTypedIntoTheFocusedWindowReachesTheTill) {
     ASSERT_TRUE(WaitTotal("the quantity 3 from the number pad"));
     Shot("quantity_3");
 
-    // A discount of 500 won (F6, the amount, Alt+S); the display shows it
-    // with the next scan.
+    // A discount of 500 won (F6, the amount, Alt+S); the display shows the
+    // amount to pay at once.
     const size_t discounts = till.StatementCount("'90001'");
     till.Key("F6");
     ASSERT_NE(WithKeyboard(kDiscount), 0UL);
@@ -335,6 +335,7 @@ TEST_P(ScannerSession, EveryKeyTypedIntoTheFocusedWindowReachesTheTill) {
     ASSERT_TRUE(till.WaitWindowGone(kDiscount));
     ASSERT_TRUE(WaitStatement("the discount line", "'90001'", discounts));
     total_ -= 500;
+    ASSERT_TRUE(WaitTotal("the discount"));
     Shot("discount");
     ASSERT_TRUE(Scan(DemoBarcode(5)));
     ASSERT_TRUE(Pay("F8", kCashDialog, "722"));

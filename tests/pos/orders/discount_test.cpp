@@ -36,7 +36,9 @@ TEST(DiscountChecks, AmountsWithinTheGoodsTotalAndTheBalance) {
         {1000, "999.5", "0", 0, false, kDiscountWhole},
         {1000, "1000.0", "0", 0, false, "", 1000, 0},
         {10000, "1000", "0.4", 5000, true, kPointsWhole},
-        {10000, "1e3", "0", 0, false, "", 1000, 0},
+        {10000, "1e3", "0", 0, false, kDiscountWhole},  // an exponent is no figure
+        {10000, "1,0", "0", 0, false, kDiscountWhole},
+        {10000, "1000", "1e2", 5000, true, kPointsWhole},
         {10000, "1원", "0", 0, false, kDiscountWhole},
         // Beyond the bound, also beyond any whole number the till holds.
         {10000, "1e20", "0", 0, false, kDiscountWhole},
