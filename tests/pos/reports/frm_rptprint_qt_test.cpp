@@ -85,10 +85,18 @@ TEST_F(RptPrintQtTest, TheKeysPageThroughTheReportAsTheViewerOpens) {
     ASSERT_EQ(view.ARV.PageCount(), 2);
     bool checked = false;
     qttest::WhenModalForm(view, [&] {
+        // The viewer closes however the checks end.
+        struct Close {
+            Frm_RptPrint& v;
+            formsqt::QtBackend* be;
+            ~Close() { QTest::mouseClick(static_cast<QPushButton*>(be->WidgetOf(v.Btn_Close)), Qt::LeftButton); }
+        } close{view, ui};
         auto* pages = dynamic_cast<formsqt::PageViewWidget*>(ui->WidgetOf(view.ARV));
         ASSERT_NE(pages, nullptr);
-        const int second = pages->verticalScrollBar()->maximum() > 0 ? 1 : 0;
-        ASSERT_EQ(second, 1) << "the two pages do not fit the view at once";
+        // The pages laid out (the second below the view) and the window
+        // holding the keyboard.
+        ASSERT_TRUE(qttest::WaitFor(
+            [&] { return pages->verticalScrollBar()->maximum() > 0 && QApplication::focusWidget() != nullptr; }));
         const struct {
             Qt::Key key;
             Qt::KeyboardModifiers modifiers;
@@ -106,7 +114,6 @@ TEST_F(RptPrintQtTest, TheKeysPageThroughTheReportAsTheViewerOpens) {
             EXPECT_EQ(pages->verticalScrollBar()->value() > 0, s.page == 2);
         }
         checked = true;
-        QTest::mouseClick(static_cast<QPushButton*>(ui->WidgetOf(view.Btn_Close)), Qt::LeftButton);
     });
     view.Show(forms::vbModal);
     EXPECT_TRUE(checked);
