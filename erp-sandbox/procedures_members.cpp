@@ -71,15 +71,31 @@ db::ResultSet MemberHistory(ProcContext& ctx, const ProcArgs& a) {
         {a.Text(0), a.Text(1)});
 }
 
-// company, grade code, grade name, discount percent, time, user name: the
-// grade written, a new one added.
+// The company's next free grade code: two digits (more when needed), one past
+// the highest numeric code it has ever used, deleted grades included.
+std::string NextGradeCode(ProcContext& ctx, const std::string& company) {
+    const db::ResultSet top = ctx.db.Query(
+        "select ifnull(max(cast(member_grade as integer)), 0) + 1 from Comm_MemberGrade where Admin_Code = ? "
+        "and member_grade <> '' and member_grade not glob '*[^0-9]*'",
+        {company});
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02d", static_cast<int>(top.rows[0][0].NumberOrZero()));
+    return buf;
+}
+
+// company, grade code ('' = a new grade), grade name, discount percent, time,
+// user name: a new grade stored under the next free code, a named one
+// updated (or added under that code when the company has none of it).
 db::ResultSet GradeSave(ProcContext& ctx, const ProcArgs& a) {
     a.Expect("SP_Pos_MemberGradeSave", 6);
+    const std::string company = a.Text(0);
+    std::string code = a.Text(1);
+    if (code.empty()) code = NextGradeCode(ctx, company);
     ctx.db.Run(
         "insert into Comm_MemberGrade (Admin_Code, member_grade, Member_GradeName, dispercent, stts) values (?, ?, ?, "
         "?, '0') on conflict (Admin_Code, member_grade) do update set Member_GradeName = excluded.Member_GradeName, "
         "dispercent = excluded.dispercent, stts = '0'",
-        {a.Text(0), a.Text(1), a.Text(2), a.Text(3).empty() ? db::Value(0.0) : a.positional[3]});
+        {company, code, a.Text(2), a.Text(3).empty() ? db::Value(0.0) : a.positional[3]});
     return {};
 }
 

@@ -1,6 +1,6 @@
 // EDIRecvDataProcess against a loopback host that sends the fuzz input as its frames
 // and then closes: every frame code, record count and error code the host may send;
-// the export ends, with its reply in the caller's 1025 bytes and the file written.
+// the export ends, with its reply in the caller's 1024 bytes and the file written.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         }
         ::close(connection);
     });
-    std::vector<char> reply(1025);
+    std::vector<char> reply(1024);
     EDIRecvDataProcess("127.0.0.1", port, "EDIHEADER1", file.c_str(), "E--45678901", reply.data());
     host.join();
     ::unlink(file.c_str());

@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const HandshakeProtocol& protocol = which == 0 ? kZtb : which == 1 ? kCrc : kCrcEot;
     FuzzLink link(data + 1, size - 1);
     // The reply buffer is exactly what callers give: 1025 bytes.
-    std::vector<char> reply(kRxBufferSize);
+    std::vector<char> reply(kReplyBufferSize);
     const HandshakeOutcome outcome = RunHandshake(protocol, link, "\x02" "REQUEST" "\x03", reply.data());
     if (!outcome.ok() && outcome.error.empty()) std::abort();
     return 0;

@@ -103,6 +103,8 @@ HandshakeOutcome RunHandshake(const HandshakeProtocol& protocol, HandshakeLink& 
                 return {End::LoneAck, {}};
             }
             if (FrameCheckIsGood(protocol.check)) {
+                // A good frame the caller's buffer cannot hold is not taken.
+                if (!FrameFitsReply()) return fail(kRecvDataError);
                 if (!link.Send(protocol.good_answer.data(), protocol.good_answer.size()))
                     return fail(kHostSendError);
                 CopyReply(reply, RxBuffer, static_cast<std::size_t>(RxLength));

@@ -219,7 +219,7 @@ int SendBlock(int& socket, const void* data, std::size_t length) {
 }
 
 void CopyReply(char* reply, const void* data, std::size_t length) {
-    if (reply != nullptr && length > 0) std::memcpy(reply, data, length);
+    if (reply != nullptr && length > 0) std::memcpy(reply, data, std::min(length, kReplyBufferSize));
 }
 
 int32_t EndExchangeWithError(char* reply, std::string_view text) {
@@ -236,6 +236,7 @@ int32_t EndExchangeWithReply() {
 }
 
 int32_t EndExchangeWithFrame(char* reply) {
+    if (!FrameFitsReply()) return EndExchangeWithError(reply, kHostDataReadError);
     CloseSocket(HostSocket);
     SocketCleanup();
     CopyReply(reply, RxBuffer, static_cast<std::size_t>(RxLength));

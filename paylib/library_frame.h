@@ -19,6 +19,9 @@ using Deadline = Clock::time_point;
 
 inline constexpr int kInvalidSocket = -1;
 inline constexpr std::size_t kRxBufferSize = 1025;
+// The caller's reply buffer holds 1024 bytes: nothing is written past them, and a
+// frame longer than that is not a reply the caller can take.
+inline constexpr std::size_t kReplyBufferSize = 1024;
 inline constexpr std::size_t kTraceBufferSize = 512;
 
 // ---- Process-wide state (one instance per process, no lock) ----------------------
@@ -107,15 +110,19 @@ int StartExchange(const char* host, int32_t port, char* reply, int (*connect)(co
 
 // ---- Replies -------------------------------------------------------------------------
 
-// Copies bytes into the caller's reply buffer, without a terminating zero.
+// Copies bytes into the caller's reply buffer, without a terminating zero; at most
+// kReplyBufferSize of them.
 void CopyReply(char* reply, const void* data, std::size_t length);
+// Whether the frame in RxBuffer fits the caller's reply buffer.
+inline bool FrameFitsReply() { return RxLength >= 0 && static_cast<std::size_t>(RxLength) <= kReplyBufferSize; }
 inline void CopyReplyText(char* reply, std::string_view text) {
     CopyReply(reply, text.data(), text.size());
 }
 
 // End of an exchange: close HostSocket (once; nothing to close when the connect
 // failed), stop the socket layer, then copy the error text and answer 0, or copy the
-// received frame (RxBuffer, RxLength bytes) and answer 1.
+// received frame (RxBuffer, RxLength bytes) and answer 1; a frame longer than the
+// reply buffer is "Host Data Read Error" (0).
 int32_t EndExchangeWithError(char* reply, std::string_view text);
 int32_t EndExchangeWithFrame(char* reply);
 // The same for an exchange that has already put its reply into the caller's buffer:

@@ -115,10 +115,10 @@ ZTB_EXPORT int32_t FDataProcess(const char* host, int32_t port, const char* requ
 }
 
 // The request goes out unchanged; the reply is `count` receive attempts. A count
-// beyond the receive buffer (1025) is refused before anything is sent.
+// beyond the reply buffer (1024) is refused before anything is sent.
 ZTB_EXPORT int32_t KDataProcess(const char* host, int32_t port, const char* request, char* reply,
                                 int32_t count) noexcept try {
-    if (count > static_cast<int32_t>(kRxBufferSize)) {
+    if (count > static_cast<int32_t>(kReplyBufferSize)) {
         CopyReplyText(reply, kHostDataReadError);
         return 0;
     }

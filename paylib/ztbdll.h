@@ -7,8 +7,9 @@
 //   page 949 (ASCII for protocol data); the caller owns every buffer.
 // - The exchanges answer 1 with the reply, or 0 with an English error text, copied
 //   into the caller's reply buffer WITHOUT a terminating zero; the bytes after the
-//   copied ones keep what the caller put there. The reply buffer holds at least
-//   1025 bytes.
+//   copied ones keep what the caller put there. The reply buffer holds 1024 bytes:
+//   no export writes past them, and a reply longer than that fails as the export's
+//   other read failures do (0 with its read-error text).
 // - The library keeps its state process-wide and takes no lock: make one library
 //   call at a time per process.
 // - No exception leaves an export (each is noexcept): a failure inside one, an

@@ -84,6 +84,34 @@ void PressAccessKey(Form& f, int keyCode) {
     }
 }
 
+// Whether the control moves through content of its own by Page Up/Down and
+// Ctrl+Home/End.
+bool PagesItself(const Control& c) {
+    switch (c.Kind()) {
+        case ControlKind::PageView:
+        case ControlKind::TextBox:
+        case ControlKind::ComboBox:
+        case ControlKind::Spread:
+        case ControlKind::DTPicker: return true;
+        default: return false;
+    }
+}
+
+// A form that shows pages (a report viewer) pages through them by Page Up,
+// Page Down, Ctrl+Home and Ctrl+End wherever its focus is (a button of its
+// strip, say), unless the focused control pages itself or a handler took the
+// key.
+void PageKeyToViewer(Form& f, Control* target, int code, int shift) {
+    const bool paging = code == vbKeyPageUp || code == vbKeyPageDown ||
+                        ((code == vbKeyHome || code == vbKeyEnd) && (shift & vbCtrlMask));
+    if (!paging || !f.IsLoaded() || (target && PagesItself(*target))) return;
+    for (Control* c : f.Controls())
+        if (c->Kind() == ControlKind::PageView && c->IsUsable()) {
+            c->DefaultKeyDown(code, shift);
+            return;
+        }
+}
+
 void DispatchChar(Form& f, Control* target, int ch) {
     int ascii = ch;
     if (!target || f.KeyPreview()) detail::FormHooks::FireKeyPress(f, ascii);
@@ -119,6 +147,7 @@ void DispatchKey(Form& f, int key, int shift) {
         target->KeyDown(code, shift);
         if (code != 0 && Alive(f, target)) target->DefaultKeyDown(code, shift);
     }
+    if (code != 0) PageKeyToViewer(f, target, code, shift);
     if ((shift & vbAltMask) && code != 0 && f.IsLoaded()) PressAccessKey(f, key);
     int ch = KeyCharOf(key, shift);
     if (ch != 0 && f.IsLoaded()) DispatchChar(f, target, ch);

@@ -104,7 +104,7 @@ void TurnLinesIntoReturns(Frm_Card& d, forms::Spread& g, const std::vector<SaleL
 void PointsToTakeBack(Frm_Card& d, Frm_Sale& sale, const std::vector<SaleLine>& lines) {
     if (G_PointLocation == "0") {
         const double total = vb::Val(vb::Format(std::string_view(sale.TxtAmt.Text()), "###0"));
-        d.TxtPoint_Deposit.SetText(vb::Format(vb::Round(G_Point_Yul / 100.0 * total), "#,##0"));
+        d.TxtPoint_Deposit.SetText(vb::Format(PointsAtRate(total), "#,##0"));
         return;
     }
     std::int64_t earned = 0;

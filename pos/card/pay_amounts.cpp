@@ -97,7 +97,7 @@ bool Frm_Card::PayAmtSetting() {
             }
         };
         const auto billed = [&] { return Number(vb::Replace(TxtChengGuAmt.Text(), ",", "")); };
-        const auto byRate = [&](double base) { return vb::Round(base * G_Point_Yul / 100.0); };
+        const auto byRate = [&](double base) { return PointsAtRate(base); };
 
         // ---- balance and points to earn ----
         if (sale.LblOffID.Caption().empty()) {

@@ -96,6 +96,11 @@ Frm_Member::Frm_Member()
         Sps_Member.SetTypeFloatSeparator(true);
     }
     GridHeaders(Sps_Grade, {"등급코드", "회원등급", "적용 할인율"});
+    // The discount percent stands right, as figures do; it stays a text cell,
+    // so a typed "5%" is taken and checked at the save.
+    Sps_Grade.SetRow(-1);
+    Sps_Grade.SetCol(3);
+    Sps_Grade.SetTypeHAlign(forms::TypeHAlignRight);
     Handle(BtnRegist.Click, &Frm_Member::BtnRegist_Click);
     Handle(BtnSearch.Click, &Frm_Member::BtnSearch_Click);
     Handle(BtnCancel.Click, &Frm_Member::BtnCancel_Click);

@@ -20,6 +20,18 @@
 #include "pos/sale/form_opening.h"
 #include "pos/sale/frm_sale.h"
 
+namespace {
+void NumberColumns(forms::Spread& grid, int first, int last) {
+    for (int col = first; col <= last; ++col) {
+        grid.SetRow(-1);
+        grid.SetCol(col);
+        grid.SetCellType(forms::CellType::Number);
+        grid.SetTypeFloatDecimalPlaces(0);
+        grid.SetTypeFloatSeparator(true);
+    }
+}
+}  // namespace
+
 Frm_JeGo_State::Frm_JeGo_State() : Form("Frm_JeGo_State", D().Caption("재고현황 조회").Size(14880, 9600)) {
     Handle(btnSearch.Click, &Frm_JeGo_State::btnSearch_Click);
     Handle(Btn_Print.Click, &Frm_JeGo_State::Btn_Print_Click);
@@ -73,6 +85,10 @@ void Frm_JeGo_State::Form_Load() {
         {"수불일자", "수불구분", "전표번호", "거래처", "창고코드", "창고", "입고수량", "출고수량", "배송수량"});
     spsSuBul.SetMaxRows(0);
     for (int c : {0, 3, 5, 9}) spsSuBul.SetColHidden(c, true);
+    // Quantities, costs and totals are number cells: right-aligned, in whole
+    // numbers grouped by thousands, as the printed list shows them.
+    NumberColumns(sps, 7, 12);
+    NumberColumns(spsSuBul, 7, 9);
 
     Pic_Main.SetTabStop(false);
     mHSplit.SetTabStop(false);

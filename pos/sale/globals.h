@@ -14,7 +14,9 @@ inline std::string G_PosGereaCheCode;  // trading partner of the walk-in custome
 
 // ---- settings of the logged-in user (Comm_Pos_info) ----
 inline std::int32_t G_GoodsDisYul = 0;  // goods discount rate, percent
-inline std::int32_t G_Point_Yul = 0;    // points accrual rate, percent
+// Points accrual rate, percent, with the decimals the settings record keeps
+// (two): 2.5 earns 2.5 % of the bill.
+inline double G_Point_Yul = 0;
 inline std::string G_SpsColGuBun;       // 14 flags: sale-grid columns shown
 inline std::string G_GName, G_Gsano, G_GCeo, G_GAddr, G_GTel;  // receipt header
 inline std::string G_Remk1, G_Remk2, G_Remk3, G_Remk4;         // receipt remarks
@@ -50,3 +52,7 @@ inline bool G_DisplayFailureTold = false;
 
 // Puts every value above back to its start (texts empty, numbers 0, flags off).
 void ResetSaleGlobals();
+
+// The points a bill of `amount` won earns at G_Point_Yul: the rate taken to
+// its hundredths, the points rounded to whole ones, halves to even.
+double PointsAtRate(double amount);

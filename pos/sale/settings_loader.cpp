@@ -27,6 +27,13 @@ std::int32_t Number(const db::Field& f, bool trim = false) {
     if (f.Value().IsNumber()) return vb::CLng(f.Number());
     return vb::CLng(trim ? vb::Trim(f.Text()) : f.Text());
 }
+// A column read as a number with its decimals; NULL or a text that is no
+// number raises.
+double Decimal(const db::Field& f) {
+    if (f.IsNull()) f.Text();  // error 94, Invalid use of Null
+    if (f.Value().IsNumber()) return f.Number();
+    return vb::CDbl(vb::Trim(f.Text()));
+}
 // A column read as text; NULL raises.
 std::string Text(const db::Field& f) { return f.Text(); }
 // A column kept as it is; NULL reads "".
@@ -34,7 +41,7 @@ std::string AsIs(const db::Field& f) { return f.TextOrEmpty(); }
 
 void ReadSettingsRow(const db::Recordset& rs, Frm_Sale& screen) {
     G_GoodsDisYul = Number(rs["Goods_DisYul"], true);
-    G_Point_Yul = Number(rs["Point_Yul"], true);
+    G_Point_Yul = Decimal(rs["Point_Yul"]);
     G_SpsColGuBun = Text(rs["SpsColGuBun"]);
     G_GName = Text(rs["GName"]);
     G_Gsano = Text(rs["Gsano"]);

@@ -83,24 +83,29 @@ PosinfoInput PosinfoInputFrom(Frm_Posinfo& f) {
 namespace {
 
 // Each number box converted as the settings values hold it (whole numbers,
-// halves to even); the first box that holds no number is named and focused.
+// halves to even, the points rate with its decimals); the first box that
+// holds no number is named and focused.
 std::optional<PosinfoNumbers> CheckNumbers(Frm_Posinfo& f, const PosinfoInput& in) {
     PosinfoNumbers n;
     struct Box {
         const std::string& text;
-        std::int32_t& out;
+        std::int32_t* whole;  // null: the number keeps its decimals, in `decimal`
+        double* decimal;
         forms::TextBox& box;
         const char* caption;
     };
     const std::string memberLen = vb::Trim(in.memberFindLen);
-    const Box boxes[] = {{in.goodsYul, n.goodsYul, f.TxtGoodsYul, "상품할인율"},
-                         {in.pointYul, n.pointYul, f.TxtPointYul, "적립금율"},
-                         {in.cashSiJea, n.cashSiJea, f.TxtCashSiJea, "기본 현금시제"},
-                         {in.usePoint, n.usePoint, f.TxtUSePoint, "적립금 시작점수"},
-                         {memberLen, n.memberFindLen, f.TxtMember_Find_Len, "회원바코드길이"}};
+    const Box boxes[] = {{in.goodsYul, &n.goodsYul, nullptr, f.TxtGoodsYul, "상품할인율"},
+                         {in.pointYul, nullptr, &n.pointYul, f.TxtPointYul, "적립금율"},
+                         {in.cashSiJea, &n.cashSiJea, nullptr, f.TxtCashSiJea, "기본 현금시제"},
+                         {in.usePoint, &n.usePoint, nullptr, f.TxtUSePoint, "적립금 시작점수"},
+                         {memberLen, &n.memberFindLen, nullptr, f.TxtMember_Find_Len, "회원바코드길이"}};
     for (const Box& b : boxes) {
         try {
-            b.out = vb::CLng(std::string_view(b.text));
+            if (b.whole)
+                *b.whole = vb::CLng(std::string_view(b.text));
+            else
+                *b.decimal = vb::CDbl(std::string_view(b.text));
         } catch (const vb::Error&) {
             forms::MsgBox(SettingsText(SettingsMsg::NotANumber, b.caption));
             if (f.Visible() && b.box.Enabled() && b.box.Visible()) b.box.SetFocus();

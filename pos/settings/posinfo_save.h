@@ -30,9 +30,11 @@ struct PosinfoInput {
     std::optional<std::string> closeTime;  // "hh:mm"; none when a list has no choice
 };
 
-// The five numbers of the settings values, converted before the save.
+// The five numbers of the settings values, converted before the save; the
+// points rate keeps its decimals.
 struct PosinfoNumbers {
-    std::int32_t goodsYul = 0, pointYul = 0, cashSiJea = 0, usePoint = 0, memberFindLen = 0;
+    std::int32_t goodsYul = 0, cashSiJea = 0, usePoint = 0, memberFindLen = 0;
+    double pointYul = 0;
 };
 
 PosinfoInput PosinfoInputFrom(Frm_Posinfo& f);

@@ -18,6 +18,7 @@
 
 #include "app/screens.h"
 #include "platform/forms/qt/qt_backend.h"
+#include "platform/vb/format.h"
 #include "pos/card/frm_card.h"
 #include "pos/foundation/code_find.h"
 #include "pos/members/frm_member.h"
@@ -273,6 +274,59 @@ TEST_F(EveryForm, TheReportScreens) {
         [&] { forms::user::Click(stock.btnSearch); });
     LookModal(forms::Instance<Frm_MeaChul_Report_Brand_Sum>(), [&] { sale().Command1_Click(); });
     LookModal(forms::Instance<Frm_Tirlo>(), [&] { sale().btnTirlo_Click(); });
+}
+
+// The figures of the stock screen's two grids and the grade discount of the
+// member register, as their windows' views show them: right-aligned, the
+// stock figures grouped by thousands.
+TEST_F(EveryForm, FiguresStandRightWithThousandsSeparators) {
+    ReadySale(0);
+    const auto shown = [&](const forms::Spread& grid, int col, int row) {
+        auto* view = qobject_cast<QTableView*>(qt->WidgetOf(grid));
+        const QModelIndex at = view->model()->index(row - 1, col - 1);
+        const auto align = at.data(Qt::TextAlignmentRole).value<Qt::Alignment>();
+        return std::make_pair(at.data().toString().toStdString(), (align & Qt::AlignRight) != 0);
+    };
+    const auto viewRows = [&](const forms::Spread& grid) {
+        return qobject_cast<QTableView*>(qt->WidgetOf(grid))->model()->rowCount();
+    };
+    auto& stock = forms::Instance<Frm_JeGo_State>();
+    bool seen = false;
+    qttest::WhenModalForm(stock, [&] {
+        forms::user::Click(stock.btnSearch);
+        const int total = stock.sps.MaxRows();
+        ASSERT_GE(total, 2);
+        ASSERT_TRUE(qttest::WaitFor([&] { return viewRows(stock.sps) == total && viewRows(stock.spsSuBul) > 0; }));
+        EXPECT_GE(stock.sps.GetNumber(12, total), 1000000);
+        for (int col : {7, 9, 10, 11, 12}) {
+            SCOPED_TRACE(col);
+            const int row = col == 9 || col == 11 ? 1 : total;  // the total row has no base stock or unit cost
+            EXPECT_EQ(shown(stock.sps, col, row),
+                      std::make_pair(vb::Format(stock.sps.GetNumber(col, row), "#,##0"), true));
+        }
+        for (int row = 1; row <= stock.spsSuBul.MaxRows(); ++row)
+            for (int col : {7, 8}) {
+                const double n = stock.spsSuBul.GetNumber(col, row);
+                EXPECT_EQ(shown(stock.spsSuBul, col, row),
+                          std::make_pair(n == 0 ? std::string() : vb::Format(n, "#,##0"), true));
+            }
+        seen = true;
+        stock.Unload();
+    });
+    forms::user::Click(sale().BtnGoods);
+    EXPECT_TRUE(seen);
+
+    auto& members = forms::Instance<Frm_Member>();
+    seen = false;
+    qttest::WhenModalForm(members, [&] {
+        forms::user::SelectTab(members.Tab1, 3);
+        ASSERT_TRUE(qttest::WaitFor([&] { return viewRows(members.Sps_Grade) == 3; }));
+        EXPECT_EQ(shown(members.Sps_Grade, 3, 3), std::make_pair(std::string("10"), true));
+        seen = true;
+        members.Unload();
+    });
+    members.Show(forms::vbModal);
+    EXPECT_TRUE(seen);
 }
 
 TEST_F(EveryForm, TheTillScreensAndSettings) {

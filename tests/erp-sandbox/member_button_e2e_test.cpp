@@ -55,5 +55,45 @@ TEST_F(MemberButtonOnSandbox, AMemberPickedInTheRegisterBecomesTheSalesMember) {
     EXPECT_EQ(FailedStatements(), "");
 }
 
+// Two grades added on the register's grade tab and saved together each get a
+// code of their own, the company's next free ones; the stored grades keep
+// theirs.
+TEST_F(MemberButtonOnSandbox, NewGradesSavedTogetherEachGetTheNextFreeCode) {
+    ui->AutoAnswerOk(true);
+    ui->OnModal<Frm_Member>("Frm_Member", [](Frm_Member& r) {
+        forms::user::SelectTab(r.Tab1, 3);
+        ASSERT_EQ(r.Sps_Grade.DataRowCnt(), 3);
+        forms::user::Click(r.BtnRegist);
+        forms::user::EditCell(r.Sps_Grade, 2, 4, "골드");
+        forms::user::EditCell(r.Sps_Grade, 3, 4, "7");
+        forms::user::Click(r.BtnRegist);
+        forms::user::EditCell(r.Sps_Grade, 2, 5, "실버");
+        forms::user::EditCell(r.Sps_Grade, 3, 5, "3");
+        forms::user::Click(r.BtnSave);
+        EXPECT_EQ(r.Sps_Grade.DataRowCnt(), 5);
+        EXPECT_EQ(r.Sps_Grade.GetText(1, 4), "04");
+        forms::user::Click(r.BtnClose);
+    });
+    ui->OnModal<forms::Form>("Frm_MemberFind", [](forms::Form& d) {
+        forms::user::Press(forms::vbKeyF10);
+        if (d.IsLoaded()) forms::user::Press(forms::vbKeyX, forms::vbAltMask);
+    });
+    forms::user::Click(sale().BtnMemberFind);
+    ui->Verify();
+    EXPECT_EQ(ui->Boxes().back().prompt, "회원등급 정보가 저장되었습니다.");
+    const auto grade = [&](const std::string& code) {
+        return Scalar(
+                   "select Member_GradeName || '|' || cast(dispercent as text) from Comm_MemberGrade where "
+                   "Admin_Code = 'pelmardoxi' and member_grade = '" +
+                   code + "'")
+            .TextOrEmpty();
+    };
+    EXPECT_EQ(Scalar("select count(*) from Comm_MemberGrade").TextOrEmpty(), "5");
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"01", "일반|0"}, {"02", "우수|5"}, {"03", "VIP|10"}, {"04", "골드|7"}, {"05", "실버|3"}};
+    for (const auto& [code, stored] : expected) EXPECT_EQ(grade(code), stored) << code;
+    EXPECT_EQ(FailedStatements(), "");
+}
+
 }  // namespace
 }  // namespace sandbox_test

@@ -139,12 +139,10 @@ TEST_F(PlainExchange, AHostThatClosesWithoutReplyingIsAReadError) {
     }
 }
 
-TEST_F(PlainExchange, AReplyBeyond1025BytesIsCutAt1025) {
+TEST_F(PlainExchange, AReplyBeyondTheReplyBufferIsAReadError) {
     ScriptedHost host({Send(std::string(1100, 'a'))});
     ReplyBuffer reply;
-    EXPECT_EQ(ZTB_BIND(DataProcess1)("127.0.0.1", host.Port(), "R", reply.data()), 1);
-    EXPECT_EQ(reply.Reply(1025), std::string(1025, 'a'));
-    EXPECT_TRUE(reply.Untouched(1025));
+    ExpectError(ZTB_BIND(DataProcess1)("127.0.0.1", host.Port(), "R", reply.data()), reply, "Host Data Read Error");
 }
 
 TEST_F(PlainExchange, ASilentOrStallingHostTimesOutWithTheExportsText) {
@@ -264,11 +262,11 @@ TEST_F(PlainExchange, KDataProcessReadsItsCount) {
         EXPECT_TRUE(reply.Untouched(5));
     }
     {
-        ScriptedHost host({Expect("REQ"), Send(std::string(1025, 'k'))});
+        ScriptedHost host({Expect("REQ"), Send(std::string(1024, 'k'))});
         ReplyBuffer reply;
-        EXPECT_EQ(ZTB_BIND(KDataProcess)("127.0.0.1", host.Port(), "REQ", reply.data(), 1025), 1);
-        EXPECT_EQ(reply.Reply(1025), std::string(1025, 'k'));
-        EXPECT_TRUE(reply.Untouched(1025));
+        EXPECT_EQ(ZTB_BIND(KDataProcess)("127.0.0.1", host.Port(), "REQ", reply.data(), 1024), 1);
+        EXPECT_EQ(reply.Reply(1024), std::string(1024, 'k'));
+        EXPECT_TRUE(reply.Untouched(1024));
     }
     {
         ScriptedHost host({Expect("REQ"), Send("A")});

@@ -651,8 +651,20 @@ void GridView::ApplyColorsOfSheet() {
 void GridView::ApplyRowHeaders() {
     // Column 0 is the row headers: hiding it hides them, as turning the
     // row headers off does.
-    verticalHeader()->setVisible(s_.DisplayRowHeaders() && !s_.ColHidden(0));
-    verticalHeader()->setFixedWidth(Px(Spread::ColWidthToTwips(s_.ColWidth(0))));
+    QHeaderView* headers = verticalHeader();
+    headers->setVisible(s_.DisplayRowHeaders() && !s_.ColHidden(0));
+    // As wide as designed, or as the last row's header (the largest number
+    // of a long list) needs with the margins its section keeps.
+    int width = Px(Spread::ColWidthToTwips(s_.ColWidth(0)));
+    if (const int last = model_->rowCount(); last > 0) {
+        const QVariant font = model_->headerData(last - 1, Qt::Vertical, Qt::FontRole);
+        const QFontMetrics metrics(font.canConvert<QFont>() ? font.value<QFont>() : headers->font());
+        const QString text = model_->headerData(last - 1, Qt::Vertical, Qt::DisplayRole).toString();
+        width = std::max(width, metrics.horizontalAdvance(text) + 6);
+    }
+    if (headers->minimumWidth() == width && headers->maximumWidth() == width) return;
+    headers->setFixedWidth(width);
+    updateGeometries();
 }
 
 void GridView::ApplyColumn(int col) {
@@ -822,6 +834,7 @@ void GridView::FollowSize(int kept) {
     }
     const int before = model_->FollowRows();
     const int rows = model_->rowCount();
+    if (rows != before) ApplyRowHeaders();  // a longer list may need wider row headers
     // Rows the view had whose place now holds other rows (rows moved, or
     // the list emptied and filled again): they show, and are laid out as,
     // the rows now in their place.

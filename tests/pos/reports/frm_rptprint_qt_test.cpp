@@ -1,6 +1,7 @@
 // The report viewer in a real window (Qt offscreen): the pages in a scroll
 // area fitted to its width, paging by code and by key, the print dialog, and a
 // screenshot of a two-page report in the build folder.
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QPushButton>
@@ -75,6 +76,47 @@ TEST_F(RptPrintQtTest, TheViewerShowsTheTwoPagesFittedToItsWidthAndPagesOnByKey)
     view.Show(forms::vbModal);
     EXPECT_TRUE(checked);
     EXPECT_FALSE(view.IsLoaded());
+}
+
+// As the viewer opens, before anything is clicked, Page Down and Page Up
+// move a page, Ctrl+End and Ctrl+Home to the last and the first page.
+TEST_F(RptPrintQtTest, TheKeysPageThroughTheReportAsTheViewerOpens) {
+    view.RunReport(rpt, "일일 매출원장");
+    ASSERT_EQ(view.ARV.PageCount(), 2);
+    bool checked = false;
+    qttest::WhenModalForm(view, [&] {
+        // The viewer closes however the checks end.
+        struct Close {
+            Frm_RptPrint& v;
+            formsqt::QtBackend* be;
+            ~Close() { QTest::mouseClick(static_cast<QPushButton*>(be->WidgetOf(v.Btn_Close)), Qt::LeftButton); }
+        } close{view, ui};
+        auto* pages = dynamic_cast<formsqt::PageViewWidget*>(ui->WidgetOf(view.ARV));
+        ASSERT_NE(pages, nullptr);
+        // The pages laid out (the second below the view) and the window
+        // holding the keyboard.
+        ASSERT_TRUE(qttest::WaitFor(
+            [&] { return pages->verticalScrollBar()->maximum() > 0 && QApplication::focusWidget() != nullptr; }));
+        const struct {
+            Qt::Key key;
+            Qt::KeyboardModifiers modifiers;
+            int page;
+        } steps[] = {{Qt::Key_PageDown, Qt::NoModifier, 2},
+                     {Qt::Key_PageUp, Qt::NoModifier, 1},
+                     {Qt::Key_End, Qt::ControlModifier, 2},
+                     {Qt::Key_Home, Qt::ControlModifier, 1}};
+        for (const auto& s : steps) {
+            SCOPED_TRACE(s.key);
+            QWidget* focused = QApplication::focusWidget();
+            ASSERT_NE(focused, nullptr);
+            QTest::keyClick(focused, s.key, s.modifiers);
+            EXPECT_TRUE(qttest::WaitFor([&] { return view.ARV.CurrentPage() == s.page; }));
+            EXPECT_EQ(pages->verticalScrollBar()->value() > 0, s.page == 2);
+        }
+        checked = true;
+    });
+    view.Show(forms::vbModal);
+    EXPECT_TRUE(checked);
 }
 
 TEST_F(RptPrintQtTest, ThePrintDialogOffersThePrintersAndCopies) {

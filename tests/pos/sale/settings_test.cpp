@@ -86,15 +86,18 @@ TEST_F(SettingsLoad, TextValuesAreQuotedInTheStatements) {
     EXPECT_NE(fake.Statements()[0].sql.find("@Sale_Place   = 'S''01'"), std::string::npos);
 }
 
-TEST_F(SettingsLoad, RatesAreWholeNumbersHalvesToEven) {
+// The goods discount rate is a whole number (halves to even); the points rate
+// keeps the decimals the record holds.
+TEST_F(SettingsLoad, TheDiscountRateIsWholeAndThePointsRateKeepsItsDecimals) {
     struct Case {
         db::Value in;
-        std::int32_t out;
-    } cases[] = {{" 10 ", 10}, {"2.5", 2}, {"3.5", 4}, {2.5, 2}, {7, 7}};
+        std::int32_t goods;
+        double points;
+    } cases[] = {{" 10 ", 10, 10}, {"2.5", 2, 2.5}, {"3.5", 4, 3.5}, {2.5, 2, 2.5}, {7, 7, 7}, {"1.25", 1, 1.25}};
     for (const Case& c : cases) {
         ASSERT_TRUE(Load(SettingsRow().Set("Goods_DisYul", c.in).Set("Point_Yul", c.in))) << c.in;
-        EXPECT_EQ(G_GoodsDisYul, c.out) << c.in;
-        EXPECT_EQ(G_Point_Yul, c.out) << c.in;
+        EXPECT_EQ(G_GoodsDisYul, c.goods) << c.in;
+        EXPECT_EQ(G_Point_Yul, c.points) << c.in;
     }
 }
 

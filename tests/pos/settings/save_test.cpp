@@ -93,6 +93,15 @@ TEST_F(SaveTest, AllUntickedScreenUpdatesTheLiveRows) {
     EXPECT_EQ(fake.OpenSessions(), 0);
 }
 
+TEST_F(SaveTest, ThePointsRateTakesEffectWithItsDecimals) {
+    ScriptCompany();
+    Frm_Posinfo& f = Open();
+    f.TxtPointYul.SetText("2.5");
+    f.BtnSave_Click();
+    EXPECT_NE(Statements("Update Comm_POs_info").at(0).find("Point_Yul ='2.5',"), std::string::npos);
+    EXPECT_EQ(G_Point_Yul, 2.5);
+}
+
 struct CheckCase {
     const char* name;
     std::function<void(Frm_Posinfo&)> change;

@@ -507,6 +507,34 @@ TEST_F(QtTest, HidingColumnZeroHidesTheRowHeaders) {
     EXPECT_TRUE(rows->isHidden());
 }
 
+// The row headers are as wide as designed, and wider when the largest row
+// number needs it: each number shows whole, the cells move right to make room.
+TEST_F(QtTest, TheRowHeadersAreAsWideAsTheirLargestNumber) {
+    auto& f = AllKinds();
+    Spread& s = f.sps;
+    f.Show();
+    Grid g = GridOf(ui, s);
+    QHeaderView* rows = g.view->verticalHeader();
+    const int designed = Px(Spread::ColWidthToTwips(s.ColWidth(0)));
+    ASSERT_EQ(rows->width(), designed);
+    const auto needed = [&](int row) {
+        const QFont font = g.model->headerData(row - 1, Qt::Vertical, Qt::FontRole).value<QFont>();
+        // The section's text, between its margins of 2 pixels.
+        return QFontMetrics(font).horizontalAdvance(QString::number(row)) + 4;
+    };
+    ASSERT_LT(needed(s.MaxRows()), designed);
+    for (int count : {100197, 9999, 5}) {
+        SCOPED_TRACE(count);
+        s.SetMaxRows(count);
+        ASSERT_TRUE(WaitFor([&] { return g.model->rowCount() == count; }));
+        EXPECT_EQ(g.model->headerData(count - 1, Qt::Vertical).toString(), QString::number(count));
+        EXPECT_GE(rows->width(), std::max(designed, needed(count)));
+        EXPECT_LE(rows->width(), std::max(designed, needed(count) + 4));
+        const QPoint firstCell = g.view->viewport()->mapTo(g.view, g.view->visualRect(g.model->index(0, 0)).topLeft());
+        EXPECT_GE(firstCell.x(), rows->width());
+    }
+}
+
 // The headers show in the grid's own header colours: the section's
 // background, a dark edge at its right, its text in the header's colour.
 TEST_F(QtTest, HeadersShowInTheGridsHeaderColours) {
