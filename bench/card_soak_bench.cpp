@@ -257,8 +257,11 @@ int main() {
     const double startCpu = CpuMs();
     // Every window's mean, to tell a trend from the machine's noise.
     std::vector<double> windows(static_cast<size_t>((kSales + kWindow - 1) / kWindow), 0.0);
-    // The resident memory and the heap in use (malloc's) after every window.
-    std::vector<double> residentAt, heapAt;
+    // The resident memory and the heap in use (malloc's) after every window,
+    // and the CPU time per sale of every window (the wall clock of a window
+    // follows the other jobs and the disk's flushes, this much less).
+    std::vector<double> residentAt, heapAt, cpuAt;
+    double windowCpu = CpuMs();
     for (int i = 0; i < kSales; ++i) {
         const auto t0 = std::chrono::steady_clock::now();
         oneSale(i);
@@ -270,6 +273,9 @@ int main() {
         if ((i + 1) % kWindow == 0) {
             residentAt.push_back(ResidentMb());
             heapAt.push_back(static_cast<double>(::mallinfo2().uordblks) / (1024.0 * 1024.0));
+            const double cpu = CpuMs();
+            cpuAt.push_back((cpu - windowCpu) / kWindow);
+            windowCpu = cpu;
         }
         if (i >= kSales - kWindow) last += ms;
     }
@@ -283,6 +289,11 @@ int main() {
     std::printf("  per %d sales (ms per sale):", kWindow);
     for (size_t w = 0; w < windows.size(); ++w)
         std::printf(" %.1f", windows[w] / std::min(kWindow, kSales - static_cast<int>(w) * kWindow));
+    std::printf("\n");
+    std::printf("  CPU time per sale, per %d sales (ms):", kWindow);
+    for (const double ms : cpuAt) std::printf(" %.2f", ms);
+    if (cpuAt.size() >= 2)
+        std::printf("; last %d vs first %d %.3f (target <= 1.1)", kWindow, kWindow, cpuAt.back() / cpuAt.front());
     std::printf("\n");
     std::printf("  resident memory after every %d sales (MB):", kWindow);
     for (const double mb : residentAt) std::printf(" %.1f", mb);
