@@ -1,4 +1,4 @@
-// A till's day, soaked: 10,000 sales end to end on the ERP sandbox with the
+// A till's day, soaked: 20,000 sales end to end on the ERP sandbox with the
 // card-host double on loopback and the real payment library, headless. Each
 // sale scans three goods and pays, alternately in cash and by card; it is
 // posted, the approval recorded and the slips printed to the recording
@@ -7,20 +7,26 @@
 // Target: the last thousand no slower than 1.1x the first; memory grows by
 // less than 5 MB from the first sale on.
 //
-// The run is a week of busy days, not one day of 10,000 sales: a business
+// The run is two weeks of busy days, not one day of 20,000 sales: a business
 // day's slip numbers have four digits (at most 9,999 slips a day, the stored
 // format), and no till posts that many in one day. The clock (sys::Now) moves
 // to the next day every 2,000 sales, and through the day by 15 seconds per
 // sale (09:00 to about 17:20), so every sale completes.
 //
-// What the harness itself records per sale (the headless UI's message boxes
-// and events, the card-host double's requests, the recording printer's
-// pages) is forgotten after each sale: the figures are the till's own.
+// The card-host double runs in a process of its own (the built program, as
+// the demo starts it): what it keeps of the approvals it granted is not in
+// the figures. What the harness itself records per sale (the headless UI's
+// message boxes and events, the recording printer's pages) is forgotten after
+// each sale: the figures are the till's own.
 //
 // SOAK_GOODS=N makes the sandbox with N goods (1,000 by default; the sales
 // scan goods spread over all of them). With more than 1,000 goods the same
 // run at 1,000 goods goes first (this program again, SOAK_GOODS=1000) and
 // its time per sale is printed beside this run's. Target: within 1.5x of it.
+#include <fcntl.h>
+#include <malloc.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -48,20 +54,19 @@
 #include "platform/sys/config.h"
 #include "platform/sys/process.h"
 #include "platform/vb/dates.h"
-#include "pos/payment/payment_complete.h"
 #include "pos/card/frm_card.h"
 #include "pos/card/grant_journal.h"
 #include "pos/card/ztbdll_binding.h"
 #include "pos/foundation/globals.h"
 #include "pos/foundation/login.h"
+#include "pos/payment/payment_complete.h"
 #include "pos/sale/frm_sale.h"
 #include "pos/sale/globals.h"
-#include "tools/card_host_double/card_host_double.h"
 
 namespace {
 
-// SOAK_SALES sets a shorter run (the windows are then a tenth of it).
-int kSales = 10000;
+// SOAK_SALES sets another length (the windows are then a twentieth of it).
+int kSales = 20000;
 int kWindow = 1000;
 int kGoods = 1000;
 const char* const kMeanLine = "  time per sale, whole run: ";
@@ -104,6 +109,46 @@ double ResidentMb() {
     return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
+// The card-host double's program on a free loopback port, approving every
+// card, its log dropped; stopped with the object.
+class HostProcess {
+public:
+    HostProcess() {
+        int out[2];
+        if (::pipe(out) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::dup2(out[1], STDOUT_FILENO);
+            const int null = ::open("/dev/null", O_WRONLY);
+            if (null >= 0) ::dup2(null, STDERR_FILENO);
+            ::close(out[0]);
+            ::execl(CARD_HOST_DOUBLE_PATH, CARD_HOST_DOUBLE_PATH, "--port", "0", "--mode", "approve",
+                    static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(out[1]);
+        // "listening on 127.0.0.1:<port>" once it accepts.
+        FILE* in = ::fdopen(out[0], "r");
+        char line[128] = {};
+        if (in && std::fgets(line, sizeof line, in)) {
+            if (const char* colon = std::strrchr(line, ':')) port_ = std::atoi(colon + 1);
+        }
+        if (in) std::fclose(in);
+    }
+    ~HostProcess() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGTERM);
+        ::waitpid(pid_, nullptr, 0);
+    }
+    HostProcess(const HostProcess&) = delete;
+    HostProcess& operator=(const HostProcess&) = delete;
+    int Port() const { return port_; }
+
+private:
+    pid_t pid_ = -1;
+    int port_ = 0;
+};
+
 // The same run at 1,000 goods, by this program: its time and CPU time per
 // sale (ms), or negative numbers when it did not run through.
 struct Reference {
@@ -133,9 +178,9 @@ Reference ReferenceRun() {
 }  // namespace
 
 int main() {
-    if (const char* n = std::getenv("SOAK_SALES"); n && std::atoi(n) >= 10) {
+    if (const char* n = std::getenv("SOAK_SALES"); n && std::atoi(n) >= 20) {
         kSales = std::atoi(n);
-        kWindow = kSales / 10;
+        kWindow = kSales / 20 > 0 ? kSales / 20 : 1;
     }
     if (const char* n = std::getenv("SOAK_GOODS"); n && std::atoi(n) >= 1000) kGoods = std::atoi(n);
     const Reference reference = kGoods > 1000 ? ReferenceRun() : Reference{};
@@ -159,9 +204,12 @@ int main() {
     std::filesystem::create_symlink(ZTBDLL_PATH, dir / ztb::kLibraryFile);
     auto paper = std::make_shared<printer::RecordingBackend>();
     printer::InstallPrinters({{"SEWOO WTP-150", paper}});
-    cardhost::CardHostDouble host;
     // Every card approved: the double refuses or stays silent for some amounts.
-    host.SetMode(cardhost::Mode::Approve);
+    const HostProcess host;
+    if (host.Port() <= 0) {
+        std::fprintf(stderr, "the card-host double did not start (%s)\n", CARD_HOST_DOUBLE_PATH);
+        return 1;
+    }
 
     card::Journal().SetFile(dir / "card_grants.journal");
     InstallPaymentDialog();
@@ -196,7 +244,6 @@ int main() {
         }
         paper->Clear();
         ui.ClearRecords();
-        host.ClearRequests();
     };
 
     const double startMb = ResidentMb();
@@ -210,6 +257,11 @@ int main() {
     const double startCpu = CpuMs();
     // Every window's mean, to tell a trend from the machine's noise.
     std::vector<double> windows(static_cast<size_t>((kSales + kWindow - 1) / kWindow), 0.0);
+    // The resident memory and the heap in use (malloc's) after every window,
+    // and the CPU time per sale of every window (the wall clock of a window
+    // follows the other jobs and the disk's flushes, this much less).
+    std::vector<double> residentAt, heapAt, cpuAt;
+    double windowCpu = CpuMs();
     for (int i = 0; i < kSales; ++i) {
         const auto t0 = std::chrono::steady_clock::now();
         oneSale(i);
@@ -218,6 +270,13 @@ int main() {
         if (i == 0) firstSaleMb = ResidentMb(), firstSaleHeap = SqliteHeapNow();
         if (i == kWindow - 1) warmMb = ResidentMb(), warmHeap = SqliteHeapNow();
         windows[static_cast<size_t>(i / kWindow)] += ms;
+        if ((i + 1) % kWindow == 0) {
+            residentAt.push_back(ResidentMb());
+            heapAt.push_back(static_cast<double>(::mallinfo2().uordblks) / (1024.0 * 1024.0));
+            const double cpu = CpuMs();
+            cpuAt.push_back((cpu - windowCpu) / kWindow);
+            windowCpu = cpu;
+        }
         if (i >= kSales - kWindow) last += ms;
     }
     const double endMb = ResidentMb();
@@ -231,16 +290,27 @@ int main() {
     for (size_t w = 0; w < windows.size(); ++w)
         std::printf(" %.1f", windows[w] / std::min(kWindow, kSales - static_cast<int>(w) * kWindow));
     std::printf("\n");
+    std::printf("  CPU time per sale, per %d sales (ms):", kWindow);
+    for (const double ms : cpuAt) std::printf(" %.2f", ms);
+    if (cpuAt.size() >= 2)
+        std::printf("; last %d vs first %d %.3f (target <= 1.1)", kWindow, kWindow, cpuAt.back() / cpuAt.front());
+    std::printf("\n");
+    std::printf("  resident memory after every %d sales (MB):", kWindow);
+    for (const double mb : residentAt) std::printf(" %.1f", mb);
+    std::printf("\n  heap in use (malloc) after every %d sales (MB):", kWindow);
+    for (const double mb : heapAt) std::printf(" %.2f", mb);
+    std::printf("\n");
     double total = 0;
     for (const double w : windows) total += w;
     std::printf("%s%.3f ms\n", kMeanLine, total / kSales);
     std::printf("%s%.3f ms\n", kCpuLine, cpuPerSale);
     if (kGoods > 1000) {
         if (reference.mean > 0)
-            std::printf("  time per sale at %d goods %.3f ms, at 1,000 goods %.3f ms, ratio %.3f (target <= 1.5)\n"
-                        "  CPU time per sale at %d goods %.3f ms, at 1,000 goods %.3f ms, ratio %.3f\n",
-                        kGoods, total / kSales, reference.mean, total / kSales / reference.mean, kGoods, cpuPerSale,
-                        reference.cpu, cpuPerSale / reference.cpu);
+            std::printf(
+                "  time per sale at %d goods %.3f ms, at 1,000 goods %.3f ms, ratio %.3f (target <= 1.5)\n"
+                "  CPU time per sale at %d goods %.3f ms, at 1,000 goods %.3f ms, ratio %.3f\n",
+                kGoods, total / kSales, reference.mean, total / kSales / reference.mean, kGoods, cpuPerSale,
+                reference.cpu, cpuPerSale / reference.cpu);
         else
             std::printf("  the run at 1,000 goods did not run through\n");
     }
@@ -249,15 +319,17 @@ int main() {
     // its fonts), which is no growth that goes on sale after sale.
     std::printf("  resident memory: start %.1f MB, after the first sale %.1f MB (SQLite's heap %.1f MB), end %.1f MB\n",
                 startMb, firstSaleMb, firstSaleHeap.all, endMb);
-    std::printf("  resident memory growth from the first sale to the end %.1f MB (target < 5); from the start %.1f MB\n",
-                endMb - firstSaleMb, endMb - startMb);
+    std::printf(
+        "  resident memory growth from the first sale to the end %.1f MB (target < 5); from the start %.1f MB\n",
+        endMb - firstSaleMb, endMb - startMb);
     std::printf("  resident memory after the first %d sales %.1f MB, growth from there to the end %.1f MB\n", kWindow,
                 warmMb, endMb - warmMb);
     // How much of it is SQLite's: its whole heap, and the part that is the
     // page caches of the open database handles.
-    std::printf("  SQLite's heap: start %.1f MB, after the first %d sales %.1f MB, end %.1f MB; of it page caches "
-                "%.1f, %.1f, %.1f MB\n",
-                startHeap.all, kWindow, warmHeap.all, endHeap.all, startHeap.pages, warmHeap.pages, endHeap.pages);
+    std::printf(
+        "  SQLite's heap: start %.1f MB, after the first %d sales %.1f MB, end %.1f MB; of it page caches "
+        "%.1f, %.1f, %.1f MB\n",
+        startHeap.all, kWindow, warmHeap.all, endHeap.all, startHeap.pages, warmHeap.pages, endHeap.pages);
     std::printf("  sales not completed: %d\n", failed);
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);

@@ -1,11 +1,13 @@
 // The payment library side by side with references doing the same work:
 // - a plain exchange (DataProcess) against a raw socket client of the same bytes,
 //   for replies of 13, 303 and 1,003 bytes, on a loopback host that answers at once;
-// - the DES and triple-DES exports (a new key each block, hex texts) and the core
-//   block against OpenSSL's EVP (a new key each block; and one key);
+// - the DES and triple-DES exports against OpenSSL's EVP given the same work: each
+//   export takes its key (two for triple DES) with every call, so EVP is given a
+//   new key with every block too; for information the core block against EVP with
+//   one key;
 // - CRC-16 against a memory copy of the same bytes.
-// Targets: exchanges within 1.2x the raw client; DES at 0.5x EVP's speed or better
-// (ours/ref time <= 2); CRC-16 at 1 GB/s or better.
+// Targets: exchanges within 1.1x the raw client; the DES and triple-DES exports
+// faster than EVP (ours/ref time < 1); CRC-16 at 1 GB/s or better.
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -107,18 +109,22 @@ unsigned char Lrc(const std::string& bytes) {
 }
 
 void BenchExchanges(bench::PairTable& table) {
-    const std::string request = "\x02" "1100 0123456789012345 5000" "\x03";
+    const std::string request =
+        "\x02"
+        "1100 0123456789012345 5000"
+        "\x03";
     const std::string wire = request + static_cast<char>(Lrc(request.substr(1)));
     for (std::size_t reply_size : {13u, 303u, 1003u}) {
         const std::string data = "\x02" + std::string(reply_size - 3, 'D') + "\x03";
         const std::string reply = data + static_cast<char>(Lrc(data.substr(1)));
         InstantHost host(wire.size(), reply);
         char buffer[1100];
-        table.Run("DataProcess vs raw, " + std::to_string(reply_size) + " B reply", 300, 0,
-                  [&] {
-                      if (DataProcess("127.0.0.1", host.Port(), request.c_str(), buffer) != 1) std::abort();
-                  },
-                  [&] { RawExchange(host.Port(), wire, reply.size()); }, "<= 1.20x");
+        table.Run(
+            "DataProcess vs raw, " + std::to_string(reply_size) + " B reply", 300, 0,
+            [&] {
+                if (DataProcess("127.0.0.1", host.Port(), request.c_str(), buffer) != 1) std::abort();
+            },
+            [&] { RawExchange(host.Port(), wire, reply.size()); }, "<= 1.10x");
     }
 }
 
@@ -154,35 +160,38 @@ void BenchDes(bench::PairTable& table) {
     char hex_key2[] = "FEDCBA9876543210";
     char hex_in[] = "4012345678901234";
     char hex_out[17] = {};
-    table.Run("DesEncrypt export vs EVP new key", 200000, 0,
-              [&] {
-                  DesEncrypt(hex_key, hex_in, hex_out);
-                  hex_in[0] = hex_out[3];
-              },
-              [&] {
-                  evp.Block(evp.des, key, block, out, true);
-                  block[0] = out[3];
-              },
-              "<= 2.00x");
-    table.Run("TripleDesEncrypt export vs EVP", 100000, 0,
-              [&] {
-                  TripleDesEncrypt(hex_key, hex_key2, hex_in, hex_out);
-                  hex_in[0] = hex_out[3];
-              },
-              [&] {
-                  evp.Block(evp.ede, key, block, out, true);
-                  block[0] = out[3];
-              },
-              "<= 2.00x");
+    table.Run(
+        "DesEncrypt export vs EVP new key", 200000, 0,
+        [&] {
+            DesEncrypt(hex_key, hex_in, hex_out);
+            hex_in[0] = hex_out[3];
+        },
+        [&] {
+            evp.Block(evp.des, key, block, out, true);
+            block[0] = out[3];
+        },
+        "< 1.00x");
+    table.Run(
+        "TripleDesEncrypt export vs EVP", 100000, 0,
+        [&] {
+            TripleDesEncrypt(hex_key, hex_key2, hex_in, hex_out);
+            hex_in[0] = hex_out[3];
+        },
+        [&] {
+            evp.Block(evp.ede, key, block, out, true);
+            block[0] = out[3];
+        },
+        "< 1.00x");
     const ztb::des::KeySchedule schedule = ztb::des::MakeKeySchedule(0x0123456789ABCDEFull);
     uint64_t value = 0x4012345678901234ull;
     evp.Block(evp.des, key, block, out, true);
-    table.Run("DES core block vs EVP one key", 1000000, 0, [&] { value = ztb::des::Encrypt(schedule, value); },
-              [&] {
-                  evp.Block(evp.des, key, block, out, false);
-                  std::memcpy(block, out, 8);
-              },
-              "<= 2.00x");
+    table.Run(
+        "DES core block vs EVP one key", 1000000, 0, [&] { value = ztb::des::Encrypt(schedule, value); },
+        [&] {
+            evp.Block(evp.des, key, block, out, false);
+            std::memcpy(block, out, 8);
+        },
+        "(information)");
     bench::Keep(value);
     EVP_CIPHER_CTX_free(evp.context);
 }
@@ -191,16 +200,17 @@ void BenchCrc(bench::PairTable& table) {
     std::vector<unsigned char> data(64 * 1024), copy(64 * 1024);
     for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<unsigned char>(i * 131 + 7);
     uint16_t crc = 0;
-    table.Run("CRC-16 vs memcpy, 64 KiB", 2000, data.size(),
-              [&] {
-                  crc = static_cast<uint16_t>(crc ^ ztb::CalcCrc16(data.data(), data.size()));
-                  bench::Keep(crc);
-              },
-              [&] {
-                  std::memcpy(copy.data(), data.data(), data.size());
-                  bench::Keep(copy);
-              },
-              "ours >= 1 GB/s");
+    table.Run(
+        "CRC-16 vs memcpy, 64 KiB", 2000, data.size(),
+        [&] {
+            crc = static_cast<uint16_t>(crc ^ ztb::CalcCrc16(data.data(), data.size()));
+            bench::Keep(crc);
+        },
+        [&] {
+            std::memcpy(copy.data(), data.data(), data.size());
+            bench::Keep(copy);
+        },
+        "ours >= 1 GB/s");
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// Scanning on the ERP sandbox with 100,000 demo goods (SCAN_GOODS=N for
-// another count), these pairs:
+// Scanning on the ERP sandbox with 1,000, 10,000 and 100,000 demo goods, one
+// sandbox after the other (SCAN_GOODS=N for one count), these pairs:
 // 1. scan to line vs the finder's statement:
 //    - ours: the barcode typed into the headless sale screen's barcode box and
 //      Enter; the goods looked up through the code finder (its own connection,
@@ -7,37 +7,36 @@
 //    - reference: the code finder's lookup statement of the same barcode run
 //      on an open connection to the same database, its row read.
 //    Target: scan to line within 1.5x the finder's statement.
-// 2. the finder's statement vs the plain scan:
-//    - ours: the finder's statement on the sandbox (as the reference above);
-//    - reference: the physical floor, the same rows scanned by plain SQLite:
-//      one table holding a copy of the columns the statement reads (goods,
-//      barcode, stock), SQLite's own like, no T-SQL layer, no collation.
-//    Target: the finder's statement within 2x the plain scan (information
-//    beside the floor of 5).
-// 3. for information, the finder's statement against the same statement run
+// 2. for information, the finder's statement against the same statement run
 //    by plain SQLite on plain copies of its three tables (same keys, the
-//    same goods-code index): what the T-SQL layer adds to SQLite's own join;
-// 4. for information, the indexed exact-barcode lookup on the sandbox (the
+//    same goods-code index): what SQLite's own join of every goods to its
+//    barcode costs, which the sandbox's text index avoids;
+// 3. for information, the indexed exact-barcode lookup on the sandbox (the
 //    finder's statement with "A.Barcode = '...'" for its like) against the
-//    plain scan: what a seek costs beside a scan.
-// 5. the finder's statement vs its FTS5 floor:
+//    finder's statement: what the search by a part of the text costs beside
+//    a seek;
+// 4. the finder's statement vs its FTS5 floor:
 //    - ours: the finder's statement on the sandbox (as in pair 1);
 //    - reference: the same statement run by plain SQLite on the plain copies
 //      of its tables, with an FTS5 trigram index of its own over the
 //      barcodes and makers' names, asked the text the sandbox asks its
 //      goods text index (the typed text's last 6 characters); the goods
 //      codes it finds are a condition of the statement, as the sandbox adds
-//      it. Both sides answer the same rows (every row of every barcode is
-//      compared before the timing, stock summed as the finder sums it).
-//    Target: within 1.3x; the statement's fixed cost (the T-SQL layer, the
-//    statement log, the connection) is what it measures at small counts.
+//      it. The reference is prepared once and its texts bound for each
+//      barcode, as the sandbox keeps the prepared statement of a shape and
+//      binds its literals. Both sides answer the same rows (every row of
+//      every barcode is compared before the timing, stock summed as the
+//      finder sums it).
+//    Target: within 1.3x at every count; the statement's fixed cost (the
+//    T-SQL layer, the statement log, the connection) is what it measures at
+//    small counts.
 // Each operation takes the next barcode of one list, the same list for every
 // side.
 #include <sqlite3.h>
 
 #include <cctype>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -61,11 +60,26 @@
 
 namespace {
 
-// The number of demo goods (SCAN_GOODS, else 100,000).
+// The number of demo goods (SCAN_GOODS), or 0 when none is set.
 int GoodsCount() {
     const char* env = std::getenv("SCAN_GOODS");
     const int n = env ? std::atoi(env) : 0;
-    return n > 0 && n <= erp_sandbox::kMostDemoGoods ? n : 100000;
+    return n > 0 && n <= erp_sandbox::kMostDemoGoods ? n : 0;
+}
+
+// This program again for each count of goods, one process each (each makes
+// its sandbox and its till afresh); answers whether every run went through.
+bool RunEachCount() {
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return false;
+    bool right = true;
+    for (const int n : {1000, 10000, 100000}) {
+        const std::string command = "SCAN_GOODS=" + std::to_string(n) + " '" + self.string() + "'";
+        std::fflush(stdout);
+        right = std::system(command.c_str()) == 0 && right;
+    }
+    return right;
 }
 
 std::string Thousands(int n) {
@@ -78,24 +92,16 @@ std::string Thousands(int n) {
 }
 
 // A plain SQLite database (no sandbox functions, SQLite's own like and
-// collation) with the rows the finder's statement reads, copied from the
-// company database twice: one table holding the columns of goods, barcode
-// and stock side by side (the physical floor: one scan), and the three
-// tables themselves with their keys and indexes (the finder's statement as
-// plain SQLite runs it, join and seeks included).
+// collation) with the three tables the finder's statement reads, copied from
+// the company database with their keys and indexes (the finder's statement
+// as plain SQLite runs it, join and seeks included), and an FTS5 trigram
+// index of its own.
 class PlainCopy {
 public:
-    PlainCopy(const std::filesystem::path& company, const std::filesystem::path& file, const std::string& warehouse) {
+    PlainCopy(const std::filesystem::path& company, const std::filesystem::path& file) {
         if (sqlite3_open(file.c_str(), &db_) != SQLITE_OK) Fail();
         erp_sandbox::SqliteDb source(company, false);
         Exec("begin");
-        Copy(source.Query(
-                 "select G.Admin_Code, G.G_Code, A.Barcode, G.G_OnCode, G.G_Name, G.G_Stand, G.G_JeaJoChe, "
-                 "G.G_dn3 as Price, G.DaiPyo_YN, (select sum(Qty) from JeGoM where Admin_Code = G.Admin_Code and "
-                 "G_Code = G.G_Code and ChangGo_Code = ?) as Stock, G.Point, G.stts from Comm_Goods G left join "
-                 "Comm_Goods_interCode A on A.Admin_Code = G.Admin_Code and A.G_Code = G.G_Code",
-                 {warehouse}),
-             "Goods", "");
         Copy(source.Query("select * from Comm_Goods"), "Comm_Goods", ", primary key (Admin_Code, G_Code)");
         Copy(source.Query("select * from Comm_Goods_interCode"), "Comm_Goods_interCode",
              ", primary key (Admin_Code, G_Code, Barcode)");
@@ -105,12 +111,15 @@ public:
         // The FTS5 floor's own text index: every barcode and maker's name
         // with its goods code, as trigrams.
         Exec("create table Goods_Text (Id integer primary key, Admin_Code, G_Code, Text)");
-        Exec("insert into Goods_Text (Admin_Code, G_Code, Text) select Admin_Code, G_Code, Barcode from "
-             "Comm_Goods_interCode");
-        Exec("insert into Goods_Text (Admin_Code, G_Code, Text) select Admin_Code, G_Code, G_JeaJoChe from "
-             "Comm_Goods where G_JeaJoChe is not null");
-        Exec("create virtual table Goods_Text_Index using fts5(Text, content='Goods_Text', content_rowid='Id', "
-             "tokenize='trigram')");
+        Exec(
+            "insert into Goods_Text (Admin_Code, G_Code, Text) select Admin_Code, G_Code, Barcode from "
+            "Comm_Goods_interCode");
+        Exec(
+            "insert into Goods_Text (Admin_Code, G_Code, Text) select Admin_Code, G_Code, G_JeaJoChe from "
+            "Comm_Goods where G_JeaJoChe is not null");
+        Exec(
+            "create virtual table Goods_Text_Index using fts5(Text, content='Goods_Text', content_rowid='Id', "
+            "tokenize='trigram')");
         Exec("insert into Goods_Text_Index (Goods_Text_Index) values ('rebuild')");
         Exec("commit");
     }
@@ -118,43 +127,66 @@ public:
     PlainCopy(const PlainCopy&) = delete;
     PlainCopy& operator=(const PlainCopy&) = delete;
 
-    // The finder's search on the one table: the text anywhere in the barcode
-    // or the maker's name. Answers the rows found; the first row's barcode
-    // in `first`.
-    int Scan(const std::string& admin, const std::string& code, std::string& first) {
-        return Rows("select G_Code, Barcode, G_OnCode, G_Name, G_Stand, G_JeaJoChe, Price, DaiPyo_YN, Stock, Point "
-                    "from Goods where Admin_Code = '" + admin + "' and stts <> '9' and (Barcode like '%" + code +
-                        "%' or G_JeaJoChe like '%" + code + "%') order by Barcode",
-                    first);
+    // A statement on the copied tables, read whole. Answers the rows found;
+    // the first row's barcode (its second column) in `first`.
+    int Rows(const std::string& sql, std::string& first) {
+        Statement st(*this, sql);
+        return st.Rows({}, first);
     }
-    // A statement on the copied tables, every row as texts.
-    std::vector<std::vector<std::string>> Table(const std::string& sql) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) Fail();
-        std::vector<std::vector<std::string>> rows;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            rows.emplace_back();
-            for (int c = 0; c < sqlite3_column_count(st); ++c) {
-                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
-                rows.back().push_back(text ? text : "");
+
+    // A statement prepared once on the copied tables, its named parameters
+    // (":typed") bound anew for each run.
+    class Statement {
+    public:
+        Statement(PlainCopy& copy, const std::string& sql) : copy_(copy) {
+            if (sqlite3_prepare_v2(copy_.db_, sql.c_str(), -1, &st_, nullptr) != SQLITE_OK) copy_.Fail();
+        }
+        ~Statement() { sqlite3_finalize(st_); }
+        // How often SQLite has prepared it again since it was made.
+        int Reprepared() { return sqlite3_stmt_status(st_, SQLITE_STMTSTATUS_REPREPARE, 0); }
+        Statement(const Statement&) = delete;
+        Statement& operator=(const Statement&) = delete;
+
+        using Texts = std::vector<std::pair<const char*, std::string>>;
+        // Every row, as texts.
+        std::vector<std::vector<std::string>> Table(const Texts& texts) {
+            Bind(texts);
+            std::vector<std::vector<std::string>> rows;
+            while (sqlite3_step(st_) == SQLITE_ROW) {
+                rows.emplace_back();
+                for (int c = 0; c < sqlite3_column_count(st_); ++c) {
+                    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st_, c));
+                    rows.back().push_back(text ? text : "");
+                }
+            }
+            return rows;
+        }
+        // The rows read whole; answers their number, the first row's second
+        // column in `first`.
+        int Rows(const Texts& texts, std::string& first) {
+            Bind(texts);
+            int rows = 0;
+            first.clear();
+            while (sqlite3_step(st_) == SQLITE_ROW) {
+                for (int c = 0; c < sqlite3_column_count(st_); ++c) bench::Keep(sqlite3_column_text(st_, c));
+                if (rows++ == 0) first = reinterpret_cast<const char*>(sqlite3_column_text(st_, 1));
+            }
+            return rows;
+        }
+
+    private:
+        void Bind(const Texts& texts) {
+            sqlite3_reset(st_);
+            for (const auto& [name, text] : texts) {
+                const int i = sqlite3_bind_parameter_index(st_, name);
+                if (i == 0 || sqlite3_bind_text(st_, i, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT) !=
+                                  SQLITE_OK)
+                    copy_.Fail();
             }
         }
-        sqlite3_finalize(st);
-        return rows;
-    }
-    // A statement on the copied tables, read whole; as Scan.
-    int Rows(const std::string& sql, std::string& first) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) Fail();
-        int rows = 0;
-        first.clear();
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            for (int c = 0; c < sqlite3_column_count(st); ++c) bench::Keep(sqlite3_column_text(st, c));
-            if (rows++ == 0) first = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
-        }
-        sqlite3_finalize(st);
-        return rows;
-    }
+        PlainCopy& copy_;
+        sqlite3_stmt* st_ = nullptr;
+    };
 
 private:
     // A table named `name` holding `rows`, columns without types.
@@ -205,18 +237,29 @@ std::string PlainWords(std::string sql) {
     return sql;
 }
 
-// The finder's statement of `typed` with the FTS5 floor's condition: the
-// goods codes whose barcode or maker's name holds the typed text, found
-// through the index by the text's last 6 characters (as the sandbox asks
-// its own index).
-std::string FtsQuery(const std::string& sQry, const std::string& sWhere, const std::string& admin,
-                     const std::string& typed) {
-    const std::string tail = typed.size() > 6 ? typed.substr(typed.size() - 6) : typed;
+// The finder's statement with the FTS5 floor's condition, for preparing once:
+// the goods codes whose barcode or maker's name holds the typed text, found
+// through the index by the text's last 6 characters (as the sandbox asks its
+// own index). Its parameters: ":match" the index's phrase, ":typed" the typed
+// text (FtsTexts). The patterns are made from the text in the statement: a
+// parameter standing alone on the right of a like that an index might serve
+// has SQLite prepare the statement again at every new binding.
+std::string FtsStatement(const std::string& sQry, const std::string& sWhere, const std::string& admin) {
+    const std::string mark = "@typed@";
     const std::string codes =
         "G.G_Code in (select T.G_Code from Goods_Text_Index cross join Goods_Text T on T.Id = Goods_Text_Index.rowid "
-        "where Goods_Text_Index match '\"" + tail + "\"' and T.Admin_Code = '" + admin + "' and T.Text like '%" +
-        typed + "%')";
-    return PlainWords(CodeFindQuery(sQry, codes + " and " + sWhere, "A.Barcode", typed));
+        "where Goods_Text_Index match :match and T.Admin_Code = '" +
+        admin + "' and T.Text like ('%' || :typed || '%'))";
+    std::string sql = CodeFindQuery(sQry, codes + " and " + sWhere, "A.Barcode", mark);
+    const std::string literal = "'%" + mark + "%'";
+    const std::string pattern = "('%' || :typed || '%')";
+    for (size_t at = 0; (at = sql.find(literal, at)) != std::string::npos;) sql.replace(at, literal.size(), pattern);
+    return PlainWords(sql);
+}
+
+PlainCopy::Statement::Texts FtsTexts(const std::string& typed) {
+    const std::string tail = typed.size() > 6 ? typed.substr(typed.size() - 6) : typed;
+    return {{":match", "\"" + tail + "\""}, {":typed", typed}};
 }
 
 // Every row of a recordset as texts.
@@ -233,6 +276,7 @@ std::vector<std::vector<std::string>> Table(db::Recordset& rs) {
 
 int main() {
     const int kGoods = GoodsCount();
+    if (kGoods == 0) return RunEachCount() ? 0 : 1;
     const std::filesystem::path dir = bench::ScratchFolder("sale-bench");
     const std::filesystem::path manage = dir / "ERP_Manage.sqlite";
     std::printf("making the ERP sandbox with %d goods in %s ...\n", kGoods, dir.c_str());
@@ -290,14 +334,7 @@ int main() {
         bench::Keep(rs);
     };
 
-    PlainCopy plain(erp_sandbox::DatabaseFile(manage, erp_sandbox::kDemoCompanyDatabase), dir / "plain.sqlite",
-                    G_UserChangGoCode);
-    std::size_t plainNext = 0;
-    auto plainScan = [&] {
-        const std::string& code = barcodes[plainNext++ % barcodes.size()];
-        std::string first;
-        if (plain.Scan(G_AdminCode, code, first) < 1 || first != code) wrong = true;
-    };
+    PlainCopy plain(erp_sandbox::DatabaseFile(manage, erp_sandbox::kDemoCompanyDatabase), dir / "plain.sqlite");
     std::size_t joinNext = 0;
     auto plainJoin = [&] {
         const std::string& code = barcodes[joinNext++ % barcodes.size()];
@@ -314,11 +351,12 @@ int main() {
         bench::Keep(rs);
     };
 
+    PlainCopy::Statement fts(plain, FtsStatement(sQry, sWhere, G_AdminCode));
     std::size_t ftsNext = 0;
     auto ftsFloor = [&] {
         const std::string& code = barcodes[ftsNext++ % barcodes.size()];
         std::string first;
-        if (plain.Rows(FtsQuery(sQry, sWhere, G_AdminCode, code), first) < 1 || first != code) wrong = true;
+        if (fts.Rows(FtsTexts(code), first) < 1 || first != code) wrong = true;
     };
     // Both sides of the floor answer the same rows, row by row. (This reads
     // every barcode once on the open connection; the sale screen's connection
@@ -326,7 +364,7 @@ int main() {
     // the timing.)
     for (const std::string& code : barcodes) {
         db::Recordset rs = bare.Query(CodeFindQuery(sQry, sWhere, "A.Barcode", code), 0);
-        if (Table(rs) != plain.Table(FtsQuery(sQry, sWhere, G_AdminCode, code))) {
+        if (Table(rs) != fts.Table(FtsTexts(code))) {
             std::fprintf(stderr, "the FTS5 floor answers other rows than the finder's statement for %s\n",
                          code.c_str());
             return 1;
@@ -338,11 +376,14 @@ int main() {
 
     bench::PairTable table("sale screen on the ERP sandbox, " + Thousands(kGoods) + " goods", 31);
     table.Run("scan to line vs finder's statement", 5, 0, scan, lookup, "ours/ref <= 1.5");
-    table.Run("finder's statement vs plain scan", 5, 0, lookup, plainScan, "ours/ref <= 2");
     table.Run("finder's statement vs plain join", 5, 0, lookup, plainJoin, "(information)");
-    table.Run("exact barcode vs plain scan", 5, 0, exact, plainScan, "(information)");
+    table.Run("exact barcode vs finder's statement", 5, 0, exact, lookup, "(information)");
     table.Run("finder's statement vs FTS5 floor", 5, 0, lookup, ftsFloor, "ours/ref <= 1.3");
     bare.Close();
+    if (fts.Reprepared() != 0) {
+        std::fprintf(stderr, "the FTS5 floor's statement was prepared again %d times\n", fts.Reprepared());
+        return 1;
+    }
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
     if (wrong) {

@@ -1,10 +1,12 @@
-// The list screens in real Qt windows (the offscreen platform unless
-// QT_QPA_PLATFORM names another) against the statement or procedure alone on
-// the same ERP sandbox:
+// The list screens in real Qt windows on an X display (DISPLAY; under a
+// window manager, as a till's screen is: scripts/bench.sh starts Xvfb and
+// openbox when no display is given) against the statement or procedure alone
+// on the same ERP sandbox:
 // - ours: the screen's search, from the click (or the barcode box's Enter)
-//   to the filled grid, the window's pending layout and paint included (the
-//   code finder, a modal dialog, to its grid's first paint: its close, which
-//   the cashier asks for later, is not counted);
+//   to the end of the window's last paint (an event filter times every paint
+//   of the window; the clock stops at the last one once no paint followed it
+//   for a while: the code finder, a modal dialog, is closed then, which the
+//   cashier asks for later and is not counted);
 // - reference: the screen's statement on an open connection to the same
 //   database, its rows walked.
 // The stock lines have a floor pair too (bench/stock_floor.h): the
@@ -21,11 +23,12 @@
 // of those texts, FILL_SIDES=window (or headless) only that side: for profiling.
 #include <stdlib.h>
 
-#include <QAbstractItemView>
 #include <QApplication>
 #include <QEvent>
+#include <QEventLoop>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -145,43 +148,97 @@ struct Screen {
     std::filesystem::path floorFile = {};
 };
 
-// Tells whether a list in a window has been painted since it was made: it
-// sees every event the program hands out (a window shown is painted before
-// a timer of the same turn may come to look).
-class GridPaints : public QObject {
+// The paints of one window: it sees every event the program hands out. A
+// window paints when it handles its update request (the widgets whose
+// content changed, posted by them) or an expose from the display; those it
+// hands to the window itself and notes when they end, if they painted. A
+// paint outside them counts from its start.
+class PaintClock : public QObject {
 public:
-    explicit GridPaints(std::function<QWidget*()> window) : window_(std::move(window)) {
+    explicit PaintClock(std::function<QWidget*()> window) : window_(std::move(window)) {
         QCoreApplication::instance()->installEventFilter(this);
     }
-    ~GridPaints() override { QCoreApplication::instance()->removeEventFilter(this); }
-    bool Painted() const { return painted_; }
+    ~PaintClock() override { QCoreApplication::instance()->removeEventFilter(this); }
+    int Paints() const { return paints_; }
+    bench::Clock::time_point LastPaint() const { return last_; }
+    // Called after every paint (for a quiet timer).
+    std::function<void()> onPaint;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (painted_ || event->type() != QEvent::Paint || !watched->isWidgetType()) return false;
-        auto* widget = static_cast<QWidget*>(watched);
-        if (qobject_cast<QAbstractItemView*>(widget->parentWidget()) && widget->window() == window_())
-            painted_ = true;
-        return false;
+        const QEvent::Type type = event->type();
+        if (type != QEvent::Paint && type != QEvent::UpdateRequest && type != QEvent::Expose) return false;
+        if (!Ours(watched)) return false;
+        if (type == QEvent::Paint) {
+            ++paints_;
+            if (handing_ == 0) Painted();
+            return false;
+        }
+        if (handing_ > 0) return false;
+        const int before = paints_;
+        ++handing_;
+        watched->event(event);
+        --handing_;
+        if (paints_ != before) Painted();
+        return true;
     }
 
 private:
+    bool Ours(QObject* watched) const {
+        QWidget* window = window_();
+        if (!window) return false;
+        if (watched->isWidgetType()) return static_cast<QWidget*>(watched)->window() == window;
+        return watched == window->windowHandle();
+    }
+    void Painted() {
+        last_ = bench::Clock::now();
+        if (onPaint) onPaint();
+    }
     std::function<QWidget*()> window_;
-    bool painted_ = false;
+    int paints_ = 0, handing_ = 0;
+    bench::Clock::time_point last_{};
 };
+
+// How long a window must stay unpainted before its last paint counts as the
+// last: far beyond the gap between a fill's paints (layouts and updates the
+// fill posted), short beside a cashier's next key.
+constexpr std::chrono::milliseconds kQuiet{150};
 
 // Works the window system's queue once: the views' pending layouts and paints.
 void Settle() {
     if (formsqt::Installed()) QCoreApplication::processEvents();
 }
 
+// The nanoseconds from the start of `act` to the end of the last paint of
+// `window` it caused (to its end, when it caused none): the events are worked
+// until the window has not painted for kQuiet.
+double TimeToLastPaint(const std::function<QWidget*()>& window, const std::function<void()>& act) {
+    PaintClock paints(window);
+    QEventLoop loop;
+    QTimer quiet;
+    quiet.setSingleShot(true);
+    quiet.setInterval(kQuiet);
+    QObject::connect(&quiet, &QTimer::timeout, &loop, &QEventLoop::quit);
+    paints.onPaint = [&quiet] { quiet.start(); };
+    const auto start = bench::Clock::now();
+    act();
+    const auto acted = bench::Clock::now();
+    quiet.start();
+    loop.exec();
+    const auto end = paints.Paints() > 0 ? std::max(paints.LastPaint(), acted) : acted;
+    return std::chrono::duration<double, std::nano>(end - start).count();
+}
+
 class Till {
 public:
     explicit Till(bool qt, int& argc, char** argv) : qt_(qt) {
         forms::Runtime::Get().ResetForTests();
-        if (qt)
+        if (qt) {
             formsqt::Install(argc, argv);
-        else
+            // A blinking text cursor repaints its window now and then: no
+            // part of a fill.
+            QApplication::setCursorFlashTime(0);
+        } else
             headless_ = &forms::headless::Install();
         sale_ = &forms::Instance<Frm_Sale>();
         sale_->Show();
@@ -191,16 +248,25 @@ public:
         }
     }
 
-    // A list screen beside the sale screen.
+    // A list screen beside the sale screen: in a window timed from the click
+    // to its window's last paint.
     Screen List(const std::string& name, forms::Form& f, std::function<std::string()> first, forms::Spread& grid,
                 forms::Control& search) {
+        auto click = [&search] { forms::user::Click(search); };
+        std::function<double()> timedClick;
+        if (qt_)
+            timedClick = [&f, click] {
+                return TimeToLastPaint([&f] { return formsqt::Installed()->WindowOf(f); }, click);
+            };
         return {name,
                 [&f, first] {
                     f.Show();
                     return first();
                 },
-                [&search] { forms::user::Click(search); }, [&grid] { return grid.MaxRows(); },
-                [&f] { f.Unload(); }};
+                click,
+                [&grid] { return grid.MaxRows(); },
+                [&f] { f.Unload(); },
+                timedClick};
     }
 
     Screen Stock(const std::string& name, const std::filesystem::path& company) {
@@ -218,8 +284,8 @@ public:
 
     Screen Finder(const std::string& name, const std::string& typed) {
         auto& finder = forms::Instance<Frm_Comm_CodeFind>();
-        // The time from the Enter to the dialog on screen with its rows (its
-        // grid painted); it is closed then, out of the count.
+        // The time from the Enter to the end of the dialog's last paint with
+        // its rows; it is closed then, out of the count.
         auto timedClick = [this, typed, &finder] {
             foundRows_ = -1;
             // Typed first, as a cashier types before the Enter: the box shows
@@ -229,20 +295,21 @@ public:
             const auto start = bench::Clock::now();
             auto shown = start;
             if (qt_) {
-                GridPaints paints([&finder] { return formsqt::Installed()->WindowOf(finder); });
+                // Closed once its window has not painted for kQuiet: the
+                // paints of its show and fill are over.
+                PaintClock paints([&finder] { return formsqt::Installed()->WindowOf(finder); });
                 QTimer closer;
+                closer.setSingleShot(true);
+                closer.setInterval(kQuiet);
+                paints.onPaint = [&closer] { closer.start(); };
                 QObject::connect(&closer, &QTimer::timeout, [&] {
                     QWidget* w = formsqt::Installed()->WindowOf(finder);
-                    if (!finder.IsLoaded() || !w || !w->isVisible()) return;
-                    // The grid's paint after the fill is over once the loop
-                    // comes back here.
-                    if (!paints.Painted()) return;
-                    shown = bench::Clock::now();
+                    if (!finder.IsLoaded() || !w || !w->isVisible() || paints.Paints() == 0) return closer.start();
+                    shown = paints.LastPaint();
                     foundRows_ = finder.sps.MaxRows();
-                    closer.stop();
                     finder.Unload();
                 });
-                closer.start(0);
+                closer.start();
                 PressEnter();
             } else {
                 headless_->OnModal("Frm_Comm_CodeFind", [this, &shown](forms::Form& f) {
@@ -372,6 +439,7 @@ bool RunScreens(const std::string& title, std::vector<Screen> screens, Measured&
             rows = s.rows();
             return ns;
         };
+        // (The headless side: from the click to its return.)
         const bench::PairResult r = s.timedClick
                                         ? table.RunSelfTimed(s.name + " vs statement", timedOurs, reference, kTarget)
                                         : table.Run(s.name + " vs statement", 1, 0, ours, reference, kTarget);
@@ -403,7 +471,17 @@ void Compare(const Measured& window, const Measured& headless) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // The figures that count are those of an X display under a window manager.
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    const char* display = std::getenv("DISPLAY");
+    if (SideChosen(true) && (!platform || !*platform) && (!display || !*display)) {
+        std::fprintf(stderr,
+                     "no display: run this through scripts/bench.sh (it starts Xvfb and openbox), or set "
+                     "DISPLAY (or QT_QPA_PLATFORM)\n");
+        return 2;
+    }
+    std::printf("window platform: %s%s\n",
+                platform && *platform ? platform : "xcb, DISPLAY=", platform && *platform ? "" : display);
     const Sandbox demo = Make("screen-fill-bench", 1000);
     bench::FillSales(demo.dir / "Moriq_pelmardoxi.sqlite", kCompany, kDays, kSlipsPerDay, kLinesPerSlip);
     AddMembers(demo.dir / "Moriq_pelmardoxi.sqlite");

@@ -9,6 +9,9 @@ bool Skin::LoadSkin(const std::string& path) {
     return true;
 }
 
-void Skin::ApplySkin(forms::Form& form) { skinned_.push_back(form.Name()); }
+void Skin::ApplySkin(forms::Form& form) {
+    if (skinned_.size() == kRemembered) skinned_.erase(skinned_.begin());
+    skinned_.push_back(form.Name());
+}
 
 }  // namespace skin

@@ -7,8 +7,10 @@
 //
 // The till draws its windows with the platform's own look, so the skin is a
 // theme that changes nothing: applying it leaves every property of the form
-// and its controls as they were. It only remembers which windows asked, so a
-// test can see that a screen skinned itself.
+// and its controls as they were. It only remembers which windows asked last
+// (the latest kRemembered), so a test can see that a screen skinned itself;
+// a till that opens a dialog every sale keeps no more than that.
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -25,8 +27,10 @@ public:
     const std::string& SkinFile() const { return file_; }
     // Skins one window: no change to the form.
     void ApplySkin(forms::Form& form);
-    // Names of the forms skinned so far, in order (a form skinned again is
-    // listed again).
+    // How many of the latest names Skinned() keeps.
+    static constexpr std::size_t kRemembered = 64;
+    // Names of the forms skinned so far, the latest kRemembered, in order (a
+    // form skinned again is listed again).
     const std::vector<std::string>& Skinned() const { return skinned_; }
     void Forget() { skinned_.clear(); }
 

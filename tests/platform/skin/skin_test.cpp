@@ -30,4 +30,20 @@ TEST(Skin, ApplyingTheSkinChangesNothingButIsRemembered) {
     f.DropSilently();
 }
 
+// A till skins a dialog each time it opens (the payment dialog every sale):
+// over a day of thousands of sales the record of the windows skinned keeps
+// the latest ones only, and does not grow with the sales.
+TEST(Skin, TheRecordOfSkinnedWindowsStaysSmallOverADayOfDialogs) {
+    forms::headless::Install();
+    Frm_Plain& f = forms::Instance<Frm_Plain>();
+    f.Load();
+    skin::Skin s;
+    for (int i = 0; i < 20000; ++i) s.ApplySkin(f);
+    EXPECT_LE(s.Skinned().size(), 64u);
+    EXPECT_EQ(s.Skinned().back(), "Frm_Plain");
+    s.Forget();
+    EXPECT_TRUE(s.Skinned().empty());
+    f.DropSilently();
+}
+
 }  // namespace
