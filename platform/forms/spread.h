@@ -621,6 +621,9 @@ private:
     void CommitEdit();
     void CancelEdit();
     void MoveActive(int col, int row, int shift);
+    // The first column from `col` on, going by `step` (+1 or -1), that is
+    // not hidden.
+    int ShownCol(int col, int step) const;
     static std::string ColumnLetters(int col);
 
     Data data_, design_;

@@ -137,6 +137,17 @@ void Spread::MoveActive(int col, int row, int shift) {
     Notify(GridPart::Selection);
 }
 
+int Spread::ShownCol(int col, int step) const {
+    // The keys never put the active cell where the user cannot see it: they
+    // pass over hidden columns (the code finder hides the columns it reads
+    // but does not show). With no shown column that way, the nearest the
+    // other way; a grid with none shown keeps `col`.
+    for (int dir : {step, -step})
+        for (int c = std::clamp(col, 1, std::max(1, MaxCols())); c >= 1 && c <= MaxCols(); c += dir)
+            if (!ColHidden(c)) return c;
+    return col;
+}
+
 void Spread::UserClickCell(int col, int row, int shift) {
     if (row == 0 || (col == 0 && MaxCols() == 0)) {
         CommitEdit();
@@ -205,10 +216,12 @@ void Spread::DefaultKeyDown(int keyCode, int shift) {
             break;
         case vbKeyUp: MoveActive(col, row - 1, shift); break;
         case vbKeyDown: MoveActive(col, row + 1, shift); break;
-        case vbKeyLeft: MoveActive(col - 1, row, shift); break;
-        case vbKeyRight: MoveActive(col + 1, row, shift); break;
-        case vbKeyHome: MoveActive(1, row, shift); break;
-        case vbKeyEnd: MoveActive(MaxCols(), row, shift); break;
+        case vbKeyLeft: MoveActive(ShownCol(col - 1, -1), row, shift); break;
+        case vbKeyRight: MoveActive(ShownCol(col + 1, +1), row, shift); break;
+        // Home and End go to the first or last column of the row; with Ctrl
+        // to the first or last row as well.
+        case vbKeyHome: MoveActive(ShownCol(1, +1), (shift & vbCtrlMask) ? 1 : row, shift); break;
+        case vbKeyEnd: MoveActive(ShownCol(MaxCols(), -1), (shift & vbCtrlMask) ? MaxRows() : row, shift); break;
         case vbKeyPageUp: MoveActive(col, row - 10, shift); break;
         case vbKeyPageDown: MoveActive(col, row + 10, shift); break;
         case vbKeySpace:

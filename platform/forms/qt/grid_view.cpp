@@ -955,6 +955,20 @@ void GridView::ApplyActiveNow() {
     if (row < 1 || col < 1 || row > model_->rowCount() || col > model_->columnCount()) return;
     QModelIndex i = model_->index(row - 1, col - 1);
     selectionModel()->setCurrentIndex(i, QItemSelectionModel::NoUpdate);
+    // The table scrolls only to a cell it shows. A screen may keep its active
+    // cell in a hidden column (the sale screen's, on the barcode): the row
+    // still comes into view, through the shown column at the left edge, so
+    // that only the rows scroll.
+    if (isColumnHidden(col - 1)) {
+        int shown = columnAt(0);
+        for (int c = 0; shown < 0 && c < model_->columnCount(); ++c)
+            if (!isColumnHidden(c)) shown = c;
+        if (shown < 0) return;
+        i = model_->index(row - 1, shown);
+    }
+    // Rows just added (a scanned line) are laid out when the event loop
+    // turns; until then the scroll bar does not reach them.
+    executeDelayedItemsLayout();
     scrollTo(i);
 }
 

@@ -421,6 +421,19 @@ void QtBackend::ApplyWindowFlags(FormRec& r) {
     if (f.TopMost()) fl |= Qt::WindowStaysOnTopHint;
     if (r.window->windowFlags() == fl) return;
     const bool shown = r.window->isVisible();
+    // A shown window whose kind stays (only its buttons change: the sale
+    // screen drops its maximize button as it is first activated) is told in
+    // place. Set on the widget, the flags hide the window and show it again
+    // at once; a window manager still taking the first showing then takes
+    // the hiding for the window's withdrawal and drops the new showing, and
+    // the window never shows.
+    const Qt::WindowFlags kind = Qt::WindowType_Mask | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint;
+    if (QWindow* handle = r.window->windowHandle();
+        shown && handle && (r.window->windowFlags() & kind) == (fl & kind)) {
+        r.window->overrideWindowFlags(fl);
+        handle->setFlags(fl);
+        return;
+    }
     r.window->setWindowFlags(fl);  // hides the window
     if (shown) r.window->show();
 }

@@ -263,5 +263,82 @@ TEST_F(QtTest, TheCodeFinderOpenedAgainShowsNothingOfTheLastSearch) {
     ResetFoundationGlobals();
 }
 
+// The list the till's goods search gives: more columns read than shown (the
+// goods' points are read, not shown). Whatever keys the cashier presses, the
+// row Enter picks is the one the list marks and shows.
+TEST_F(QtTest, TheCodeFinderShowsTheRowThatEnterPicks) {
+    ResetFoundationGlobals();
+    db::FakeDatabase fake;
+    InstallShopDatabase(fake);
+    std::vector<std::vector<db::Value>> rows = ManyGoods(40, "묶음");
+    for (auto& row : rows) row.push_back(30);  // points
+    fake.On("from Comm_Goods").Rows({"G_Code", "G_Name", "G_Price", "G_JeaJoChe", "G_Point"}, rows);
+    auto& f = Instance<Frm_Comm_CodeFind>();
+
+    struct Key {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods = {};
+    };
+    const Key ctrlEnd{Qt::Key_End, Qt::ControlModifier}, ctrlHome{Qt::Key_Home, Qt::ControlModifier};
+    const Key pageDown{Qt::Key_PageDown}, pageUp{Qt::Key_PageUp}, end{Qt::Key_End}, down{Qt::Key_Down};
+    struct Case {
+        const char* what;
+        std::vector<Key> keys;
+        int row;  // the row Enter picks (1 = the first)
+    };
+    const Case cases[] = {
+        {"Ctrl+End", {ctrlEnd}, 40},
+        {"Ctrl+End, Page Down x3", {ctrlEnd, pageDown, pageDown, pageDown}, 40},
+        {"Ctrl+End, Page Up", {ctrlEnd, pageUp}, 30},
+        {"Ctrl+End, Ctrl+Home", {ctrlEnd, ctrlHome}, 1},
+        {"End, Page Down x3", {end, pageDown, pageDown, pageDown}, 31},
+        {"Down x2, End, Down", {down, down, end, down}, 4},
+    };
+    // The dialog opens over a screen, as over the sale screen, and each
+    // search waits until the window system took the last one down.
+    AllKinds().Show();
+    QPointer<QWidget> dialog;
+    auto backAtTheScreen = [&] {
+        QWindow* handle = dialog ? dialog->windowHandle() : nullptr;
+        return !handle || !handle->isExposed();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(WaitFor(backAtTheScreen));
+        AskForGoods(f, "88010");
+        f.sQry = "select G_Code, G_Name, G_Price, G_JeaJoChe, G_Point from Comm_Goods ";
+        struct Seen {
+            int current = -1;
+            bool columnShown = false, rowInView = false;
+        } seen;
+        auto ready = [&] {
+            QWidget* win = ui->WindowOf(f);
+            QWidget* grid = ui->WidgetOf(f.sps);
+            return win && QApplication::activeModalWidget() == win && win->isActiveWindow() && grid && grid->hasFocus();
+        };
+        WhenReady(ready, [&] {
+            auto* grid = dynamic_cast<QTableView*>(ui->WidgetOf(f.sps));
+            dialog = ui->WindowOf(f);
+            for (const Key& k : c.keys) QTest::keyClick(grid, k.key, k.mods);
+            EXPECT_TRUE(WaitForQuiet(ui->WindowOf(f)));
+            // Read from the view: its current cell, and where it shows it.
+            const QModelIndex current = grid->currentIndex();
+            seen.current = current.row() + 1;
+            seen.columnShown = current.isValid() && !grid->isColumnHidden(current.column());
+            const QRect cell = grid->visualRect(grid->model()->index(current.row(), 0));
+            seen.rowInView = cell.isValid() && grid->viewport()->rect().contains(cell);
+            if (!seen.rowInView) SaveShot(ui->WindowOf(f), "qt_code_finder_row_out_of_view");
+            QTest::keyClick(grid, Qt::Key_Return);
+        });
+        f.Show(vbModal);
+        EXPECT_EQ(seen.current, c.row);
+        EXPECT_TRUE(seen.columnShown) << "the current cell is in a hidden column: no mark shows";
+        EXPECT_TRUE(seen.rowInView) << "the row Enter picks is not in view";
+        ASSERT_FALSE(f.Answer().row.empty());
+        EXPECT_EQ(f.Answer().row[0], rows[static_cast<size_t>(c.row - 1)][0].Text());
+    }
+    ResetFoundationGlobals();
+}
+
 }  // namespace
 }  // namespace qttest
