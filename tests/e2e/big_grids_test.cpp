@@ -32,9 +32,9 @@
 
 namespace {
 
-using e2e::kSale;
 using e2e::kPayOkX;
 using e2e::kPayOkY;
+using e2e::kSale;
 
 constexpr const char* kStock = "재고현황 조회";
 constexpr const char* kFinder = "상품코드조회";
@@ -48,7 +48,7 @@ constexpr const char* kViewer = "재고현황표";
 constexpr int kHtmlX = 1350 + 547, kHtmlY = 90 + 277;  // report viewer: Html 전환
 constexpr const char* kHtmlDialog = "Export to HTML";
 constexpr int kViewerCloseX = 6030 + 547, kViewerCloseY = 90 + 277;  // report viewer: 닫  기
-constexpr int kRowsPerPage = 10;                              // the grids' PageDown
+constexpr int kRowsPerPage = 10;                                     // the grids' PageDown
 // A fill of a thousand rows may take a while under the sanitizers.
 constexpr std::chrono::seconds kFillWait{240};
 
@@ -58,15 +58,7 @@ using StockRow = std::pair<std::string, std::string>;
 
 class BigGrids : public e2e::TillTest {
 protected:
-    std::vector<std::vector<std::string>> Rows(const std::string& sql) {
-        std::vector<std::vector<std::string>> out;
-        for (const auto& r : till.Company().Query(sql).rows) {
-            std::vector<std::string> row;
-            for (const auto& v : r) row.push_back(v.TextOrEmpty());
-            out.push_back(std::move(row));
-        }
-        return out;
-    }
+    std::vector<std::vector<std::string>> Rows(const std::string& sql) { return till.Rows(sql); }
 
     // The sandbox's goods in the order of the stock screen (by representative
     // goods, then code), one group of goods per representative: code and
@@ -135,8 +127,7 @@ protected:
     // The rows of an exported HTML page whose first cell is a goods code's
     // last six digits: code, name and stock.
     static std::vector<std::vector<std::string>> PrintedRows(const std::string& html) {
-        static const std::regex tr("<tr>(.*?)</tr>"), td("<td[^>]*>(?:<b>)?(.*?)(?:</b>)?</td>"),
-            code("[0-9]{6}");
+        static const std::regex tr("<tr>(.*?)</tr>"), td("<td[^>]*>(?:<b>)?(.*?)(?:</b>)?</td>"), code("[0-9]{6}");
         std::vector<std::vector<std::string>> rows;
         for (std::sregex_iterator r(html.begin(), html.end(), tr), end; r != end; ++r) {
             const std::string line = (*r)[1].str();
@@ -150,8 +141,7 @@ protected:
 
     // The rows whose movements the stock screen asked for so far, in order.
     std::vector<StockRow> MovementsAsked() {
-        static const std::regex asked(
-            "exec Moriq_Sp_JeGo_SuBul_State_Apply_DaiPyo '[^']*','([^']*)','([^']*)'");
+        static const std::regex asked("exec Moriq_Sp_JeGo_SuBul_State_Apply_DaiPyo '[^']*','([^']*)','([^']*)'");
         std::vector<StockRow> rows;
         const std::string log = till.StatementLog();
         for (std::sregex_iterator it(log.begin(), log.end(), asked), end; it != end; ++it)
@@ -169,17 +159,6 @@ protected:
         for (size_t i = 0; i < a.size(); ++i)
             if (a[i] != b[i] && a[i] != '*') return false;
         return true;
-    }
-
-    // The goods the code finder lists for the barcode text, in its order.
-    std::vector<std::string> ExpectedFinderGoods(const std::string& text) {
-        std::vector<std::string> codes;
-        for (const auto& r : Rows("select G.G_Code from Comm_Goods G left join Comm_Goods_interCode A on "
-                                  "A.Admin_Code = G.Admin_Code and A.G_Code = G.G_Code where G.Admin_Code = '" +
-                                  std::string(kCompany) + "' and G.stts <> '9' and (A.Barcode like '%" + text +
-                                  "%' or G.G_JeaJoChe like '%" + text + "%') order by A.Barcode"))
-            codes.push_back(r[0]);
-        return codes;
     }
 
     // Whether the window's top left corner is on the screen.
@@ -237,7 +216,8 @@ protected:
         till.Focus(stock);
         till.ClickAt(stock, kSearchX, kSearchY);
         // The search ends by asking for the first row's movements.
-        ASSERT_TRUE(till.WaitFor("the stock list filled", [&] { return !MovementsAsked().empty(); }, kFillWait));
+        ASSERT_TRUE(till.WaitFor(
+            "the stock list filled", [&] { return !MovementsAsked().empty(); }, kFillWait));
         till.Shot("big_grids_01_stock_filled");
         ASSERT_TRUE(Logged(MovementsAsked().front(), expected.front())) << MovementsAsked().front().first;
 
@@ -262,8 +242,8 @@ protected:
         for (size_t i = 0; i < want.size() && i < walked.size(); ++i)
             ASSERT_TRUE(Logged(walked[i], want[i]))
                 << "stock list row " << (i < expected.size() ? i + 1 : expected.size()) << ": asked for "
-                << walked[i].first << " in '" << walked[i].second << "', the sandbox has " << want[i].first
-                << " in '" << want[i].second << "'";
+                << walked[i].first << " in '" << walked[i].second << "', the sandbox has " << want[i].first << " in '"
+                << want[i].second << "'";
         ASSERT_EQ(walked.size(), want.size());
     }
 
@@ -276,8 +256,8 @@ protected:
         till.Focus(stock);
         till.ClickAt(stock, kPrintX, kPrintY);
         unsigned long viewer = 0;
-        ASSERT_TRUE(till.WaitFor("the report viewer", [&] { return (viewer = till.FindWindow(kViewer)) != 0; },
-                                 kFillWait));
+        ASSERT_TRUE(till.WaitFor(
+            "the report viewer", [&] { return (viewer = till.FindWindow(kViewer)) != 0; }, kFillWait));
         till.Shot("big_grids_03_printed");
         till.Focus(viewer);
         till.ClickAt(viewer, kHtmlX, kHtmlY);
@@ -290,7 +270,8 @@ protected:
         till.Key("Return");
         // The export writes a temporary file and renames it: once the file
         // is there, it is whole.
-        ASSERT_TRUE(till.WaitFor("the exported file", [&] { return std::filesystem::exists(file); }, kFillWait));
+        ASSERT_TRUE(till.WaitFor(
+            "the exported file", [&] { return std::filesystem::exists(file); }, kFillWait));
         ASSERT_TRUE(till.WaitWindowGone(kHtmlDialog));
         std::ifstream in(file, std::ios::binary);
         const std::string html((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -310,7 +291,7 @@ protected:
     // "88010", sold in cash: the lines are the 1st, 501st and 1,000th match
     // of the sandbox in barcode order.
     void SellFromTheFinder() {
-        const std::vector<std::string> matches = ExpectedFinderGoods(kFinderText);
+        const std::vector<std::string> matches = till.FinderGoods(kFinderText);
         ASSERT_EQ(matches.size(), 1000U);
         ChooseFromFinder(0, "big_grids_05_finder_first");
         ChooseFromFinder(50, "big_grids_06_finder_501st");
@@ -324,8 +305,8 @@ protected:
         till.Focus(pay);
         till.ClickAt(pay, kPayOkX, kPayOkY);
         ASSERT_TRUE(till.WaitWindowGone(kCashDialog));
-        ASSERT_TRUE(till.WaitFor("the sale stored",
-                                 [&] { return till.Count("select count(*) from Sale_MeaChulM") > slips; }));
+        ASSERT_TRUE(
+            till.WaitFor("the sale stored", [&] { return till.Count("select count(*) from Sale_MeaChulM") > slips; }));
         till.Shot("big_grids_08_sold");
         const std::string slip = till.Value("select max(Sl_No) from Sale_MeaChulM");
         std::vector<std::string> sold;

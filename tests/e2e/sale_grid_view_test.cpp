@@ -66,15 +66,7 @@ protected:
         ASSERT_FALSE(HasFatalFailure());
     }
 
-    std::vector<std::vector<std::string>> Rows(const std::string& sql) {
-        std::vector<std::vector<std::string>> out;
-        for (const auto& r : till.Company().Query(sql).rows) {
-            std::vector<std::string> row;
-            for (const auto& v : r) row.push_back(v.TextOrEmpty());
-            out.push_back(std::move(row));
-        }
-        return out;
-    }
+    std::vector<std::vector<std::string>> Rows(const std::string& sql) { return till.Rows(sql); }
 
     // The first goods of the demo, in barcode order, each of a price no
     // other of them has and found by its barcode alone.
@@ -94,17 +86,6 @@ protected:
             if (static_cast<int>(goods.size()) == n) break;
         }
         return goods;
-    }
-
-    // The finder's matches for `text`, in the order of its list.
-    std::vector<std::string> FinderGoods(const std::string& text) {
-        std::vector<std::string> codes;
-        for (const auto& r : Rows("select G.G_Code from Comm_Goods G left join Comm_Goods_interCode A on "
-                                  "A.Admin_Code = G.Admin_Code and A.G_Code = G.G_Code where G.Admin_Code = '" +
-                                  std::string(kCompany) + "' and G.stts <> '9' and (A.Barcode like '%" + text +
-                                  "%' or G.G_JeaJoChe like '%" + text + "%') order by A.Barcode"))
-            codes.push_back(r[0]);
-        return codes;
     }
 
     bool WaitTotal(const std::string& step, long long total) {
@@ -162,7 +143,7 @@ TEST_P(SaleGridView, TheSaleShowsItsLastLineAndTheFinderPicksTheRowItShows) {
     total += goods.back().price;
 
     // The finder: Ctrl+End, Page Down x3, Enter on its last row.
-    const std::vector<std::string> matches = FinderGoods(kFinderText);
+    const std::vector<std::string> matches = till.FinderGoods(kFinderText);
     ASSERT_GE(matches.size(), 40U);
     till.Focus(sale);
     till.TypeText(kFinderText);

@@ -272,6 +272,26 @@ std::string TillSession::Value(const std::string& sql) {
     return rs.rows[0][0].Text();
 }
 
+std::vector<std::vector<std::string>> TillSession::Rows(const std::string& sql) {
+    std::vector<std::vector<std::string>> out;
+    for (const auto& r : Company().Query(sql).rows) {
+        std::vector<std::string> row;
+        for (const auto& v : r) row.push_back(v.TextOrEmpty());
+        out.push_back(std::move(row));
+    }
+    return out;
+}
+
+std::vector<std::string> TillSession::FinderGoods(const std::string& text) {
+    std::vector<std::string> codes;
+    for (const auto& r : Rows("select G.G_Code from Comm_Goods G left join Comm_Goods_interCode A on A.Admin_Code = "
+                              "G.Admin_Code and A.G_Code = G.G_Code where G.Admin_Code = 'pelmardoxi' and G.stts <> "
+                              "'9' and (A.Barcode like '%" +
+                              text + "%' or G.G_JeaJoChe like '%" + text + "%') order by A.Barcode"))
+        codes.push_back(r[0]);
+    return codes;
+}
+
 long long TillSession::Count(const std::string& sql) {
     const std::string v = Value(sql);
     return v.empty() ? 0 : std::stoll(v);

@@ -154,6 +154,10 @@ public:
     erp_sandbox::SqliteDb& Company();
     // One text value of the first row of `sql`, "" when there is no row.
     std::string Value(const std::string& sql);
+    // Every row of `sql`, each value as text ("" for NULL).
+    std::vector<std::vector<std::string>> Rows(const std::string& sql);
+    // The goods codes the code finder lists for a barcode text, in its order.
+    std::vector<std::string> FinderGoods(const std::string& text);
     long long Count(const std::string& sql);
     // The sandbox's log of every statement the till sent, so far.
     std::string StatementLog() const;
