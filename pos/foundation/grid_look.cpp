@@ -44,3 +44,13 @@ void SpreadColorSet(forms::Spread& Grid) {
     Grid.SetCol(-1);
     Grid.SetFontName("돋움");
 }
+
+void WholeNumberColumns(forms::Spread& Grid, int first, int last) {
+    for (int col = first; col <= last; ++col) {
+        Grid.SetRow(-1);
+        Grid.SetCol(col);
+        Grid.SetCellType(forms::CellType::Number);
+        Grid.SetTypeFloatDecimalPlaces(0);
+        Grid.SetTypeFloatSeparator(true);
+    }
+}

@@ -1,6 +1,6 @@
 #pragma once
-// The common look of the program's grids. Both routines leave the grid's
-// cursor (Row, Col) where the caller had it.
+// The common look of the program's grids. SpreadHeadSet and SpreadColorSet
+// leave the grid's cursor (Row, Col) where the caller had it.
 namespace forms {
 class Spread;
 }
@@ -14,3 +14,8 @@ void SpreadHeadSet(forms::Spread& Grid);
 // a selected block stays marked without the focus; the font "돋움" for the
 // whole sheet, headers included.
 void SpreadColorSet(forms::Spread& Grid);
+
+// Columns `first`..`last` as whole-number cells grouped by thousands
+// ("5,449,610"), right-aligned as figures stand. Leaves the cursor on the
+// whole column `last` (Row -1).
+void WholeNumberColumns(forms::Spread& Grid, int first, int last);

@@ -86,12 +86,7 @@ Frm_BeforeSale::Frm_BeforeSale()
     // as a number with thousands separators.
     static constexpr double kWidths[] = {4, 15, 8, 17, 20, 10, 8, 15, 4, 4, 4, 5, 7};
     for (int col = 0; col <= 12; ++col) Sps.SetColWidth(col, kWidths[col]);
-    Sps.SetRow(-1);
-    Sps.SetCol(5);
-    Sps.SetCellType(forms::CellType::Number);
-    Sps.SetTypeFloatDecimalPlaces(0);
-    Sps.SetTypeFloatSeparator(true);
-    Sps.SetTypeHAlign(forms::TypeHAlignRight);
+    WholeNumberColumns(Sps, 5, 5);
     DT_Sdate.SetCustomFormat("yyyy-MM-dd");
     DT_Edate.SetCustomFormat("yyyy-MM-dd");
 }

@@ -32,13 +32,7 @@ Frm_DayRpt::Frm_DayRpt() : Form("Frm_DayRpt", D().Caption("일일 매출현황")
     Handle(btnClose.Click, &Frm_DayRpt::btnClose_Click);
     sps.SetMaxCols(12);
     sps.SetColHeaders(kHeaders);
-    for (int col = 8; col <= 12; ++col) {
-        sps.SetRow(-1);
-        sps.SetCol(col);
-        sps.SetCellType(forms::CellType::Number);
-        sps.SetTypeFloatDecimalPlaces(0);
-        sps.SetTypeFloatSeparator(true);
-    }
+    WholeNumberColumns(sps, 8, 12);
 }
 
 DayReportVersion Frm_DayRpt::Version() const { return DayReportVersionOf(G_PosVer); }

@@ -20,18 +20,6 @@
 #include "pos/sale/form_opening.h"
 #include "pos/sale/frm_sale.h"
 
-namespace {
-void NumberColumns(forms::Spread& grid, int first, int last) {
-    for (int col = first; col <= last; ++col) {
-        grid.SetRow(-1);
-        grid.SetCol(col);
-        grid.SetCellType(forms::CellType::Number);
-        grid.SetTypeFloatDecimalPlaces(0);
-        grid.SetTypeFloatSeparator(true);
-    }
-}
-}  // namespace
-
 Frm_JeGo_State::Frm_JeGo_State() : Form("Frm_JeGo_State", D().Caption("재고현황 조회").Size(14880, 9600)) {
     Handle(btnSearch.Click, &Frm_JeGo_State::btnSearch_Click);
     Handle(Btn_Print.Click, &Frm_JeGo_State::Btn_Print_Click);
@@ -87,8 +75,8 @@ void Frm_JeGo_State::Form_Load() {
     for (int c : {0, 3, 5, 9}) spsSuBul.SetColHidden(c, true);
     // Quantities, costs and totals are number cells: right-aligned, in whole
     // numbers grouped by thousands, as the printed list shows them.
-    NumberColumns(sps, 7, 12);
-    NumberColumns(spsSuBul, 7, 9);
+    WholeNumberColumns(sps, 7, 12);
+    WholeNumberColumns(spsSuBul, 7, 9);
 
     Pic_Main.SetTabStop(false);
     mHSplit.SetTabStop(false);
