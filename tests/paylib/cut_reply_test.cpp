@@ -23,22 +23,9 @@ constexpr int kRetryPauseMs = 20;
 
 const std::string kRequest = "\x02" "R" "\x03";
 
-struct Case {
-    const char* name;
-    int32_t (*run)(int32_t port, char* reply);
-    std::vector<HostStep> script;
-    int32_t result;
-    std::string reply;
-};
+using Case = ExchangeCase;
 
-void RunCase(const Case& c, SSL_CTX* tls = nullptr) {
-    SCOPED_TRACE(c.name);
-    ScriptedHost host(c.script, tls);
-    ReplyBuffer reply;
-    EXPECT_EQ(c.run(host.Port(), reply.data()), c.result);
-    EXPECT_EQ(reply.Reply(c.reply.size()), c.reply);
-    EXPECT_TRUE(reply.Untouched(c.reply.size()));
-}
+void RunCase(const Case& c, SSL_CTX* tls = nullptr) { RunExchangeCase(c, tls); }
 
 class CutReply : public ::testing::Test {
 protected:

@@ -23,6 +23,8 @@
 #include <thread>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 namespace ztbtest {
 
 struct HostStep {
@@ -245,11 +247,13 @@ inline std::string WithLrc(const std::string& request) {
 
 // The caller's reply buffer, filled as the till fills it; `Reply(n)` is what the
 // library copied into its first n bytes, `Untouched(n)` tells whether the rest still
-// holds the filler.
+// holds the filler. `room` bytes on the heap, no more: AddressSanitizer stops at a
+// byte written past them.
 struct ReplyBuffer {
     static constexpr std::size_t kRoom = 1100;
     static constexpr char kFiller = 'x';
-    std::vector<char> bytes = std::vector<char>(kRoom, kFiller);
+    explicit ReplyBuffer(std::size_t room = kRoom) : bytes(room, kFiller) {}
+    std::vector<char> bytes;
     char* data() { return bytes.data(); }
     std::string Reply(std::size_t n) const { return std::string(bytes.data(), n); }
     bool Untouched(std::size_t from) const {
@@ -259,6 +263,26 @@ struct ReplyBuffer {
         return true;
     }
 };
+
+// One exchange against a scripted host: the export `run` with the host's `script`
+// answers `result` and leaves `reply` in the caller's buffer of `room` bytes, the
+// rest of it untouched.
+struct ExchangeCase {
+    const char* name;
+    int32_t (*run)(int32_t port, char* reply);
+    std::vector<HostStep> script;
+    int32_t result;
+    std::string reply;
+};
+
+inline void RunExchangeCase(const ExchangeCase& c, SSL_CTX* tls = nullptr, std::size_t room = ReplyBuffer::kRoom) {
+    SCOPED_TRACE(c.name);
+    ScriptedHost host(c.script, tls);
+    ReplyBuffer reply(room);
+    EXPECT_EQ(c.run(host.Port(), reply.data()), c.result);
+    EXPECT_EQ(reply.Reply(c.reply.size()), c.reply);
+    EXPECT_TRUE(reply.Untouched(c.reply.size()));
+}
 
 // A loopback port on which nothing listens: a connect to it is refused. The port
 // stays bound (and so unused by anyone else) while the object lives.

@@ -6,7 +6,6 @@
 
 #include <openssl/ssl.h>
 
-#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,20 +26,6 @@ constexpr int kRetryPauseMs = 20;
 const std::string kRequest = "\x02R\x03";
 const std::string kLrcWire = WithLrc(kRequest);
 
-// A reply buffer of exactly the documented size, on the heap, filled with 'x'.
-class ExactBuffer {
-public:
-    ExactBuffer() : bytes_(new char[kDocumentedSize]) { std::fill_n(bytes_.get(), kDocumentedSize, 'x'); }
-    char* data() { return bytes_.get(); }
-    std::string Reply(std::size_t n) const { return std::string(bytes_.get(), n); }
-    bool Untouched(std::size_t from) const {
-        return std::all_of(bytes_.get() + from, bytes_.get() + kDocumentedSize, [](char c) { return c == 'x'; });
-    }
-
-private:
-    std::unique_ptr<char[]> bytes_;
-};
-
 // STX, `n` - 3 data bytes, ETX and the LRC: a good frame of n bytes.
 std::string LrcFrameOf(std::size_t n) {
     const std::string body = std::string(n - 3, 'D') + "\x03";
@@ -57,13 +42,7 @@ std::string CrcFrameOf(std::size_t n) {
     return "\x02" + body + Crc16(body);
 }
 
-struct Case {
-    const char* name;
-    int32_t (*run)(int32_t port, char* reply);
-    std::vector<HostStep> script;
-    int32_t result;
-    std::string reply;
-};
+using Case = ExchangeCase;
 
 int32_t RunDataProcess(int32_t p, char* r) { return ZTB_BIND(DataProcess)("127.0.0.1", p, kRequest.c_str(), r); }
 int32_t RunQuda(int32_t p, char* r) { return ZTB_BIND(QUDADataProcess)("127.0.0.1", p, kRequest.c_str(), r); }
@@ -76,14 +55,7 @@ int32_t RunW(int32_t p, char* r) { return ZTB_BIND(wDataProcess)("127.0.0.1", p,
 int32_t RunSsl(int32_t p, char* r) { return ZTB_BIND(SSL_DataProcess)("127.0.0.1", p, kRequest.c_str(), r); }
 int32_t RunSslZtb(int32_t p, char* r) { return ZTB_BIND(SSL_ZTBDataProcess)("127.0.0.1", p, kRequest.c_str(), r); }
 
-void RunCase(const Case& c, SSL_CTX* tls = nullptr) {
-    SCOPED_TRACE(c.name);
-    ScriptedHost host(c.script, tls);
-    ExactBuffer reply;
-    EXPECT_EQ(c.run(host.Port(), reply.data()), c.result);
-    EXPECT_EQ(reply.Reply(c.reply.size()), c.reply);
-    EXPECT_TRUE(reply.Untouched(c.reply.size()));
-}
+void RunCase(const Case& c, SSL_CTX* tls = nullptr) { RunExchangeCase(c, tls, kDocumentedSize); }
 
 class ReplyBufferSize : public ::testing::Test {
 protected:
