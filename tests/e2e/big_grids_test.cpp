@@ -32,13 +32,10 @@
 
 namespace {
 
-using e2e::kPayOkX;
-using e2e::kPayOkY;
 using e2e::kSale;
 
 constexpr const char* kStock = "재고현황 조회";
 constexpr const char* kFinder = "상품코드조회";
-constexpr const char* kCashDialog = "현금결제";
 constexpr const char* kCompany = "pelmardoxi";
 constexpr const char* kWarehouse = "101";  // the demo POS user's warehouse
 constexpr const char* kFinderText = "88010";
@@ -297,18 +294,9 @@ protected:
         ChooseFromFinder(50, "big_grids_06_finder_501st");
         ChooseFromFinder(105, "big_grids_07_finder_last");
 
-        const long long slips = till.Count("select count(*) from Sale_MeaChulM");
-        till.Focus(till.WaitWindow(kSale));
-        till.Key("F8");
-        const unsigned long pay = till.WaitWindow(kCashDialog);
-        ASSERT_NE(pay, 0UL);
-        till.Focus(pay);
-        till.ClickAt(pay, kPayOkX, kPayOkY);
-        ASSERT_TRUE(till.WaitWindowGone(kCashDialog));
-        ASSERT_TRUE(
-            till.WaitFor("the sale stored", [&] { return till.Count("select count(*) from Sale_MeaChulM") > slips; }));
+        const std::string slip = till.PayCashByClick();
+        ASSERT_FALSE(slip.empty());
         till.Shot("big_grids_08_sold");
-        const std::string slip = till.Value("select max(Sl_No) from Sale_MeaChulM");
         std::vector<std::string> sold;
         for (const auto& r : Rows("select G_Code from Sale_MeaChulT where Sl_No = '" + slip + "' order by Seq"))
             sold.push_back(r[0]);

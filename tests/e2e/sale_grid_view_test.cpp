@@ -25,8 +25,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-using e2e::kPayOkX;
-using e2e::kPayOkY;
 using e2e::kSale;
 
 enum class Desktop { BareDisplay, WindowManager };
@@ -34,7 +32,6 @@ enum class Desktop { BareDisplay, WindowManager };
 constexpr const char* kCompany = "pelmardoxi";
 constexpr const char* kFinder = "상품코드조회";
 constexpr const char* kFinderText = "88010";
-constexpr const char* kCashDialog = "현금결제";
 constexpr const char* kLookup = "select G.G_Code";  // the goods lookup
 constexpr int kScans = 20;
 // The sale grid in the sale screen (twips): its lowest whole line lies just
@@ -160,18 +157,9 @@ TEST_P(SaleGridView, TheSaleShowsItsLastLineAndTheFinderPicksTheRowItShows) {
                              [&] { return till.CustomerDisplayShows().size() > frames; }));
 
     // Paid in cash: the books hold what the cashier saw.
-    const long long slips = till.Count("select count(*) from Sale_MeaChulM");
-    till.Focus(till.WaitWindow(kSale));
-    till.Key("F8");
-    const unsigned long pay = till.WaitWindow(kCashDialog);
-    ASSERT_NE(pay, 0UL);
-    till.Focus(pay);
-    till.ClickAt(pay, kPayOkX, kPayOkY);
-    ASSERT_TRUE(till.WaitWindowGone(kCashDialog));
-    ASSERT_TRUE(
-        till.WaitFor("the sale stored", [&] { return till.Count("select count(*) from Sale_MeaChulM") > slips; }));
+    const std::string slip = till.PayCashByClick();
+    ASSERT_FALSE(slip.empty());
     Shot("sold");
-    const std::string slip = till.Value("select max(Sl_No) from Sale_MeaChulM");
     std::vector<std::string> sold, expected;
     for (const auto& r :
          Rows("select G_Code, cast(G_Qty as integer) from Sale_MeaChulT where Sl_No = '" + slip + "' order by Seq"))

@@ -272,6 +272,21 @@ std::string TillSession::Value(const std::string& sql) {
     return rs.rows[0][0].Text();
 }
 
+std::string TillSession::PayCashByClick() {
+    const char* const cashDialog = "현금결제";
+    const long long slips = Count("select count(*) from Sale_MeaChulM");
+    Focus(WaitWindow(kSale));
+    Key("F8");
+    const unsigned long pay = WaitWindow(cashDialog);
+    if (!pay) return "";
+    Focus(pay);
+    ClickAt(pay, kPayOkX, kPayOkY);
+    if (!WaitWindowGone(cashDialog) ||
+        !WaitFor("the sale stored", [&] { return Count("select count(*) from Sale_MeaChulM") > slips; }))
+        return "";
+    return Value("select max(Sl_No) from Sale_MeaChulM");
+}
+
 std::vector<std::vector<std::string>> TillSession::Rows(const std::string& sql) {
     std::vector<std::vector<std::string>> out;
     for (const auto& r : Company().Query(sql).rows) {

@@ -138,6 +138,11 @@ public:
     // as the forms place their controls.
     void ClickAt(unsigned long window, int xTwips, int yTwips, bool doubleClick = false);
 
+    // Pays the sale on screen in cash as a cashier does with the mouse: F8 on
+    // the sale screen, a click on the dialog's 확인. The new slip's number once
+    // it is stored ("" and a failure when it is not).
+    std::string PayCashByClick();
+
     // ---- what to look at ----
     // Saves a picture of the whole display as <output>/<name>.png.
     void Shot(const std::string& name);
