@@ -16,15 +16,21 @@ bool KnownMember(ProcContext& ctx, const std::string& company, const std::string
            !ctx.db.Query("select 1 from Comm_Member where Admin_Code = ? and MID = ?", {company, mid}).rows.empty();
 }
 
+// The company's next number of a kind: `highest` answers the highest number
+// it has used (null for none), `format` writes the next one.
+std::string NextCode(ProcContext& ctx, const char* highest, const std::string& company, const char* format) {
+    const db::ResultSet top = ctx.db.Query(highest, {company});
+    char buf[16];
+    std::snprintf(buf, sizeof buf, format, static_cast<int>(top.rows[0][0].NumberOrZero()) + 1);
+    return buf;
+}
+
 // The company's next member number: "M" and six digits, one past the highest.
 std::string NextMemberId(ProcContext& ctx, const std::string& company) {
-    const db::ResultSet top = ctx.db.Query(
-        "select ifnull(max(cast(substr(MID, 2) as integer)), 0) + 1 from Comm_Member where Admin_Code = ? "
-        "and MID glob 'M[0-9]*'",
-        {company});
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "M%06d", static_cast<int>(top.rows[0][0].NumberOrZero()));
-    return buf;
+    return NextCode(ctx,
+                    "select max(cast(substr(MID, 2) as integer)) from Comm_Member where Admin_Code = ? and MID glob "
+                    "'M[0-9]*'",
+                    company, "M%06d");
 }
 
 // @Admin_code, @Mid ('' = a member not known here yet), @Off_ID, @On_ID,
@@ -74,13 +80,10 @@ db::ResultSet MemberHistory(ProcContext& ctx, const ProcArgs& a) {
 // The company's next free grade code: two digits (more when needed), one past
 // the highest numeric code it has ever used, deleted grades included.
 std::string NextGradeCode(ProcContext& ctx, const std::string& company) {
-    const db::ResultSet top = ctx.db.Query(
-        "select ifnull(max(cast(member_grade as integer)), 0) + 1 from Comm_MemberGrade where Admin_Code = ? "
-        "and member_grade <> '' and member_grade not glob '*[^0-9]*'",
-        {company});
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%02d", static_cast<int>(top.rows[0][0].NumberOrZero()));
-    return buf;
+    return NextCode(ctx,
+                    "select max(cast(member_grade as integer)) from Comm_MemberGrade where Admin_Code = ? and "
+                    "member_grade <> '' and member_grade not glob '*[^0-9]*'",
+                    company, "%02d");
 }
 
 // company, grade code ('' = a new grade), grade name, discount percent, time,
