@@ -99,7 +99,8 @@ int main() {
             if (n < kSlipsPerDay * (kLinesPerSlip + 1)) wrong = true;
             bench::Keep(n);
         };
-        table.Run(std::string("search v") + version + " vs procedure", 1, 0, search, procedure, "ours/ref <= 1.5");
+        table.Run(std::string("search v") + version + " vs procedure", 1, 0, search, procedure,
+                  bench::Target::AtMost(1.5));
         std::printf("  (grid rows: %d; summary: %s)\n", rows, report.LblSiJea.Caption().c_str());
     }
     bare.Close();
@@ -108,7 +109,6 @@ int main() {
     if (wrong) {
         std::fprintf(stderr, "a search or a call did not give the day's rows%s%s\n", ui.Boxes().empty() ? "" : ": ",
                      ui.Boxes().empty() ? "" : ui.Boxes().front().prompt.c_str());
-        return 1;
     }
-    return 0;
+    return bench::ExitCode(!wrong);
 }

@@ -1,10 +1,12 @@
 // The payment library side by side with references doing the same work:
 // - a plain exchange (DataProcess) against a raw socket client of the same bytes,
 //   for replies of 13, 303 and 1,003 bytes, on a loopback host that answers at once;
-// - the DES and triple-DES exports against OpenSSL's EVP given the same work: each
-//   export takes its key (two for triple DES) with every call, so EVP is given a
-//   new key with every block too; for information the core block against EVP with
-//   one key;
+// - the DES and triple-DES exports against OpenSSL's EVP keyed as they are: each
+//   export takes its key (two for triple DES) as hex text with every call, so
+//   EVP, its cipher set once, is given the key alone with every block, the same
+//   hex work around it (keys and block read from hex, the result written as
+//   hex); for information the cores without the hex work against EVP re-keyed,
+//   and the core block against EVP with one key;
 // - CRC-16 against a memory copy of the same bytes.
 // Targets: exchanges within 1.1x the raw client; the DES and triple-DES exports
 // faster than EVP (ours/ref time < 1); CRC-16 at 1 GB/s or better.
@@ -124,76 +126,136 @@ void BenchExchanges(bench::PairTable& table) {
             [&] {
                 if (DataProcess("127.0.0.1", host.Port(), request.c_str(), buffer) != 1) std::abort();
             },
-            [&] { RawExchange(host.Port(), wire, reply.size()); }, "<= 1.10x");
+            [&] { RawExchange(host.Port(), wire, reply.size()); }, bench::Target::AtMost(1.1));
     }
 }
 
-// OpenSSL's DES in one ECB block with a new key (as the exports take one per call).
-struct Evp {
-    EVP_CIPHER_CTX* context = EVP_CIPHER_CTX_new();
-    const EVP_CIPHER* des = EVP_CIPHER_fetch(nullptr, "DES-ECB", nullptr);
-    const EVP_CIPHER* ede = EVP_CIPHER_fetch(nullptr, "DES-EDE-ECB", nullptr);
-    void Block(const EVP_CIPHER* cipher, const unsigned char* key, const unsigned char* in, unsigned char* out,
-               bool new_key) {
-        int length = 0;
-        if (new_key) {
-            EVP_EncryptInit_ex(context, cipher, nullptr, key, nullptr);
-            EVP_CIPHER_CTX_set_padding(context, 0);
-        }
-        EVP_EncryptUpdate(context, out, &length, in, 8);
+// OpenSSL's EVP keyed as the exports are keyed: the cipher given once, with
+// padding off once; each call then gives only its key (a context given its
+// cipher again would be reset and set up anew). The `Hex` calls do the exports'
+// hex work around it: the key(s) and the block read from hex text, the
+// result written as hex text, by the same routines the exports use.
+class Evp {
+public:
+    explicit Evp(const char* name) : cipher_(EVP_CIPHER_fetch(nullptr, name, nullptr)) {
+        if (cipher_ == nullptr) return;
+        const unsigned char zero[16] = {};
+        EVP_EncryptInit_ex(context_, cipher_, nullptr, zero, nullptr);
+        EVP_CIPHER_CTX_set_padding(context_, 0);
     }
+    ~Evp() {
+        EVP_CIPHER_CTX_free(context_);
+        EVP_CIPHER_free(cipher_);
+    }
+    Evp(const Evp&) = delete;
+    Evp& operator=(const Evp&) = delete;
+    bool Ready() const { return cipher_ != nullptr; }
+
+    // One block under `key` (8 bytes for DES, 16 for two-key triple DES).
+    void Block(const unsigned char* key, const unsigned char* in, unsigned char* out) {
+        EVP_EncryptInit_ex(context_, nullptr, nullptr, key, nullptr);
+        Update(in, out);
+    }
+    // One block under the key the context has.
+    void Update(const unsigned char* in, unsigned char* out) {
+        int length = 0;
+        EVP_EncryptUpdate(context_, out, &length, in, 8);
+    }
+    // DesEncrypt's work: hex key, hex block in, hex block out.
+    void Hex(const char* key, const char* input, char* output) {
+        unsigned char bytes[8], block[8], out[16];
+        ztb::des::StoreBlock(ztb::des::ReadHexBlock(key), bytes);
+        ztb::des::StoreBlock(ztb::des::ReadHexBlock(input), block);
+        Block(bytes, block, out);
+        ztb::des::WriteHexBlock(ztb::des::LoadBlock(out), output);
+    }
+    // TripleDesEncrypt's work: two hex keys.
+    void Hex(const char* key1, const char* key2, const char* input, char* output) {
+        unsigned char bytes[16], block[8], out[16];
+        ztb::des::StoreBlock(ztb::des::ReadHexBlock(key1), bytes);
+        ztb::des::StoreBlock(ztb::des::ReadHexBlock(key2), bytes + 8);
+        ztb::des::StoreBlock(ztb::des::ReadHexBlock(input), block);
+        Block(bytes, block, out);
+        ztb::des::WriteHexBlock(ztb::des::LoadBlock(out), output);
+    }
+
+private:
+    EVP_CIPHER_CTX* context_ = EVP_CIPHER_CTX_new();
+    EVP_CIPHER* cipher_;
 };
 
 void BenchDes(bench::PairTable& table) {
     OSSL_PROVIDER_load(nullptr, "legacy");  // single DES lives there in OpenSSL 3
     OSSL_PROVIDER_load(nullptr, "default");
-    Evp evp;
-    if (evp.des == nullptr || evp.ede == nullptr) {
+    Evp des("DES-ECB"), ede("DES-EDE-ECB");
+    if (!des.Ready() || !ede.Ready()) {
         std::printf("DES pairs skipped: OpenSSL has no DES-ECB / DES-EDE-ECB here\n");
         return;
     }
-    unsigned char key[16] = {0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF,
-                             0xFE, 0xDC, 0xBA, 0x98, 0x76, 0x54, 0x32, 0x10};
-    unsigned char block[8] = {'4', '0', '1', '2', '3', '4', '5', '6'};
-    unsigned char out[16];
     char hex_key[] = "0123456789ABCDEF";
     char hex_key2[] = "FEDCBA9876543210";
-    char hex_in[] = "4012345678901234";
-    char hex_out[17] = {};
+    // Each call encrypts the block the last call gave, on both sides.
+    char ours_in[] = "4012345678901234", ref_in[] = "4012345678901234";
+    char ours_out[17] = {}, ref_out[17] = {};
     table.Run(
-        "DesEncrypt export vs EVP new key", 200000, 0,
+        "DesEncrypt export vs EVP re-keyed", 200000, 0,
         [&] {
-            DesEncrypt(hex_key, hex_in, hex_out);
-            hex_in[0] = hex_out[3];
+            DesEncrypt(hex_key, ours_in, ours_out);
+            std::memcpy(ours_in, ours_out, 16);
         },
         [&] {
-            evp.Block(evp.des, key, block, out, true);
-            block[0] = out[3];
+            des.Hex(hex_key, ref_in, ref_out);
+            std::memcpy(ref_in, ref_out, 16);
         },
-        "< 1.00x");
+        bench::Target::Below(1.0));
     table.Run(
-        "TripleDesEncrypt export vs EVP", 100000, 0,
+        "TripleDesEncrypt export vs EVP re-keyed", 100000, 0,
         [&] {
-            TripleDesEncrypt(hex_key, hex_key2, hex_in, hex_out);
-            hex_in[0] = hex_out[3];
+            TripleDesEncrypt(hex_key, hex_key2, ours_in, ours_out);
+            std::memcpy(ours_in, ours_out, 16);
         },
         [&] {
-            evp.Block(evp.ede, key, block, out, true);
-            block[0] = out[3];
+            ede.Hex(hex_key, hex_key2, ref_in, ref_out);
+            std::memcpy(ref_in, ref_out, 16);
         },
-        "< 1.00x");
-    const ztb::des::KeySchedule schedule = ztb::des::MakeKeySchedule(0x0123456789ABCDEFull);
+        bench::Target::Below(1.0));
+    if (std::strcmp(ours_out, ref_out) != 0) {
+        std::printf("the exports and EVP encrypt differently: %s against %s\n", ours_out, ref_out);
+        std::exit(1);
+    }
+    // Where the time goes, for information: the cores alone on 64-bit blocks
+    // (no hex) against EVP re-keyed on bytes, the key schedule(s) included;
+    // then one block with the key set up once on both sides.
+    const unsigned char keys[16] = {0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF,
+                                    0xFE, 0xDC, 0xBA, 0x98, 0x76, 0x54, 0x32, 0x10};
+    const uint64_t key1 = 0x0123456789ABCDEFull, key2 = 0xFEDCBA9876543210ull;
     uint64_t value = 0x4012345678901234ull;
-    evp.Block(evp.des, key, block, out, true);
+    unsigned char block[8] = {'4', '0', '1', '2', '3', '4', '5', '6'}, out[16];
+    table.Run(
+        "DES schedule+block vs EVP re-keyed", 200000, 0,
+        [&] { value = ztb::des::Encrypt(ztb::des::MakeKeySchedule(key1), value); },
+        [&] {
+            des.Block(keys, block, out);
+            std::memcpy(block, out, 8);
+        },
+        bench::Target::Information());
+    table.Run(
+        "3DES schedules+block vs EVP re-keyed", 100000, 0, [&] { value = ztb::des::TripleEncrypt(key1, key2, value); },
+        [&] {
+            ede.Block(keys, block, out);
+            std::memcpy(block, out, 8);
+        },
+        bench::Target::Information());
+    const ztb::des::KeySchedule schedule = ztb::des::MakeKeySchedule(key1);
+    des.Block(keys, block, out);
     table.Run(
         "DES core block vs EVP one key", 1000000, 0, [&] { value = ztb::des::Encrypt(schedule, value); },
         [&] {
-            evp.Block(evp.des, key, block, out, false);
+            des.Update(block, out);
             std::memcpy(block, out, 8);
         },
-        "(information)");
+        bench::Target::Information());
     bench::Keep(value);
-    EVP_CIPHER_CTX_free(evp.context);
 }
 
 void BenchCrc(bench::PairTable& table) {
@@ -210,7 +272,7 @@ void BenchCrc(bench::PairTable& table) {
             std::memcpy(copy.data(), data.data(), data.size());
             bench::Keep(copy);
         },
-        "ours >= 1 GB/s");
+        {"ours >= 1 GB/s", [&](const bench::PairResult& r) { return data.size() / r.ours_ns >= 1.0; }});
 }
 
 }  // namespace
@@ -220,5 +282,5 @@ int main() {
     BenchExchanges(table);
     BenchDes(table);
     BenchCrc(table);
-    return 0;
+    return bench::ExitCode(true);
 }

@@ -1,9 +1,11 @@
 // The list screens in real Qt windows on an X display (DISPLAY; under a
 // window manager, as a till's screen is: scripts/bench.sh starts Xvfb and
-// openbox when no display is given) against the statement or procedure alone
-// on the same ERP sandbox:
-// - ours: the screen's search, from the click (or the barcode box's Enter)
-//   to the end of the window's last paint (an event filter times every paint
+// openbox when no display is given; a display without one is refused)
+// against the statement or procedure alone on the same ERP sandbox:
+// - ours: the screen's search, from the X input event of the click on its
+//   button (or of the barcode box's Enter), sent with XTest as a mouse or a
+//   keyboard sends it, to the end of the window's last paint (an event filter
+//   times every paint
 //   of the window; the clock stops at the last one once no paint followed it
 //   for a while: the code finder, a modal dialog, is closed then, which the
 //   cashier asks for later and is not counted);
@@ -34,6 +36,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,6 +44,7 @@
 #include "bench/day_sales.h"
 #include "bench/scratch_folder.h"
 #include "bench/stock_floor.h"
+#include "bench/x_display.h"
 #include "erp-sandbox/sandbox.h"
 #include "erp-sandbox/sqlite.h"
 #include "platform/db/connection.h"
@@ -209,10 +213,11 @@ void Settle() {
     if (formsqt::Installed()) QCoreApplication::processEvents();
 }
 
-// The nanoseconds from the start of `act` to the end of the last paint of
-// `window` it caused (to its end, when it caused none): the events are worked
-// until the window has not painted for kQuiet.
-double TimeToLastPaint(const std::function<QWidget*()>& window, const std::function<void()>& act) {
+// The nanoseconds from the start of `act` (it answers when it started: the
+// X input event it sent) to the end of the last paint of `window` it caused
+// (to its end, when it caused none): the events are worked until the window
+// has not painted for kQuiet.
+double TimeToLastPaint(const std::function<QWidget*()>& window, const std::function<bench::Clock::time_point()>& act) {
     PaintClock paints(window);
     QEventLoop loop;
     QTimer quiet;
@@ -220,8 +225,7 @@ double TimeToLastPaint(const std::function<QWidget*()>& window, const std::funct
     quiet.setInterval(kQuiet);
     QObject::connect(&quiet, &QTimer::timeout, &loop, &QEventLoop::quit);
     paints.onPaint = [&quiet] { quiet.start(); };
-    const auto start = bench::Clock::now();
-    act();
+    const auto start = act();
     const auto acted = bench::Clock::now();
     quiet.start();
     loop.exec();
@@ -229,11 +233,29 @@ double TimeToLastPaint(const std::function<QWidget*()>& window, const std::funct
     return std::chrono::duration<double, std::nano>(end - start).count();
 }
 
+// The window active (the window manager gives a new window the keyboard,
+// and the last one back when a window closes; asked for when it has not):
+// what the X input goes to.
+void Activate(QWidget* w) {
+    if (QApplication::activeWindow() != w) w->activateWindow();
+    for (int i = 0; i < 2000 && QApplication::activeWindow() != w; ++i) {
+        QEventLoop wait;
+        QTimer::singleShot(5, &wait, &QEventLoop::quit);
+        wait.exec();
+    }
+    if (QApplication::activeWindow() != w) {
+        std::fprintf(stderr, "the window %s did not get the keyboard\n", w->windowTitle().toStdString().c_str());
+        std::exit(1);
+    }
+}
+
 class Till {
 public:
-    explicit Till(bool qt, int& argc, char** argv) : qt_(qt) {
+    // `x`: the display's input, for the window side (null for the headless
+    // forms).
+    explicit Till(bench::XDisplay* x, int& argc, char** argv) : qt_(x != nullptr), x_(x) {
         forms::Runtime::Get().ResetForTests();
-        if (qt) {
+        if (qt_) {
             formsqt::Install(argc, argv);
             // A blinking text cursor repaints its window now and then: no
             // part of a fill.
@@ -255,8 +277,13 @@ public:
         auto click = [&search] { forms::user::Click(search); };
         std::function<double()> timedClick;
         if (qt_)
-            timedClick = [&f, click] {
-                return TimeToLastPaint([&f] { return formsqt::Installed()->WindowOf(f); }, click);
+            timedClick = [this, &f, &search] {
+                // The button's middle on the screen, clicked as a mouse would.
+                Activate(formsqt::Installed()->WindowOf(f));
+                QWidget* button = formsqt::Installed()->WidgetOf(search);
+                const QPoint at = button->mapToGlobal(button->rect().center());
+                return TimeToLastPaint([&f] { return formsqt::Installed()->WindowOf(f); },
+                                       [this, at] { return x_->Click(at.x(), at.y()); });
             };
         return {name,
                 [&f, first] {
@@ -292,7 +319,7 @@ public:
             // its text before the clock starts.
             sale_->TxtBarcode.SetText(typed);
             Settle();
-            const auto start = bench::Clock::now();
+            auto start = bench::Clock::now();
             auto shown = start;
             if (qt_) {
                 // Closed once its window has not painted for kQuiet: the
@@ -302,15 +329,21 @@ public:
                 closer.setSingleShot(true);
                 closer.setInterval(kQuiet);
                 paints.onPaint = [&closer] { closer.start(); };
+                QEventLoop closed;
                 QObject::connect(&closer, &QTimer::timeout, [&] {
                     QWidget* w = formsqt::Installed()->WindowOf(finder);
                     if (!finder.IsLoaded() || !w || !w->isVisible() || paints.Paints() == 0) return closer.start();
                     shown = paints.LastPaint();
                     foundRows_ = finder.sps.MaxRows();
                     finder.Unload();
+                    closed.quit();
                 });
+                // The Enter as the keyboard sends it, to the sale window,
+                // which has the keyboard.
+                GiveSaleTheKeyboard();
                 closer.start();
-                PressEnter();
+                start = x_->Key(bench::XDisplay::kReturn);
+                closed.exec();
             } else {
                 headless_->OnModal("Frm_Comm_CodeFind", [this, &shown](forms::Form& f) {
                     shown = bench::Clock::now();
@@ -372,7 +405,9 @@ public:
 
 private:
     void PressEnter() { forms::user::Press(sale_->TxtBarcode, forms::vbKeyReturn); }
+    void GiveSaleTheKeyboard() { Activate(formsqt::Installed()->WindowOf(*sale_)); }
     bool qt_;
+    bench::XDisplay* x_;
     forms::headless::Headless* headless_ = nullptr;
     Frm_Sale* sale_ = nullptr;
     int foundRows_ = -1;
@@ -408,8 +443,8 @@ int Walk(db::Connection& bare, const std::string& sql) {
 
 // The target of a screen against its statement: 1.5 times the statement, or
 // the statement and 16 ms, whichever is more.
-constexpr const char* kTarget = "<= 1.5x or +16 ms";
 double Limit(const bench::PairResult& r) { return std::max(1.5 * r.reference_ns, r.reference_ns + 16e6); }
+const bench::Target kTarget{"<= 1.5x or +16 ms", [](const bench::PairResult& r) { return r.ours_ns <= Limit(r); }};
 
 struct Measured {
     std::map<std::string, bench::PairResult> results;
@@ -471,17 +506,32 @@ void Compare(const Measured& window, const Measured& headless) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The figures that count are those of an X display under a window manager.
-    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    // The figures that count are those of an X display under a window
+    // manager, the input sent as the X server's own events.
     const char* display = std::getenv("DISPLAY");
-    if (SideChosen(true) && (!platform || !*platform) && (!display || !*display)) {
-        std::fprintf(stderr,
-                     "no display: run this through scripts/bench.sh (it starts Xvfb and openbox), or set "
-                     "DISPLAY (or QT_QPA_PLATFORM)\n");
-        return 2;
+    std::unique_ptr<bench::XDisplay> x;
+    if (SideChosen(true)) {
+        if (!display || !*display) {
+            std::fprintf(stderr,
+                         "no display: run this through scripts/bench.sh (it starts Xvfb and openbox), or set "
+                         "DISPLAY\n");
+            return 2;
+        }
+        x = std::make_unique<bench::XDisplay>();
+        if (!x->Error().empty()) {
+            std::fprintf(stderr, "%s\n", x->Error().c_str());
+            return 2;
+        }
+        if (!x->HasWindowManager()) {
+            std::fprintf(stderr,
+                         "no window manager on %s: run this through scripts/bench.sh without DISPLAY (it starts "
+                         "Xvfb and openbox), or start one\n",
+                         display);
+            return 2;
+        }
+        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+        std::printf("window platform: xcb, DISPLAY=%s, under a window manager\n", display);
     }
-    std::printf("window platform: %s%s\n",
-                platform && *platform ? platform : "xcb, DISPLAY=", platform && *platform ? "" : display);
     const Sandbox demo = Make("screen-fill-bench", 1000);
     bench::FillSales(demo.dir / "Moriq_pelmardoxi.sqlite", kCompany, kDays, kSlipsPerDay, kLinesPerSlip);
     AddMembers(demo.dir / "Moriq_pelmardoxi.sqlite");
@@ -506,7 +556,7 @@ int main(int argc, char** argv) {
         const std::string where = qt ? "Qt window" : "headless forms";
         {
             db::SetDefaultBackend(erp_sandbox::MakeBackend(demo.manage));
-            Till till(qt, argc, argv);
+            Till till(qt ? x.get() : nullptr, argc, argv);
             std::vector<Screen> screens = {till.Stock("stock state 1,000 goods", demo.dir / "Moriq_pelmardoxi.sqlite"),
                                            till.Finder("code finder 1,000 matches", "88010"), till.DayReport(),
                                            till.Members(), till.EarlierSales()};
@@ -514,7 +564,7 @@ int main(int argc, char** argv) {
         }
         {
             db::SetDefaultBackend(erp_sandbox::MakeBackend(large.manage));
-            Till till(qt, argc, argv);
+            Till till(qt ? x.get() : nullptr, argc, argv);
             std::vector<Screen> screens = {
                 till.Stock("stock state 100,000 goods", large.dir / "Moriq_pelmardoxi.sqlite"),
                 till.Finder("code finder 10,000 matches", "88010000")};
@@ -527,9 +577,6 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::remove_all(demo.dir, ec);
     std::filesystem::remove_all(large.dir, ec);
-    if (!right) {
-        std::fprintf(stderr, "a screen did not fill its grid with the statement's rows\n");
-        return 1;
-    }
-    return 0;
+    if (!right) std::fprintf(stderr, "a screen did not fill its grid with the statement's rows\n");
+    return bench::ExitCode(right);
 }

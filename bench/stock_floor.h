@@ -205,7 +205,7 @@ inline bool StockFloor(PairTable& table, const std::string& name, const std::str
         Keep(n);
     };
     auto floor = [&] { Keep(plain.Walk()); };
-    table.Run(name + " procedure vs plain SQL", 1, 0, procedure, floor, "ours/ref <= 2");
+    table.Run(name + " procedure vs plain SQL", 1, 0, procedure, floor, bench::Target::AtMost(2));
     std::printf("  (rows: %d, the same in both)\n", rows);
     return true;
 }
