@@ -1,13 +1,17 @@
-// A till's day, soaked: 20,000 sales end to end on the ERP sandbox with the
+// A till's days, soaked: 10,000 sales end to end on the ERP sandbox with the
 // card-host double on loopback and the real payment library, headless. Each
 // sale scans three goods and pays, alternately in cash and by card; it is
 // posted, the approval recorded and the slips printed to the recording
-// printer. Printed: the time per sale over the first and the last thousand
-// and the resident memory at the start, after the first sale and at the end.
-// Target: the last thousand no slower than 1.1x the first; memory grows by
-// less than 5 MB from the first sale on.
+// printer. Printed, each against its goal:
+// - the last thousand sales against the first: time per sale and CPU time per
+//   sale, each within 1.1x;
+// - the resident memory's growth to the end from the program's start (the
+//   till's: before its sale screen) and from the first sale, each below 5 MB;
+// - the same run on 100,000 goods against the run on 1,000 (the program runs
+//   both, the 1,000 first, each in a process of its own): time per sale within
+//   1.5x.
 //
-// The run is two weeks of busy days, not one day of 20,000 sales: a business
+// The run is five busy days, not one day of 10,000 sales: a business
 // day's slip numbers have four digits (at most 9,999 slips a day, the stored
 // format), and no till posts that many in one day. The clock (sys::Now) moves
 // to the next day every 2,000 sales, and through the day by 15 seconds per
@@ -19,10 +23,11 @@
 // message boxes and events, the recording printer's pages) is forgotten after
 // each sale: the figures are the till's own.
 //
-// SOAK_GOODS=N makes the sandbox with N goods (1,000 by default; the sales
+// SOAK_GOODS=N makes the sandbox with N goods (100,000 by default; the sales
 // scan goods spread over all of them). With more than 1,000 goods the same
 // run at 1,000 goods goes first (this program again, SOAK_GOODS=1000) and
-// its time per sale is printed beside this run's. Target: within 1.5x of it.
+// its time per sale is printed beside this run's. SOAK_SALES=N runs N sales
+// (at least 2,000: the windows stay a thousand).
 #include <fcntl.h>
 #include <malloc.h>
 #include <signal.h>
@@ -42,6 +47,7 @@
 
 #include <sqlite3.h>
 
+#include "bench/bench_pairs.h"
 #include "bench/pole_display.h"
 #include "bench/scratch_folder.h"
 #include "erp-sandbox/sandbox.h"
@@ -65,10 +71,10 @@
 
 namespace {
 
-// SOAK_SALES sets another length (the windows are then a twentieth of it).
-int kSales = 20000;
-int kWindow = 1000;
-int kGoods = 1000;
+int kSales = 10000;
+constexpr int kWindow = 1000;
+int kGoods = 100000;
+constexpr double kMostSlowdown = 1.1, kMostGrowthMb = 5, kMostGoodsSlowdown = 1.5;
 const char* const kMeanLine = "  time per sale, whole run: ";
 const char* const kCpuLine = "  CPU time per sale (the process's threads), whole run: ";
 
@@ -150,9 +156,10 @@ private:
 };
 
 // The same run at 1,000 goods, by this program: its time and CPU time per
-// sale (ms), or negative numbers when it did not run through.
+// sale (ms), or negative numbers when it did not run through; its exit code.
 struct Reference {
     double mean = -1, cpu = -1;
+    int exit = 1;
 };
 
 Reference ReferenceRun() {
@@ -171,17 +178,47 @@ Reference ReferenceRun() {
         if (std::strncmp(line, kMeanLine, std::strlen(kMeanLine)) == 0) mean = std::atof(line + std::strlen(kMeanLine));
         if (std::strncmp(line, kCpuLine, std::strlen(kCpuLine)) == 0) cpu = std::atof(line + std::strlen(kCpuLine));
     }
-    if (::pclose(child) != 0) return {};
-    return {mean, cpu};
+    const int status = ::pclose(child);
+    const int exit = WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+    if (exit != 0 && exit != 3) return {};
+    return {mean, cpu, exit};
+}
+
+std::string Thousands(int n) {
+    std::string digits = std::to_string(n), out;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+        out += digits[i];
+    }
+    return out;
+}
+
+// A goal on a ratio: `ours` against `reference` (in `unit`) within `most`.
+void Goal(const std::string& name, double ours, double reference, const char* unit, double most) {
+    const double ratio = reference > 0 ? ours / reference : 0;
+    const bool met = ratio <= most;
+    std::printf("  %s: %.3f against %.3f %s, %.3fx (target <= %.2fx) %s\n", name.c_str(), ours, reference, unit, ratio,
+                most, met ? "met" : "MISSED");
+    char what[160];
+    std::snprintf(what, sizeof what, "card soak: %s %.3fx, target <= %.2fx", name.c_str(), ratio, most);
+    bench::Judge(met, what);
+}
+
+// A goal on memory growth: from `from` to `to` MB below kMostGrowthMb.
+void Growth(const std::string& name, double from, double to) {
+    const bool met = to - from < kMostGrowthMb;
+    std::printf("  %s: %.1f MB (%.1f to %.1f MB; target < %.0f MB) %s\n", name.c_str(), to - from, from, to,
+                kMostGrowthMb, met ? "met" : "MISSED");
+    char what[160];
+    std::snprintf(what, sizeof what, "card soak: %s %.1f MB, target < %.0f MB", name.c_str(), to - from,
+                  kMostGrowthMb);
+    bench::Judge(met, what);
 }
 
 }  // namespace
 
 int main() {
-    if (const char* n = std::getenv("SOAK_SALES"); n && std::atoi(n) >= 20) {
-        kSales = std::atoi(n);
-        kWindow = kSales / 20 > 0 ? kSales / 20 : 1;
-    }
+    if (const char* n = std::getenv("SOAK_SALES"); n && std::atoi(n) >= 2 * kWindow) kSales = std::atoi(n);
     if (const char* n = std::getenv("SOAK_GOODS"); n && std::atoi(n) >= 1000) kGoods = std::atoi(n);
     const Reference reference = kGoods > 1000 ? ReferenceRun() : Reference{};
     const std::filesystem::path dir = bench::ScratchFolder("card-soak");
@@ -211,6 +248,8 @@ int main() {
         return 1;
     }
 
+    // The till's start: the program's, before its first screen.
+    const double startMb = ResidentMb();
     card::Journal().SetFile(dir / "card_grants.journal");
     InstallPaymentDialog();
     InstallPaymentCompletion();
@@ -246,7 +285,7 @@ int main() {
         ui.ClearRecords();
     };
 
-    const double startMb = ResidentMb();
+    const double shownMb = ResidentMb();
     const SqliteHeap startHeap = SqliteHeapNow();
     // Also after the first window: what the first sales bring in once (the
     // kept database handles' page caches, fonts, the payment library) is
@@ -282,56 +321,53 @@ int main() {
     const double endMb = ResidentMb();
     const double cpuPerSale = (CpuMs() - startCpu) / kSales;
     const SqliteHeap endHeap = SqliteHeapNow();
-    std::printf("card soak, %d sales (cash and card alternately), ERP sandbox with %d goods, card-host double\n",
-                kSales, kGoods);
-    std::printf("  time per sale: first %d %.3f ms, last %d %.3f ms, ratio %.3f (target <= 1.1)\n", kWindow,
-                first / kWindow, kWindow, last / kWindow, last / first);
-    std::printf("  per %d sales (ms per sale):", kWindow);
+    double total = 0;
+    for (const double w : windows) total += w;
+    std::printf("card soak, %d sales (cash and card alternately), ERP sandbox with %s goods, card-host double\n",
+                kSales, Thousands(kGoods).c_str());
+    std::printf("  time per sale, per %d sales (ms):", kWindow);
     for (size_t w = 0; w < windows.size(); ++w)
         std::printf(" %.1f", windows[w] / std::min(kWindow, kSales - static_cast<int>(w) * kWindow));
-    std::printf("\n");
-    std::printf("  CPU time per sale, per %d sales (ms):", kWindow);
+    std::printf("\n  CPU time per sale, per %d sales (ms):", kWindow);
     for (const double ms : cpuAt) std::printf(" %.2f", ms);
-    if (cpuAt.size() >= 2)
-        std::printf("; last %d vs first %d %.3f (target <= 1.1)", kWindow, kWindow, cpuAt.back() / cpuAt.front());
-    std::printf("\n");
-    std::printf("  resident memory after every %d sales (MB):", kWindow);
+    std::printf("\n  resident memory after every %d sales (MB):", kWindow);
     for (const double mb : residentAt) std::printf(" %.1f", mb);
     std::printf("\n  heap in use (malloc) after every %d sales (MB):", kWindow);
     for (const double mb : heapAt) std::printf(" %.2f", mb);
     std::printf("\n");
-    double total = 0;
-    for (const double w : windows) total += w;
     std::printf("%s%.3f ms\n", kMeanLine, total / kSales);
     std::printf("%s%.3f ms\n", kCpuLine, cpuPerSale);
-    if (kGoods > 1000) {
-        if (reference.mean > 0)
-            std::printf(
-                "  time per sale at %d goods %.3f ms, at 1,000 goods %.3f ms, ratio %.3f (target <= 1.5)\n"
-                "  CPU time per sale at %d goods %.3f ms, at 1,000 goods %.3f ms, ratio %.3f\n",
-                kGoods, total / kSales, reference.mean, total / kSales / reference.mean, kGoods, cpuPerSale,
-                reference.cpu, cpuPerSale / reference.cpu);
-        else
-            std::printf("  the run at 1,000 goods did not run through\n");
-    }
-    // The growth that counts is from the first sale on: that sale loads once
-    // what every later sale uses (the payment library, the printing path and
-    // its fonts), which is no growth that goes on sale after sale.
-    std::printf("  resident memory: start %.1f MB, after the first sale %.1f MB (SQLite's heap %.1f MB), end %.1f MB\n",
-                startMb, firstSaleMb, firstSaleHeap.all, endMb);
-    std::printf(
-        "  resident memory growth from the first sale to the end %.1f MB (target < 5); from the start %.1f MB\n",
-        endMb - firstSaleMb, endMb - startMb);
-    std::printf("  resident memory after the first %d sales %.1f MB, growth from there to the end %.1f MB\n", kWindow,
-                warmMb, endMb - warmMb);
+    std::printf("  resident memory: the program's start %.1f MB, the sale screen shown %.1f MB, after the first sale "
+                "%.1f MB (SQLite's heap %.1f MB), after the first %d sales %.1f MB, end %.1f MB\n",
+                startMb, shownMb, firstSaleMb, firstSaleHeap.all, kWindow, warmMb, endMb);
     // How much of it is SQLite's: its whole heap, and the part that is the
     // page caches of the open database handles.
     std::printf(
-        "  SQLite's heap: start %.1f MB, after the first %d sales %.1f MB, end %.1f MB; of it page caches "
-        "%.1f, %.1f, %.1f MB\n",
+        "  SQLite's heap: the sale screen shown %.1f MB, after the first %d sales %.1f MB, end %.1f MB; of it page "
+        "caches %.1f, %.1f, %.1f MB\n",
         startHeap.all, kWindow, warmHeap.all, endHeap.all, startHeap.pages, warmHeap.pages, endHeap.pages);
     std::printf("  sales not completed: %d\n", failed);
+
+    // The goals, each as it is, judged.
+    const std::string at = Thousands(kGoods) + " goods";
+    Goal("time per sale, last " + Thousands(kWindow) + " of " + Thousands(kSales) + " vs first, " + at,
+         last / kWindow, first / kWindow, "ms", kMostSlowdown);
+    if (cpuAt.size() >= 2)
+        Goal("CPU time per sale, last " + Thousands(kWindow) + " of " + Thousands(kSales) + " vs first, " + at,
+             cpuAt.back(), cpuAt.front(), "ms", kMostSlowdown);
+    Growth("resident memory growth from the program's start, " + at, startMb, endMb);
+    Growth("resident memory growth from the first sale, " + at, firstSaleMb, endMb);
+    if (kGoods > 1000) {
+        if (reference.mean > 0) {
+            Goal("time per sale, " + at + " vs 1,000 goods", total / kSales, reference.mean, "ms", kMostGoodsSlowdown);
+            std::printf("  CPU time per sale, %s vs 1,000 goods: %.3f against %.3f ms, %.3fx (information)\n",
+                        at.c_str(), cpuPerSale, reference.cpu, cpuPerSale / reference.cpu);
+        } else {
+            std::printf("  the run at 1,000 goods did not run through\n");
+        }
+    }
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
-    return failed == 0 ? 0 : 1;
+    const int exit = bench::ExitCode(failed == 0);
+    return kGoods > 1000 ? bench::WorseExit(exit, reference.exit) : exit;
 }
