@@ -148,8 +148,11 @@ uint32_t Feistel(uint32_t right, const unsigned char* subkey) {
     return out;
 }
 
-uint64_t Crypt(const KeySchedule& schedule, uint64_t block, bool decrypt) {
-    const uint64_t permuted = kInitial(block);
+// The sixteen rounds on a block after the initial permutation, up to the final
+// one. Triple DES runs three of them between one initial and one final
+// permutation: between two passes the final permutation and the next initial
+// one undo each other.
+uint64_t Rounds(const KeySchedule& schedule, uint64_t permuted, bool decrypt) {
     uint32_t left = static_cast<uint32_t>(permuted >> 32);
     uint32_t right = static_cast<uint32_t>(permuted);
     for (int round = 0; round < 16; ++round) {
@@ -158,7 +161,19 @@ uint64_t Crypt(const KeySchedule& schedule, uint64_t block, bool decrypt) {
         right = next;
     }
     // The halves are swapped once more before the final permutation.
-    return kFinal((static_cast<uint64_t>(right) << 32) | left);
+    return (static_cast<uint64_t>(right) << 32) | left;
+}
+
+uint64_t Crypt(const KeySchedule& schedule, uint64_t block, bool decrypt) {
+    return kFinal(Rounds(schedule, kInitial(block), decrypt));
+}
+
+// Encrypt-decrypt-encrypt (or its inverse) under key1, key2, key1.
+uint64_t Triple(uint64_t key1, uint64_t key2, uint64_t block, bool decrypt) {
+    const KeySchedule first = MakeKeySchedule(key1);
+    const KeySchedule second = MakeKeySchedule(key2);
+    const uint64_t once = Rounds(first, kInitial(block), decrypt);
+    return kFinal(Rounds(first, Rounds(second, once, !decrypt), decrypt));
 }
 
 unsigned HexValue(char c) {
@@ -188,15 +203,8 @@ KeySchedule MakeKeySchedule(uint64_t key) {
 uint64_t Encrypt(const KeySchedule& schedule, uint64_t block) { return Crypt(schedule, block, false); }
 uint64_t Decrypt(const KeySchedule& schedule, uint64_t block) { return Crypt(schedule, block, true); }
 
-uint64_t TripleEncrypt(uint64_t key1, uint64_t key2, uint64_t block) {
-    const KeySchedule first = MakeKeySchedule(key1);
-    return Encrypt(first, Decrypt(MakeKeySchedule(key2), Encrypt(first, block)));
-}
-
-uint64_t TripleDecrypt(uint64_t key1, uint64_t key2, uint64_t block) {
-    const KeySchedule first = MakeKeySchedule(key1);
-    return Decrypt(first, Encrypt(MakeKeySchedule(key2), Decrypt(first, block)));
-}
+uint64_t TripleEncrypt(uint64_t key1, uint64_t key2, uint64_t block) { return Triple(key1, key2, block, false); }
+uint64_t TripleDecrypt(uint64_t key1, uint64_t key2, uint64_t block) { return Triple(key1, key2, block, true); }
 
 uint64_t LoadBlock(const unsigned char* bytes) {
     uint64_t block = 0;
