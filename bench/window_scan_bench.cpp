@@ -17,6 +17,7 @@
 // same text) alone on an open connection: how much of a scan is the database.
 #include <QApplication>
 #include <QEventLoop>
+#include <QMessageBox>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
@@ -34,6 +35,7 @@
 #include "erp-sandbox/sandbox.h"
 #include "platform/db/connection.h"
 #include "platform/forms/forms.h"
+#include "platform/forms/headless.h"
 #include "platform/forms/qt/qt_backend.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/config.h"
@@ -57,7 +59,8 @@ constexpr double kFrameMs = 16.7, kTwoFramesMs = 33.0;
 
 // Works the windows' events until `done` holds (checked every 2 ms, in any
 // loop that runs meanwhile, a modal dialog's too); false when `limit` passes
-// first.
+// first. A box still open then (nothing here answers one) ends the program,
+// saying what it asks.
 bool RunUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 20s) {
     if (done()) return true;
     const auto deadline = bench::Clock::now() + limit;
@@ -68,6 +71,14 @@ bool RunUntil(const std::function<bool()>& done, std::chrono::milliseconds limit
     QObject::connect(&tick, &QTimer::timeout, [&] {
         if (met) return;
         met = done();
+        if (!met && bench::Clock::now() > deadline) {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                const auto* box = qobject_cast<QMessageBox*>(modal);
+                std::fprintf(stderr, "a window waits for an answer: %s %s\n", modal->windowTitle().toStdString().c_str(),
+                             box ? box->text().toStdString().c_str() : "");
+                std::exit(1);
+            }
+        }
         if (met || bench::Clock::now() > deadline) {
             tick.stop();
             loop.quit();
@@ -224,7 +235,7 @@ std::string Thousands(int n) {
 
 // One sandbox of `goods` goods: its scans (and at 1,000 goods the finder's
 // list) in the window. Answers false when a scan did not give its line.
-bool RunCount(bench::XDisplay& x, int goods, int& argc, char** argv) {
+bool RunCount(bench::XDisplay& x, const bench::PoleDisplay& pole, int goods, int& argc, char** argv) {
     const std::filesystem::path dir = bench::ScratchFolder("window-scan-bench");
     const std::filesystem::path manage = dir / "ERP_Manage.sqlite";
     std::printf("making the ERP sandbox with %s goods in %s ...\n", Thousands(goods).c_str(), dir.c_str());
@@ -234,7 +245,6 @@ bool RunCount(bench::XDisplay& x, int goods, int& argc, char** argv) {
     sys::PlatformConfig config;
     config.registryFile = dir / "registry.ini";
     // The demo's printer kind shows the total on the pole display, COM4.
-    bench::PoleDisplay pole;
     config.comPorts[4] = pole.Path();
     sys::SetConfig(config);
     sys::SetProgramFolder(dir);
@@ -295,7 +305,6 @@ bool RunCount(bench::XDisplay& x, int goods, int& argc, char** argv) {
         }
         bare.Close();
     }
-    forms::Runtime::Get().ResetForTests();
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
     return right;
@@ -327,7 +336,14 @@ int main(int argc, char** argv) {
     std::printf("display %s, under a window manager\n", display);
     std::vector<int> counts = {1000, 100000};
     if (const char* n = std::getenv("WINDOW_GOODS"); n && std::atoi(n) > 0) counts = {std::atoi(n)};
+    // One pole display for every till of the run: the serial ports stay open
+    // from one till to the next.
+    bench::PoleDisplay pole;
     bool right = true;
-    for (const int goods : counts) right = RunCount(x, goods, argc, argv) && right;
+    for (const int goods : counts) right = RunCount(x, pole, goods, argc, argv) && right;
+    // The windows go before the program ends, the forms left on the headless
+    // core.
+    forms::Runtime::Get().ResetForTests();
+    forms::headless::Install();
     return bench::ExitCode(right);
 }
