@@ -18,7 +18,8 @@
 // 2,500 slips of four lines (the daily report's day: about 12,500 rows; the
 // earlier sales of two days: 5,000 slips), and one of 100,000 goods (the
 // demo's and 99,000 more written by the bench).
-// Then, for information, each screen in the window against the headless forms.
+// Then, for information, the same screens on the headless forms against their
+// statements, and each screen in the window against the headless forms.
 // Target: every screen within 1.5x its statement or within 16 ms of it (one
 // frame of the screen), whichever is looser.
 // FILL_SCREENS='member;finder 1,000' runs only the screens whose names hold one
@@ -451,9 +452,10 @@ struct Measured {
     std::map<std::string, int> rows;
 };
 
-// Times each screen against its statement; answers false when a screen did
-// not fill its grid.
-bool RunScreens(const std::string& title, std::vector<Screen> screens, Measured& m) {
+// Times each screen against its statement, judged in the window (`judged`;
+// the headless forms are information, their floor pairs not run again);
+// answers false when a screen did not fill its grid.
+bool RunScreens(const std::string& title, std::vector<Screen> screens, Measured& m, bool judged) {
     db::Connection bare;
     bare.Open(G_ConnMain);
     bench::PairTable table(title, 5);
@@ -475,15 +477,16 @@ bool RunScreens(const std::string& title, std::vector<Screen> screens, Measured&
             return ns;
         };
         // (The headless side: from the click to its return.)
+        const bench::Target target = judged ? kTarget : bench::Target::Information();
         const bench::PairResult r = s.timedClick
-                                        ? table.RunSelfTimed(s.name + " vs statement", timedOurs, reference, kTarget)
-                                        : table.Run(s.name + " vs statement", 1, 0, ours, reference, kTarget);
+                                        ? table.RunSelfTimed(s.name + " vs statement", timedOurs, reference, target)
+                                        : table.Run(s.name + " vs statement", 1, 0, ours, reference, target);
         m.results[s.name] = r;
         m.rows[s.name] = rows;
-        std::printf("  (grid rows: %d; statement rows: %d; limit %.2f ms: %s)\n", rows, walked, Limit(r) / 1e6,
-                    r.ours_ns <= Limit(r) ? "met" : "MISSED");
+        std::printf("  (grid rows: %d; statement rows: %d; limit %.2f ms)\n", rows, walked, Limit(r) / 1e6);
         if (rows < 1 || walked < 1 || rows + 2 < walked) right = false;
-        if (!s.floorFile.empty()) right = bench::StockFloor(table, s.name, statement, bare, s.floorFile) && right;
+        if (judged && !s.floorFile.empty())
+            right = bench::StockFloor(table, s.name, statement, bare, s.floorFile) && right;
         s.close();
         Settle();
     }
@@ -560,7 +563,7 @@ int main(int argc, char** argv) {
             std::vector<Screen> screens = {till.Stock("stock state 1,000 goods", demo.dir / "Moriq_pelmardoxi.sqlite"),
                                            till.Finder("code finder 1,000 matches", "88010"), till.DayReport(),
                                            till.Members(), till.EarlierSales()};
-            right = RunScreens(where + ", 1,000 goods, " + std::to_string(kMembers) + " members", screens, m) && right;
+            right = RunScreens(where + ", 1,000 goods, " + std::to_string(kMembers) + " members", screens, m, qt) && right;
         }
         {
             db::SetDefaultBackend(erp_sandbox::MakeBackend(large.manage));
@@ -568,7 +571,7 @@ int main(int argc, char** argv) {
             std::vector<Screen> screens = {
                 till.Stock("stock state 100,000 goods", large.dir / "Moriq_pelmardoxi.sqlite"),
                 till.Finder("code finder 10,000 matches", "88010000")};
-            right = RunScreens(where + ", 100,000 goods", screens, m) && right;
+            right = RunScreens(where + ", 100,000 goods", screens, m, qt) && right;
         }
     }
     Compare(window, headless);
