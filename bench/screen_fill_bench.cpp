@@ -234,17 +234,19 @@ double TimeToLastPaint(const std::function<QWidget*()>& window, const std::funct
     return std::chrono::duration<double, std::nano>(end - start).count();
 }
 
-// The window active (the window manager gives a new window the keyboard,
-// and the last one back when a window closes; asked for when it has not):
-// what the X input goes to.
-void Activate(QWidget* w) {
-    if (QApplication::activeWindow() != w) w->activateWindow();
-    for (int i = 0; i < 2000 && QApplication::activeWindow() != w; ++i) {
+// The window active and with X's input focus (the window manager gives a
+// new window the keyboard, and the last one back when a window closes; asked
+// for again while it has not): what the X input goes to. Qt may call a
+// window active before the window system has moved the keyboard to it.
+void Activate(QWidget* w, bench::XDisplay& x) {
+    auto ready = [&] { return QApplication::activeWindow() == w && x.InputFocus() == w->winId(); };
+    for (int i = 0; i < 2000 && !ready(); ++i) {
+        if (i % 100 == 0) w->activateWindow();
         QEventLoop wait;
         QTimer::singleShot(5, &wait, &QEventLoop::quit);
         wait.exec();
     }
-    if (QApplication::activeWindow() != w) {
+    if (!ready()) {
         std::fprintf(stderr, "the window %s did not get the keyboard\n", w->windowTitle().toStdString().c_str());
         std::exit(1);
     }
@@ -280,7 +282,7 @@ public:
         if (qt_)
             timedClick = [this, &f, &search] {
                 // The button's middle on the screen, clicked as a mouse would.
-                Activate(formsqt::Installed()->WindowOf(f));
+                Activate(formsqt::Installed()->WindowOf(f), *x_);
                 QWidget* button = formsqt::Installed()->WidgetOf(search);
                 const QPoint at = button->mapToGlobal(button->rect().center());
                 return TimeToLastPaint([&f] { return formsqt::Installed()->WindowOf(f); },
@@ -343,6 +345,14 @@ public:
                 // which has the keyboard.
                 GiveSaleTheKeyboard();
                 closer.start();
+                // A finder that never opens ends the program, not the bench.
+                QTimer stuck;
+                stuck.setSingleShot(true);
+                QObject::connect(&stuck, &QTimer::timeout, [] {
+                    std::fprintf(stderr, "the Enter did not open the code finder\n");
+                    std::exit(1);
+                });
+                stuck.start(60000);
                 start = x_->Key(bench::XDisplay::kReturn);
                 closed.exec();
             } else {
@@ -406,7 +416,7 @@ public:
 
 private:
     void PressEnter() { forms::user::Press(sale_->TxtBarcode, forms::vbKeyReturn); }
-    void GiveSaleTheKeyboard() { Activate(formsqt::Installed()->WindowOf(*sale_)); }
+    void GiveSaleTheKeyboard() { Activate(formsqt::Installed()->WindowOf(*sale_), *x_); }
     bool qt_;
     bench::XDisplay* x_;
     forms::headless::Headless* headless_ = nullptr;

@@ -151,8 +151,7 @@ public:
         }
         // The window manager gives the new window the keyboard; the box has
         // the focus in it.
-        QWidget* window = formsqt::Installed()->WindowOf(*sale_);
-        if (!RunUntil([window] { return window && QApplication::activeWindow() == window; })) {
+        if (!RunUntil([this] { return HasKeyboard(); })) {
             std::fprintf(stderr, "the sale window did not get the keyboard\n");
             std::exit(1);
         }
@@ -203,8 +202,8 @@ public:
                 shown = finder.sps.MaxRows();
                 finder.Unload();
             }
-            // Back on the sale screen, its box empty.
-            return !finder.IsLoaded() && QApplication::activeWindow() == formsqt::Installed()->WindowOf(*sale_);
+            // Back on the sale screen, with the keyboard.
+            return !finder.IsLoaded() && HasKeyboard();
         });
         sale_->TxtBarcode.SetText("");
         Rest();
@@ -212,6 +211,13 @@ public:
     }
 
 private:
+    // The sale window active for Qt and with X's input focus: the keys
+    // XTest sends go to it.
+    bool HasKeyboard() {
+        QWidget* window = formsqt::Installed()->WindowOf(*sale_);
+        return window && QApplication::activeWindow() == window && x_.InputFocus() == window->winId();
+    }
+
     // The display at rest: nothing painted for kQuiet.
     void Rest() {
         if (!RunUntil([this] { return x_.Quiet(kQuiet); })) {

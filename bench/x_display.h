@@ -131,6 +131,15 @@ public:
         return sent;
     }
 
+    // The window that has the keyboard (X's input focus); what XTest's keys
+    // go to.
+    uint32_t InputFocus() {
+        xcb_get_input_focus_reply_t* reply = xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr);
+        const uint32_t focus = reply ? reply->focus : XCB_NONE;
+        free(reply);
+        return focus;
+    }
+
     // Paints seen so far, and when the last one arrived.
     long Paints() const { return paints_.load(); }
     Clock::time_point LastPaint() const { return Clock::time_point(Clock::duration(lastPaint_.load())); }
