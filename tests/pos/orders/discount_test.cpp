@@ -113,6 +113,7 @@ protected:
     }
     void Member(const std::string& balance) {
         f.LblOffID.SetCaption("CARD01");
+        f.LblOffPoint.SetCaption(balance);  // no online points: the two balances agree
         f.LblOffPointSum.SetCaption(balance);
     }
     // Opens the dialog, runs `inside` while it is shown.
