@@ -15,8 +15,8 @@
 #include "pos/foundation/globals.h"
 #include "pos/sale/form_opening.h"
 #include "pos/sale/frm_sale.h"
-#include "pos/sale/member_benefits.h"
 #include "pos/sale/globals.h"
+#include "pos/sale/member_benefits.h"
 #include "pos/sale/screen_hooks.h"
 
 namespace card {

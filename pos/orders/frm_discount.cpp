@@ -190,8 +190,8 @@ void Frm_DisCount::BtnSave_Click() {
     for (forms::TextBox* box : {&TxtDisAmt, &TxtUsePoint})
         if (vb::Trim(box->Text()).empty()) box->SetText("0");
     const DiscountEntry entry =
-        DiscountCheck(GoodsTotal(forms::Instance<Frm_Sale>()), TxtDisAmt.Text(), TxtUsePoint.Text(), balance_, pointsOffered_,
-                      static_cast<std::int64_t>(GradeDiscount(forms::Instance<Frm_Sale>())));
+        DiscountCheck(GoodsTotal(forms::Instance<Frm_Sale>()), TxtDisAmt.Text(), TxtUsePoint.Text(), balance_,
+                      pointsOffered_, static_cast<std::int64_t>(GradeDiscount(forms::Instance<Frm_Sale>())));
     if (!entry.refusal.empty()) {
         forms::MsgBox(entry.refusal, forms::vbInformation, orders_text::kDiscountCheckTitle);
         return;

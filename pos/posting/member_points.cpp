@@ -93,7 +93,7 @@ double StoredBalance(const std::string& member) {
 // spent them since this one read the balance.
 void RefuseSpentMeanwhile(double stored, double spentLocally) {
     throw vb::Error(vb::kErrGeneralFailure, msg::PointsSpentMeanwhile(vb::Format(spentLocally, "#,##0"),
-                                                                        vb::Format(std::max(stored, 0.0), "#,##0")));
+                                                                      vb::Format(std::max(stored, 0.0), "#,##0")));
 }
 
 }  // namespace

@@ -264,8 +264,9 @@ TEST_F(MemberPointsOnSandbox, PointsAnotherTillSpentMeanwhileAreNotSpentTwice) {
         Scan(DemoGoods{1}.Barcode());
         ASSERT_EQ(Discount("0", "3000"), "");
         // The other till's posting.
-        Execute("update Comm_MeMber_Deposit_info set Deposit = Deposit - 53300, Use_Deposit = Use_Deposit + 53300 "
-                "where MID = 'M000003'");
+        Execute(
+            "update Comm_MeMber_Deposit_info set Deposit = Deposit - 53300, Use_Deposit = Use_Deposit + 53300 "
+            "where MID = 'M000003'");
         const size_t boxes = ui->Boxes().size();
         const size_t requests = host.Requests().size();
         Pay(card ? sale().BtnCard : sale().BtnCash, [&](Frm_Card& d) {
