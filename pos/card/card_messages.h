@@ -90,6 +90,10 @@ inline constexpr const char* kApprovedText = "정상승인";
 // Our own: the completion's checks and what it tells after a failed posting.
 inline constexpr const char* kNotSettled = "현금과 카드 금액의 합계가 결제금액과 다릅니다. 금액을 확인하세요.";
 inline constexpr const char* kCompleteTitle = "결제확인";
+// The discounts and points take more than the goods: a sale would pay the
+// customer (or a return pay back more than its goods). Refused at OK.
+inline constexpr const char* kDiscountsOverGoods =
+    "할인금액과 사용 적립금이 상품금액보다 많습니다. 결제금액은 0원보다 적을 수 없습니다. 할인과 적립금을 확인하세요.";
 inline constexpr const char* kGrantsCancelled =
     "매출 저장에 실패하여 카드사 승인을 모두 취소하였습니다. 다시 결제해 주세요.";
 inline constexpr const char* kGrantsLeft =

@@ -16,6 +16,7 @@
 #include "pos/sale/form_opening.h"
 #include "pos/sale/frm_sale.h"
 #include "pos/sale/globals.h"
+#include "pos/sale/member_benefits.h"
 #include "pos/sale/screen_hooks.h"
 
 namespace card {
@@ -99,9 +100,7 @@ void Frm_Card::Form_Load() {
     // Points may be spent only from the minimum balance on.
     Frm_Sale& sale = Sale();
     if (!sale.LblOffID.Caption().empty()) {
-        const double balance = vb::Val(vb::Format(sale.LblOffPointSum.Caption(), "###0")) +
-                               vb::Val(vb::Format(sale.LblOnPoint.Caption(), "###0"));
-        if (balance < G_PointUse) {
+        if (SpendablePoints(sale) < G_PointUse) {
             TxtPointAmt.SetText("0");
             TxtPointAmt.SetEnabled(false);
         }

@@ -1,6 +1,7 @@
 // The OK button: the checks that come before the cash drawer, the discount
 // lines and the card host, the split of the amounts first. When they pass,
 // PaymentComplete carries the payment on.
+#include <algorithm>
 #include <cmath>
 
 #include "platform/forms/msgbox.h"
@@ -10,7 +11,9 @@
 #include "pos/card/card_messages.h"
 #include "pos/card/frm_card.h"
 #include "pos/card/split_rules.h"
+#include "pos/sale/frm_sale.h"
 #include "pos/sale/globals.h"
+#include "pos/sale/member_benefits.h"
 #include "pos/sale/typed_number.h"
 
 namespace card {
@@ -62,6 +65,14 @@ void Frm_Card::PaymentComplete() {
 
 bool Frm_Card::AmountsSettled() {
     if (OptApprovalOk.Value()) {
+        // The discounts never take more than the goods: a sale never pays
+        // the customer, and a return pays back what its goods come to.
+        const typed_number::Reading owed = typed_number::Read(TxtKelJaeAmt.Text());
+        const double goods = static_cast<double>(GoodsTotal(forms::Instance<Frm_Sale>()));
+        if (owed.Taken() && owed.value < std::min(goods, 0.0)) {
+            forms::MsgBox(card_text::kDiscountsOverGoods, forms::vbInformation, card_text::kCompleteTitle);
+            return false;
+        }
         const split_rules::SplitDecision d =
             split_rules::Check(TxtCashAmt.Text(), TxtCardAmt.Text(), TxtKelJaeAmt.Text());
         if (!d.Taken()) {

@@ -15,6 +15,7 @@
 #include "pos/foundation/discount_lines.h"
 #include "pos/sale/frm_sale.h"
 #include "pos/sale/globals.h"
+#include "pos/sale/member_benefits.h"
 #include "pos/sale/sale_line.h"
 #include "pos/sale/step_errors.h"
 
@@ -27,23 +28,6 @@ constexpr double kFirstPurchaseAllowance = 20000;
 
 std::string Money(double v) { return vb::Format(v, "#,##0"); }
 double Number(const std::string& text) { return vb::CDbl(vb::Trim(text)); }
-
-// The member discount of the sale's lines at the member's grade rate; the
-// running sum is rounded after every line. The goods rate is not taken here:
-// the barcode box already charges it in every line's price, and the screen's
-// total, which the payment is handed, holds it.
-double DiscountSum(const std::vector<SaleLine>& lines) {
-    double discount = 0;
-    const int rate = G_MemberDisPercent;
-    for (const SaleLine& l : lines) {
-        if (l.excluded) continue;
-        const double listPrice = vb::CLng(std::string_view(vb::Trim(vb::Replace(l.listPrice, ",", ""))));
-        double base = vb::Round(Number(l.qty) * listPrice);
-        if (discount_lines::IsDiscountLine(l.name)) base = 0;
-        discount = vb::Round(discount + rate / 100.0 * base);
-    }
-    return discount;
-}
 
 std::string PurchaseTotalQuery(const std::string& memberCode) {
     return "Select  isnull(gumea_amt , 0)  From Comm_MeMber_Deposit_info  Where Admin_Code = '" +
@@ -68,8 +52,11 @@ bool Frm_Card::PayAmtSetting() {
         if (request.kind == PaymentKind::Cash || request.kind == PaymentKind::Card) {
             const bool cash = request.kind == PaymentKind::Cash;
             // Cash and card bill the same: only a member's grade takes more
-            // off what the screen shows.
-            const double discount = member && G_MemberDisPercent > 0 ? DiscountSum(lines) : 0;
+            // off what the screen shows (the goods rate is in every line's
+            // price already), and never more than is left to pay once a slip
+            // discount or points have been taken off.
+            const double grade = GradeDiscount(sale);
+            const double discount = std::min(grade, std::max(amount, 0.0));
             const double toPay = amount - discount;
             // The discount box carries whatever was taken off, so that the
             // sale posts it as its discount line and the sale's total, its

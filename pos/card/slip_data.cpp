@@ -47,6 +47,7 @@ SlipValues Frm_Card::SlipData() const {
     v.LblSlNo = sale.LblSlNo.Caption();
     v.LblOffName = sale.LblOffName.Caption();
     v.LblOffID = sale.LblOffID.Caption();
+    v.LblOffPoint = sale.LblOffPoint.Caption();
     for (const SaleLine& l : SaleLines(sale.sps)) v.Rows.push_back({l.name, l.qty, l.price, l.amount});
     return v;
 }

@@ -21,6 +21,7 @@
 #include "pos/sale/form_opening.h"
 #include "pos/sale/frm_sale.h"
 #include "pos/sale/globals.h"
+#include "pos/sale/member_benefits.h"
 #include "pos/sale/typed_number.h"
 
 namespace orders {
@@ -46,30 +47,15 @@ std::optional<std::int64_t> WholeWon(const std::string& text) {
     return static_cast<std::int64_t>(r.value);
 }
 
-// A grid amount as whole won; a cell beyond any sale counts as the largest.
-std::int64_t CellWon(const std::string& text) {
-    const double v = vb::Round(vb::Val(Digits(text)));
-    constexpr double kLimit = 1e15;
-    return static_cast<std::int64_t>(std::isfinite(v) ? std::clamp(v, -kLimit, kLimit) : 0);
-}
-
-// The goods on the sale without the discount lines: what a discount may
-// take off. Kinds beginning "22" add, the others subtract.
-std::int64_t GoodsTotal() {
-    const forms::Spread& g = forms::Instance<Frm_Sale>().sps;
-    std::int64_t total = 0;
-    for (int row = 1; row <= g.MaxRows(); ++row) {
-        if (discount_lines::IsDiscountLine(g.GetText(Col(SaleCol::Name), row))) continue;
-        const std::int64_t amount = CellWon(g.GetText(Col(SaleCol::Amount), row));
-        total += vb::Left(g.GetCellTag(Col(SaleCol::Kind), row), 2) == "22" ? amount : -amount;
-    }
-    return total;
-}
-
-std::string DiscountRefusal(std::int64_t goodsTotal, std::int64_t discount, std::int64_t points, std::int64_t balance,
-                            bool pointsOffered) {
-    const std::int64_t total = std::max<std::int64_t>(goodsTotal, 0);
-    if (discount < 0 || discount > total) return orders_text::DiscountOutOfRange(Won(total));
+// The room of the two boxes is what is left to pay once the payment dialog
+// has taken the member's grade discount off the goods: a sale never pays the
+// customer.
+std::string DiscountRefusal(std::int64_t goodsTotal, std::int64_t gradeDiscount, std::int64_t discount,
+                            std::int64_t points, std::int64_t balance, bool pointsOffered) {
+    const std::int64_t total = std::max<std::int64_t>(goodsTotal - std::max<std::int64_t>(gradeDiscount, 0), 0);
+    if (discount < 0 || discount > total)
+        return gradeDiscount > 0 ? orders_text::DiscountOverGradeRoom(Won(total), Won(gradeDiscount))
+                                 : orders_text::DiscountOutOfRange(Won(total));
     if (points < 0 || (points > 0 && !pointsOffered)) return orders_text::kPointsNotOffered;
     const std::int64_t room = std::min(balance, total - discount);
     if (points > room) return orders_text::PointsOverRoom(Won(std::max<std::int64_t>(room, 0)));
@@ -79,7 +65,7 @@ std::string DiscountRefusal(std::int64_t goodsTotal, std::int64_t discount, std:
 }  // namespace
 
 DiscountEntry DiscountCheck(std::int64_t goodsTotal, const std::string& discountText, const std::string& pointsText,
-                            std::int64_t balance, bool pointsOffered) {
+                            std::int64_t balance, bool pointsOffered, std::int64_t gradeDiscount) {
     DiscountEntry e;
     const std::optional<std::int64_t> discount = WholeWon(discountText);
     if (!discount) {
@@ -91,7 +77,7 @@ DiscountEntry DiscountCheck(std::int64_t goodsTotal, const std::string& discount
         e.refusal = orders_text::PointsNotWholeWon(Won(static_cast<std::int64_t>(kMaxAmount)));
         return e;
     }
-    e.refusal = DiscountRefusal(goodsTotal, *discount, *points, balance, pointsOffered);
+    e.refusal = DiscountRefusal(goodsTotal, gradeDiscount, *discount, *points, balance, pointsOffered);
     if (e.refusal.empty()) {
         e.discount = *discount;
         e.points = *points;
@@ -145,7 +131,7 @@ void Frm_DisCount::Form_Load() {
     pointsOffered_ = false;
     balance_ = 0;
     if (!s.LblOffID.Caption().empty()) {
-        balance_ = CellWon(s.LblOffPointSum.Caption());
+        balance_ = static_cast<std::int64_t>(SpendablePoints(s));
         if (balance_ >= G_PointUse) {
             pointsOffered_ = true;
             TxtDisAmt.SetText("");
@@ -204,7 +190,8 @@ void Frm_DisCount::BtnSave_Click() {
     for (forms::TextBox* box : {&TxtDisAmt, &TxtUsePoint})
         if (vb::Trim(box->Text()).empty()) box->SetText("0");
     const DiscountEntry entry =
-        DiscountCheck(GoodsTotal(), TxtDisAmt.Text(), TxtUsePoint.Text(), balance_, pointsOffered_);
+        DiscountCheck(GoodsTotal(forms::Instance<Frm_Sale>()), TxtDisAmt.Text(), TxtUsePoint.Text(), balance_,
+                      pointsOffered_, static_cast<std::int64_t>(GradeDiscount(forms::Instance<Frm_Sale>())));
     if (!entry.refusal.empty()) {
         forms::MsgBox(entry.refusal, forms::vbInformation, orders_text::kDiscountCheckTitle);
         return;

@@ -30,8 +30,10 @@ struct DiscountEntry {
     std::int64_t discount = 0;
     std::int64_t points = 0;
 };
+// `gradeDiscount` is what the payment dialog will take off for the member's
+// grade: the two boxes may take off only what is left after it.
 DiscountEntry DiscountCheck(std::int64_t goodsTotal, const std::string& discountText, const std::string& pointsText,
-                            std::int64_t balance, bool pointsOffered);
+                            std::int64_t balance, bool pointsOffered, std::int64_t gradeDiscount = 0);
 // A pad key on a box's text: the digits typed so far followed by the key, as
 // a plain number; "" when the key would make the amount too long.
 std::string PadDigit(const std::string& boxText, const std::string& key);

@@ -32,6 +32,10 @@ inline constexpr const char* kPointsNotOffered = "적립금할인을 사용할 �
 inline std::string DiscountOutOfRange(const std::string& totalWon) {
     return "매출할인은 0원 이상, 상품금액 합계 " + totalWon + "원 이하로 입력하세요.";
 }
+inline std::string DiscountOverGradeRoom(const std::string& roomWon, const std::string& gradeWon) {
+    return "매출할인은 0원 이상, 상품금액 합계에서 회원등급할인 " + gradeWon + "원을 뺀 " + roomWon +
+           "원 이하로 입력하세요.";
+}
 inline std::string PointsOverRoom(const std::string& roomWon) {
     return "적립금할인은 사용가능 적립금과 할인 후 금액 중 적은 금액(" + roomWon + "원) 이하로 입력하세요.";
 }

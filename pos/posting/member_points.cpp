@@ -1,9 +1,12 @@
 // The member's points row after a sale or a cancellation, and the online
 // deduction of points beyond the local balance.
+#include <algorithm>
+
 #include "platform/db/error.h"
 #include "platform/db/sql_text.h"
 #include "platform/net/http.h"
 #include "platform/sys/clock.h"
+#include "platform/vb/error.h"
 #include "platform/vb/format.h"
 #include "platform/vb/numbers.h"
 #include "platform/vb/strings.h"
@@ -13,6 +16,7 @@
 #include "pos/posting/posting.h"
 #include "pos/posting/posting_db.h"
 #include "pos/sale/globals.h"
+#include "pos/sale/member_benefits.h"
 
 namespace posting {
 
@@ -23,29 +27,43 @@ std::string N(double v) { return vb::Format(v, "###0"); }
 
 struct Figures {
     std::string member;
-    double b, s, e, g;
+    double s, e, g;
     bool cancel;
 };
 
 Figures Read() {
     const SaleHeader& sale = detail::Posted().sale;
     const card::PaymentResult& paid = detail::Payment();
-    return {vb::Trim(sale.memberId),     AmountOf(sale.memberPoints), AmountOf(paid.pointAmt),
-            AmountOf(paid.pointDeposit), AmountOf(paid.settledAmt),   paid.cancel};
+    return {vb::Trim(sale.memberId), AmountOf(paid.pointAmt), AmountOf(paid.pointDeposit), AmountOf(paid.settledAmt),
+            paid.cancel};
 }
 
 std::string Where(const std::string& m) {
     return " Where Admin_Code = '" + db::SqlText(G_AdminCode) + "' and Gubun = '1' and Mid = '" + db::SqlText(m) + "'";
 }
 
-// The member's row after this sale, relative to what is stored: another
-// till's change made meanwhile is kept. The balance never goes below 0 by a
-// sale. The day's figures count only while the row was last changed today;
-// on the first change of a new day they start again from this sale's own.
-std::string UpdateStatement(const Figures& f, const std::string& today) {
-    const std::string deposit = f.cancel ? "Deposit + (" + N(f.s + f.e) + ")"
-                                         : "case when Deposit + (" + N(f.e - f.s) + ") < 0 then 0 else Deposit + (" +
-                                               N(f.e - f.s) + ") end";
+// The points a sale spends come off the member's local balance; where the
+// online shop keeps points, what the local balance does not cover comes off
+// there. Points kept locally can only be spent from the local balance.
+double SpentLocally(const Figures& f, double stored) {
+    if (!PointsKeptOnline()) return f.s;
+    return std::min(f.s, std::max(stored, 0.0));
+}
+
+// The online shop's part of the points the present sale spends.
+double& OnlinePart() {
+    static double part = 0;
+    return part;
+}
+
+// The member's points row after this sale, relative to what is stored: another
+// till's change made meanwhile is kept. A sale takes off exactly the points it
+// spends locally and adds what it earns; a cancellation gives back what its
+// sale spent and takes back what it earned. The day's figures count only while
+// the row was last changed today; on the first change of a new day they start
+// again from this sale's own.
+std::string UpdateStatement(const Figures& f, double spentLocally, const std::string& today) {
+    const std::string deposit = "Deposit + (" + N(f.cancel ? f.s + f.e : f.e - spentLocally) + ")";
     auto ofToday = [&](const char* column) {
         return std::string("case when Resent_date = ") + Q(today) + " then isnull(" + column + ", 0) else 0 end";
     };
@@ -55,10 +73,8 @@ std::string UpdateStatement(const Figures& f, const std::string& today) {
            Where(f.member);
 }
 
-std::string InsertStatement(const Figures& f, const std::string& today) {
+std::string InsertStatement(const Figures& f, double balance, const std::string& today) {
     const card::PaymentResult& paid = detail::Payment();
-    double balance = f.cancel ? f.b + f.s + f.e : f.e - f.s + f.b;
-    if (!f.cancel && balance < 0) balance = 0;
     return "Insert into Comm_MemBer_Deposit_info(Admin_Code, GuBun, Mid, Deposit, Gumea_AMT, "
            "Use_Deposit, Deposit_Today, Resent_date, stts) Values (" +
            Q(G_AdminCode) + ", '1', " + Q(f.member) + ", " + Q(N(balance)) + ", " +
@@ -67,27 +83,53 @@ std::string InsertStatement(const Figures& f, const std::string& today) {
            Q(vb::Trim(vb::Replace(paid.pointDeposit, ",", ""))) + ", " + Q(today) + ", '0')";
 }
 
+// The member's stored balance as this transaction sees it (0 without a row).
+double StoredBalance(const std::string& member) {
+    detail::Query("Select isnull(Deposit, 0) From Comm_MeMber_Deposit_info " + Where(member));
+    return G_AdoRs.Eof() ? 0 : G_AdoRs[0].Value().NumberOrZero();
+}
+
+// Refuses a sale whose points the member's row no longer holds: another till
+// spent them since this one read the balance.
+void RefuseSpentMeanwhile(double stored, double spentLocally) {
+    throw vb::Error(vb::kErrGeneralFailure, msg::PointsSpentMeanwhile(vb::Format(spentLocally, "#,##0"),
+                                                                      vb::Format(std::max(stored, 0.0), "#,##0")));
+}
+
 }  // namespace
 
 bool MemberDepositSave() {
+    OnlinePart() = 0;
     return detail::AsStep([] {
         const Figures f = Read();
         if (f.member.empty()) return;
         const std::string today = vb::Format(sys::Now(), "yyyy-mm-dd");
         detail::Query("Select isnull(Count(Mid), 0) From Comm_MeMber_Deposit_info " + Where(f.member));
         const double count = G_AdoRs.Eof() ? 0 : G_AdoRs[0].Value().NumberOrZero();
+        const bool spends = !f.cancel && f.s > 0;
+        const double stored = count == 0 || !spends ? 0 : StoredBalance(f.member);
+        const double local = spends ? SpentLocally(f, stored) : 0;
+        if (local > 0 && local > stored) RefuseSpentMeanwhile(stored, local);
         if (count == 0) {
             // Another till may write the member's first row between the count
             // and the insert: the key then refuses this insert, and this sale
             // moves that row instead, so one row holds both sales.
-            G_Sql = InsertStatement(f, today);
+            G_Sql = InsertStatement(f, f.cancel ? f.s + f.e : f.e - local, today);
             if (!DbExecute(G_Sql, 100)) {
                 if (vb::Err.Number != db::kErrIntegrityViolation) detail::RaisePending();
-                detail::Exec(UpdateStatement(f, today));
+                detail::Exec(UpdateStatement(f, local, today));
             }
         } else {
-            detail::Exec(UpdateStatement(f, today));
+            detail::Exec(UpdateStatement(f, local, today));
         }
+        // The row is this transaction's from the update on: the points it
+        // spent must still have been there (another till may have spent them
+        // between the read above and the update).
+        if (local > 0) {
+            const double before = StoredBalance(f.member) - (f.e - local);
+            if (before < local) RefuseSpentMeanwhile(before, local);
+        }
+        OnlinePart() = f.s - local;
         detail::CloseMain();
     });
 }
@@ -95,11 +137,12 @@ bool MemberDepositSave() {
 bool MemberPointsOnlineDeduct() {
     return detail::AsStep([] {
         const Figures f = Read();
-        if (f.member.empty() || f.cancel || G_PointLocation != "1" || !(f.b < f.s)) return;
+        const double online = OnlinePart();
+        if (f.member.empty() || f.cancel || !PointsKeptOnline() || !(online > 0)) return;
         const std::string caption = detail::Posted().sale.memberCard;
         const long cut = vb::InStr(caption, " (");
         const std::string id = cut > 0 ? vb::Left(caption, cut - 1) : caption;
-        net::OpenURL(G_PointMinusUrl + id + "&mileage=" + N(f.s - f.b), kOnlineDeductSeconds);
+        net::OpenURL(G_PointMinusUrl + id + "&mileage=" + N(online), kOnlineDeductSeconds);
     });
 }
 

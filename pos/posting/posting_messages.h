@@ -37,6 +37,13 @@ inline constexpr const char* kCommitFailed = "매출 저장을 완료하지 못�
 inline constexpr const char* kOnlineFailed =
     "온라인 적립금 차감에 실패하였습니다. 매출은 저장되었습니다. 온라인몰에서 적립금을 확인해주세요.";
 inline constexpr const char* kOnlineTitle = "적립금차감실패";
+// The member's points row no longer holds the points the sale spends (another
+// till spent them since the balance was read): nothing is posted.
+inline std::string PointsSpentMeanwhile(const std::string& spent, const std::string& balance) {
+    return "회원의 적립금 잔액이 " + balance + "원으로, 사용하려는 적립금 " + spent +
+           "원보다 적습니다. 다른 계산대에서 적립금을 먼저 사용하였습니다. 매출을 저장하지 않았습니다. "
+           "회원을 다시 조회하고 적립금을 다시 입력하세요.";
+}
 // The sale's header, lines and payment entries do not hold one amount: the
 // sale is not kept. The figures go first, as a failing statement's text does.
 inline constexpr const char* kNotAddingUp =

@@ -71,11 +71,12 @@ DayReportRowResult DayReportTotals::Add(const DayReportRow& row) {
         SalesDiscSum = vb::Round(SalesDiscSum + row.meaChulAmt);
     else if (vb::InStr(kind, "적립금할인") > 0)
         PointDiscSum += row.meaChulAmt;
-    // Version 3: the last till deposit and withdrawal of the day.
+    // Version 3: every till deposit and withdrawal of the day, as the
+    // printed ledger totals them.
     if (v_ == DayReportVersion::V3) {
         const std::string trimmed = vb::Trim(kind);
-        if (trimmed == "당일 시제입금") FloatInAmt = r.ipKumShown;
-        if (trimmed == "당일 시제출금") FloatOutAmt = r.ipKumShown;
+        if (trimmed == "당일 시제입금") FloatInAmt += r.ipKumShown;
+        if (trimmed == "당일 시제출금") FloatOutAmt += r.ipKumShown;
     }
     return r;
 }

@@ -8,6 +8,7 @@
 #include "platform/forms/runtime.h"
 #include "platform/sys/process.h"
 #include "platform/vb/error.h"
+#include "platform/vb/format.h"
 #include "platform/vb/numbers.h"
 #include "platform/vb/strings.h"
 #include "pos/foundation/globals.h"
@@ -15,6 +16,7 @@
 #include "pos/receipts/frm_commtest.h"
 #include "pos/sale/frm_sale.h"
 #include "pos/sale/globals.h"
+#include "pos/sale/member_benefits.h"
 #include "pos/sale/sale_messages.h"
 #include "pos/sale/screen_hooks.h"
 
@@ -62,7 +64,8 @@ void Frm_Sale::BtnDiscount_Click() {
         forms::MsgBox(sale_text::kNotOnFinishedSlip);
         return;
     }
-    ShowDisCount({vb::Replace(LblOffPointSum.Caption(), ",", ""), G_UserChangGoCode});
+    // The balance shown is what the points box may spend.
+    ShowDisCount({vb::Format(SpendablePoints(*this), "###0"), G_UserChangGoCode});
 }
 
 void Frm_Sale::BtnPOSinfo_Click() {

@@ -1,5 +1,7 @@
 #include "pos/slip_values/printed_values.h"
 
+#include <algorithm>
+
 #include "platform/vb/numbers.h"
 #include "platform/vb/strings.h"
 
@@ -28,8 +30,10 @@ std::string RemarkWithoutMarks(std::string_view remark) {
 }
 
 long long MemberBalanceAfter(const SlipValues& v) {
-    const long long before = vb::CLng(v.LblPoint);
+    // A balance of 0 last changed on another day shows as "".
+    const long long before = vb::Trim(v.LblOffPoint).empty() ? 0 : vb::CLng(v.LblOffPoint);
     const long long earned = vb::CLng(v.TxtPoint_Deposit);
     const long long spent = vb::CLng(v.TxtPointAmt);
-    return before + earned + (v.ApprovalCancel ? spent : -spent);
+    if (v.ApprovalCancel) return before + earned + spent;
+    return before + earned - std::min(spent, std::max(before, 0LL));
 }

@@ -26,8 +26,11 @@ std::string SlipCardNumber(std::string_view cardData);
 std::string RemarkWithoutMarks(std::string_view remark);
 
 // The member's point balance after the payment of `v`, as the books hold it
-// once the sale is posted: the balance before it (the payment dialog's), plus
-// what the sale earns, less what it spends; a cancellation takes back what was
-// earned (a negative deposit) and gives back what was spent. Every copy at the
-// sale prints this one figure. vb::Error when a figure is no number.
+// once the sale is posted: the local balance before it (the sale screen's,
+// without the online shop's mileage), plus what the sale earns, less what it
+// spends of that balance (points beyond it are taken off at the online
+// shop); a cancellation takes back what was earned (a negative deposit) and
+// gives back what was spent. Every copy at the sale prints this one figure,
+// the one its reprint reads from the books. vb::Error when a figure is no
+// number.
 long long MemberBalanceAfter(const SlipValues& v);

@@ -72,6 +72,7 @@ struct SlipValues {
     std::string LblSlNo;           // slip number, maybe with "(과)" / "(비)"
     std::string LblOffName;        // member name, "" without a member
     std::string LblOffID;          // member's card number
+    std::string LblOffPoint;       // member's local point balance before the sale
 
     // ---- payment dialog, after a cancellation ----
     std::string CancelSlNo;        // the dialog's LblSlNo: the cancelling sale's slip

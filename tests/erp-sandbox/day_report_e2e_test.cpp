@@ -392,6 +392,22 @@ TEST_F(TillAndDayReport, ThePrintedLedgersAgreeWithTheirScreens) {
     EXPECT_EQ(FailedStatements(), "");
 }
 
+// Two withdrawals on one day: the screen's till cash is the day's deposit and
+// cash sales less both withdrawals, the figure its printed ledger totals.
+TEST_F(TillAndDayReport, TheTillCashCountsEveryWithdrawalOfTheDay) {
+    SellBetweenTheTillsCashInAndOut();
+    At(11, 0);
+    TillCash(&Frm_SiJea::Opt3, {&Frm_SiJea::Btn2, &Frm_SiJea::Btn5, &Frm_SiJea::Btn00, &Frm_SiJea::Btn0});
+    const double cash = 100000 + kSale - 5000 - 25000;
+    const Report v3 = DailyReport();
+    EXPECT_EQ(v3.summary, "금일계 : " + N(cash) + "   현재시재 : " + N(cash) + "  현금매출 : " + N(kSale) +
+                              "  카드매출 : 0  매출할인 : 0  적립금할인 : 0");
+    const Printed printed = Print(PrintJob());
+    ASSERT_EQ(printed.error, "");
+    EXPECT_EQ(printed.footer.at("lblTotIpKum_Amt"), N(cash));
+    EXPECT_EQ(FailedStatements(), "");
+}
+
 // The real ledgers exported to a workbook and read back by a spreadsheet
 // reader: every heading alone in its cell over its column's values, amounts
 // and totals as numbers.

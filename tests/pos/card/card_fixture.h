@@ -154,12 +154,14 @@ protected:
         sale().LblOffID.SetCaption("1234567890");
         sale().LblOffID.SetTag(code);
         sale().LblOffName.SetCaption("김회원");
+        sale().LblOffPoint.SetCaption(balance);  // no online points: the two balances agree
         sale().LblOffPointSum.SetCaption(balance);
     }
     void MemberOff() {
         sale().LblOffID.SetCaption("");
         sale().LblOffID.SetTag("");
         sale().LblOffName.SetCaption("");
+        sale().LblOffPoint.SetCaption("0");
         sale().LblOffPointSum.SetCaption("0");
         sale().LblOnPoint.SetCaption("0");
     }

@@ -199,7 +199,16 @@ TEST_F(Dialog, PointsCanBeSpentFromTheMinimumBalanceOnlyButTheResetLocksTheBox) 
     dlg().Load();
     EXPECT_FALSE(dlg().TxtPointAmt.Enabled());
     dlg().Unload();
+    // 100 more at the online shop (the sale screen's sum shows 1,000): they
+    // count only where the online shop keeps the points.
     sale().LblOnPoint.SetCaption("100");
+    sale().LblOffPointSum.SetCaption("1,000");
+    G_PointLocation = "0";
+    dlg().Request = CardRequest(1000);
+    dlg().Load();
+    EXPECT_FALSE(dlg().TxtPointAmt.Enabled());
+    dlg().Unload();
+    G_PointLocation = "1";
     dlg().Request = CardRequest(1000);
     dlg().Load();
     EXPECT_TRUE(dlg().TxtPointAmt.Enabled());

@@ -15,6 +15,7 @@ TEST(DiscountChecks, AmountsWithinTheGoodsTotalAndTheBalance) {
         bool offered;
         const char* refusal;  // part of the message, "" when taken
         std::int64_t discountTaken = 0, pointsTaken = 0;
+        std::int64_t grade = 0;  // what the payment dialog takes off for the member's grade
     };
     const char* const kDiscountWhole = "매출할인은 999,999,999원 이하의 원 단위 금액으로";
     const char* const kPointsWhole = "적립금할인은 999,999,999원 이하의 원 단위 금액으로";
@@ -47,10 +48,16 @@ TEST(DiscountChecks, AmountsWithinTheGoodsTotalAndTheBalance) {
         {10000, "1000000000", "0", 0, false, kDiscountWhole},
         {10000, "0", "1e20", 5000, true, kPointsWhole},
         {2000000000, "999,999,999", "0", 0, false, "", 999999999, 0},
+        // The grade's discount is taken first: the boxes share what is left.
+        {4200, "0", "4200", 12000, true, "적은 금액(3,990원)", 0, 0, 210},
+        {4200, "0", "3990", 12000, true, "", 0, 3990, 210},
+        {4200, "4200", "0", 0, false, "회원등급할인 420원을 뺀 3,780원 이하", 0, 0, 420},
+        {4200, "3000", "781", 5000, true, "적은 금액(780원)", 0, 0, 420},
+        {4200, "3000", "780", 5000, true, "", 3000, 780, 420},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.total) + " [" + c.discount + "] [" + c.points + "]");
-        const orders::DiscountEntry got = orders::DiscountCheck(c.total, c.discount, c.points, c.balance, c.offered);
+        const orders::DiscountEntry got = orders::DiscountCheck(c.total, c.discount, c.points, c.balance, c.offered, c.grade);
         if (std::string(c.refusal).empty())
             EXPECT_EQ(got.refusal, "");
         else
@@ -113,6 +120,7 @@ protected:
     }
     void Member(const std::string& balance) {
         f.LblOffID.SetCaption("CARD01");
+        f.LblOffPoint.SetCaption(balance);  // no online points: the two balances agree
         f.LblOffPointSum.SetCaption(balance);
     }
     // Opens the dialog, runs `inside` while it is shown.

@@ -35,6 +35,7 @@ protected:
         sale().LblOffID.SetTag("M001");
         sale().LblOffName.SetCaption("김'회원");
         sale().LblOffPoint.SetCaption("1,000");
+        fake.On("Select isnull(Deposit, 0)").Rows({"d"}, {{1000}});  // the books agree
     }
 };
 
@@ -120,7 +121,7 @@ TEST_F(SaleSave, AMixedSaleWithAMemberBooksBothEntriesAndMovesThePointsRelativel
     sale().LblOffPointToday.SetCaption("20");
     ASSERT_TRUE(posting::SaleSave(OnScreens()));
     const auto t = Texts();
-    ASSERT_EQ(t.size(), 8u);
+    ASSERT_EQ(t.size(), 10u);
     EXPECT_NE(t[1].find("'C0001', 'M001', '김''회원', '3000', '', '2026-12-12', '001', 'C'"), std::string::npos);
     EXPECT_EQ(t[4],
               "Moriq_SP_ACCT_IPJI_INFO_POS_INSERT 'MQ01','AC202612120008','2026-12-12','OT202612120001','C0001',"
@@ -132,13 +133,54 @@ TEST_F(SaleSave, AMixedSaleWithAMemberBooksBothEntriesAndMovesThePointsRelativel
     EXPECT_EQ(t[6],
               "Select isnull(Count(Mid), 0) From Comm_MeMber_Deposit_info  Where Admin_Code = 'MQ01' and Gubun = "
               "'1' and Mid = 'M001'");
-    EXPECT_EQ(t[7],
-              "Update comm_Member_Deposit_info Set Deposit = case when Deposit + (-350) < 0 then 0 else Deposit + "
-              "(-350) end, Use_Deposit = case when Resent_date = '2026-12-12' then isnull(Use_Deposit, 0) else 0 "
-              "end + (500), Gumea_AMT = Gumea_AMT + (3000), Deposit_Today = case when Resent_date = '2026-12-12' "
-              "then isnull(Deposit_Today, 0) else 0 end + (150), Resent_date = '2026-12-12' Where Admin_Code = "
-              "'MQ01' and Gubun = '1' and Mid = 'M001'");
-    EXPECT_EQ(fake.Trace(), "OQCOBEEQQQQEMC");
+    // The balance is read inside the transaction before and after the update:
+    // the 500 points spent must be there.
+    const std::string balance =
+        "Select isnull(Deposit, 0) From Comm_MeMber_Deposit_info  Where Admin_Code = 'MQ01' and Gubun = '1' and Mid "
+        "= 'M001'";
+    EXPECT_EQ(t[7], balance);
+    EXPECT_EQ(t[8],
+              "Update comm_Member_Deposit_info Set Deposit = Deposit + (-350), Use_Deposit = case when Resent_date = "
+              "'2026-12-12' then isnull(Use_Deposit, 0) else 0 end + (500), Gumea_AMT = Gumea_AMT + (3000), "
+              "Deposit_Today = case when Resent_date = '2026-12-12' then isnull(Deposit_Today, 0) else 0 end + (150), "
+              "Resent_date = '2026-12-12' Where Admin_Code = 'MQ01' and Gubun = '1' and Mid = 'M001'");
+    EXPECT_EQ(t[9], balance);
+    EXPECT_EQ(fake.Trace(), "OQCOBEEQQQQQEQMC");
+}
+
+// The books hold fewer points than the sale spends (another till spent them
+// since the balance was read): with the points kept locally nothing is
+// posted and the cashier is told; where the online shop keeps them, the
+// local balance is taken off and the rest asked of the shop.
+TEST_F(SaleSave, PointsTheBooksNoLongerHoldAreNotSpent) {
+    for (const char* location : {"0", "1"}) {
+        SCOPED_TRACE(location);
+        fake.Reset();
+        fake.On("max(sl_no)").Rows({"m"}, {{0}});
+        fake.On("max(ac_no)").Rows({"m"}, {{"AC202612120007"}});
+        fake.On("Moriq_SP_ACCT_IPJI_INFO_POS_INSERT").Rows({"AC_NO"}, {{"AC202612120008"}});
+        fake.On("Select isnull(Count(Mid), 0)").Rows({"n"}, {{1}});
+        Member();
+        fake.On("Select isnull(Deposit, 0)").Rows({"d"}, {{200}});
+        G_PointLocation = location;
+        G_PointMinusUrl = "http://127.0.0.1:1/minus?id=";  // nothing listens there
+        sale().LblSlNo.SetCaption("");
+        dlg().TxtCashAmt.SetText("3,000");
+        dlg().TxtKelJaeAmt.SetText("3,000");
+        dlg().TxtPointAmt.SetText("500");
+        const bool local = std::string(location) == "0";
+        EXPECT_EQ(posting::SaleSave(OnScreens()), !local);
+        EXPECT_EQ(fake.Trace().find('M') != std::string::npos, !local);  // committed
+        if (local) {
+            EXPECT_EQ(fake.Count("Update comm_Member_Deposit_info"), 0);
+            bool told = false;
+            for (const std::string& p : Prompts()) told = told || p == posting::msg::PointsSpentMeanwhile("500", "200");
+            EXPECT_TRUE(told);
+        } else {
+            EXPECT_EQ(fake.Count("Update comm_Member_Deposit_info Set Deposit = Deposit + (-200)"), 1);
+            EXPECT_EQ(Prompts().back(), posting::msg::kOnlineFailed);  // the shop was asked for the 300
+        }
+    }
 }
 
 TEST_F(SaleSave, AFirstSaleOfAMemberInsertsThePointsRow) {
@@ -170,8 +212,8 @@ TEST_F(SaleSave, AFirstRowWrittenMeanwhileByAnotherTillIsMovedInstead) {
     ASSERT_GE(t.size(), 2u);
     EXPECT_EQ(t[t.size() - 2].rfind("Insert into Comm_MemBer_Deposit_info", 0), 0u);
     EXPECT_EQ(t.back(),
-              "Update comm_Member_Deposit_info Set Deposit = case when Deposit + (300) < 0 then 0 else Deposit + "
-              "(300) end, Use_Deposit = case when Resent_date = '2026-12-12' then isnull(Use_Deposit, 0) else 0 "
+              "Update comm_Member_Deposit_info Set Deposit = Deposit + "
+              "(300), Use_Deposit = case when Resent_date = '2026-12-12' then isnull(Use_Deposit, 0) else 0 "
               "end + (0), Gumea_AMT = Gumea_AMT + (3000), Deposit_Today = case when Resent_date = '2026-12-12' "
               "then isnull(Deposit_Today, 0) else 0 end + (300), Resent_date = '2026-12-12' Where Admin_Code = "
               "'MQ01' and Gubun = '1' and Mid = 'M001'");

@@ -52,7 +52,7 @@ inline SlipValues CardAndCashSale() {
     v.TxtPointAmt = "0";
     v.TxtCardAmt = "15,000";
     v.TxtCashAmt = "15,000";
-    v.LblPoint = "1000";
+    v.LblOffPoint = "1000";
     v.TxtPoint_Deposit = "150";
     v.LblSalePlaceMain = "강남점 ";
     v.LblSlNo = "(과)OT202612120001";

@@ -165,7 +165,7 @@ TEST_F(SaleReceptTest, TheBalanceFollowsTheMode) {
         SlipValues v = receipts_test::CardAndCashSale();
         v.ApprovalCancel = c.cancel;
         v.CancelSlNo = " OT202612120009 ";
-        v.LblPoint = c.balance;
+        v.LblOffPoint = c.balance;
         v.TxtPoint_Deposit = c.earned;
         v.TxtPointAmt = c.spent;
         ASSERT_TRUE(SaleReceptPrint(v));
@@ -199,7 +199,7 @@ TEST_F(SaleReceptTest, AFaultIsToldOnceAndNeverReachesThePayment) {
     EXPECT_TRUE(stp->Documents().empty());
     stp->FailWhen({});
     SlipValues v = receipts_test::CardAndCashSale();
-    v.LblPoint = "많음";
+    v.LblOffPoint = "많음";
     EXPECT_FALSE(SaleReceptPrint(v));
     ASSERT_EQ(ui->Boxes().size(), 2u);
     for (const auto& box : ui->Boxes()) EXPECT_EQ(box.prompt.rfind(receipts::kReceiptNotPrinted, 0), 0u);

@@ -85,10 +85,11 @@ TEST(DayReportTotalsTable, VersionThreeFloatsAndSummary) {
         EXPECT_EQ(out.ipKumShown, steps[i].shown) << i;
         EXPECT_DOUBLE_EQ(out.balance, steps[i].balance) << i;
     }
-    EXPECT_EQ(t.FloatInAmt, 40000);
+    // Every deposit and withdrawal of the day counts (the blank one too).
+    EXPECT_EQ(t.FloatInAmt, 90000);
     EXPECT_EQ(t.FloatOutAmt, 20000);
     EXPECT_EQ(t.Summary(),
-              "금일계 : 35,000   현재시재 : 30,000  현금매출 : 10,000  카드매출 : 5,000  매출할인 : 0  적립금할인 : 0");
+              "금일계 : 85,000   현재시재 : 80,000  현금매출 : 10,000  카드매출 : 5,000  매출할인 : 0  적립금할인 : 0");
 }
 
 TEST(DayReportStoreLists, LookupsKeepTheSharedListsRules) {

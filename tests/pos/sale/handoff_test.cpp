@@ -130,8 +130,14 @@ TEST_F(SaleHandOff, TheApprovalCancelWithNothingToCancelOnlyHidesItself) {
     EXPECT_TRUE(ui->Boxes().empty());
 }
 
+// The balance handed is what may be spent: with the points kept locally, the
+// local balance without the online shop's 3,000.
 TEST_F(SaleHandOff, TheDiscountGetsThePointBalanceAndTheUsersWarehouse) {
-    f.LblOffPointSum.SetCaption("3,500");
+    G_PointLocation = "0";
+    f.LblOffID.SetCaption("MQ00000001");
+    f.LblOffPoint.SetCaption("3,500");
+    f.LblOnPoint.SetCaption("3,000");
+    f.LblOffPointSum.SetCaption("6,500");
     ui->OnModal("Frm_DisCount", [&](forms::Form& d) { d.Unload(); });
     forms::user::Click(f.BtnDiscount);
     ASSERT_TRUE(g_fakeRequests.discount);

@@ -55,7 +55,7 @@ TEST_F(SlipGuardsTest, APrinterThatTakesNoDocumentGivesOneMessageForThePayment) 
 
 TEST_F(SlipGuardsTest, AMemberValueThatIsNoNumberFailsOnlyTheCopiesWithTheMemberBlock) {
     SlipValues v = CardSaleWithMember();
-    v.LblPoint = "";
+    v.LblOffPoint = "많음";
     EXPECT_FALSE(PrintPaymentSlips(v));
     ASSERT_EQ(slip->Documents().size(), 1u);
     EXPECT_TRUE(HasText(Doc(0), "[신용승인정보(판매자용)]"));

@@ -87,7 +87,7 @@ inline SlipValues CardSaleWithMember() {
     v.TxtPointAmt = "0";
     v.TxtCardAmt = "15,000";
     v.TxtCashAmt = "0";
-    v.LblPoint = "1000";
+    v.LblOffPoint = "1000";
     v.TxtPoint_Deposit = "150";
     v.LblSalePlaceMain = "강남점";
     v.LblSlNo = "OT202612120001";
