@@ -153,6 +153,8 @@ private:
     bool HandleMouse(FormWindow& w, View* v, QObject* target, QEvent* e);
     void ClipboardKeys(int code, int shift);
     void Fail(const std::string& text);
+    // The box that shows an error no handler took care of.
+    void ShowErrorBox(const std::string& text);
     void QuitLoops();
     void PollEventSources();
     // Marks a loop of the backend (the main loop, a modal form's, a box's or

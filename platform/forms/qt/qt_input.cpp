@@ -4,8 +4,8 @@
 
 #include <QApplication>
 #include <QInputMethodEvent>
-#include <QMessageBox>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QMouseEvent>
 
 #include "platform/forms/keys.h"
@@ -183,6 +183,8 @@ bool QtBackend::ModalLoopEnding() const {
 }
 
 bool QtBackend::KeepStrayKey(QEvent* e) {
+    // Keys are the runtime's: no widget shortcut (mnemonics) takes them.
+    if (e->type() == QEvent::ShortcutOverride) e->accept();
     if (e->type() != QEvent::KeyPress) return true;
     auto* ke = static_cast<QKeyEvent*>(e);
     const KeyStroke k = TranslateKey(ke->key(), ke->modifiers(), ke->text());

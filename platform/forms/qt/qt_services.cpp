@@ -176,17 +176,18 @@ int QtBackend::ShowMsgBox(const forms::MsgBoxRequest& r) {
     // Only a deliberate key or a click answers the box: a scan typed while
     // it is up presses none of its buttons (TakeBoxKey).
     forms::BoxKeys keys;
-    struct Shown {
-        QtBackend* be;
-        QMessageBox* box;
-        forms::BoxKeys* keys;
-        ~Shown() {
-            be->box_ = box;
-            be->boxKeys_ = keys;
-        }
-    } shown{this, std::exchange(box_, &box), std::exchange(boxKeys_, &keys)};
     int answer = buttons.front().answer;
     {
+        // The box shown before this one (a box over a box) again after it.
+        struct Shown {
+            QtBackend* be;
+            QMessageBox* box;
+            forms::BoxKeys* keys;
+            ~Shown() {
+                be->box_ = box;
+                be->boxKeys_ = keys;
+            }
+        } shown{this, std::exchange(box_, &box), std::exchange(boxKeys_, &keys)};
         LoopScope running(*this);
         for (bool answered = false; !answered && !ended_;) {
             box.exec();
@@ -198,8 +199,6 @@ int QtBackend::ShowMsgBox(const forms::MsgBoxRequest& r) {
                 }
         }
     }
-    box_ = shown.box;
-    boxKeys_ = shown.keys;
     GiveKeyboardBack(parent);
     // A code typed at the box was not taken: the cashier is told so.
     if (!keys.Typed().empty() && !ended_) {
