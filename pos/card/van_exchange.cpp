@@ -159,7 +159,10 @@ bool Frm_Card::VanApprovalSend(const std::string& Kind) {
             const std::string amount = Whole(s.Amount), card = SentCardText(kind);
             for (const Unanswered& u : UnknownInSale) {
                 if (u.kind != kind || u.amount != amount || u.card != card) continue;
-                if (forms::MsgBox(card_text::kAskAfterUnknown, forms::vbYesNo + forms::vbQuestion,
+                // 아니요 is the default: the card is not charged twice by a
+                // held Enter or a scan's Enter.
+                if (forms::MsgBox(card_text::kAskAfterUnknown,
+                                  forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2,
                                   card_text::kOutcomeUnknownTitle) != forms::vbYes) {
                     TxtMsg.SetText(card_text::kNotSentAgain);
                     return false;

@@ -103,6 +103,13 @@ BoxDecision Decide(const std::string& boxText, const Settings& s) {
 }  // namespace barcode_rules
 
 void Frm_Sale::BarcodeEnter() {
+    TakeBarcode();
+    if (!IsLoaded() || TxtBarcode.Text().empty()) return;
+    TxtBarcode.SetSelStart(0);
+    TxtBarcode.SetSelLength(static_cast<int>(vb::Len(TxtBarcode.Text())));
+}
+
+void Frm_Sale::TakeBarcode() {
     using namespace barcode_rules;
     if (vb::Trim(TxtBarcode.Text()).empty()) return;
     const std::string place = vb::Trim(G_SalePlaceCode);

@@ -161,8 +161,12 @@ bool Frm_Sale::StartUp() {
 void Frm_Sale::Form_Activate() {
     try {
         FormResizeLock(*this);
+        // Tab and Shift+Tab never reach a button: a scanner that ends its
+        // code with Tab, or a Tab pressed by mistake, leaves the next scan's
+        // Enter in a text box, not on 보류 or a report's button.
         for (forms::Control* c : Controls())
-            if (c->Kind() == forms::ControlKind::PictureBox) c->SetTabStop(false);
+            if (c->Kind() == forms::ControlKind::PictureBox || c->Kind() == forms::ControlKind::CommandButton)
+                c->SetTabStop(false);
         TxtBarcode.SetFocus();
     } catch (const vb::Error& e) {
         // The screen works without: nothing to tell the cashier.

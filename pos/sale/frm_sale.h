@@ -188,8 +188,11 @@ public:
     void PicBottom_KeyDown(int& KeyCode, int Shift);
     void BtnSuBul_Click();
     void BtnChangGo_Click();
-    // Enter in the barcode box: member card, slip barcode or goods.
+    // Enter in the barcode box: member card, slip barcode or goods. A code
+    // the till refused stays in the box with all of it selected, so the next
+    // scan replaces it.
     void BarcodeEnter();
+    void TakeBarcode();
     // Characters typed while the grid or a panel had the focus, not yet
     // handed to the barcode box.
     const std::string& KeyBuffer() const { return keyBuffer_; }

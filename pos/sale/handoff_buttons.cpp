@@ -96,7 +96,9 @@ void Frm_Sale::btnOpenCommTest_Click() { forms::Instance<Frm_commTest>().Show();
 void Frm_Sale::BtnBefore_Click() { ShowBeforeSale(); }
 
 void Frm_Sale::BtnBoRyu_Click() {
-    const int answer = forms::MsgBox(sale_text::kHoldAsk, forms::vbYesNoCancel, sale_text::kHoldAskTitle);
+    // 아니요 is the default: a held Enter or a scan's Enter puts no sale aside.
+    const int answer =
+        forms::MsgBox(sale_text::kHoldAsk, forms::vbYesNoCancel + forms::vbDefaultButton2, sale_text::kHoldAskTitle);
     if (answer == forms::vbYes) {
         if (sps.MaxRows() == 0) {
             forms::MsgBox(sale_text::kNothingToHold);

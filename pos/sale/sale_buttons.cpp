@@ -59,7 +59,9 @@ void Frm_Sale::BtnDelete_Click() {
     int count = 0;
     for (int row = 1; row <= sps.MaxRows(); ++row)
         if (RowStateOf(sps, row) == RowState::Deleted) ++count;
-    const int answer = forms::MsgBox(sale_text::DeleteAsk(count, name), forms::vbYesNo + forms::vbInformation,
+    // 아니요 is the default: a held Enter or a scan's Enter deletes nothing.
+    const int answer = forms::MsgBox(sale_text::DeleteAsk(count, name),
+                                     forms::vbYesNo + forms::vbInformation + forms::vbDefaultButton2,
                                      sale_text::kDeleteAskTitle);
     if (answer == forms::vbYes)
         RemoveMarkedLines();
@@ -73,8 +75,10 @@ void Frm_Sale::BtnCancel_Click() {
         forms::MsgBox(sale_text::kNoOrder, forms::vbInformation, sale_text::kOrderCancelTitleShort);
         return;
     }
-    if (!LblSlNo.Caption().empty() && forms::MsgBox(sale_text::kOrderCancelAsk, forms::vbYesNo + forms::vbInformation,
-                                                    sale_text::kOrderCancelTitle) != forms::vbYes)
+    // 아니요 is the default: the order stays unless the cashier says 예.
+    if (!LblSlNo.Caption().empty() &&
+        forms::MsgBox(sale_text::kOrderCancelAsk, forms::vbYesNo + forms::vbInformation + forms::vbDefaultButton2,
+                      sale_text::kOrderCancelTitle) != forms::vbYes)
         return;
     sps.SetMaxRows(0);
     LblSlNo.SetTag("");

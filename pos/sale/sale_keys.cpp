@@ -153,7 +153,9 @@ void Frm_Sale::GridDeleteKey() {
     int count = 0;
     for (int r = 1; r <= sps.MaxRows(); ++r)
         if (RowStateOf(sps, r) == RowState::Deleted) ++count;
-    const int answer = forms::MsgBox(sale_text::DeleteAsk(count, name), forms::vbYesNo + forms::vbInformation,
+    // 아니요 is the default: a held Enter or a scan's Enter deletes nothing.
+    const int answer = forms::MsgBox(sale_text::DeleteAsk(count, name),
+                                     forms::vbYesNo + forms::vbInformation + forms::vbDefaultButton2,
                                      sale_text::kDeleteAskTitle);
     if (answer == forms::vbYes)
         RemoveMarkedLines();

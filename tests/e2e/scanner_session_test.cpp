@@ -173,7 +173,7 @@ protected:
     // until it closed when `closes`.
     bool KeysTo(const std::string& title, const std::string& keys, bool closes = true) {
         if (!WithKeyboard(title)) return false;
-        till.Key(keys);
+        till.KeyAfterPause(keys);
         return !closes || till.WaitWindowGone(title);
     }
 

@@ -154,7 +154,7 @@ TEST_F(TillJournal, AGrantLeftOpenIsOnDiskWithoutTheCardAndCancelledAtTheNextSta
     till.Shot("journal_01_grant_cancelled_at_start");
     const unsigned long box = till.WaitWindow(kRecoveryBox);
     till.Focus(box);
-    till.Key("Return");
+    till.KeyAfterPause("Return");
     till.WaitWindowGone(kRecoveryBox);
     ASSERT_NE(till.WaitWindow(kSale), 0UL);
     all.clear();
@@ -199,7 +199,7 @@ TEST_F(TillJournal, AKillAtAnyPointOfARequestLeavesNoLiveChargeAfterTheNextStart
         }
         const unsigned long box = till.WaitWindow(kRecoveryBox);
         till.Focus(box);
-        till.Key("Return");
+        till.KeyAfterPause("Return");
         till.WaitWindowGone(kRecoveryBox);
         ASSERT_NE(till.WaitWindow(kSale), 0UL);
         EXPECT_TRUE(LiveCharges().empty()) << till.CardHostLog();
@@ -254,7 +254,7 @@ TEST_F(TillOnSmallDisk, AFullDiskSendsNoRequestAndSaysWhyAndTheNextPaymentWorksO
     till.Shot("journal_02_disk_full");
     EXPECT_TRUE(HostLines("1100").empty()) << till.CardHostLog();
     till.Focus(box);
-    till.Key("Return");
+    till.KeyAfterPause("Return");
     till.WaitWindowGone(kJournalFailedBox);
     EXPECT_TRUE(HostLines("1100").empty()) << till.CardHostLog();
     EXPECT_EQ(till.Count("select count(*) from Sale_MeaChulM"), 0);

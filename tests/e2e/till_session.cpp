@@ -488,6 +488,7 @@ std::string TillSession::WindowName(unsigned long window) {
 void TillSession::TypeText(const std::string& text, int delayMs) {
     MapKeysFor(text);
     Run("xdotool type --delay " + std::to_string(delayMs) + " -- " + Quoted(text) + " 2>/dev/null");
+    lastKeys_ = Clock::now();  // xdotool's connection is closed: the display took the keys
 }
 
 void TillSession::MapKeysFor(const std::string& text) {
@@ -539,6 +540,13 @@ void TillSession::MapKeysFor(const std::string& text) {
 
 void TillSession::Key(const std::string& keys, int delayMs) {
     Run("xdotool key --delay " + std::to_string(delayMs) + " " + keys + " 2>/dev/null");
+    lastKeys_ = Clock::now();
+}
+
+void TillSession::KeyAfterPause(const std::string& keys) {
+    // Twice the gap the till reads as a scanner's pace.
+    WaitFor("a cashier's pause after the last keys", [&] { return Clock::now() - lastKeys_ >= std::chrono::milliseconds(300); });
+    Key(keys);
 }
 
 void TillSession::ClickAt(unsigned long window, int xTwips, int yTwips, bool doubleClick) {

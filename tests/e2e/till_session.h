@@ -134,6 +134,10 @@ public:
     // xdotool key names: "Return", "F7", "alt+b", "Escape"..., `delayMs`
     // apart.
     void Key(const std::string& keys, int delayMs = 30);
+    // Keys a cashier presses to answer a box: sent once the keyboard has
+    // been still for a moment (a box takes no key that follows the one
+    // before it at a scanner's pace).
+    void KeyAfterPause(const std::string& keys);
     // A click at a point given in twips from the window's top left corner,
     // as the forms place their controls.
     void ClickAt(unsigned long window, int xTwips, int yTwips, bool doubleClick = false);
@@ -196,6 +200,7 @@ private:
     int cardPort_ = 0, memberPort_ = 0;
     int tillRuns_ = 0;                    // each run's output kept in files of its own
     std::set<char32_t> mappedKeys_;       // characters given a key of their own (MapKeysFor)
+    std::chrono::steady_clock::time_point lastKeys_;  // when the display had taken the last keys sent
     std::filesystem::path tillErr_;       // the current run's standard error
     std::filesystem::path displayShows_;  // the customer-display double's file
     std::unique_ptr<erp_sandbox::SqliteDb> company_;

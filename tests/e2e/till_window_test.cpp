@@ -111,7 +111,7 @@ protected:
         const unsigned long box = till.WaitWindow(title);
         if (!box) return;
         till.Focus(box);
-        till.Key(key);
+        till.KeyAfterPause(key);
         till.WaitWindowGone(title);
     }
 

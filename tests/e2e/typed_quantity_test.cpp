@@ -42,7 +42,7 @@ TEST_F(TypedQuantity, AFractionIsRefusedWhenTypedAndAWholeQuantityIsStoredAsShow
     ASSERT_NE(refused, 0u);
     till.Shot("typed_quantity_01_refused");
     till.Focus(refused);
-    till.Key("Return");
+    till.KeyAfterPause("Return");
     till.WaitWindowGone(kQtyTitle);
 
     // 3 and F4: taken; the cash sale stores 3 x 4,200 everywhere.

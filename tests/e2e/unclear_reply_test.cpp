@@ -128,7 +128,7 @@ protected:
                 return false;
             if (title == kUnknownBox) till.Shot(shot);
             till.Focus(id);
-            till.Key("Escape");
+            till.KeyAfterPause("Escape");
             till.WaitWindowGone(title);
             if (title == kUnknownBox) return true;
         }

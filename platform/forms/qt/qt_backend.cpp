@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QMessageBox>
 #include <QPalette>
 #include <QScrollBar>
 #include <QTimer>
@@ -130,22 +129,21 @@ void QtBackend::Route(const std::function<void()>& action, bool syncFocus) {
         // goes on with the next thing the user does.
         std::string text = "Run-time error '" + std::to_string(e.number) + "':\n\n" + e.description;
         Fail(text);
-        QMessageBox box(QMessageBox::Critical, Q(forms::AppTitle()), Q(text), QMessageBox::NoButton,
-                        lastWindow_.data());
-        box.addButton(QStringLiteral("확인"), QMessageBox::AcceptRole);
-        LoopScope running(*this);
-        box.exec();
-        GiveKeyboardBack(lastWindow_.data());
+        ShowErrorBox(text);
     } catch (const std::exception& e) {
         Fail(e.what());
-        QMessageBox box(QMessageBox::Critical, Q(forms::AppTitle()), Q(e.what()), QMessageBox::NoButton,
-                        lastWindow_.data());
-        box.addButton(QStringLiteral("확인"), QMessageBox::AcceptRole);
-        LoopScope running(*this);
-        box.exec();
-        GiveKeyboardBack(lastWindow_.data());
+        ShowErrorBox(e.what());
     }
     if (syncFocus) SyncFocus();
+}
+
+void QtBackend::ShowErrorBox(const std::string& text) {
+    // A box like any other: a scan typed while it is up does not close it.
+    forms::MsgBoxRequest box;
+    box.prompt = text;
+    box.icon = forms::vbCritical;
+    box.title = forms::AppTitle();
+    ShowMsgBox(box);
 }
 
 void QtBackend::SyncFocus() {

@@ -14,15 +14,19 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QObject>
 #include <QPointer>
 
+#include "platform/forms/box_keys.h"
 #include "platform/forms/forms.h"
 #include "platform/forms/input.h"
 
 class QEventLoop;
+class QKeyEvent;
+class QMessageBox;
 class QTimer;
 class QWidget;
 
@@ -134,10 +138,23 @@ private:
     void SchedulePaint(forms::Form& f);
     void DrainWhenIdle();
     bool HandleKey(FormWindow& w, View* v, QEvent* e);
+    // A modal form's loop that is ending (its form unloaded or hidden): the
+    // action that opened the form has not yet gone on.
+    bool ModalLoopEnding() const;
+    // A key typed into a window on its way out, or while its loop ends:
+    // kept, in order, for the window that takes the keyboard next.
+    bool KeepStrayKey(QEvent* e);
+    // The kept keys go to the runtime's queue of posted keys: handled once
+    // the action in progress is over, by the form that has the keyboard then.
+    void PostStrayKeys();
+    // A key press at the message box shown: whether the box is given it.
+    bool TakeBoxKey(const QKeyEvent& ke);
     bool HandleInputMethod(FormWindow& w, View* v, QEvent* e);
     bool HandleMouse(FormWindow& w, View* v, QObject* target, QEvent* e);
     void ClipboardKeys(int code, int shift);
     void Fail(const std::string& text);
+    // The box that shows an error no handler took care of.
+    void ShowErrorBox(const std::string& text);
     void QuitLoops();
     void PollEventSources();
     // Marks a loop of the backend (the main loop, a modal form's, a box's or
@@ -167,6 +184,10 @@ private:
     forms::Form* pressedForm_ = nullptr;       // a mouse button went down on the form's own area
     bool composing_ = false;                   // the input method is composing a syllable
     QPointer<QWidget> lastWindow_;             // the window the user works in (owner of error boxes)
+    std::vector<std::pair<int, int>> strayKeys_;  // KeepStrayKey: key code and shift of each
+    forms::KeyPace keyPace_;                   // every key press, for the boxes
+    QMessageBox* box_ = nullptr;               // the message box shown, and the keys typed at it
+    forms::BoxKeys* boxKeys_ = nullptr;
     const forms::Spread* lastGrid_ = nullptr;  // the grid told of a change last, and its view
     GridView* lastGridView_ = nullptr;
 };

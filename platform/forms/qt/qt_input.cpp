@@ -1,8 +1,11 @@
 #include "platform/forms/qt/qt_backend.h"
 
+#include <cstdint>
+
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QMouseEvent>
 
 #include "platform/forms/keys.h"
@@ -136,10 +139,22 @@ bool QtBackend::eventFilter(QObject* o, QEvent* e) {
         default: return false;
     }
     if (!o->isWidgetType()) return false;
+    const bool key = e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease ||
+                     e->type() == QEvent::ShortcutOverride || e->type() == QEvent::InputMethod;
+    if (e->type() == QEvent::KeyPress) {
+        auto* ke = static_cast<QKeyEvent*>(e);
+        keyPace_.Press(static_cast<std::uint32_t>(ke->timestamp()), ke->key(), ke->isAutoRepeat());
+        if (box_ && static_cast<QWidget*>(o)->window() == box_) return !TakeBoxKey(*ke);
+    }
     FormWindow* w = nullptr;
     View* v = ViewAt(o, &w);
-    if (!w) return false;           // a message box, a drop-down list, a dialog
-    if (!w->FormOf()) return true;  // an unloaded form's window on its way out
+    if (!w) return false;  // a message box, a drop-down list, a dialog
+    // Keys typed into a window on its way out (its form unloaded: the
+    // payment dialog that posts the sale before it closes), or while the
+    // loop of a closing dialog ends, wait for the window that takes the
+    // keyboard next. A scan typed as a payment is confirmed arrives whole.
+    if (key && (!w->FormOf() || ModalLoopEnding())) return KeepStrayKey(e);
+    if (!w->FormOf()) return true;  // a click on an unloaded form's window
     switch (e->type()) {
         case QEvent::ShortcutOverride:
             // Keys are the runtime's: no widget shortcut (mnemonics) takes them.
@@ -161,11 +176,51 @@ bool QtBackend::eventFilter(QObject* o, QEvent* e) {
     }
 }
 
+bool QtBackend::ModalLoopEnding() const {
+    for (const auto& [f, loop] : modalLoops_)
+        if (!f->IsLoaded() || !f->Visible() || !Rec(*f)) return true;
+    return false;
+}
+
+bool QtBackend::KeepStrayKey(QEvent* e) {
+    // Keys are the runtime's: no widget shortcut (mnemonics) takes them.
+    if (e->type() == QEvent::ShortcutOverride) e->accept();
+    if (e->type() != QEvent::KeyPress) return true;
+    auto* ke = static_cast<QKeyEvent*>(e);
+    const KeyStroke k = TranslateKey(ke->key(), ke->modifiers(), ke->text());
+    if (!k.text.isEmpty()) {
+        for (char32_t ch : forms::DecodeUtf8(S(k.text))) {
+            int code = 0, shift = 0;
+            if (forms::KeyStrokeOf(ch, code, shift)) strayKeys_.emplace_back(code, shift);
+        }
+    } else if (k.code != 0) {
+        strayKeys_.emplace_back(k.code, k.shift);
+    }
+    // While the loop of the window that closed ends, the action that opened
+    // it has yet to go on: the keys are posted once it went on (RunModal).
+    if (!ModalLoopEnding()) PostStrayKeys();
+    return true;
+}
+
+void QtBackend::PostStrayKeys() {
+    if (strayKeys_.empty()) return;
+    auto& posted = Runtime::Get().Posted();
+    for (const auto& [code, shift] : strayKeys_) posted.push_back({code, shift});
+    strayKeys_.clear();
+    InputPosted();
+}
+
 bool QtBackend::HandleKey(FormWindow& w, View* v, QEvent* e) {
     auto* ke = static_cast<QKeyEvent*>(e);
     Form* f = w.FormOf();
     const KeyStroke k = TranslateKey(ke->key(), ke->modifiers(), ke->text());
     if (k.code == 0 && k.text.isEmpty()) return true;
+    // Keys kept from a window that closed were typed before this one.
+    if (Runtime::Get().InputDepth() == 0 && !Runtime::Get().Posted().empty()) {
+        Route([] { forms::user::DrainPosted(); });
+        if (ended_) return true;
+        if (!Rec(*f)) return KeepStrayKey(e);
+    }
     Control* target = f->ActiveControl();
     // Copy, cut and paste of a text box happen where the edit control of the
     // system does them: on the character the key types (KeyPress 3, 24,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include <QApplication>
 #include <QClipboard>
@@ -12,6 +13,7 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFormLayout>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -108,6 +110,9 @@ void QtBackend::RunModal(Form& f) {
         ~Restore() {
             be->modalLoops_.erase(f);
             depth = saved;
+            // Keys typed into the form's window as it closed go on after the
+            // action that opened it, to the form that has the keyboard then.
+            be->PostStrayKeys();
         }
     } restore{this, &f, depth, saved};
     LoopScope running(*this);
@@ -168,19 +173,64 @@ int QtBackend::ShowMsgBox(const forms::MsgBoxRequest& r) {
     for (size_t i = 0; i < buttons.size(); ++i)
         if (buttons[i].answer == forms::vbCancel || buttons.size() == 1) box.setEscapeButton(made[i]);
 
-    LoopScope running(*this);
+    // Only a deliberate key or a click answers the box: a scan typed while
+    // it is up presses none of its buttons (TakeBoxKey).
+    forms::BoxKeys keys;
     int answer = buttons.front().answer;
-    for (bool answered = false; !answered && !ended_;) {
-        box.exec();
-        QAbstractButton* clicked = box.clickedButton();
-        for (size_t i = 0; i < made.size(); ++i)
-            if (made[i] == clicked) {
-                answer = buttons[i].answer;
-                answered = true;
+    {
+        // The box shown before this one (a box over a box) again after it.
+        struct Shown {
+            QtBackend* be;
+            QMessageBox* box;
+            forms::BoxKeys* keys;
+            ~Shown() {
+                be->box_ = box;
+                be->boxKeys_ = keys;
             }
+        } shown{this, std::exchange(box_, &box), std::exchange(boxKeys_, &keys)};
+        LoopScope running(*this);
+        for (bool answered = false; !answered && !ended_;) {
+            box.exec();
+            QAbstractButton* clicked = box.clickedButton();
+            for (size_t i = 0; i < made.size(); ++i)
+                if (made[i] == clicked) {
+                    answer = buttons[i].answer;
+                    answered = true;
+                }
+        }
     }
     GiveKeyboardBack(parent);
+    // A code typed at the box was not taken: the cashier is told so.
+    if (!keys.Typed().empty() && !ended_) {
+        forms::MsgBoxRequest told;
+        told.prompt = forms::BoxKeptTypedText(keys.Typed());
+        told.icon = forms::vbExclamation;
+        told.title = forms::AppTitle();
+        ShowMsgBox(told);
+    }
     return answer;
+}
+
+bool QtBackend::TakeBoxKey(const QKeyEvent& ke) {
+    bool answerKey = false;
+    switch (ke.key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Escape:
+        case Qt::Key_Space:
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Up:
+        case Qt::Key_Down: answerKey = true; break;
+        default:
+            // A button's letter (예(&Y): Y).
+            for (QAbstractButton* b : box_->buttons())
+                if (const QKeySequence s = b->shortcut(); !s.isEmpty() && s[0].key() == ke.key()) answerKey = true;
+            break;
+    }
+    return boxKeys_->Take(keyPace_, S(ke.text()), answerKey);
 }
 
 void QtBackend::GiveKeyboardBack(QWidget* owner) {

@@ -190,6 +190,8 @@ TEST_F(Exchange, AfterAnUnknownOutcomeTheSameCardAndAmountAskFirst) {
     EXPECT_FALSE(d.VanApprovalSend("1"));
     EXPECT_EQ(host.Requests().size(), 1u);
     EXPECT_EQ(d.TxtMsg.Text(), card_text::kNotSentAgain);
+    // 아니요 is the default: a held Enter or a scan's Enter sends nothing.
+    EXPECT_EQ(ui->Boxes().back().defaultButton, forms::vbDefaultButton2);
     // Confirmed after checking with the card company: sent.
     ui->Answer(forms::vbYes, card_text::kAskAfterUnknown);
     EXPECT_TRUE(d.VanApprovalSend("1"));

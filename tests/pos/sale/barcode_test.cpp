@@ -222,6 +222,23 @@ TEST_F(SaleBarcode, ASlipNotFoundOrUnreadableLeavesTheOpenSale) {
     ui->Verify();
 }
 
+TEST_F(SaleBarcode, ARefusedCodeStaysSelectedSoTheNextScanReplacesIt) {
+    SlipRows({});
+    ui->Answer(forms::vbOK, "전표가 존재하지 않습니다");
+    Scan(kSlip);
+    EXPECT_EQ(f.TxtBarcode.Text(), kSlip);
+    EXPECT_EQ(f.TxtBarcode.SelStart(), 0);
+    EXPECT_EQ(f.TxtBarcode.SelLength(), static_cast<int>(std::string(kSlip).size()));
+    // The next scan's keys replace it.
+    Goods("G001", 100);
+    forms::user::Type("8801");
+    EXPECT_EQ(f.TxtBarcode.Text(), "8801");
+    forms::user::Press(forms::vbKeyReturn);
+    EXPECT_EQ(f.sps.MaxRows(), 1);
+    EXPECT_EQ(f.TxtBarcode.Text(), "");
+    ui->Verify();
+}
+
 TEST_F(SaleBarcode, ACancelledSaleIsShownWithoutTheCancelButton) {
     SlipRows({SlipLine("221", 1, 500, 500, "", "OT202612120009")});
     ui->Answer(forms::vbOK, "취소전표 : OT202612120009 는 현재 전표의 취소전표입니다");

@@ -4,6 +4,8 @@
 #include "sale_fixture.h"
 #include "pos/foundation/code_find.h"
 
+#include <functional>
+
 namespace sale_test {
 namespace {
 
@@ -141,6 +143,50 @@ TEST_F(SaleKeys, DeleteOnTheGridAsksAndNoGivesEachLineItsStateBack) {
     forms::user::Press(forms::vbKeyDelete);
     EXPECT_EQ(f.sps.MaxRows(), 1);
     ui->Verify();
+}
+
+TEST_F(SaleKeys, QuestionsWhoseYesCannotBeTakenBackDefaultToNo) {
+    struct Case {
+        const char* what;
+        const char* prompt;  // a part of the question
+        std::function<void()> ask;
+    };
+    const std::vector<Case> cases = {
+        {"Delete on the grid", "상품을 삭제하시겠습니까?", [] { forms::user::Press(forms::vbKeyDelete); }},
+        {"선택 삭제 (Alt+R)", "상품을 삭제하시겠습니까?", [] { forms::user::Press(forms::vbKeyR, forms::vbAltMask); }},
+        {"취소 of a recalled order", "", [&] { forms::user::Click(f.BtnCancel); }},
+        {"보류", "", [&] { forms::user::Click(f.BtnBoRyu); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PutLines({{"사과", "221", 1, 500, 500, "I"}});
+        f.LblSlNo.SetCaption("OT202612120001");
+        forms::user::ClickCell(f.sps, Col(SaleCol::Name), 1);
+        const size_t before = ui->Boxes().size();
+        ui->Answer(c.what == std::string("보류") ? forms::vbCancel : forms::vbNo, c.prompt);
+        c.ask();
+        ASSERT_EQ(ui->Boxes().size(), before + 1);
+        EXPECT_EQ(ui->Boxes().back().defaultButton, forms::vbDefaultButton2);
+        EXPECT_EQ(f.sps.MaxRows(), 1) << "the line stays";
+        f.LblSlNo.SetCaption("");
+    }
+    ui->Verify();
+}
+
+TEST_F(SaleKeys, TabAndShiftTabNeverFocusAButton) {
+    for (forms::Control* c : f.Controls()) {
+        if (c->Kind() == forms::ControlKind::CommandButton) {
+            EXPECT_FALSE(c->TabStop()) << c->Name();
+        }
+    }
+    for (int shift : {0, forms::vbShiftMask}) {
+        f.TxtBarcode.SetFocus();
+        for (int i = 0; i < 6; ++i) {
+            forms::user::Press(forms::vbKeyTab, shift);
+            ASSERT_NE(f.ActiveControl(), nullptr);
+            EXPECT_NE(f.ActiveControl()->Kind(), forms::ControlKind::CommandButton) << f.ActiveControl()->Name();
+        }
+    }
 }
 
 TEST_F(SaleKeys, EOrAKeyWhileComposingMarksAndRestoresTheExclusion) {

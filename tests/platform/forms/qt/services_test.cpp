@@ -11,13 +11,16 @@
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
+#include "platform/forms/box_keys.h"
 #include "platform/forms/qt/convert.h"
 #include "platform/vb/error.h"
 #include "qt_fixture.h"
@@ -209,6 +212,51 @@ TEST_F(QtTest, AnErrorNoHandlerCaughtIsShownAndTheProgramGoesOn) {
     EXPECT_EQ(shown, "Run-time error '5':\n\nInvalid procedure call or argument");
     EXPECT_TRUE(f.IsLoaded());
     ASSERT_EQ(ui->Failures().size(), 1u);
+}
+
+// Keys as the window system stamps them (milliseconds), sent to the widget
+// with the keyboard in the box.
+void KeyAt(QWidget* box, int key, const QString& text, unsigned long ms) {
+    QWidget* to = box->focusWidget() ? box->focusWidget() : box;
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    press.setTimestamp(ms);
+    QApplication::sendEvent(to, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    release.setTimestamp(ms + 2);
+    QApplication::sendEvent(to, &release);
+}
+
+TEST_F(QtTest, AScanTypedAtABoxAnswersItNotAndIsNamedAfterIt) {
+    auto& f = AllKinds();
+    f.Show();
+    QPointer<QMessageBox> asked;
+    QString told;
+    bool stayed = false;
+    WhenModal<QMessageBox>([&](QMessageBox* box) {
+        asked = box;
+        // A reader's code and Enter, 8 ms a key: the box stays.
+        unsigned long ms = 100000;
+        for (QChar c : QStringLiteral("8801"))
+            KeyAt(box, c.unicode(), QString(c), ms += 8);
+        KeyAt(box, Qt::Key_Return, "\r", ms += 8);
+        stayed = box->isVisible() && QApplication::activeModalWidget() == box;
+        // Then the box that names the code.
+        WhenReady(
+            [&] {
+                auto* b = dynamic_cast<QMessageBox*>(QApplication::activeModalWidget());
+                return b && b != asked && b->isVisible();
+            },
+            [&] {
+                auto* b = dynamic_cast<QMessageBox*>(QApplication::activeModalWidget());
+                told = b->text();
+                b->buttons().front()->click();
+            });
+        // The cashier's Enter, after a pause: the default button (아니요).
+        KeyAt(box, Qt::Key_Return, "\r", ms + 1000);
+    });
+    EXPECT_EQ(MsgBox("삭제하시겠습니까?", vbYesNo + vbQuestion + vbDefaultButton2, "삭제"), vbNo);
+    EXPECT_TRUE(stayed) << "the scan's Enter answered the box";
+    EXPECT_EQ(told, QString::fromStdString(forms::BoxKeptTypedText("8801")));
 }
 
 TEST_F(QtTest, TheSaveFileDialogAnswersThePathChosen) {

@@ -1,0 +1,399 @@
+// Keys go where the cashier means them, in a real window, on the bare display
+// and under a window manager (openbox). A barcode reader's keys (the code,
+// then Enter, 8 ms apart, in one stream, with no click or focusing between)
+// are typed when something other than the barcode box is in front or is
+// about to leave:
+// - right behind the key that confirms a payment (the dialog posts the sale
+//   before it closes), also with the till stopped meanwhile: the next code
+//   reaches the sale screen whole;
+// - while a question or a box is up: it answers none (the lines stay, the
+//   card host gets no second request), and the cashier is told the code was
+//   not taken;
+// - after a Tab: the code still reaches the barcode box, no button;
+// - after a member card the till found no member for: the next code
+//   replaces the refused text.
+// Each reads the books, the statement log (each code looked up whole, once)
+// and the card host's log.
+//
+// Pictures: <build>/tests/e2e/screens-keys/<desktop>-<test>/.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "erp-sandbox/sandbox.h"
+#include "tests/e2e/till_session.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using e2e::kCardDialog;
+using e2e::kWater;
+using erp_sandbox::DemoBarcode;
+
+enum class Desktop { BareDisplay, WindowManager };
+
+constexpr const char* kCardNo = "9410123412341234=28121010000";
+constexpr const char* kCashDialog = "현금결제";
+constexpr const char* kUnknownBox = "승인결과확인필요";
+constexpr const char* kDeleteAsk = "선택 삭제";
+constexpr const char* kHoldBox = "보류전환 및 조회";
+constexpr const char* kMemberFinder = "회원정보조회";
+constexpr const char* kPlainBox = "Moriq_POS";      // a box without a title of its own
+constexpr const char* kLookup = "select G.G_Code";  // the goods lookup
+constexpr const char* kRemovedMember = "MQ00000005";  // the demo's member card of a removed member
+constexpr const char* kNoSlip = "OT209912319999";     // a slip barcode the books do not hold
+// From the card number box, where the payment dialog opens, seven Tabs reach
+// the 승인요청 button; Space presses it.
+constexpr int kTabsToOk = 7;
+constexpr int kCardNoX = 1380 + 1080, kCardNoY = 3950 + 210;  // payment dialog: the card number box
+
+// A won amount as the screens show it: "3,332".
+std::string Shown(long long amount) {
+    std::string digits = std::to_string(amount);
+    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(static_cast<size_t>(at), ",");
+    return digits;
+}
+
+// A barcode reader's keys: each code's characters, then Return, `ms` apart.
+std::string ScannerKeys(const std::vector<std::string>& codes) {
+    std::string keys;
+    for (const std::string& code : codes) {
+        for (char c : code) keys += std::string(1, c) + " ";
+        keys += "Return ";
+    }
+    return keys;
+}
+
+std::string Tabs(int n) {
+    std::string keys;
+    for (int i = 0; i < n; ++i) keys += "Tab ";
+    return keys;
+}
+
+class KeysWhereMeant : public ::testing::TestWithParam<Desktop> {
+protected:
+    KeysWhereMeant() : till(Folder()) {}
+
+    static std::string Folder() {
+        std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        test = test.substr(0, test.find('/'));
+        return (GetParam() == Desktop::WindowManager ? "window-manager-" : "bare-display-") + test;
+    }
+
+    void SetUp() override {
+        if (const std::string missing = e2e::TillSession::MissingTools(); !missing.empty())
+            GTEST_SKIP() << "no real window here: " << missing << " not installed";
+        if (const std::string why = e2e::TillSession::PaymentLibraryMissing(); !why.empty())
+            GTEST_SKIP() << "no card payments here: " << why;
+        if (GetParam() == Desktop::WindowManager && std::system("command -v openbox >/dev/null 2>&1") != 0)
+            GTEST_SKIP() << "no window manager here: openbox not installed";
+        till.Start(GetParam() == Desktop::WindowManager);
+        ASSERT_FALSE(HasFatalFailure());
+        Shot("ready");
+    }
+
+    void Shot(const std::string& what) {
+        char n[16];
+        std::snprintf(n, sizeof n, "%02d_", ++shots_);
+        till.Shot(n + what);
+    }
+    long long Number(const std::string& sql) { return till.Count(sql); }
+    std::string Text(const std::string& sql) { return till.Value(sql); }
+    long long Slips() { return Number("select count(*) from Sale_MeaChulM"); }
+    long long Price(const std::string& barcode) {
+        return Number(
+            "select cast(G.G_dn3 as integer) from Comm_Goods G join Comm_Goods_interCode I on I.Admin_Code = "
+            "G.Admin_Code and I.G_Code = G.G_Code where I.Barcode = '" +
+            barcode + "'");
+    }
+    size_t Lookups() { return till.StatementCount(kLookup); }
+    // Requests the card-host double has been sent so far.
+    size_t HostRequests() {
+        std::stringstream log(till.CardHostLog());
+        size_t n = 0;
+        for (std::string line; std::getline(log, line);)
+            if (line.find(" -> ") != std::string::npos) ++n;
+        return n;
+    }
+    bool WaitTotal(const std::string& step) {
+        const std::string want = Shown(total_);
+        if (till.WaitFor(
+                step + ": the total " + want + " on the customer display",
+                [&] { return till.DisplayedTotal() == want; }, 30s))
+            return true;
+        ADD_FAILURE() << "the customer display shows " << till.DisplayedTotal();
+        return false;
+    }
+
+    // The code and Enter into the barcode box, as a reader types them: one
+    // more goods lookup, and the total grows by the goods' price.
+    bool Scan(const std::string& code, long long price = -1) {
+        const size_t before = Lookups();
+        total_ += price < 0 ? Price(code) : price;
+        till.Key(ScannerKeys({code}), 8);
+        return till.WaitFor("the goods lookup of " + code, [&] { return Lookups() > before; }, 30s) &&
+               WaitTotal("scan " + code);
+    }
+
+    // The window titled `title` in front with the keyboard (checked, not given).
+    unsigned long WithKeyboard(const std::string& title) {
+        const unsigned long id = till.WaitWindow(title);
+        if (!id) return 0;
+        if (!till.WaitFor(
+                "the keyboard on \"" + title + "\"", [&] { return till.FocusedWindow() == id; }, 10s))
+            return 0;
+        if (!till.WaitFor("\"" + title + "\" in front", [&] { return till.InFront(id); }, 10s)) return 0;
+        return id;
+    }
+
+    // The box that tells a code typed at a box was not taken: shown (another
+    // window than `not`), read, closed with Enter.
+    bool ToldNotTaken(unsigned long notThis = 0) {
+        unsigned long told = 0;
+        if (!till.WaitFor(
+                "the box telling that the code typed at the question was not taken",
+                [&] {
+                    told = till.FindWindow(kPlainBox);
+                    return told != 0 && told != notThis;
+                },
+                30s))
+            return false;
+        if (!WithKeyboard(kPlainBox)) return false;
+        Shot("told_not_taken");
+        till.KeyAfterPause("Return");
+        return till.WaitWindowGone(kPlainBox);
+    }
+
+    // The sale on screen paid in cash by the keyboard (F8, Tab x7, Space).
+    bool PayCash() {
+        const long long before = Slips();
+        till.KeyAfterPause("F8");
+        if (!WithKeyboard(kCashDialog)) return false;
+        till.Key(Tabs(kTabsToOk) + "space");
+        if (!till.WaitFor("the cash sale stored", [&] { return Slips() > before; })) return false;
+        if (!till.WaitWindowGone(kCashDialog)) return false;
+        EXPECT_EQ(Text("select cast(MeaChul_Amt as integer) from Sale_MeaChulM where Sl_No = (select max(Sl_No) "
+                       "from Sale_MeaChulM)"),
+                  std::to_string(total_));
+        total_ = 0;
+        return true;
+    }
+
+    // The goods lines of the newest slip, "barcode x quantity" in line order.
+    std::string LastSlipLines() {
+        return Text(
+            "select group_concat(I.Barcode || ' x ' || cast(T.G_Qty as integer), ', ') from (select * from "
+            "Sale_MeaChulT where Sl_No = (select max(Sl_No) from Sale_MeaChulM) and Amt > 0 order by rowid) T join "
+            "Comm_Goods_interCode I on I.Admin_Code = T.Admin_Code and I.G_Code = T.G_Code");
+    }
+
+    e2e::TillSession till;
+    long long total_ = 0;
+    int shots_ = 0;
+};
+
+// The next customer's first code, typed as the payment is confirmed with the
+// keyboard, reaches the sale screen whole: in the same stream as the
+// confirming Space (8 ms behind it), in a stream of its own (xdotool's start
+// behind it), by card, and with the till stopped from the confirm until the
+// code was typed.
+TEST_P(KeysWhereMeant, AScanRightBehindThePaymentsConfirmArrivesWhole) {
+    struct Case {
+        const char* what;
+        const char* key;     // F8 cash, F7 card
+        const char* dialog;
+        bool oneStream;      // the code in the confirm's own stream of keys
+        bool stopped;        // the till stopped from the confirm to the code's end
+        int goods;           // the demo's goods sold, then the next customer's
+    };
+    const Case cases[] = {
+        {"cash, one stream", "F8", kCashDialog, true, false, 31},
+        {"cash, a stream of its own", "F8", kCashDialog, false, false, 33},
+        {"card, one stream", "F7", kCardDialog, true, false, 35},
+        {"cash, the till stopped", "F8", kCashDialog, false, true, 37},
+        {"card, the till stopped", "F7", kCardDialog, false, true, 39},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string sold = DemoBarcode(c.goods), next = DemoBarcode(c.goods + 1);
+        ASSERT_TRUE(Scan(sold));
+        const long long slips = Slips();
+        till.KeyAfterPause(c.key);
+        ASSERT_NE(WithKeyboard(c.dialog), 0UL);
+        if (c.key == std::string("F7")) till.TypeText(kCardNo, 8);
+        const size_t lookups = Lookups();
+        const std::string confirm = Tabs(kTabsToOk) + "space";
+        if (c.oneStream) {
+            till.Key(confirm + " " + ScannerKeys({next}), 8);
+        } else {
+            till.Key(confirm, 8);
+            if (c.stopped) till.PauseTill();
+            till.Key(ScannerKeys({next}), 8);
+            if (c.stopped) till.ResumeTill();
+        }
+        ASSERT_TRUE(till.WaitFor("the sale stored", [&] { return Slips() > slips; }));
+        EXPECT_EQ(LastSlipLines(), sold + " x 1");
+        total_ = Price(next);
+        ASSERT_TRUE(WaitTotal(std::string(c.what) + ": the next customer's code"));
+        Shot(std::string("next_code_") + std::to_string(c.goods));
+        EXPECT_EQ(Lookups(), lookups + 1) << "the code was looked up in pieces, or not once";
+        EXPECT_EQ(till.FindWindow(c.dialog), 0UL);
+        ASSERT_TRUE(PayCash());
+        EXPECT_EQ(LastSlipLines(), next + " x 1");
+    }
+    EXPECT_EQ(Number("select count(*) from Card_infoM"), 2);
+}
+
+// A scan typed while the delete question is up presses none of its buttons:
+// the lines stay, and once the cashier answered, a box says the code was not
+// taken; scanned again, it is sold.
+TEST_P(KeysWhereMeant, AScanAnswersNoDeleteQuestion) {
+    const std::string a = DemoBarcode(41), b = DemoBarcode(42), c = DemoBarcode(43);
+    ASSERT_TRUE(Scan(a));
+    ASSERT_TRUE(Scan(b));
+    till.KeyAfterPause("alt+r");  // 삭제: the last line is the active one
+    ASSERT_NE(WithKeyboard(kDeleteAsk), 0UL);
+    const size_t lookups = Lookups();
+    till.Key(ScannerKeys({c}), 8);
+    Shot("delete_question_after_scan");
+    ASSERT_NE(WithKeyboard(kDeleteAsk), 0UL) << "the scan answered the question";
+    till.KeyAfterPause("alt+n");
+    ASSERT_TRUE(till.WaitWindowGone(kDeleteAsk));
+    ASSERT_TRUE(ToldNotTaken());
+    EXPECT_EQ(Lookups(), lookups) << "the code typed at the question was looked up";
+    ASSERT_TRUE(WaitTotal("the lines kept"));
+    ASSERT_TRUE(Scan(c));
+    ASSERT_TRUE(PayCash());
+    EXPECT_EQ(LastSlipLines(), a + " x 1, " + b + " x 1, " + c + " x 1");
+}
+
+// A scan typed while an OK-only box is up ("조회하신 전표가 존재하지
+// 않습니다.", after a slip the books do not hold) does not close it; the
+// slip's text stays in the barcode box selected, and the next scan replaces it.
+TEST_P(KeysWhereMeant, AScanClosesNoBoxAndReplacesARefusedSlip) {
+    const std::string a = DemoBarcode(44), b = DemoBarcode(45);
+    ASSERT_TRUE(Scan(a));
+    const size_t lookups = Lookups();
+    till.KeyAfterPause(ScannerKeys({kNoSlip}));
+    const unsigned long box = WithKeyboard(kPlainBox);
+    ASSERT_NE(box, 0UL);
+    till.Key(ScannerKeys({b}), 8);
+    Shot("slip_box_after_scan");
+    ASSERT_EQ(till.FindWindow(kPlainBox), box) << "the scan closed the box";
+    till.KeyAfterPause("Return");
+    ASSERT_TRUE(ToldNotTaken(box));
+    EXPECT_EQ(Lookups(), lookups);
+    // The refused slip is still in the box, all of it selected: the scan
+    // replaces it.
+    ASSERT_TRUE(Scan(b));
+    EXPECT_EQ(Lookups(), lookups + 1);
+    ASSERT_TRUE(PayCash());
+    EXPECT_EQ(LastSlipLines(), a + " x 1, " + b + " x 1");
+}
+
+// After a card reply nobody could read (1777: the double answers it
+// garbled), the same card for the same amount asks before it is sent again.
+// A scan typed while that question is up sends nothing: the card host sees
+// one request only.
+TEST_P(KeysWhereMeant, AScanSendsNoCardRequestAgain) {
+    ASSERT_TRUE(Scan(kWater));
+    till.KeyAfterPause("1 7 7 7 F3");  // the line's price
+    total_ = 1777;
+    ASSERT_TRUE(WaitTotal("the price 1777"));
+    till.KeyAfterPause("F7");
+    const unsigned long dialog = WithKeyboard(kCardDialog);
+    ASSERT_NE(dialog, 0UL);
+    till.TypeText(kCardNo, 8);
+    till.Key(Tabs(kTabsToOk) + "space");
+    ASSERT_TRUE(till.WaitFor("the host asked for 1777", [&] { return HostRequests() == 1; }));
+    // The boxes up to the one that says the outcome is unknown.
+    for (bool unknown = false; !unknown;) {
+        std::string title;
+        ASSERT_TRUE(till.WaitFor("a box after the unclear reply", [&] {
+            for (const char* t : {kUnknownBox, kPlainBox})
+                if (till.FindWindow(t)) {
+                    title = t;
+                    return true;
+                }
+            return false;
+        }));
+        ASSERT_NE(WithKeyboard(title), 0UL);
+        till.KeyAfterPause("Return");
+        ASSERT_TRUE(till.WaitWindowGone(title));
+        unknown = title == kUnknownBox;
+    }
+    Shot("unclear_reply");
+    // The same card again, and 승인요청: the question.
+    ASSERT_NE(WithKeyboard(kCardDialog), 0UL);
+    till.ClickAt(dialog, kCardNoX, kCardNoY);
+    till.TypeText(kCardNo, 8);
+    till.ClickAt(dialog, e2e::kPayOkX, e2e::kPayOkY);
+    ASSERT_NE(WithKeyboard(kUnknownBox), 0UL);
+    const size_t lookups = Lookups();
+    till.Key(ScannerKeys({DemoBarcode(46)}), 8);
+    Shot("resend_question_after_scan");
+    ASSERT_NE(WithKeyboard(kUnknownBox), 0UL) << "the scan answered the question";
+    EXPECT_EQ(HostRequests(), 1U) << till.CardHostLog();
+    till.KeyAfterPause("alt+n");
+    ASSERT_TRUE(till.WaitWindowGone(kUnknownBox));
+    ASSERT_TRUE(ToldNotTaken());
+    ASSERT_NE(WithKeyboard(kCardDialog), 0UL);
+    till.KeyAfterPause("alt+x");
+    ASSERT_TRUE(till.WaitWindowGone(kCardDialog));
+    EXPECT_EQ(HostRequests(), 1U) << till.CardHostLog();
+    EXPECT_EQ(Lookups(), lookups);
+    EXPECT_EQ(Number("select count(*) from Card_infoM"), 0);
+    ASSERT_TRUE(PayCash());
+    EXPECT_EQ(LastSlipLines(), std::string(kWater) + " x 1");
+}
+
+// A Tab (a reader that ends its codes with Tab, or a key pressed by mistake)
+// puts the focus on no button: the next two scans are sold, no question comes.
+TEST_P(KeysWhereMeant, TabThenTwoScansPressNoButton) {
+    const std::string a = DemoBarcode(47), b = DemoBarcode(48), c = DemoBarcode(49);
+    ASSERT_TRUE(Scan(a));
+    for (const char* tab : {"Tab", "Tab Tab", "Tab Tab Tab", "shift+Tab"}) {
+        SCOPED_TRACE(tab);
+        const size_t lookups = Lookups();
+        till.KeyAfterPause(tab);
+        till.Key(ScannerKeys({b, c}), 8);
+        total_ += Price(b) + Price(c);
+        ASSERT_TRUE(WaitTotal(std::string(tab) + " then two scans"));
+        EXPECT_EQ(Lookups(), lookups + 2);
+        EXPECT_EQ(till.FindWindow(kHoldBox), 0UL);
+        EXPECT_EQ(till.FindWindow(e2e::kSale), till.FocusedWindow());
+    }
+    Shot("after_tabs");
+    ASSERT_TRUE(PayCash());
+    EXPECT_EQ(LastSlipLines(), a + " x 1, " + b + " x 4, " + c + " x 4");
+    EXPECT_EQ(Number("select count(*) from Sale_MeaChulM_POS_BoRyu"), 0);
+}
+
+// A member card that finds no member (the finder closed with Esc) stays in
+// the barcode box selected: the next scan replaces it and is sold.
+TEST_P(KeysWhereMeant, AScanAfterAnUnknownMemberCardIsSold) {
+    const std::string a = DemoBarcode(50);
+    const size_t lookups = Lookups();
+    till.Key(ScannerKeys({kRemovedMember}), 8);
+    ASSERT_NE(WithKeyboard(kMemberFinder), 0UL);
+    Shot("member_finder");
+    till.KeyAfterPause("Escape");
+    ASSERT_TRUE(till.WaitWindowGone(kMemberFinder));
+    ASSERT_TRUE(Scan(a));
+    EXPECT_EQ(Lookups(), lookups + 1);
+    EXPECT_EQ(till.FindWindow(kMemberFinder), 0UL);
+    ASSERT_TRUE(PayCash());
+    EXPECT_EQ(LastSlipLines(), a + " x 1");
+}
+
+INSTANTIATE_TEST_SUITE_P(, KeysWhereMeant, ::testing::Values(Desktop::BareDisplay, Desktop::WindowManager),
+                         [](const ::testing::TestParamInfo<Desktop>& info) {
+                             return info.param == Desktop::WindowManager ? "WindowManager" : "BareDisplay";
+                         });
+
+}  // namespace

@@ -1,0 +1,84 @@
+// Which keys answer a message box: a cashier's, after a pause; never a
+// barcode reader's, whose keys come a few ms apart.
+#include "platform/forms/box_keys.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Press {
+    std::uint32_t ms;
+    int key;
+    std::string text;
+    bool answerKey;
+    bool repeat = false;
+};
+constexpr int kReturn = 13, kEscape = 27, kY = 'Y';
+
+struct Case {
+    const char* what;
+    std::uint32_t before;  // the last key pressed before the box (any window)
+    std::vector<Press> keys;
+    std::vector<bool> taken;  // per key
+    std::string typed;
+};
+
+std::vector<Press> Scan(std::uint32_t at, const std::string& code, int gap = 8) {
+    std::vector<Press> keys;
+    for (char c : code) {
+        keys.push_back({at, c, std::string(1, c), false});
+        at += gap;
+    }
+    keys.push_back({at, kReturn, "", true});
+    return keys;
+}
+
+TEST(BoxKeys, AScanAnswersNoBoxAndIsKeptToBeTold) {
+    const std::vector<Case> cases = {
+        {"a cashier's Enter a second after the key that brought the box", 1000, {{2000, kReturn, "", true}}, {true}, ""},
+        {"Esc just over the gap", 1000, {{1000 + 150, kEscape, "", true}}, {true}, ""},
+        {"Enter just under the gap", 1000, {{1000 + 149, kReturn, "", true}}, {false}, ""},
+        {"a scan long after the box came: none of its keys", 1000, Scan(5000, "8801"),
+         {false, false, false, false, false}, "8801"},
+        {"a scan at 40 ms a key (a loaded machine)", 1000, Scan(5000, "12", 40), {false, false, false}, "12"},
+        {"a scan right behind the scan's Enter that brought the box", 1000, Scan(1005, "77"), {false, false, false}, "77"},
+        {"a button's letter after a pause answers", 1000, {{3000, kY, "Y", true}}, {true}, ""},
+        {"a button's letter inside a code does not", 1000, Scan(3000, "MQY"), {false, false, false, false}, "MQY"},
+        {"a key held down answers with its first press only", 1000,
+         {{3000, kReturn, "", true}, {3500, kReturn, "", true, true}}, {true, false}, ""},
+        {"the scan's Enter, then the cashier's after a pause", 1000,
+         [] {
+             auto k = Scan(3000, "5");
+             k.push_back({4000, kReturn, "", true});
+             return k;
+         }(),
+         {false, false, true}, "5"},
+        {"the clock wrapped", 0xFFFFFF00u, {{0x100, kReturn, "", true}}, {true}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        forms::KeyPace pace;
+        pace.Press(c.before, 'A', false);
+        forms::BoxKeys box;
+        ASSERT_EQ(c.keys.size(), c.taken.size());
+        for (size_t i = 0; i < c.keys.size(); ++i) {
+            const Press& k = c.keys[i];
+            pace.Press(k.ms, k.key, k.repeat);
+            EXPECT_EQ(box.Take(pace, k.text, k.answerKey), c.taken[i]) << "key " << i;
+            // The same press at the box's parent: the same answer, counted once.
+            pace.Press(k.ms, k.key, k.repeat);
+            EXPECT_EQ(box.Take(pace, k.text, k.answerKey), c.taken[i]) << "key " << i << " at the parent";
+        }
+        EXPECT_EQ(box.Typed(), c.typed);
+    }
+}
+
+TEST(BoxKeys, TheCashierIsToldTheCodeInKorean) {
+    EXPECT_EQ(forms::BoxKeptTypedText("8801000000012"),
+              "메시지 창이 떠 있는 동안 입력된 코드 [8801000000012]는 받지 않았습니다.\n창을 닫은 뒤 다시 입력하십시오.");
+}
+
+}  // namespace
