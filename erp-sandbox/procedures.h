@@ -73,6 +73,10 @@ std::string SignedByKind(const std::string& value, const std::string& kind);
 // the original card data of a cancel): what the statement log and error texts
 // mask as card fields, whatever their shape.
 std::span<const text::CardField> CardDataArguments();
+// A statement or its failure as the log and error texts show it: card numbers
+// masked where they stand (those card fields, track data), personal numbers
+// masked, goods codes and barcodes as they are (text::BareCardNumbers::Keep).
+std::string MaskedStatement(std::string_view text);
 
 // Registers every procedure of the sandbox (once; later calls do nothing).
 void RegisterBuiltInProcedures();
