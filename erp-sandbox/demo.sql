@@ -33,7 +33,7 @@ insert into Comm_Sale_Place_M (Admin_Code, Sale_Place_Code, Sale_Place_Name, clo
 values ('pelmardoxi', '001', '데모 본점', '00:00', '0');
 insert into Comm_CodeX (Admin_Code, Kind, Code, Name) values
   ('pelmardoxi', '002', '221', '매출출고'),
-  ('pelmardoxi', '002', '212', '판매반품'),
+  ('pelmardoxi', '002', '212', '매출반품'),
   ('pelmardoxi', '010', '101', '본사창고'),
   ('pelmardoxi', '010', '102', '매장창고');
 insert into Comm_Sale_Place_ChangGo (Admin_Code, Sale_Place_Code, ChangGo_Code, Stts) values

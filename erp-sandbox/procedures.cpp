@@ -184,6 +184,10 @@ std::string NowText() {
     return buf;
 }
 
+std::string SignedByKind(const std::string& value, const std::string& kind) {
+    return "case substr(" + kind + ", 1, 2) when '21' then -(" + value + ") else " + value + " end";
+}
+
 void RegisterBuiltInProcedures() {
     static std::once_flag once;
     std::call_once(once, [] {

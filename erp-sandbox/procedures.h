@@ -64,10 +64,19 @@ std::optional<ProcCall> ParseProcedureCall(std::string_view statement);
 // The clock's now (sys::Now) as the procedures store it: "yyyy-mm-dd hh:mm:ss".
 std::string NowText();
 
+// A sale line's quantity or amount (`value`, a column of the line whose kind
+// is `kind`) as money and goods leaving the shop: a return (kinds 21x, stored
+// with the quantity and amount it took back) counts against the sales.
+std::string SignedByKind(const std::string& value, const std::string& kind);
+
 // The arguments of the procedures that carry card data (the card box's text,
 // the original card data of a cancel): what the statement log and error texts
 // mask as card fields, whatever their shape.
 std::span<const text::CardField> CardDataArguments();
+// A statement or its failure as the log and error texts show it: card numbers
+// masked where they stand (those card fields, track data), personal numbers
+// masked, goods codes and barcodes as they are (text::BareCardNumbers::Keep).
+std::string MaskedStatement(std::string_view text);
 
 // Registers every procedure of the sandbox (once; later calls do nothing).
 void RegisterBuiltInProcedures();

@@ -38,6 +38,10 @@ constexpr text::CardField kCardDataArguments[] = {{"SP_POS_CardinfoM_Save", 9}, 
 
 std::span<const text::CardField> CardDataArguments() { return kCardDataArguments; }
 
+std::string MaskedStatement(std::string_view text) {
+    return text::MaskPersonalNumbers(text, kCardDataArguments, text::BareCardNumbers::Keep);
+}
+
 void RegisterCardProcedures() { RegisterProcedure("SP_POS_CardinfoM_Save", CardInfoSave); }
 
 }  // namespace erp_sandbox

@@ -41,14 +41,17 @@ std::pair<double, double> Sums(ProcContext& ctx, const Named& params, const std:
         " from Sale_MeaChulM m join %T on %J where m.Admin_Code = @c and m.MeaChul_date >= @m1 and "
         "m.MeaChul_date < @d and " +
         StoreCondition(store, "m.Sale_Place");
-    auto part = [&](const char* sum, const char* table, const char* join) {
+    auto part = [&](const std::string& sum, const char* table, const char* join) {
         std::string s = slips;
         s.replace(s.find("%T"), 2, table);
         s.replace(s.find("%J"), 2, join);
         return std::string("(select ifnull(sum(") + sum + "), 0)" + s + ")";
     };
     const db::ResultSet r = ctx.db.Query(
-        "select " + part("t.Amt", "Sale_MeaChulT t", "t.Admin_Code = m.Admin_Code and t.Sl_No = m.Sl_No") + ", " +
+        "select " +
+            part(SignedByKind("t.Amt", "t.subul_kind"), "Sale_MeaChulT t",
+                 "t.Admin_Code = m.Admin_Code and t.Sl_No = m.Sl_No") +
+            ", " +
             part("i.hap_amt", "Acct_IpJi_Info i", "i.Admin_Code = m.Admin_Code and i.sl_no = m.Sl_No"),
         {}, params);
     return {r.rows[0][0].NumberOrZero(), r.rows[0][1].NumberOrZero()};
@@ -68,8 +71,9 @@ db::ResultSet DayRows(ProcContext& ctx, const Named& params, const std::string& 
         " select m.in_date as k1, 0 as k0, t.Sl_No as k3, 0 as k2, t.Seq as k4, m.MeaChul_date as ij_Date,"
         "  ifnull(m.user_id, '') as User_Id, ifnull(m.User_name, '') as User_Name, t.Sl_No as JNO, '' as ACNo,"
         "  case when m.Remk = 'POS 매출취소' then '매출취소 ' else '' end || ifnull(t.G_name, '') as Remk,"
-        "  ifnull(t.G_Stand, '') as G_Stand, ifnull(t.G_Qty, 0) as G_Qty, ifnull(t.G_Price, 0) as G_Price,"
-        "  ifnull(t.Amt, 0) as MeaChul_Amt, 0 as IpKum_Amt"
+        "  ifnull(t.G_Stand, '') as G_Stand, " + SignedByKind("ifnull(t.G_Qty, 0)", "t.subul_kind") +
+            " as G_Qty, ifnull(t.G_Price, 0) as G_Price, " + SignedByKind("ifnull(t.Amt, 0)", "t.subul_kind") +
+            " as MeaChul_Amt, 0 as IpKum_Amt"
         " from Sale_MeaChulM m join Sale_MeaChulT t on t.Admin_Code = m.Admin_Code and t.Sl_No = m.Sl_No"
         " where m.Admin_Code = @c and m.MeaChul_date = @d and " +
             slips +

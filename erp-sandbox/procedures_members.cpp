@@ -67,7 +67,8 @@ db::ResultSet MemberHistory(ProcContext& ctx, const ProcArgs& a) {
         "case when T.Seq = (select min(Seq) from Sale_MeaChulT X where X.Admin_Code = T.Admin_Code and X.Sl_No = "
         "T.Sl_No) then ifnull((select min(ac_no) from Acct_IpJi_Info A where A.Admin_Code = M.Admin_Code and "
         "A.sl_no = M.Sl_No), '') else '' end, "
-        "ifnull(T.G_name, ''), ifnull(T.G_Stand, ''), T.G_Qty, T.G_Price, ifnull(T.Amt, T.G_Price * T.G_Qty), "
+        "ifnull(T.G_name, ''), ifnull(T.G_Stand, ''), " + SignedByKind("T.G_Qty", "T.subul_kind") + ", T.G_Price, " +
+        SignedByKind("ifnull(T.Amt, T.G_Price * T.G_Qty)", "T.subul_kind") + ", "
         "case when T.Seq = (select min(Seq) from Sale_MeaChulT X where X.Admin_Code = T.Admin_Code and X.Sl_No = "
         "T.Sl_No) then ifnull((select sum(hap_amt) from Acct_IpJi_Info A where A.Admin_Code = M.Admin_Code and "
         "A.sl_no = M.Sl_No), 0) else 0 end, M.Sl_No, T.Seq "

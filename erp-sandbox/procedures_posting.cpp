@@ -13,6 +13,9 @@ namespace erp_sandbox {
 namespace {
 
 // This area's own failures (besides the shared table of errors.h).
+// The stock-movement kind of a sale return ("매출반품").
+constexpr const char* kSaleReturn = "212";
+
 enum class PostingFailure { NoSlip, AlreadyCancelled };
 [[noreturn]] void Fail(PostingFailure f, const std::string& slip) {
     static const char* const texts[] = {"slip %s does not exist", "slip %s is already cancelled"};
@@ -61,8 +64,11 @@ db::ResultSet PaymentEntry(ProcContext& ctx, const ProcArgs& a) {
     return ctx.db.Query("select ? as AC_NO", {a.Text(1)});
 }
 
-// company, slip, 'POS': writes the cancelling slip (header and lines with
-// the signs turned), marks the cancelled header and answers the new slip.
+// company, slip, 'POS': writes the cancelling slip, marks the cancelled header
+// and answers the new slip. The slip is a return of the sale, as the ERP books
+// one: its header and every line of kind 212 (sale return), the lines with
+// the quantities and amounts sold (the kind says they come back), the header
+// with the amount turned negative, dated and timed when the refund was made.
 db::ResultSet CancelSlip(ProcContext& ctx, const ProcArgs& a) {
     a.Expect("Moriq_Sp_Sale_MeaChulMT_Cancel", 3);
     const std::string company = a.Text(0), slip = a.Text(1);
@@ -84,17 +90,17 @@ db::ResultSet CancelSlip(ProcContext& ctx, const ProcArgs& a) {
         "User_name, MeaChul_Amt, Beasong_Stts, Beasong_date, ipKum_Stts, ipKum_Gu, ipkum_date, Subul_kind, "
         "Pakage_Gu, Jumun_Route, stts, Remk, Sale_Place, vatYN, Jumun_Date, Jumun_Time, in_user, in_date, "
         "OffSet_Sl_No) select Admin_Code, ?, Site_Code, substr(?, 1, 10), Jumun_Gu, Comp_no, user_id, User_name, "
-        "-MeaChul_Amt, Beasong_Stts, Beasong_date, ipKum_Stts, ipKum_Gu, ipkum_date, Subul_kind, Pakage_Gu, "
-        "Jumun_Route, stts, 'POS 매출취소', Sale_Place, vatYN, Jumun_Date, Jumun_Time, in_user, ?, Sl_No "
+        "-MeaChul_Amt, Beasong_Stts, Beasong_date, ipKum_Stts, ipKum_Gu, ipkum_date, ?, Pakage_Gu, "
+        "Jumun_Route, stts, 'POS 매출취소', Sale_Place, vatYN, substr(?, 1, 10), substr(?, 12, 8), in_user, ?, Sl_No "
         "from Sale_MeaChulM where Admin_Code = ? and Sl_No = ?",
-        {fresh, now, now, company, slip});
+        {fresh, now, kSaleReturn, now, now, now, company, slip});
     ctx.db.Run(
         "insert into Sale_MeaChulT (Admin_Code, Sl_No, Seq, ChangGo_Code, Subul_kind, G_Code, Barcode, G_Name, "
         "G_Stand, G_Price, G_Qty, Amt, Dis_Gu, in_user, in_date, PanMeaDanGa, stts) select Admin_Code, ?, Seq, "
-        "ChangGo_Code, Subul_kind, G_Code, Barcode, G_Name, G_Stand, G_Price, -G_Qty, -Amt, Dis_Gu, in_user, ?, "
+        "ChangGo_Code, ?, G_Code, Barcode, G_Name, G_Stand, G_Price, G_Qty, Amt, Dis_Gu, in_user, ?, "
         "PanMeaDanGa, '0' from Sale_MeaChulT "
         "where Admin_Code = ? and Sl_No = ?",
-        {fresh, now, company, slip});
+        {fresh, kSaleReturn, now, company, slip});
     ctx.db.Run("update Sale_MeaChulM set OffSet_Sl_No = ? where Admin_Code = ? and Sl_No = ?", {fresh, company, slip});
     return ctx.db.Query("select ? as Sl_No", {fresh});
 }

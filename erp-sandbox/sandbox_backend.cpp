@@ -24,7 +24,6 @@
 #include "platform/db/connection_string.h"
 #include "platform/db/error.h"
 #include "platform/sys/private_files.h"
-#include "platform/text/personal_numbers.h"
 
 namespace erp_sandbox {
 namespace {
@@ -367,7 +366,7 @@ private:
             throw;
         } catch (const db::Error& e) {
             throw NamedFailure(
-                SandboxError(Failure::InStatement, {e.description, text::MaskPersonalNumbers(statement, CardDataArguments())}, e.number, e.nativeError));
+                SandboxError(Failure::InStatement, {e.description, MaskedStatement(statement)}, e.number, e.nativeError));
         }
     }
 

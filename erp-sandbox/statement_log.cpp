@@ -9,7 +9,6 @@
 
 #include "erp-sandbox/procedures.h"
 #include "platform/sys/clock.h"
-#include "platform/text/personal_numbers.h"
 
 namespace erp_sandbox {
 
@@ -24,9 +23,9 @@ void StatementLog::Write(std::string_view database, std::string_view statement, 
     std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d %02d:%02d:%02d", d.year, d.month, d.day, d.hour, d.minute,
                   d.second);
     line = std::string(stamp) + " [" + std::string(database) + "] ";
-    line += failure.empty() ? "ok: " : "FAILED (" + text::MaskPersonalNumbers(failure, CardDataArguments()) + "): ";
+    line += failure.empty() ? "ok: " : "FAILED (" + MaskedStatement(failure) + "): ";
     // One line per statement; a NUL in a text shows as "\0".
-    for (char c : text::MaskPersonalNumbers(statement, CardDataArguments())) {
+    for (char c : MaskedStatement(statement)) {
         if (c == '\0')
             line += "\\0";
         else

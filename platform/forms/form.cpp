@@ -76,6 +76,10 @@ void Form::Move(double left, double top, double width, double height) {
     if (moved == Moved::Size && loaded_ && visible_) FireResize();
 }
 
+double Form::LeastWidth() const { return Resize.Empty() ? std::min(design_.geo.Width, s_.geo.Width) : 0; }
+
+double Form::LeastHeight() const { return Resize.Empty() ? std::min(design_.geo.Height, s_.geo.Height) : 0; }
+
 double Form::ScaleWidth() const {
     int bs = std::clamp(s_.borderStyle, 0, 5);
     double w = s_.geo.Width - 2 * Runtime::Get().frame.side[bs];

@@ -62,6 +62,13 @@ public:
     bool MaxButton() const { return s_.maxButton; }
     void SetMinButton(bool on);
     void SetMaxButton(bool on);
+    // The smallest size (as Width and Height) the user can give the window.
+    // One whose content follows its size (something listens to its Resize,
+    // a splitter) has none (0); any other keeps its controls where the
+    // design placed them, so it cannot be made smaller than its design, nor
+    // than the program made it when that is smaller.
+    double LeastWidth() const;
+    double LeastHeight() const;
     // A size-locked window cannot be resized by the user, whatever its border.
     bool SizeLocked() const { return s_.sizeLocked; }
     void SetSizeLocked(bool on);

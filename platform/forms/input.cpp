@@ -1,5 +1,7 @@
 #include "platform/forms/input.h"
 
+#include <algorithm>
+
 #include "platform/forms/internal.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/runtime.h"
@@ -310,7 +312,7 @@ void CloseForm(Form& f) {
 void ResizeForm(Form& f, double width, double height) {
     Act([&] {
         CheckForm(f, "resize");
-        f.Move(f.Left(), f.Top(), width, height);
+        f.Move(f.Left(), f.Top(), std::max(width, f.LeastWidth()), std::max(height, f.LeastHeight()));
     });
 }
 

@@ -241,6 +241,11 @@ public:
     int ActiveCol() const;
     // Makes (col,row) the active cell; LeaveCell fires and may cancel.
     void SetActiveCell(int col, int row);
+    // The data rows a page of the grid shows from `row` on (down, or up when
+    // `up`): the rows whose heights fit whole in its height less its frame,
+    // the header row and a horizontal scroll bar the columns need; at least
+    // 1. Page Up and Page Down move the active row by it.
+    int RowsShown(int row, bool up = false) const;
     int OperationMode() const { return sheet_.operationMode; }
     void SetOperationMode(int mode);
     bool IsRowSelected(int row) const;

@@ -205,6 +205,26 @@ void Spread::CancelEdit() {
 
 void Spread::FocusLeaving() { CommitEdit(); }
 
+int Spread::RowsShown(int row, bool up) const {
+    // A window's frame takes 2 pixels a side and a scroll bar 16 (15 twips a
+    // pixel).
+    constexpr double kFrame = 2 * 2 * 15.0, kScrollBar = 16 * 15.0;
+    double room = Height() - kFrame;
+    if (DisplayColHeaders()) room -= RowHeightToTwips(RowHeight(0));
+    double wide = DisplayRowHeaders() && !ColHidden(0) ? ColWidthToTwips(ColWidth(0)) : 0;
+    for (int col = 1; col <= MaxCols(); ++col)
+        if (!ColHidden(col)) wide += ColWidthToTwips(ColWidth(col));
+    if (ScrollBars() & ScrollBarsHorizontal && wide > Width() - kFrame) room -= kScrollBar;
+    int shown = 0;
+    for (int r = std::clamp(row, 1, std::max(MaxRows(), 1)); r >= 1 && r <= MaxRows(); r += up ? -1 : 1) {
+        if (RowHidden(r)) continue;
+        room -= RowHeightToTwips(RowHeight(r));
+        if (room < 0) break;
+        ++shown;
+    }
+    return std::max(shown, 1);
+}
+
 void Spread::DefaultKeyDown(int keyCode, int shift) {
     int col = ActiveCol(), row = ActiveRow();
     if (row == 0) return;
@@ -222,8 +242,9 @@ void Spread::DefaultKeyDown(int keyCode, int shift) {
         // to the first or last row as well.
         case vbKeyHome: MoveActive(ShownCol(1, +1), (shift & vbCtrlMask) ? 1 : row, shift); break;
         case vbKeyEnd: MoveActive(ShownCol(MaxCols(), -1), (shift & vbCtrlMask) ? MaxRows() : row, shift); break;
-        case vbKeyPageUp: MoveActive(col, row - 10, shift); break;
-        case vbKeyPageDown: MoveActive(col, row + 10, shift); break;
+        // A page is what the grid shows.
+        case vbKeyPageUp: MoveActive(col, row - RowsShown(row, true), shift); break;
+        case vbKeyPageDown: MoveActive(col, row + RowsShown(row), shift); break;
         case vbKeySpace:
             // The space bar presses the button of the active cell.
             if (shift == 0 && CanPress(col, row)) ButtonClicked(col, row, 0);

@@ -105,17 +105,20 @@ std::string SheetFontFamily(const Font& font) {
     return "NanumGothic";
 }
 
-void WriteSheetsPdf(const std::vector<Sheet>& sheets, const std::filesystem::path& file) {
+void WriteSheetsPdf(const std::vector<Sheet>& sheets, const std::filesystem::path& file,
+                    const std::function<void(int page)>& onPage) {
     Sheet blank;
     const std::vector<Sheet> one{blank};
     const std::vector<Sheet>& pages = sheets.empty() ? one : sheets;
     cairo_surface_t* surface =
         cairo_pdf_surface_create(file.c_str(), pages[0].width / kTwipsPerPoint, pages[0].height / kTwipsPerPoint);
     cairo_t* cr = cairo_create(surface);
+    int drawn = 0;
     for (const Sheet& sheet : pages) {
         cairo_pdf_surface_set_size(surface, sheet.width / kTwipsPerPoint, sheet.height / kTwipsPerPoint);
         DrawSheet(cr, sheet);
         cairo_show_page(cr);
+        if (onPage) onPage(++drawn);
     }
     cairo_destroy(cr);
     cairo_surface_finish(surface);

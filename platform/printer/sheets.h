@@ -14,6 +14,7 @@
 // Positions are twips from the top-left corner of the paper.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -61,9 +62,11 @@ struct SheetDocument {
 // names are NanumGothic, "굴림체" is NanumGothicCoding.
 std::string SheetFontFamily(const Font& font);
 
-// Writes the sheets as one PDF, a page per sheet, fonts embedded. Throws
-// vb::Error 482 when the file cannot be written. No sheets: one blank page.
-void WriteSheetsPdf(const std::vector<Sheet>& sheets, const std::filesystem::path& file);
+// Writes the sheets as one PDF, a page per sheet, fonts embedded; `onPage`
+// (when given) hears the number of each page drawn. Throws vb::Error 482 when
+// the file cannot be written. No sheets: one blank page.
+void WriteSheetsPdf(const std::vector<Sheet>& sheets, const std::filesystem::path& file,
+                    const std::function<void(int page)>& onPage = {});
 
 // A sheet drawn into pixels: 32-bit 0xffRRGGBB values, row by row.
 struct SheetImage {

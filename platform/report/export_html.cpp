@@ -47,6 +47,7 @@ void HtmlExport::Export(const std::vector<Page>& pages) {
     for (const detail::GridRow& row : grid.rows) {
         if (row.page != page) {
             if (page >= 0) html += "</table>\n";
+            if (page >= 0 && OnPage) OnPage(page + 1);
             page = row.page;
             html += "<table id=\"page" + std::to_string(page + 1) + "\">\n";
         }
@@ -55,6 +56,7 @@ void HtmlExport::Export(const std::vector<Page>& pages) {
         html += "</tr>\n";
     }
     if (page >= 0) html += "</table>\n";
+    if (page >= 0 && OnPage) OnPage(page + 1);
     html += "</body>\n</html>\n";
     WriteReplacing(target, [&](const std::filesystem::path& temp) {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);

@@ -22,7 +22,8 @@ void Check(lxw_error rc, const std::string& what) {
     if (rc != LXW_NO_ERROR) Raise(kErrExport, what + ": " + lxw_strerror(rc));
 }
 
-void WriteWorkbook(const detail::TextGrid& grid, const std::filesystem::path& file) {
+void WriteWorkbook(const detail::TextGrid& grid, const std::filesystem::path& file,
+                   const std::function<void(int page)>& onPage) {
     lxw_workbook* wb = workbook_new(file.c_str());
     if (!wb) Raise(kErrExport, file.string() + ": cannot create the workbook");
     lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
@@ -44,6 +45,7 @@ void WriteWorkbook(const detail::TextGrid& grid, const std::filesystem::path& fi
                              nullptr);
     }
     for (size_t r = 0; r < grid.rows.size(); ++r) {
+        if (onPage && r > 0 && grid.rows[r].page != grid.rows[r - 1].page) onPage(grid.rows[r - 1].page + 1);
         const auto& cells = grid.rows[r].cells;
         for (size_t c = 0; c < cells.size(); ++c) {
             if (cells[c].empty()) continue;
@@ -60,6 +62,7 @@ void WriteWorkbook(const detail::TextGrid& grid, const std::filesystem::path& fi
             }
         }
     }
+    if (onPage && !grid.rows.empty()) onPage(grid.rows.back().page + 1);
     Check(workbook_close(wb), file.string());
 }
 
@@ -68,7 +71,7 @@ void WriteWorkbook(const detail::TextGrid& grid, const std::filesystem::path& fi
 void ExcelExport::Export(const std::vector<Page>& pages) {
     std::filesystem::path target = WorkbookName(FileName);
     detail::TextGrid grid = detail::MakeGrid(pages, false);
-    WriteReplacing(target, [&](const std::filesystem::path& temp) { WriteWorkbook(grid, temp); });
+    WriteReplacing(target, [&](const std::filesystem::path& temp) { WriteWorkbook(grid, temp, OnPage); });
     written_ = target;
 }
 

@@ -42,7 +42,7 @@ void WriteReplacing(const std::filesystem::path& target,
 void PdfExport::Export(const std::vector<Page>& pages) {
     std::vector<printer::Sheet> sheets;
     for (const Page& p : pages) sheets.push_back(ToSheet(p));
-    WriteReplacing(FileName, [&](const std::filesystem::path& temp) { printer::WriteSheetsPdf(sheets, temp); });
+    WriteReplacing(FileName, [&](const std::filesystem::path& temp) { printer::WriteSheetsPdf(sheets, temp, OnPage); });
 }
 
 namespace detail {

@@ -10,6 +10,8 @@
 //   report::PdfExport pdf;    pdf.FileName = "/home/pos/day.PDF";  pdf.Export(rpt.Pages());
 //
 // Failures are vb::Error kErrExport (error.h) naming the file and the reason.
+// Each export's OnPage, when set, hears the number of every page written, in
+// order, before the file is complete (a progress display follows it).
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -26,6 +28,7 @@ namespace report {
 class ExcelExport {
 public:
     std::string FileName;
+    std::function<void(int page)> OnPage;
     void Export(const std::vector<Page>& pages);
     const std::filesystem::path& WrittenFile() const { return written_; }
 
@@ -39,6 +42,7 @@ class HtmlExport {
 public:
     std::string OutputPath;
     std::string FileName;
+    std::function<void(int page)> OnPage;
     void Export(const std::vector<Page>& pages);
 };
 
@@ -46,6 +50,7 @@ public:
 class PdfExport {
 public:
     std::string FileName;
+    std::function<void(int page)> OnPage;
     void Export(const std::vector<Page>& pages);
 };
 

@@ -208,12 +208,12 @@ std::string MaskCardField(std::string_view value) {
     return std::string(number.size() - keep, '*') + number.substr(number.size() - keep);
 }
 
-std::string MaskPersonalNumbers(std::string_view text, std::span<const CardField> cardFields) {
-    if (cardFields.empty()) return MaskPersonalNumbers(text);
-    return MaskPersonalNumbers(MaskCardFields(text, cardFields));
+std::string MaskPersonalNumbers(std::string_view text, std::span<const CardField> cardFields, BareCardNumbers bare) {
+    if (cardFields.empty()) return MaskPersonalNumbers(text, bare);
+    return MaskPersonalNumbers(MaskCardFields(text, cardFields), bare);
 }
 
-std::string MaskPersonalNumbers(std::string_view s) {
+std::string MaskPersonalNumbers(std::string_view s, BareCardNumbers bare) {
     std::string out;
     out.reserve(s.size());
     size_t i = 0;
@@ -257,7 +257,7 @@ std::string MaskPersonalNumbers(std::string_view s) {
                 break;
             }
             const bool track = TrackSeparatorAt(s, r.end);
-            if (n < 13 || !(track || LuhnValid(r.digits))) continue;
+            if (n < 13 || !(track || (bare == BareCardNumbers::Mask && LuhnValid(r.digits)))) continue;
             out += r.digits.substr(0, 6) + std::string(n - 10, '*') + r.digits.substr(n - 4);
             i = r.end;
             if (track) {

@@ -22,7 +22,8 @@
 //     or not, standing alone: the digits after the first group become "*";
 //   - a card number: a run of 13 to 19 digits (single blanks or dashes between
 //     groups allowed) that passes the Luhn check keeps its first 6 and last 4
-//     digits, the others become "*";
+//     digits, the others become "*" (unless BareCardNumbers::Keep: then only
+//     as track data or a card field);
 //   - track data: such a run, Luhn-valid or not, followed by a track separator
 //     ("=", "^", or "D" before a digit): the number is shown as a card number,
 //     the separator is kept and the rest of the value is dropped (up to a
@@ -33,8 +34,9 @@
 //   - card fields: arguments of a procedure call ("exec <procedure> 'a', 'b'")
 //     the caller names as card data, whatever their shape (MaskCardField).
 // Everything else is copied unchanged, bytes of other scripts included: goods
-// codes, barcodes (a 13-digit barcode is masked only when it also passes the
-// Luhn check, as a card number of that length would), slip numbers, amounts.
+// codes, barcodes (with BareCardNumbers::Mask a 13-digit barcode is masked
+// when it also passes the Luhn check, as a card number of that length would),
+// slip numbers, amounts.
 #include <span>
 #include <string>
 #include <string_view>
@@ -48,9 +50,17 @@ struct CardField {
     int argument;
 };
 
-std::string MaskPersonalNumbers(std::string_view text);
+// Whether a run of 13 to 19 digits that passes the Luhn check is a card number
+// wherever it stands (a trace of card exchanges), or only where it stands as
+// card data: before a track separator, or in a card field. A text that holds
+// goods codes and barcodes (the database statements) takes the second: an
+// EAN-13 barcode passes the Luhn check one time in ten.
+enum class BareCardNumbers { Mask, Keep };
+
+std::string MaskPersonalNumbers(std::string_view text, BareCardNumbers bare = BareCardNumbers::Mask);
 // The same, with the card fields of the procedure calls in `text` masked first.
-std::string MaskPersonalNumbers(std::string_view text, std::span<const CardField> cardFields);
+std::string MaskPersonalNumbers(std::string_view text, std::span<const CardField> cardFields,
+                                BareCardNumbers bare = BareCardNumbers::Mask);
 
 // A value known to be card data (a card box's text, a host message's card
 // field) as a log or message may show it: the part before a track separator

@@ -101,6 +101,16 @@ inline constexpr const char* kGrantsLeft =
 inline constexpr const char* kGrantsLeftTitle = "승인취소필요";
 inline constexpr const char* kAuthNoLabel = "승인번호: ";
 inline constexpr const char* kGrantsReleased = "결제가 완료되지 않아 카드사 승인을 취소하였습니다.";
+// After a paid and posted sale: approvals of the same payment the sale does not
+// use (a cash receipt left from a press whose card was declined) were
+// cancelled; one line per approval follows (kCashReceiptGrant or kCardGrant,
+// amount, approval number). The sale itself stays paid.
+inline constexpr const char* kSalePaidGrantsReleased =
+    "결제는 정상적으로 완료되었습니다. 다시 결제하지 마세요.\r\n"
+    "이 결제에 쓰이지 않은 다음 승인은 카드사에 취소하였습니다.";
+inline constexpr const char* kCashReceiptGrant = "현금영수증 승인";
+inline constexpr const char* kCardGrant = "카드 승인";
+inline constexpr const char* kWon = "원";
 
 // Our own: a reply that is neither a grant nor a refusal.
 inline constexpr const char* kOutcomeUnknownTitle = "승인결과확인필요";

@@ -1,6 +1,7 @@
 #include "pos/foundation/code_find.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "platform/forms/keys.h"
@@ -143,7 +144,12 @@ void Frm_Comm_CodeFind::GridSize() {
         sps.SetColWidth(col, width);
         total = vb::Round(total + width);
     }
-    total = vb::Round(total + sps.ColWidth(0));
+    // The row headers show the rows' numbers: as wide as designed, or as the
+    // last number needs with its section's margins, a character each side
+    // (six digits for a list of 100,000 goods).
+    const double rowHeaders =
+        std::max(sps.ColWidth(0), static_cast<double>(std::to_string(sps.MaxRows()).size()) + 2);
+    total = vb::Round(total + rowHeaders);
 
     double gridWidth = std::max(total * kTwipsPerColUnit + 400, kMinGridWidth);
     gridWidth = std::min(gridWidth, forms::Screen.Width() - Left() - 200);

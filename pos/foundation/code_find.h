@@ -90,8 +90,8 @@ public:
 
     // ---- controls ----
     forms::ComboBox cboSearch{
-        this, "cboSearch", {60, 60, 1455, 405}, D().Style(forms::vbComboDropdownList).Font(kSearchFont)};
-    forms::TextBox txtSearch{this, "txtSearch", {1560, 60, 2700, 405}, D().Font(kSearchFont)};
+        this, "cboSearch", {60, 60, 1800, 405}, D().Style(forms::vbComboDropdownList).Font(kSearchFont)};
+    forms::TextBox txtSearch{this, "txtSearch", {1905, 60, 2355, 405}, D().Font(kSearchFont)};
     forms::Spread sps{this, "sps", {15, 540, 4290, 5520}};
     // The extra button grows to the right (510 twips per caption character),
     // up to the OK button for a caption of four characters.

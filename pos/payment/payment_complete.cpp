@@ -330,6 +330,15 @@ std::vector<JournalEntry> UnheldGrants(const Frm_Card& d) {
     return out;
 }
 
+std::string SalePaidGrantsReleased(const std::vector<JournalEntry>& released) {
+    std::string text = card_text::kSalePaidGrantsReleased;
+    for (const JournalEntry& e : released)
+        text += "\r\n" + std::string(e.kind == "7100" ? card_text::kCashReceiptGrant : card_text::kCardGrant) + " " +
+                vb::Format(vb::Val(e.amount), "#,##0") + card_text::kWon + " (" + card_text::kAuthNoLabel +
+                vb::Trim(e.authNo) + ")";
+    return text;
+}
+
 std::vector<std::string> CancelGrants(Frm_Card& d) {
     std::vector<std::string> left;
     for (const JournalEntry& e : UnheldGrants(d)) {
@@ -418,11 +427,14 @@ void InstallPaymentCompletion() {
     card::Frm_Card::Completion = [](card::Frm_Card& d) { card::CompletePayment(d); };
     card::Frm_Card::AmtSum = [] { posting::SaleAmtSum(); };
     card::Frm_Card::ReleaseGrants = [](card::Frm_Card& d) {
-        if (card::UnheldGrants(d).empty()) return;
+        const std::vector<card::JournalEntry> released = card::UnheldGrants(d);
+        if (released.empty()) return;
         const std::vector<std::string> left = card::CancelGrants(d);
-        if (left.empty())
-            forms::MsgBox(card_text::kGrantsReleased, forms::vbInformation, card_text::kCompleteTitle);
-        else
+        if (!left.empty())
             card::TellLeft(left);
+        else if (d.Saved)
+            forms::MsgBox(card::SalePaidGrantsReleased(released), forms::vbInformation, card_text::kCompleteTitle);
+        else
+            forms::MsgBox(card_text::kGrantsReleased, forms::vbInformation, card_text::kCompleteTitle);
     };
 }

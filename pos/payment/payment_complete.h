@@ -31,6 +31,10 @@ std::vector<JournalEntry> UnheldGrants(const Frm_Card& d);
 // never from the boxes; answers the approval numbers the host did not cancel
 // (they stay open in the journal for the next start).
 std::vector<std::string> CancelGrants(Frm_Card& d);
+// What a cashier is told when the sale was paid and posted and `released`,
+// approvals of the same opening it does not use, were cancelled: the sale is
+// paid, then each approval's kind, amount and number.
+std::string SalePaidGrantsReleased(const std::vector<JournalEntry>& released);
 // The slips of the payment by printer kind; a printer fault is told once.
 void PrintSlips(Frm_Card& d);
 

@@ -50,8 +50,13 @@ void Frm_MeaChul_Report_Brand_Sum::Form_Load() {
     }
     sps.SetMaxCols(8);
     sps.SetColHeaders({"제조사", "브랜드", "상품코드", "상품명", "규격", "수량", "평균매출단가", "매출액"});
-    const double widths[] = {12, 12, 11, 30.5, 11, 6.25, 10, 10};
+    // The goods code column holds a 13-digit code whole (11 characters of
+    // the designed width cut its last digits).
+    const double widths[] = {12, 12, 13, 30.5, 11, 6.25, 10, 10};
     for (int c = 1; c <= 8; ++c) sps.SetColWidth(c, widths[c - 1]);
+    // The quantity, the average price and the amount are number cells, as
+    // the totals line above shows them.
+    WholeNumberColumns(sps, 6, 8);
 }
 
 void Frm_MeaChul_Report_Brand_Sum::Form_Activate() {

@@ -2,6 +2,7 @@
 
 #include <tuple>
 
+#include "platform/forms/progress.h"
 #include "platform/report/exports.h"
 #include "platform/vb/error.h"
 #include "pos/foundation/save_file_dialog.h"
@@ -16,12 +17,16 @@ struct ExportFormat {
     const char* title;
     const char* filter;
     const char* defaultExt;
+    const char* working;  // what the progress display says while the file is written
 };
 
 // The workbook is of the current format, so its filter is "*.xlsx".
-constexpr ExportFormat kExcel{"Export to Excel", "Excel Format (*.xlsx)| *.xlsx", "*.xlsx"};
-constexpr ExportFormat kHtml{"Export to HTML", "Hyper Text Mark-Up Language (*.HTM)| *.HTM", "*.HTM"};
-constexpr ExportFormat kPdf{"Export to PDF", "Portable Document Format (*.PDF)| *.PDF", "*.PDF"};
+constexpr ExportFormat kExcel{"Export to Excel", "Excel Format (*.xlsx)| *.xlsx", "*.xlsx",
+                              "엑셀 파일을 만들고 있습니다."};
+constexpr ExportFormat kHtml{"Export to HTML", "Hyper Text Mark-Up Language (*.HTM)| *.HTM", "*.HTM",
+                             "HTML 파일을 만들고 있습니다."};
+constexpr ExportFormat kPdf{"Export to PDF", "Portable Document Format (*.PDF)| *.PDF", "*.PDF",
+                            "PDF 파일을 만들고 있습니다."};
 
 // The text up to its first NUL (the dialog fills its buffer with them).
 std::string UpToNul(const std::string& s) { return s.substr(0, s.find('\0')); }
@@ -100,23 +105,30 @@ void Frm_RptPrint::Export(Format format) {
     try {
         std::string path = UpToNul(FileName);
         const std::vector<report::Page>* pages = PagesToExport();
+        if (!pages) return;
+        // A long report shows how far its file is (after a second).
+        forms::Progress progress(f.working, static_cast<int>(pages->size()));
+        const auto onPage = [&progress](int page) { progress.Step(page); };
         switch (format) {
             case Format::Excel: {
                 report::ExcelExport xls;
                 xls.FileName = path;
-                if (pages) xls.Export(*pages);
+                xls.OnPage = onPage;
+                xls.Export(*pages);
                 break;
             }
             case Format::Html: {
                 report::HtmlExport htm;
                 std::tie(htm.OutputPath, htm.FileName) = HtmlTarget(FileName, FileTitle);
-                if (pages) htm.Export(*pages);
+                htm.OnPage = onPage;
+                htm.Export(*pages);
                 break;
             }
             case Format::Pdf: {
                 report::PdfExport pdf;
                 pdf.FileName = path;
-                if (pages) pdf.Export(*pages);
+                pdf.OnPage = onPage;
+                pdf.Export(*pages);
                 break;
             }
         }

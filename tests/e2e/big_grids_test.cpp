@@ -45,7 +45,7 @@ constexpr const char* kViewer = "재고현황표";
 constexpr int kHtmlX = 1350 + 547, kHtmlY = 90 + 277;  // report viewer: Html 전환
 constexpr const char* kHtmlDialog = "Export to HTML";
 constexpr int kViewerCloseX = 6030 + 547, kViewerCloseY = 90 + 277;  // report viewer: 닫  기
-constexpr int kRowsPerPage = 10;                                     // the grids' PageDown
+constexpr int kRowsPerPage = 10;  // the finder's PageDown: the rows its list shows
 // A fill of a thousand rows may take a while under the sanitizers.
 constexpr std::chrono::seconds kFillWait{240};
 

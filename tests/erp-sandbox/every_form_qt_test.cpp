@@ -5,6 +5,9 @@
 // font's metrics against the widget's rectangle), no two controls cover each
 // other unless the design lays one over the other. Pictures land in the
 // test's build folder (every_form_*.png).
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <utility>
@@ -12,8 +15,12 @@
 
 #include <QApplication>
 #include <QAbstractButton>
+#include <QHeaderView>
+#include <QImage>
 #include <QMessageBox>
+#include <QScrollBar>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
 
 #include "app/screens.h"
@@ -51,7 +58,7 @@ class EveryForm : public SaleSandboxTest {
 protected:
     void SetUp() override {
         SaleSandboxTest::SetUp();
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("QT_QPA_PLATFORM", platform.c_str());
         static int argc = 1;
         static char arg0[] = "test_erp_sandbox_forms_qt";
         static char* argv[] = {arg0, nullptr};
@@ -143,6 +150,10 @@ protected:
         EXPECT_TRUE(seen) << "the report viewer was not shown";
     }
 
+    // Qt's platform for the windows: offscreen, on its own screen of 800 x 800
+    // pixels unless a test gives it another (a test runs in a process of its
+    // own under CTest, where the application object is made).
+    std::string platform = "offscreen";
     formsqt::QtBackend* qt = nullptr;
     QTimer* boxWatch = nullptr;
     // Message boxes the test answers: the start of the text, the button.
@@ -168,6 +179,37 @@ TEST_F(EveryForm, ThePaymentDialog) {
     ReadySale();
     auto& d = forms::Instance<Frm_Card>();
     LookModal(d, [&] { forms::user::Click(sale().BtnCard); }, {}, [&] { forms::user::Click(d.BtnClose); });
+}
+
+// In card mode the payment dialog's cash box and the buttons beside it are
+// disabled: each looks it, its text greyed as the style greys a disabled
+// widget's, not as it shows enabled.
+TEST_F(EveryForm, ThePaymentDialogsDisabledControlsLookDisabled) {
+    ReadySale();
+    auto& d = forms::Instance<Frm_Card>();
+    LookModal(
+        d, [&] { forms::user::Click(sale().BtnCard); }, {}, [&] { forms::user::Click(d.BtnClose); },
+        [&] {
+            d.SelectPayKind(d.OptCredit);
+            QCoreApplication::processEvents();
+            std::vector<std::string> disabled;
+            for (forms::Control* c : d.Controls()) {
+                QWidget* w = qt->WidgetOf(*c);
+                if (c->Enabled() || !c->Visible() || !w || !w->isVisible()) continue;
+                const auto* box = dynamic_cast<const forms::TextBox*>(c);
+                const auto* button = dynamic_cast<const forms::CommandButton*>(c);
+                const bool showsText = (box && !box->Text().empty()) || (button && !button->Caption().empty());
+                if (!showsText) continue;
+                disabled.push_back(c->Name());
+                ASSERT_FALSE(w->isEnabled()) << c->Name();
+                const QImage greyed = w->grab().toImage();
+                w->setEnabled(true);
+                const QImage enabled = w->grab().toImage();
+                w->setEnabled(false);
+                EXPECT_NE(greyed, enabled) << c->Name() << " looks enabled";
+            }
+            EXPECT_NE(std::find(disabled.begin(), disabled.end(), "TxtCashAmt"), disabled.end());
+        });
 }
 
 TEST_F(EveryForm, TheCodeFinderWithGoods) {
@@ -276,6 +318,115 @@ TEST_F(EveryForm, TheReportScreens) {
     LookModal(forms::Instance<Frm_Tirlo>(), [&] { sale().btnTirlo_Click(); });
 }
 
+// The stock screen's list with its total row, and the code finder's list of
+// every goods whose barcode holds "88010", as their windows show them: every
+// figure whole (the total row's stock value too), the finder's columns all
+// inside its window beside its scroll bar, before and after Ctrl+End, its row
+// numbers whole.
+class EveryFormWithGoods : public EveryForm {
+protected:
+    // A shop's screen of 1024 x 768 pixels.
+    void SetUp() override {
+        const std::filesystem::path screen = dir.path() / "screen_1024x768.json";
+        std::ofstream(screen) << R"({"screens": [{"name": "shop", "x": 0, "y": 0, "width": 1024, "height": 768,)"
+                                 R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
+        platform = "offscreen:configfile=" + screen.string();
+        EveryForm::SetUp();
+    }
+    void ListsShowWhole(int goods) {
+        ReadySale(0);
+        auto rowsShown = [&](const forms::Spread& grid) {
+            return qobject_cast<QTableView*>(qt->WidgetOf(grid))->model()->rowCount() == grid.MaxRows();
+        };
+        auto& stock = forms::Instance<Frm_JeGo_State>();
+        LookModal(
+            stock, [&] { forms::user::Click(sale().BtnGoods); }, {}, nullptr,
+            [&] {
+                forms::user::Click(stock.btnSearch);
+                const int total = stock.sps.MaxRows();
+                ASSERT_GT(total, goods);  // the goods, summary rows of synchronised goods, the total
+                EXPECT_EQ(stock.sps.GetText(2, total), "총  계");
+                EXPECT_GE(stock.sps.GetNumber(12, total), goods * 100000.0);
+                ASSERT_TRUE(qttest::WaitFor([&] { return rowsShown(stock.sps); }, 60000));
+            });
+        auto& finder = forms::Instance<Frm_Comm_CodeFind>();
+        LookModal(
+            finder, [&] { Scan("88010"); }, {}, [&] { forms::user::Click(finder.btnClose); },
+            [&] {
+                ASSERT_EQ(finder.sps.MaxRows(), goods);
+                ASSERT_TRUE(qttest::WaitFor([&] { return rowsShown(finder.sps); }, 60000));
+                auto* view = qobject_cast<QTableView*>(qt->WidgetOf(finder.sps));
+                QCoreApplication::processEvents();
+                std::string widths;
+                for (int c = 0; c < view->model()->columnCount(); ++c)
+                    if (!view->isColumnHidden(c)) widths += " " + std::to_string(view->columnWidth(c));
+                EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0)
+                    << "the columns reach " << view->horizontalScrollBar()->maximum() << " px past the list (width "
+                    << view->width() << ", viewport " << view->viewport()->width() << ", row headers "
+                    << view->verticalHeader()->width() << ", columns" << widths << "; grid " << finder.sps.Width()
+                    << " twips, screen " << forms::Screen.Width() << ")";
+                forms::user::Press(finder.sps, forms::vbKeyEnd, forms::vbCtrlMask);
+                QCoreApplication::processEvents();
+                EXPECT_EQ(finder.sps.ActiveRow(), goods);
+                EXPECT_EQ(view->horizontalScrollBar()->value(), 0);
+                const int headers = view->verticalHeader()->width();
+                const QString last = QString::number(goods);
+                EXPECT_LE(view->verticalHeader()->fontMetrics().horizontalAdvance(last), headers) << headers;
+            });
+    }
+};
+
+TEST_F(EveryFormWithGoods, TheStockTotalAndTheFindersColumnsShowWhole) { ListsShowWhole(1000); }
+
+TEST_F(EveryFormWithGoods, TheStockTotalAndTheFindersColumnsShowWholeAtOneHundredThousandGoods) {
+    UseTheLargeSandbox();
+    ListsShowWhole(100000);
+}
+
+// Page Down and Page Up in the stock list move by the rows its view shows
+// whole (about 25 on the demo's screen), not by a fixed ten.
+TEST_F(EveryForm, PageDownMovesByTheRowsTheStockListShows) {
+    ReadySale(0);
+    auto& stock = forms::Instance<Frm_JeGo_State>();
+    LookModal(stock, [&] { forms::user::Click(sale().BtnGoods); }, {}, nullptr, [&] {
+        forms::user::Click(stock.btnSearch);
+        auto* view = qobject_cast<QTableView*>(qt->WidgetOf(stock.sps));
+        ASSERT_TRUE(qttest::WaitFor([&] { return view->model()->rowCount() == stock.sps.MaxRows(); }));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(stock.sps.ActiveRow(), 1);
+        int whole = 0;
+        while (view->viewport()->rect().contains(view->visualRect(view->model()->index(whole, 1)))) ++whole;
+        ASSERT_GT(whole, 10);
+        QTest::keyClick(view, Qt::Key_PageDown);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(stock.sps.ActiveRow(), 1 + whole);
+        QTest::keyClick(view, Qt::Key_PageUp);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(stock.sps.ActiveRow(), 1);
+    });
+}
+
+// The stock screen's window is never smaller than its design: its buttons
+// stay in sight whatever the user drags.
+TEST_F(EveryForm, TheStockScreenCannotBeShrunkPastItsButtons) {
+    ReadySale(0);
+    auto& stock = forms::Instance<Frm_JeGo_State>();
+    LookModal(stock, [&] { forms::user::Click(sale().BtnGoods); }, {}, nullptr, [&] {
+        QWidget* win = qt->WindowOf(stock);
+        const QSize designed = win->size();
+        win->resize(designed / 2);
+        forms::user::ResizeForm(stock, stock.Width() / 2, stock.Height() / 2);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(win->size(), designed);
+        EXPECT_EQ(stock.Width(), stock.LeastWidth());
+        for (const forms::Control* b : {static_cast<forms::Control*>(&stock.btnSearch), static_cast<forms::Control*>(&stock.Btn_Print),
+                                        static_cast<forms::Control*>(&stock.btnClose)}) {
+            QWidget* w = qt->WidgetOf(*b);
+            EXPECT_TRUE(win->rect().contains(QRect(w->mapTo(win, QPoint(0, 0)), w->size()))) << b->Name();
+        }
+    });
+}
+
 // The figures of the stock screen's two grids and the grade discount of the
 // member register, as their windows' views show them: right-aligned, the
 // stock figures grouped by thousands.
@@ -326,6 +477,42 @@ TEST_F(EveryForm, FiguresStandRightWithThousandsSeparators) {
         members.Unload();
     });
     members.Show(forms::vbModal);
+    EXPECT_TRUE(seen);
+}
+
+// The sales summary's quantity, average price and amount, as its window's
+// view shows them: right-aligned and grouped by thousands, as its totals
+// line reads them.
+TEST_F(EveryForm, TheSalesSummarysFiguresStandRightWithThousandsSeparators) {
+    // Today, two of the first demo goods at 3,950 won and one of the second.
+    Execute("insert into Sale_MeaChulM (Admin_Code, Sl_No, MeaChul_date, Jumun_Gu, Comp_no, Sale_Place, stts) "
+            "values ('pelmardoxi', 'OT202612120001', '2026-12-12', 'POS', 'G0001', '001', '0')");
+    for (const char* line : {"'9801234000016','','생수 1','',3950,2", "'9801234000023','','생수 2','',8400,1"})
+        Execute(std::string("Moriq_Sp_Sale_MeaChulT_POS_Insert 'pelmardoxi','OT202612120001','101','221',") + line +
+                ",'','','1',0,'fenwadiro','2026-12-12'");
+    ReadySale(0);
+    auto& summary = forms::Instance<Frm_MeaChul_Report_Brand_Sum>();
+    bool seen = false;
+    qttest::WhenModalForm(summary, [&] {
+        forms::user::Click(summary.btnSearch);
+        ASSERT_EQ(summary.sps.MaxRows(), 2) << summary.txtTot.Text();
+        auto* view = qobject_cast<QTableView*>(qt->WidgetOf(summary.sps));
+        ASSERT_TRUE(qttest::WaitFor([&] { return view->model()->rowCount() == 2; }));
+        std::vector<std::string> shown;
+        for (int row = 1; row <= 2; ++row)
+            for (int col = 6; col <= 8; ++col) {
+                const QModelIndex at = view->model()->index(row - 1, col - 1);
+                const auto align = at.data(Qt::TextAlignmentRole).value<Qt::Alignment>();
+                shown.push_back(at.data().toString().toStdString() + ((align & Qt::AlignRight) ? " >" : " <"));
+            }
+        std::sort(shown.begin(), shown.end());
+        EXPECT_EQ(shown, (std::vector<std::string>{"1 >", "2 >", "3,950 >", "7,900 >", "8,400 >", "8,400 >"}));
+        EXPECT_EQ(summary.txtTot.Text(), "총수량 : 3   평균매출단가 : 5,433   총매출액 : 16,300");
+        Look(summary);
+        seen = true;
+        summary.Unload();
+    });
+    sale().Command1_Click();
     EXPECT_TRUE(seen);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fixture.h"
+#include "platform/text/personal_numbers.h"
 #include "pos/foundation/database.h"
 
 using sandbox_test::SandboxTest;
@@ -43,6 +44,36 @@ TEST_F(SandboxLogMask, CardFieldsAndPhoneNumbersAreMaskedGoodsStayReadable) {
     for (const char* shown : {"'************1234'", "'*******5678'", "MHp = '010-****-****'", "'%8801000000012%'",
                               "G_Code = '9801234000016'"})
         EXPECT_NE(log.find(shown), std::string::npos) << shown << " not in " << log;
+}
+
+// A goods code or barcode is no card number wherever it stands, also when it
+// happens to pass the card-number check (about one in ten of the demo's
+// 13-digit barcodes and own codes): the log masks card numbers by where they
+// stand, as card data (a track) and as the card fields of the approval record.
+TEST_F(SandboxLogMask, BarcodesThatPassTheCardCheckStayReadableCardsByPlaceAreMasked) {
+    ASSERT_TRUE(DbSelect("select G_Code, Barcode from Comm_Goods_interCode order by G_Code", 100));
+    std::vector<std::string> codes;
+    for (; !G_AdoRs.Eof(); G_AdoRs.MoveNext())
+        for (int f = 0; f < 2; ++f)
+            if (const std::string code = G_AdoRs[f].Text(); text::LuhnValid(code)) codes.push_back(code);
+    ASSERT_GE(codes.size(), 100u);  // of the demo's 1,000 goods
+    for (const std::string& code : codes)
+        ASSERT_TRUE(DbSelect("select G_Code from Comm_Goods_interCode where Barcode like '%" + code +
+                                 "%' or G_Code = '" + code + "'",
+                             100));
+    // A Luhn-valid card: on the approval record, and as a track read into a statement.
+    ASSERT_TRUE(DbExecute(ApprovalRecord("OT202612120001", "10", "4111111111111111"), 100)) << vb::Err.Description;
+    ASSERT_TRUE(DbSelect("select count(*) from Card_infoM where ms_data = ';4111111111111111=25121010000?'", 100));
+    G_AdoMain.Close();
+
+    const std::string log = Log();
+    for (const std::string& code : codes) {
+        EXPECT_NE(log.find("like '%" + code + "%' or G_Code = '" + code + "'"), std::string::npos) << code;
+    }
+    EXPECT_EQ(log.find("4111111111111111"), std::string::npos) << log;
+    EXPECT_EQ(log.find("=25121010000"), std::string::npos) << log;
+    EXPECT_NE(log.find("'************1111'"), std::string::npos);
+    EXPECT_NE(log.find("ms_data = ';411111******1111='"), std::string::npos);
 }
 
 }  // namespace

@@ -8,6 +8,9 @@
 //
 //   class SaleOnSandbox : public sandbox_test::SaleSandboxTest {};
 //   TEST_F(SaleOnSandbox, X) { StartSale(); Scan("8801000000012"); ... }
+#include <cstdlib>
+#include <filesystem>
+
 #include "platform/forms/forms.h"
 #include "platform/forms/input.h"
 #include "platform/sys/config.h"
@@ -76,6 +79,22 @@ protected:
     void StartSale() {
         sale().Show();
         ui->Verify();
+    }
+    // The company database of a sandbox the tool made with 100,000 goods, in
+    // place of the test's own: the one CTest has the tool make once per run
+    // (MORIQ_LARGE_SANDBOX names its management file), or, run alone, one
+    // made once per test program.
+    void UseTheLargeSandbox() {
+        const auto company = dir.path() / "Moriq_pelmardoxi.sqlite";
+        std::filesystem::copy_file(LargeSandbox().parent_path() / "Moriq_pelmardoxi.sqlite", company.string() + ".new");
+        std::filesystem::rename(company.string() + ".new", company);
+        Execute("update Comm_Pos_info set CardUSe_YN = 'N'");
+    }
+    static std::filesystem::path LargeSandbox() {
+        if (const char* shared = std::getenv("MORIQ_LARGE_SANDBOX"); shared && *shared) return shared;
+        static test_support::TempDir made;
+        static const bool ready = erp_sandbox::CreateSandbox(made.path() / "ERP_Manage.sqlite", {.goods = 100000});
+        return ready ? made.path() / "ERP_Manage.sqlite" : std::filesystem::path{};
     }
     // A text typed into the barcode box and Enter.
     void Scan(const std::string& text) {

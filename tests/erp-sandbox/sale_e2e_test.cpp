@@ -170,7 +170,7 @@ TEST_F(SaleOnSandbox, TheLinePickersAndASlipBarcodeRunOnTheSandbox) {
     forms::user::Click(f.BtnSuBul);
     EXPECT_EQ(kinds, 2);
     EXPECT_EQ(f.sps.GetCellTag(Col(SaleCol::Kind), 1), "212");
-    EXPECT_EQ(f.sps.GetText(Col(SaleCol::Kind), 1), "판매반품");
+    EXPECT_EQ(f.sps.GetText(Col(SaleCol::Kind), 1), "매출반품");
     EXPECT_EQ(f.TxtAmt.Text(), "-4,200");
     pick("102", &warehouses);
     forms::user::Click(f.BtnChangGo);

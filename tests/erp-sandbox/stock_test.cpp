@@ -3,6 +3,7 @@
 // combinations, and the figures follow the receipts and sales in the
 // database (returns, cancels, cost methods, representative goods, stores).
 #include "platform/db/connection.h"
+#include "platform/sys/clock.h"
 #include "pos/foundation/code_find.h"
 #include "pos/reports/brand_sum_sql.h"
 #include "pos/reports/jego_sql.h"
@@ -160,10 +161,33 @@ TEST_F(StockOnSandbox, StockIsTheReceiptsLessTheSalesWithReturnsAndCancelsPutBac
                                                   "11", "0", "0"}));
     EXPECT_EQ(moves[1], (std::vector<std::string>{"2026-12-12", "매출출고", "OT202612120001", "POS 일반소비자", "101",
                                                   "본사창고", "0", "3", "0"}));
-    EXPECT_EQ(moves[2][1] + "|" + moves[2][6] + "|" + moves[2][7], "판매반품|1|0");
+    EXPECT_EQ(moves[2][1] + "|" + moves[2][6] + "|" + moves[2][7], "매출반품|1|0");
     EXPECT_EQ(moves[3][2] + "|" + moves[3][7], "OT202612120003|4");
-    EXPECT_EQ(moves[4][2].substr(0, 2) + "|" + moves[4][7], "OT|-4");
+    // The cancel is a return: its goods come back in.
+    EXPECT_EQ(moves[4][2].substr(0, 2) + "|" + moves[4][1] + "|" + moves[4][6] + "|" + moves[4][7], "OT|매출반품|4|0");
     EXPECT_EQ(Run(JeGoSuBulSql(false, kCompany, kGoods1, "")).size(), 6u);
+}
+
+// A sale of 18:31:22 refunded at 18:33:29: the cancelling slip is a return in
+// the books (header and lines of kind 212 with the quantities sold back),
+// ordered and timed when the refund was made; the sale's slip keeps its own.
+TEST_F(StockOnSandbox, ACancellingSlipIsAReturnTimedWhenTheRefundWasMade) {
+    Sell("OT202612120001", "2026-12-12", kGoods1, "221", 2);
+    Sell("OT202612120001", "2026-12-12", kGoods2, "221", 1);
+    Execute("update Sale_MeaChulM set Subul_kind = '221', MeaChul_Amt = 3000, Jumun_Date = '2026-12-12', "
+            "Jumun_Time = '18:31:22' where Sl_No = 'OT202612120001'");
+    sys::SetFixedNow(vb::Date{2026, 12, 12, 18, 33, 29, 0});
+    const std::string refund = Run("Moriq_Sp_Sale_MeaChulMT_Cancel 'pelmardoxi','OT202612120001','POS'")[0][0];
+    EXPECT_EQ(Run("select Subul_kind, MeaChul_Amt, Jumun_Date, Jumun_Time, OffSet_Sl_No from Sale_MeaChulM "
+                  "where Sl_No in ('OT202612120001', '" + refund + "') order by Sl_No"),
+              (Rows{{"221", "3000", "2026-12-12", "18:31:22", refund},
+                    {"212", "-3000", "2026-12-12", "18:33:29", "OT202612120001"}}));
+    EXPECT_EQ(Run("select T.Seq, T.Subul_kind, K.Name, T.G_Qty, T.Amt from Sale_MeaChulT T join Comm_CodeX K on "
+                  "K.Admin_Code = T.Admin_Code and K.Kind = '002' and K.Code = T.Subul_kind where T.Sl_No = '" +
+                  refund + "' order by T.Seq"),
+              (Rows{{"1", "212", "매출반품", "2", "2000"}, {"2", "212", "매출반품", "1", "1000"}}));
+    // The stock is back where it was before the sale.
+    EXPECT_EQ(Stock(JeGoStateSql(Args(kGoods1))), (std::vector<std::string>{kGoods1 + "|101|11|0|0|3360|36960"}));
 }
 
 TEST_F(StockOnSandbox, CostMethodBaseStockHeldOrdersAndRecentSales) {

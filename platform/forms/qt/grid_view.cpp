@@ -695,6 +695,8 @@ void GridView::ShowWaitingColumns() {
 namespace {
 // The width a column has until the screen gives it one.
 constexpr double kDefaultColWidth = 9;
+// The rows a column's width is measured on, from the first (and the last).
+constexpr int kFirstRowsMeasured = 500;
 bool Fitted(const Spread& s, int col) { return s.ColWidth(col) == kDefaultColWidth; }
 }  // namespace
 
@@ -707,20 +709,24 @@ int GridView::ShownWidth(int col) const {
     // measured as it sets them, and the fit after the fill finds them.
     if (col < static_cast<int>(measured_.size()) && measured_[static_cast<size_t>(col)] >= 0)
         return measured_[static_cast<size_t>(col)];
-    // The first rows tell (a long list is not measured to its end). Cells
-    // whose row and own looks set no font show the column's, found once.
+    // The first rows tell (a long list is not measured to its end), and the
+    // last one: a list's total row stands there, its figure the widest of
+    // the column. Cells whose row and own looks set no font show the
+    // column's, found once.
     TextWidths& widths = Widths();
     TextWidths::InFont* columnFont = nullptr;
     if (col >= static_cast<int>(measuredRows_.size())) measuredRows_.resize(static_cast<size_t>(col) + 1);
     MeasuredRows& before = measuredRows_[static_cast<size_t>(col)];
     int widest = designed;
-    const int rows = std::min(s_.MaxRows(), 500);
+    const int rows = std::min(s_.MaxRows(), kFirstRowsMeasured);
     // A column with no rows (a list's form loaded again) is its header alone:
     // what the last measure found in its rows stays for the next fill.
     const bool walk = rows > 0;
     if (walk) before.Begin();
     std::string scratch;
-    for (int r = 0; r <= rows; ++r) {
+    const int lastRow = s_.MaxRows() > rows ? rows + 1 : rows;
+    for (int k = 0; k <= lastRow; ++k) {
+        const int r = k <= rows ? k : s_.MaxRows();
         const std::string_view text = s_.GetText(col, r, scratch);
         if (text.empty()) {
             if (walk) before.SkipEmpty();

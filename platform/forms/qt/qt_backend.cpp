@@ -445,7 +445,11 @@ void QtBackend::ApplyFormGeometry(FormRec& r) {
     const QSize inner(Px(f.ScaleWidth()), Px(f.ScaleHeight()));
     const int bs = f.BorderStyle();
     if ((bs == forms::vbSizable || bs == forms::vbSizableToolWindow) && !f.SizeLocked()) {
-        w->setMinimumSize(0, 0);
+        // The user cannot shrink a window whose content does not follow
+        // its size below its design (Form::LeastWidth).
+        const QSize least(Px(std::max(f.LeastWidth() - (f.Width() - f.ScaleWidth()), 0.0)),
+                          Px(std::max(f.LeastHeight() - (f.Height() - f.ScaleHeight()), 0.0)));
+        w->setMinimumSize(least.boundedTo(inner));
         w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         if (f.WindowState() == forms::vbNormal) w->resize(inner);
     } else {

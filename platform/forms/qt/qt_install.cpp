@@ -1,5 +1,6 @@
 #include "platform/forms/qt/qt_backend.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -7,13 +8,18 @@
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <utility>
 
 #include <QApplication>
 #include <QLibraryInfo>
+#include <QLocale>
+#include <QPointer>
+#include <QProgressDialog>
 #include <QProxyStyle>
 #include <QTranslator>
 #include <QWidget>
 
+#include "platform/forms/progress.h"
 #include "platform/forms/qt/convert.h"
 #include "platform/forms/qt/grid_view.h"
 
@@ -80,6 +86,43 @@ void LoadKoreanTranslations() {
     }
 }
 
+// Qt's own texts that follow the locale (the kinds of files of the file
+// dialog, the platform's shared-mime-info names) in the till's language.
+void UseKoreanLocale() { QLocale::setDefault(QLocale(QLocale::Korean, QLocale::SouthKorea)); }
+
+// A progress display shows once the work has taken this long.
+constexpr int kProgressAfterMs = 1000;
+
+// Long work (forms::Progress) shows in Qt's progress dialog over the active
+// window once it has taken a second; it has no cancel button (the work runs
+// to its end) and is not modal, so setting its value never runs the user's
+// input: the work's DoEvents paints it.
+void InstallProgressDisplay() {
+    static QPointer<QProgressDialog> dialog;
+    forms::ProgressDisplay display;
+    display.begin = [](const std::string& label, int total) {
+        delete dialog;
+        dialog = new QProgressDialog(QString::fromStdString(label), QString(), 0, std::max(total, 1),
+                                     QApplication::activeWindow());
+        dialog->setWindowTitle(QString::fromStdString(label));
+        dialog->setWindowModality(Qt::NonModal);
+        dialog->setMinimumDuration(kProgressAfterMs);
+        dialog->setAutoClose(false);
+        dialog->setAutoReset(false);
+        dialog->setValue(0);
+    };
+    display.step = [](int done) {
+        if (dialog) dialog->setValue(std::min(done, dialog->maximum()));
+    };
+    display.end = [] {
+        if (!dialog) return;
+        dialog->hide();
+        dialog->deleteLater();
+        dialog = nullptr;
+    };
+    forms::SetProgressDisplay(std::move(display));
+}
+
 }  // namespace
 
 void RaiseWindow(QWidget* w) {
@@ -111,6 +154,8 @@ QtBackend& Install(int& argc, char** argv) {
     }
     InstallFontSubstitutes();
     LoadKoreanTranslations();
+    UseKoreanLocale();
+    InstallProgressDisplay();
     if (!dynamic_cast<DesignedControlStyle*>(QApplication::style())) QApplication::setStyle(new DesignedControlStyle);
     auto backend = std::make_unique<QtBackend>();
     QtBackend& b = *backend;

@@ -12,6 +12,11 @@
 #include <QDialogButtonBox>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QMimeDatabase>
+#include <QTreeView>
 #include <QFormLayout>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -42,6 +47,31 @@ using forms::Runtime;
 // Services
 
 namespace {
+
+// The kind of each entry of a file dialog by the platform's name of its
+// type (shared-mime-info, in the default locale's language): a folder too,
+// which Qt's provider calls "Folder" in any language.
+class PlatformFileTypes : public QFileIconProvider {
+public:
+    QString type(const QFileInfo& info) const override { return mimes_.mimeTypeForFile(info).comment(); }
+
+private:
+    QMimeDatabase mimes_;
+};
+
+// The file dialog's list of details shows each column whole (kind, size,
+// date), the names taking the rest of the width as the dialog grows; its
+// entries are named in the till's language.
+void ShowWholeColumns(QFileDialog& dlg) {
+    static PlatformFileTypes types;
+    dlg.setIconProvider(&types);
+    if (auto* details = dlg.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        QHeaderView* header = details->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(QHeaderView::ResizeToContents);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+    }
+}
 // Sends what waits in the connection to the window system (on X11, a new
 // pointer is a request that otherwise waits for the event loop), without
 // running the event loop.
@@ -266,6 +296,7 @@ std::optional<std::string> QtBackend::ShowSaveFile(const forms::SaveFileRequest&
         dlg.selectNameFilter(filters[i]);
     }
     if (!r.fileName.empty()) dlg.selectFile(Q(r.fileName));
+    ShowWholeColumns(dlg);
     LoopScope running(*this);
     const bool accepted = dlg.exec() == QDialog::Accepted;
     GiveKeyboardBack(parent);

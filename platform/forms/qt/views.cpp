@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QPainter>
 #include <QResizeEvent>
@@ -157,8 +158,16 @@ void PaletteColors::Add(QPalette::ColorRole role, const QColor& color) {
     set_[count_++] = {role, color};
 }
 
+QColor PaletteColors::InGroup(QPalette::ColorGroup group, QPalette::ColorRole role, const QColor& color) {
+    // A disabled control's text is greyed as the style greys it, whatever
+    // its own colour: a disabled control looks disabled.
+    const bool text = role == QPalette::WindowText || role == QPalette::Text || role == QPalette::ButtonText;
+    if (group == QPalette::Disabled && text) return QGuiApplication::palette().color(QPalette::Disabled, role);
+    return color;
+}
+
 bool PaletteColors::HeldBy(const QPalette& pal) const {
-    // Setting a colour leaves a palette as it is when each group holds that
+    // Setting a colour leaves a palette as it is when each group holds its
     // colour as a plain brush, and has it set.
     for (int i = 0; i < count_; ++i) {
         const auto& [role, color] = set_[i];
@@ -166,7 +175,9 @@ bool PaletteColors::HeldBy(const QPalette& pal) const {
             const auto group = static_cast<QPalette::ColorGroup>(g);
             if (!pal.isBrushSet(group, role)) return false;
             const QBrush& b = pal.brush(group, role);
-            if (b.style() != Qt::SolidPattern || b.color() != color || !b.transform().isIdentity()) return false;
+            if (b.style() != Qt::SolidPattern || b.color() != InGroup(group, role, color) ||
+                !b.transform().isIdentity())
+                return false;
         }
     }
     return true;
@@ -175,7 +186,11 @@ bool PaletteColors::HeldBy(const QPalette& pal) const {
 void PaletteColors::SetOn(QWidget* w) const {
     if (HeldBy(w->palette())) return;
     QPalette pal = w->palette();
-    for (int i = 0; i < count_; ++i) pal.setColor(set_[i].first, set_[i].second);
+    for (int i = 0; i < count_; ++i)
+        for (int g = 0; g < QPalette::NColorGroups; ++g) {
+            const auto group = static_cast<QPalette::ColorGroup>(g);
+            pal.setColor(group, set_[i].first, InGroup(group, set_[i].first, set_[i].second));
+        }
     SetPalette(w, pal);
 }
 

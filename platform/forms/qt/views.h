@@ -27,7 +27,8 @@ namespace formsqt {
 class QtBackend;
 
 // Colours set over a widget's palette, each in every colour group as
-// QPalette::setColor sets it; a later colour of a role replaces an earlier
+// QPalette::setColor sets it, but for the text roles' disabled group, which
+// keeps the style's greyed text; a later colour of a role replaces an earlier
 // one. A kept window's load sets the colours its widgets hold already: they
 // are compared with the palette in place before a new one is made.
 class PaletteColors {
@@ -38,6 +39,8 @@ public:
 
 private:
     bool HeldBy(const QPalette& pal) const;
+    // The colour `color` of `role` as the group `group` shows it.
+    static QColor InGroup(QPalette::ColorGroup group, QPalette::ColorRole role, const QColor& color);
     static constexpr int kMost = 4;
     std::pair<QPalette::ColorRole, QColor> set_[kMost];
     int count_ = 0;

@@ -170,6 +170,15 @@ TEST_F(Complete, AReceiptTheSaleNoLongerUsesIsCancelledAndNotRecorded) {
     ASSERT_EQ(fake.Count("exec SP_POS_CardinfoM_Save"), 1);
     EXPECT_EQ(fake.Count("'7100'"), 0);
     EXPECT_TRUE(card::Journal().Unsettled().empty());
+    // The cashier reads that the sale is paid and which approval went: the
+    // cash receipt of 5,556 won from the declined press.
+    EXPECT_FALSE(Shown(card_text::kGrantsReleased));
+    ASSERT_FALSE(ui->Boxes().empty());
+    const std::string told = ui->Boxes().back().prompt;
+    EXPECT_EQ(told.rfind(card_text::kSalePaidGrantsReleased, 0), 0u) << told;
+    EXPECT_NE(told.find(std::string(card_text::kCashReceiptGrant) + " 5,556원 (" + card_text::kAuthNoLabel),
+              std::string::npos)
+        << told;
 }
 
 TEST_F(Complete, AReceiptLeftWhenPaidWithoutTheHostIsCancelledAndNotRecorded) {

@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "platform/forms/headless.h"
 #include "platform/forms/input.h"
+#include "platform/forms/progress.h"
 #include "platform/printer/printer.h"
 #include "platform/printer/recording.h"
 #include "pos/reports/frm_rptprint.h"
@@ -114,6 +118,46 @@ TEST_F(RptPrintTest, TheSixButtonsLieInTheStripInOrder) {
     }
     EXPECT_EQ(view.Pic.BackColor(), forms::vbWhite);
     EXPECT_EQ(view.Pic.Height(), 810);
+}
+
+// Each export tells the progress display (a window's progress dialog) page
+// by page, in order, and ends it once its file is written whole: the PDF
+// holds every page.
+TEST_F(RptPrintTest, EachExportShowsItsProgressPageByPageAndEndsWithTheFileWhole) {
+    std::vector<std::string> heard;
+    forms::ProgressDisplay display;
+    display.begin = [&](const std::string& label, int total) { heard.push_back(label + " " + std::to_string(total)); };
+    display.step = [&](int done) { heard.push_back(std::to_string(done)); };
+    display.end = [&] { heard.push_back("end"); };
+    const forms::ProgressDisplay before = forms::SetProgressDisplay(display);
+    report_test::ScriptLedger(fake, 300);  // a ledger of several pages
+    Open();
+    const int pages = static_cast<int>(rpt.Pages().size());
+    ASSERT_GE(pages, 2);
+    std::vector<std::string> expected;
+    const auto steps = [&](const std::string& label) {
+        expected.push_back(label + " " + std::to_string(pages));
+        for (int p = 1; p <= pages; ++p) expected.push_back(std::to_string(p));
+        expected.push_back("end");
+    };
+    ui->AnswerSaveFile((dir / "day.PDF").string());
+    user::Click(view.Btn_Pdf);
+    steps("PDF 파일을 만들고 있습니다.");
+    ui->AnswerSaveFile((dir / "day.HTM").string());
+    user::Click(view.Btn_Html);
+    steps("HTML 파일을 만들고 있습니다.");
+    ui->AnswerSaveFile((dir / "day.xls").string());
+    user::Click(view.Btn_Excel);
+    steps("엑셀 파일을 만들고 있습니다.");
+    forms::SetProgressDisplay(before);
+    EXPECT_EQ(heard, expected);
+    std::ifstream in(dir / "day.PDF", std::ios::binary);
+    const std::string pdf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    int pdfPages = 0;
+    for (size_t at = pdf.find("/Type /Page"); at != std::string::npos; at = pdf.find("/Type /Page", at + 1))
+        if (pdf.compare(at, 12, "/Type /Pages") != 0) ++pdfPages;
+    EXPECT_EQ(pdfPages, pages);
+    EXPECT_NE(pdf.find("%%EOF"), std::string::npos);
 }
 
 TEST_F(RptPrintTest, EachExportAsksForItsFileAndWritesWhatThePagesShow) {

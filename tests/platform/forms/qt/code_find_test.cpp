@@ -1,5 +1,8 @@
 // The first real screen in a real window: the code finder with rows in its
 // grid (the search answered by the scripted database), and a screenshot.
+#include <algorithm>
+#include <functional>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QImage>
@@ -284,15 +287,17 @@ TEST_F(QtTest, TheCodeFinderShowsTheRowThatEnterPicks) {
     struct Case {
         const char* what;
         std::vector<Key> keys;
-        int row;  // the row Enter picks (1 = the first)
+        // The row Enter picks (1 = the first), given the rows a page of the
+        // list shows.
+        std::function<int(int page)> row;
     };
     const Case cases[] = {
-        {"Ctrl+End", {ctrlEnd}, 40},
-        {"Ctrl+End, Page Down x3", {ctrlEnd, pageDown, pageDown, pageDown}, 40},
-        {"Ctrl+End, Page Up", {ctrlEnd, pageUp}, 30},
-        {"Ctrl+End, Ctrl+Home", {ctrlEnd, ctrlHome}, 1},
-        {"End, Page Down x3", {end, pageDown, pageDown, pageDown}, 31},
-        {"Down x2, End, Down", {down, down, end, down}, 4},
+        {"Ctrl+End", {ctrlEnd}, [](int) { return 40; }},
+        {"Ctrl+End, Page Down x3", {ctrlEnd, pageDown, pageDown, pageDown}, [](int) { return 40; }},
+        {"Ctrl+End, Page Up", {ctrlEnd, pageUp}, [](int page) { return 40 - page; }},
+        {"Ctrl+End, Ctrl+Home", {ctrlEnd, ctrlHome}, [](int) { return 1; }},
+        {"End, Page Down x3", {end, pageDown, pageDown, pageDown}, [](int page) { return std::min(1 + 3 * page, 40); }},
+        {"Down x2, End, Down", {down, down, end, down}, [](int) { return 4; }},
     };
     // The dialog opens over a screen, as over the sale screen, and each
     // search waits until the window system took the last one down.
@@ -308,7 +313,7 @@ TEST_F(QtTest, TheCodeFinderShowsTheRowThatEnterPicks) {
         AskForGoods(f, "88010");
         f.sQry = "select G_Code, G_Name, G_Price, G_JeaJoChe, G_Point from Comm_Goods ";
         struct Seen {
-            int current = -1;
+            int current = -1, page = 0;
             bool columnShown = false, rowInView = false;
         } seen;
         auto ready = [&] {
@@ -319,6 +324,8 @@ TEST_F(QtTest, TheCodeFinderShowsTheRowThatEnterPicks) {
         WhenReady(ready, [&] {
             auto* grid = dynamic_cast<QTableView*>(ui->WidgetOf(f.sps));
             dialog = ui->WindowOf(f);
+            // A page is the rows the list shows whole.
+            seen.page = grid->viewport()->height() / grid->rowHeight(0);
             for (const Key& k : c.keys) QTest::keyClick(grid, k.key, k.mods);
             EXPECT_TRUE(WaitForQuiet(ui->WindowOf(f)));
             // Read from the view: its current cell, and where it shows it.
@@ -331,11 +338,13 @@ TEST_F(QtTest, TheCodeFinderShowsTheRowThatEnterPicks) {
             QTest::keyClick(grid, Qt::Key_Return);
         });
         f.Show(vbModal);
-        EXPECT_EQ(seen.current, c.row);
+        ASSERT_GT(seen.page, 1);
+        const int row = c.row(seen.page);
+        EXPECT_EQ(seen.current, row) << "a page of " << seen.page << " rows";
         EXPECT_TRUE(seen.columnShown) << "the current cell is in a hidden column: no mark shows";
         EXPECT_TRUE(seen.rowInView) << "the row Enter picks is not in view";
         ASSERT_FALSE(f.Answer().row.empty());
-        EXPECT_EQ(f.Answer().row[0], rows[static_cast<size_t>(c.row - 1)][0].Text());
+        EXPECT_EQ(f.Answer().row[0], rows[static_cast<size_t>(row - 1)][0].Text());
     }
     ResetFoundationGlobals();
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -264,8 +265,8 @@ TEST_F(QtTest, ChangesInTheCoreShowAtOnce) {
 
 // Colours given to a widget: the palette it holds is kept when, and only
 // when, setting them would leave it as it is (each colour group holds the
-// colour as a plain brush set on the widget); otherwise every group takes
-// them.
+// colour as a plain brush set on the widget, the disabled text greyed);
+// otherwise every group takes them.
 TEST_F(QtTest, ColoursAreSetUnlessTheWidgetHoldsThemInEveryGroup) {
     const QColor back(255, 255, 192), fore(200, 0, 0);
     struct Case {
@@ -273,9 +274,19 @@ TEST_F(QtTest, ColoursAreSetUnlessTheWidgetHoldsThemInEveryGroup) {
         std::function<void(QPalette&)> before;
         bool kept;
     };
+    // A disabled widget's text keeps the style's greyed colour: a disabled
+    // control looks disabled whatever its fore colour.
+    const QColor greyed = QGuiApplication::palette().color(QPalette::Disabled, QPalette::WindowText);
+    ASSERT_NE(greyed, fore);
     const std::vector<Case> cases = {
-        {"both set in every group",
-         [&](QPalette& p) { p.setColor(QPalette::Window, back), p.setColor(QPalette::WindowText, fore); }, true},
+        {"both set in every group, the disabled text greyed",
+         [&](QPalette& p) {
+             p.setColor(QPalette::Window, back), p.setColor(QPalette::WindowText, fore);
+             p.setColor(QPalette::Disabled, QPalette::WindowText, greyed);
+         },
+         true},
+        {"the disabled text in the fore colour",
+         [&](QPalette& p) { p.setColor(QPalette::Window, back), p.setColor(QPalette::WindowText, fore); }, false},
         {"neither set", [](QPalette&) {}, false},
         {"one group differs",
          [&](QPalette& p) {
@@ -305,7 +316,8 @@ TEST_F(QtTest, ColoursAreSetUnlessTheWidgetHoldsThemInEveryGroup) {
 
         EXPECT_EQ(w.palette().cacheKey() == key, c.kept) << c.name;
         for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-            for (auto [role, color] : {std::pair{QPalette::Window, back}, std::pair{QPalette::WindowText, fore}}) {
+            for (auto [role, color] : {std::pair{QPalette::Window, back},
+                                       std::pair{QPalette::WindowText, g == QPalette::Disabled ? greyed : fore}}) {
                 EXPECT_TRUE(w.palette().isBrushSet(g, role)) << c.name;
                 EXPECT_EQ(w.palette().brush(g, role), QBrush(color)) << c.name;
             }

@@ -106,7 +106,7 @@ std::string TextFault(QWidget* w) {
 }
 
 // The cells of a grid cut by their column (the first one of each column),
-// the headers included.
+// the headers included: the first rows and the last ones (a total row).
 void GridFaults(QTableView* t, const std::string& name, const std::string& control, const LayoutRules& rules,
                 std::vector<std::string>& faults) {
     QAbstractItemModel* m = t->model();
@@ -114,7 +114,9 @@ void GridFaults(QTableView* t, const std::string& name, const std::string& contr
     // The table's text margin on each side of a cell, and one for its grid line.
     const int margin = t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1;
     const int headerMargin = t->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, t->horizontalHeader());
-    const int rows = std::min(m->rowCount(), 60);
+    const int count = m->rowCount(), first = std::min(count, 60);
+    std::vector<int> rows;
+    for (int r = 0; r < count; r = r + 1 < first ? r + 1 : std::max(r + 1, count - 3)) rows.push_back(r);
     for (int c = 0; c < m->columnCount(); ++c) {
         if (t->isColumnHidden(c) || rules.designedCutColumns.count(control + ":" + std::to_string(c + 1))) continue;
         auto check = [&](const QString& text, const QFont& font, const std::string& where, int side) {
@@ -132,7 +134,7 @@ void GridFaults(QTableView* t, const std::string& name, const std::string& contr
                       f.isValid() ? f.value<QFont>() : t->horizontalHeader()->font(), "header", headerMargin))
                 continue;
         }
-        for (int r = 0; r < rows; ++r) {
+        for (int r : rows) {
             if (t->isRowHidden(r) || m->data(m->index(r, c), formsqt::SpreadModel::ButtonRole).isValid()) continue;
             const QVariant f = m->data(m->index(r, c), Qt::FontRole);
             if (check(m->data(m->index(r, c), Qt::DisplayRole).toString(), f.isValid() ? f.value<QFont>() : t->font(),

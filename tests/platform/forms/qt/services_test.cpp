@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -11,16 +14,20 @@
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
+#include <QTreeView>
 #include <QTimer>
 
 #include "platform/forms/box_keys.h"
+#include "platform/forms/progress.h"
 #include "platform/forms/qt/convert.h"
 #include "platform/vb/error.h"
 #include "qt_fixture.h"
@@ -291,6 +298,28 @@ TEST_F(QtTest, TheSaveFileDialogAnswersThePathChosen) {
     std::filesystem::remove_all(dir);
 }
 
+// Long work shows in Qt's progress dialog: its label, how far it is, no
+// cancel button, shown once the work has taken a second; gone at the end.
+TEST_F(QtTest, LongWorkShowsQtsProgressDialog) {
+    {
+        forms::Progress progress("PDF 파일을 만들고 있습니다.", 1921);
+        QProgressDialog* shown = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QProgressDialog*>(w)) shown = d;
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->labelText(), QString::fromUtf8("PDF 파일을 만들고 있습니다."));
+        EXPECT_EQ(shown->maximum(), 1921);
+        EXPECT_EQ(shown->minimumDuration(), 1000);
+        EXPECT_TRUE(shown->findChildren<QPushButton*>().isEmpty()) << "the work cannot be cancelled";
+        progress.Step(960);
+        EXPECT_EQ(shown->value(), 960);
+        progress.Step(1921);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(qobject_cast<QProgressDialog*>(w) && w->isVisible());
+}
+
 // The texts a user reads on a dialog's buttons and labels (without the
 // access marks), the blank ones left out.
 QStringList DialogTexts(QWidget* dlg) {
@@ -304,6 +333,51 @@ QStringList DialogTexts(QWidget* dlg) {
 
 bool HasHangul(const QString& s) {
     return std::any_of(s.begin(), s.end(), [](QChar c) { return c.unicode() >= 0xAC00 && c.unicode() <= 0xD7A3; });
+}
+
+// The save-file dialog's list of details, each column whole: a folder's
+// kind "폴더", a file's kind by the platform's type name; no cell cut.
+TEST_F(QtTest, TheSaveFileDialogsDetailsAreKoreanAndWhole) {
+    char tmpl[] = "/tmp/forms_qt_details_XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const std::filesystem::path dir = tmpl;
+    std::filesystem::create_directory(dir / "월별");
+    std::ofstream(dir / "재고현황.html") << "<p>";
+    SaveFileRequest r;
+    r.title = "Html 전환";
+    r.initialDir = dir.string();
+    r.filters = {{"Html 파일", "*.html"}};
+    std::vector<QStringList> rows;
+    std::vector<std::string> cut;
+    WhenModal<QFileDialog>([&](QFileDialog* dlg) {
+        dlg->setViewMode(QFileDialog::Detail);
+        auto* details = dlg->findChild<QTreeView*>(QStringLiteral("treeView"));
+        ASSERT_NE(details, nullptr);
+        QAbstractItemModel* m = details->model();
+        ASSERT_TRUE(WaitFor([&] { return m->rowCount(details->rootIndex()) == 2; }));
+        QCoreApplication::processEvents();
+        for (int row = 0; row < 2; ++row) {
+            QStringList cells;
+            for (int col = 0; col < 4; ++col) {
+                const QModelIndex at = m->index(row, col, details->rootIndex());
+                cells << at.data().toString();
+                const int need = details->fontMetrics().horizontalAdvance(at.data().toString());
+                if (col > 0 && need > details->header()->sectionSize(col))
+                    cut.push_back(at.data().toString().toStdString());
+            }
+            rows.push_back(cells);
+        }
+        QMetaObject::invokeMethod(dlg, "reject");
+    });
+    EXPECT_FALSE(SaveFileDialog(r).has_value());
+    ASSERT_EQ(rows.size(), 2u);
+    std::sort(rows.begin(), rows.end());
+    EXPECT_EQ(rows[0][0], QString::fromUtf8("월별"));
+    EXPECT_EQ(rows[0][2], QString::fromUtf8("폴더"));
+    EXPECT_EQ(rows[1][0], QString::fromUtf8("재고현황.html"));
+    EXPECT_TRUE(HasHangul(rows[1][2])) << rows[1][2].toStdString();
+    EXPECT_TRUE(cut.empty()) << cut.front();
+    std::filesystem::remove_all(dir);
 }
 
 // Qt's own dialogs speak Korean: every caption of a button and a label that
