@@ -257,7 +257,11 @@ std::string MaskPersonalNumbers(std::string_view s, BareCardNumbers bare) {
                 break;
             }
             const bool track = TrackSeparatorAt(s, r.end);
-            if (n < 13 || !(track || (bare == BareCardNumbers::Mask && LuhnValid(r.digits)))) continue;
+            // A goods code or barcode has 13 digits: with Keep, only a run of that
+            // length passes as one; a longer Luhn-valid run is a card number
+            // wherever it stands (a card typed into the barcode box).
+            const bool bareCard = (bare == BareCardNumbers::Mask || n > 13) && LuhnValid(r.digits);
+            if (n < 13 || !(track || bareCard)) continue;
             out += r.digits.substr(0, 6) + std::string(n - 10, '*') + r.digits.substr(n - 4);
             i = r.end;
             if (track) {

@@ -22,8 +22,9 @@
 //     or not, standing alone: the digits after the first group become "*";
 //   - a card number: a run of 13 to 19 digits (single blanks or dashes between
 //     groups allowed) that passes the Luhn check keeps its first 6 and last 4
-//     digits, the others become "*" (unless BareCardNumbers::Keep: then only
-//     as track data or a card field);
+//     digits, the others become "*" (with BareCardNumbers::Keep a run of 13
+//     digits, the length of a goods code or barcode, only as track data or a
+//     card field);
 //   - track data: such a run, Luhn-valid or not, followed by a track separator
 //     ("=", "^", or "D" before a digit): the number is shown as a card number,
 //     the separator is kept and the rest of the value is dropped (up to a
@@ -50,11 +51,12 @@ struct CardField {
     int argument;
 };
 
-// Whether a run of 13 to 19 digits that passes the Luhn check is a card number
+// Whether a run of 13 digits that passes the Luhn check is a card number
 // wherever it stands (a trace of card exchanges), or only where it stands as
 // card data: before a track separator, or in a card field. A text that holds
 // goods codes and barcodes (the database statements) takes the second: an
-// EAN-13 barcode passes the Luhn check one time in ten.
+// EAN-13 barcode passes the Luhn check one time in ten. Longer runs (14 to 19
+// digits) that pass it are masked either way.
 enum class BareCardNumbers { Mask, Keep };
 
 std::string MaskPersonalNumbers(std::string_view text, BareCardNumbers bare = BareCardNumbers::Mask);

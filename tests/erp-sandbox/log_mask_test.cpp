@@ -61,9 +61,11 @@ TEST_F(SandboxLogMask, BarcodesThatPassTheCardCheckStayReadableCardsByPlaceAreMa
         ASSERT_TRUE(DbSelect("select G_Code from Comm_Goods_interCode where Barcode like '%" + code +
                                  "%' or G_Code = '" + code + "'",
                              100));
-    // A Luhn-valid card: on the approval record, and as a track read into a statement.
+    // A Luhn-valid card: on the approval record, as a track read into a statement, and
+    // typed into the barcode box by mistake (looked up as goods).
     ASSERT_TRUE(DbExecute(ApprovalRecord("OT202612120001", "10", "4111111111111111"), 100)) << vb::Err.Description;
     ASSERT_TRUE(DbSelect("select count(*) from Card_infoM where ms_data = ';4111111111111111=25121010000?'", 100));
+    ASSERT_TRUE(DbSelect("select G_Code from Comm_Goods_interCode where Barcode like '%5500000000000004%'", 100));
     G_AdoMain.Close();
 
     const std::string log = Log();
@@ -74,6 +76,8 @@ TEST_F(SandboxLogMask, BarcodesThatPassTheCardCheckStayReadableCardsByPlaceAreMa
     EXPECT_EQ(log.find("=25121010000"), std::string::npos) << log;
     EXPECT_NE(log.find("'************1111'"), std::string::npos);
     EXPECT_NE(log.find("ms_data = ';411111******1111='"), std::string::npos);
+    EXPECT_EQ(log.find("5500000000000004"), std::string::npos) << log;
+    EXPECT_NE(log.find("like '%550000******0004%'"), std::string::npos);
 }
 
 }  // namespace

@@ -31,13 +31,12 @@ TEST_F(SandboxLog, EveryStatementIsLoggedWithItsOutcome) {
 }
 
 TEST_F(SandboxLog, CardDataNeverReachesTheLog) {
-    // A statement carrying track data and a PIN block fails (no such
-    // procedure): neither the log nor the error shows them in clear. A run of
-    // digits that stands as no card data (a goods code, here one that passes
-    // the card-number check) stays as it is: card numbers are masked by where
-    // they stand.
+    // A statement carrying a card number, track data and a PIN block fails
+    // (no such procedure): neither the log nor the error shows them in clear.
+    // A 13-digit run that stands as no card data (a goods code, here one that
+    // passes the card-number check) stays as it is.
     EXPECT_FALSE(
-        DbExecute("exec SP_POS_Card_Test '4111111111111111=25121010000012345678', "
+        DbExecute("exec SP_POS_Card_Test '4111111111111111', '4111111111111111=25121010000012345678', "
                   "'3A5F0C1B2D4E6F70', '8801000000029'",
                   100));
     EXPECT_EQ(vb::Err.Description.find("4111111111111111"), std::string::npos) << vb::Err.Description;
