@@ -21,6 +21,16 @@
 
 namespace bench {
 
+// A count written with thousands separators ("100,000"), as the tables print it.
+inline std::string Thousands(int n) {
+    std::string digits = std::to_string(n), out;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+        out += digits[i];
+    }
+    return out;
+}
+
 using Clock = std::chrono::steady_clock;
 
 // Keeps a value alive so the work that made it is not optimised away.

@@ -184,15 +184,6 @@ Reference ReferenceRun() {
     return {mean, cpu, exit};
 }
 
-std::string Thousands(int n) {
-    std::string digits = std::to_string(n), out;
-    for (size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-        out += digits[i];
-    }
-    return out;
-}
-
 // A goal on a ratio: `ours` against `reference` (in `unit`) within `most`.
 void Goal(const std::string& name, double ours, double reference, const char* unit, double most) {
     const double ratio = reference > 0 ? ours / reference : 0;
@@ -324,7 +315,7 @@ int main() {
     double total = 0;
     for (const double w : windows) total += w;
     std::printf("card soak, %d sales (cash and card alternately), ERP sandbox with %s goods, card-host double\n",
-                kSales, Thousands(kGoods).c_str());
+                kSales, bench::Thousands(kGoods).c_str());
     std::printf("  time per sale, per %d sales (ms):", kWindow);
     for (size_t w = 0; w < windows.size(); ++w)
         std::printf(" %.1f", windows[w] / std::min(kWindow, kSales - static_cast<int>(w) * kWindow));
@@ -349,11 +340,11 @@ int main() {
     std::printf("  sales not completed: %d\n", failed);
 
     // The goals, each as it is, judged.
-    const std::string at = Thousands(kGoods) + " goods";
-    Goal("time per sale, last " + Thousands(kWindow) + " of " + Thousands(kSales) + " vs first, " + at,
+    const std::string at = bench::Thousands(kGoods) + " goods";
+    Goal("time per sale, last " + bench::Thousands(kWindow) + " of " + bench::Thousands(kSales) + " vs first, " + at,
          last / kWindow, first / kWindow, "ms", kMostSlowdown);
     if (cpuAt.size() >= 2)
-        Goal("CPU time per sale, last " + Thousands(kWindow) + " of " + Thousands(kSales) + " vs first, " + at,
+        Goal("CPU time per sale, last " + bench::Thousands(kWindow) + " of " + bench::Thousands(kSales) + " vs first, " + at,
              cpuAt.back(), cpuAt.front(), "ms", kMostSlowdown);
     Growth("resident memory growth from the program's start, " + at, startMb, endMb);
     Growth("resident memory growth from the first sale, " + at, firstSaleMb, endMb);

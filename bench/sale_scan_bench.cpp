@@ -87,15 +87,6 @@ int RunEachCount() {
     return worst;
 }
 
-std::string Thousands(int n) {
-    std::string digits = std::to_string(n), out;
-    for (size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-        out += digits[i];
-    }
-    return out;
-}
-
 // A plain SQLite database (no sandbox functions, SQLite's own like and
 // collation) with the three tables the finder's statement reads, copied from
 // the company database with their keys and indexes (the finder's statement
@@ -379,7 +370,7 @@ int main() {
     for (std::size_t i = 1; i < barcodes.size(); ++i) scan();
     oursNext = 0;
 
-    bench::PairTable table("sale screen on the ERP sandbox, " + Thousands(kGoods) + " goods", 31);
+    bench::PairTable table("sale screen on the ERP sandbox, " + bench::Thousands(kGoods) + " goods", 31);
     table.Run("scan to line vs finder's statement", 5, 0, scan, lookup, bench::Target::Information());
     table.Run("finder's statement vs plain join", 5, 0, lookup, plainJoin, bench::Target::Information());
     table.Run("exact barcode vs finder's statement", 5, 0, exact, lookup, bench::Target::Information());

@@ -230,21 +230,12 @@ private:
     Frm_Sale* sale_ = nullptr;
 };
 
-std::string Thousands(int n) {
-    std::string digits = std::to_string(n), out;
-    for (size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-        out += digits[i];
-    }
-    return out;
-}
-
 // One sandbox of `goods` goods: its scans (and at 1,000 goods the finder's
 // list) in the window. Answers false when a scan did not give its line.
 bool RunCount(bench::XDisplay& x, const bench::PoleDisplay& pole, int goods, int& argc, char** argv) {
     const std::filesystem::path dir = bench::ScratchFolder("window-scan-bench");
     const std::filesystem::path manage = dir / "ERP_Manage.sqlite";
-    std::printf("making the ERP sandbox with %s goods in %s ...\n", Thousands(goods).c_str(), dir.c_str());
+    std::printf("making the ERP sandbox with %s goods in %s ...\n", bench::Thousands(goods).c_str(), dir.c_str());
     std::fflush(stdout);
     erp_sandbox::CreateSandbox(manage, {.goods = goods});
 
@@ -289,9 +280,9 @@ bool RunCount(bench::XDisplay& x, const bench::PoleDisplay& pole, int goods, int
             return n;
         };
         const double lookupMs = MedianMs(kScans, [&](int i) { statement(barcodes[static_cast<size_t>(i)]); });
-        Header("the sale window under a window manager, " + Thousands(goods) +
+        Header("the sale window under a window manager, " + bench::Thousands(goods) +
                " goods: Enter's X key event to the last paint (X DAMAGE)");
-        if (right) Line("scan to line painted, " + Thousands(goods), scans, lookupMs);
+        if (right) Line("scan to line painted, " + bench::Thousands(goods), scans, lookupMs);
 
         if (goods == 1000 && right) {
             const std::string text = "88010";
@@ -307,7 +298,7 @@ bool RunCount(bench::XDisplay& x, const bench::PoleDisplay& pole, int goods, int
                 finds.push_back(ms);
             }
             const double findMs = MedianMs(9, [&](int) { statement(text); });
-            if (right) Line("code finder " + text + ", " + Thousands(matches) + " matches", finds, findMs);
+            if (right) Line("code finder " + text + ", " + bench::Thousands(matches) + " matches", finds, findMs);
         }
         bare.Close();
     }
