@@ -19,116 +19,37 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <sstream>
 #include <string>
-#include <vector>
 
 #include "erp-sandbox/sandbox.h"
+#include "tests/e2e/desktop_fixture.h"
 #include "tests/e2e/till_session.h"
 
+namespace e2e {
 namespace {
 
 using namespace std::chrono_literals;
-using e2e::kCardDialog;
-using e2e::kWater;
 using erp_sandbox::DemoBarcode;
 
-enum class Desktop { BareDisplay, WindowManager };
-
-constexpr const char* kCardNo = "9410123412341234=28121010000";
-constexpr const char* kCashDialog = "현금결제";
-constexpr const char* kUnknownBox = "승인결과확인필요";
 constexpr const char* kDeleteAsk = "선택 삭제";
 constexpr const char* kHoldBox = "보류전환 및 조회";
 constexpr const char* kMemberFinder = "회원정보조회";
-constexpr const char* kPlainBox = "Moriq_POS";      // a box without a title of its own
-constexpr const char* kLookup = "select G.G_Code";  // the goods lookup
 constexpr const char* kRemovedMember = "MQ00000005";  // the demo's member card of a removed member
 constexpr const char* kNoSlip = "OT209912319999";     // a slip barcode the books do not hold
-// From the card number box, where the payment dialog opens, seven Tabs reach
-// the 승인요청 button; Space presses it.
-constexpr int kTabsToOk = 7;
-constexpr int kCardNoX = 1380 + 1080, kCardNoY = 3950 + 210;  // payment dialog: the card number box
 
-// A won amount as the screens show it: "3,332".
-std::string Shown(long long amount) {
-    std::string digits = std::to_string(amount);
-    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(static_cast<size_t>(at), ",");
-    return digits;
-}
-
-// A barcode reader's keys: each code's characters, then Return, `ms` apart.
-std::string ScannerKeys(const std::vector<std::string>& codes) {
-    std::string keys;
-    for (const std::string& code : codes) {
-        for (char c : code) keys += std::string(1, c) + " ";
-        keys += "Return ";
-    }
-    return keys;
-}
-
-std::string Tabs(int n) {
-    std::string keys;
-    for (int i = 0; i < n; ++i) keys += "Tab ";
-    return keys;
-}
-
-class KeysWhereMeant : public ::testing::TestWithParam<Desktop> {
+class KeysWhereMeant : public DesktopTest {
 protected:
-    KeysWhereMeant() : till(Folder()) {}
-
-    static std::string Folder() {
-        std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        test = test.substr(0, test.find('/'));
-        return (GetParam() == Desktop::WindowManager ? "window-manager-" : "bare-display-") + test;
-    }
+    KeysWhereMeant() : DesktopTest(DesktopFolder() + "-" + TestName(), /*cardPayments=*/true) {}
 
     void SetUp() override {
-        if (const std::string missing = e2e::TillSession::MissingTools(); !missing.empty())
-            GTEST_SKIP() << "no real window here: " << missing << " not installed";
-        if (const std::string why = e2e::TillSession::PaymentLibraryMissing(); !why.empty())
-            GTEST_SKIP() << "no card payments here: " << why;
-        if (GetParam() == Desktop::WindowManager && std::system("command -v openbox >/dev/null 2>&1") != 0)
-            GTEST_SKIP() << "no window manager here: openbox not installed";
-        till.Start(GetParam() == Desktop::WindowManager);
-        ASSERT_FALSE(HasFatalFailure());
+        DesktopTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         Shot("ready");
     }
 
-    void Shot(const std::string& what) {
-        char n[16];
-        std::snprintf(n, sizeof n, "%02d_", ++shots_);
-        till.Shot(n + what);
-    }
-    long long Number(const std::string& sql) { return till.Count(sql); }
-    std::string Text(const std::string& sql) { return till.Value(sql); }
-    long long Slips() { return Number("select count(*) from Sale_MeaChulM"); }
-    long long Price(const std::string& barcode) {
-        return Number(
-            "select cast(G.G_dn3 as integer) from Comm_Goods G join Comm_Goods_interCode I on I.Admin_Code = "
-            "G.Admin_Code and I.G_Code = G.G_Code where I.Barcode = '" +
-            barcode + "'");
-    }
     size_t Lookups() { return till.StatementCount(kLookup); }
     // Requests the card-host double has been sent so far.
-    size_t HostRequests() {
-        std::stringstream log(till.CardHostLog());
-        size_t n = 0;
-        for (std::string line; std::getline(log, line);)
-            if (line.find(" -> ") != std::string::npos) ++n;
-        return n;
-    }
-    bool WaitTotal(const std::string& step) {
-        const std::string want = Shown(total_);
-        if (till.WaitFor(
-                step + ": the total " + want + " on the customer display",
-                [&] { return till.DisplayedTotal() == want; }, 30s))
-            return true;
-        ADD_FAILURE() << "the customer display shows " << till.DisplayedTotal();
-        return false;
-    }
+    size_t HostRequests() { return HostLines(" -> "); }
 
     // The code and Enter into the barcode box, as a reader types them: one
     // more goods lookup, and the total grows by the goods' price.
@@ -138,17 +59,6 @@ protected:
         till.Key(ScannerKeys({code}), 8);
         return till.WaitFor("the goods lookup of " + code, [&] { return Lookups() > before; }, 30s) &&
                WaitTotal("scan " + code);
-    }
-
-    // The window titled `title` in front with the keyboard (checked, not given).
-    unsigned long WithKeyboard(const std::string& title) {
-        const unsigned long id = till.WaitWindow(title);
-        if (!id) return 0;
-        if (!till.WaitFor(
-                "the keyboard on \"" + title + "\"", [&] { return till.FocusedWindow() == id; }, 10s))
-            return 0;
-        if (!till.WaitFor("\"" + title + "\" in front", [&] { return till.InFront(id); }, 10s)) return 0;
-        return id;
     }
 
     // The box that tells a code typed at a box was not taken: shown (another
@@ -183,18 +93,6 @@ protected:
         total_ = 0;
         return true;
     }
-
-    // The goods lines of the newest slip, "barcode x quantity" in line order.
-    std::string LastSlipLines() {
-        return Text(
-            "select group_concat(I.Barcode || ' x ' || cast(T.G_Qty as integer), ', ') from (select * from "
-            "Sale_MeaChulT where Sl_No = (select max(Sl_No) from Sale_MeaChulM) and Amt > 0 order by rowid) T join "
-            "Comm_Goods_interCode I on I.Admin_Code = T.Admin_Code and I.G_Code = T.G_Code");
-    }
-
-    e2e::TillSession till;
-    long long total_ = 0;
-    int shots_ = 0;
 };
 
 // The next customer's first code, typed as the payment is confirmed with the
@@ -332,7 +230,7 @@ TEST_P(KeysWhereMeant, AScanSendsNoCardRequestAgain) {
     ASSERT_NE(WithKeyboard(kCardDialog), 0UL);
     till.ClickAt(dialog, kCardNoX, kCardNoY);
     till.TypeText(kCardNo, 8);
-    till.ClickAt(dialog, e2e::kPayOkX, e2e::kPayOkY);
+    till.ClickAt(dialog, kPayOkX, kPayOkY);
     ASSERT_NE(WithKeyboard(kUnknownBox), 0UL);
     const size_t lookups = Lookups();
     till.Key(ScannerKeys({DemoBarcode(46)}), 8);
@@ -366,7 +264,7 @@ TEST_P(KeysWhereMeant, TabThenTwoScansPressNoButton) {
         ASSERT_TRUE(WaitTotal(std::string(tab) + " then two scans"));
         EXPECT_EQ(Lookups(), lookups + 2);
         EXPECT_EQ(till.FindWindow(kHoldBox), 0UL);
-        EXPECT_EQ(till.FindWindow(e2e::kSale), till.FocusedWindow());
+        EXPECT_EQ(till.FindWindow(kSale), till.FocusedWindow());
     }
     Shot("after_tabs");
     ASSERT_TRUE(PayCash());
@@ -391,9 +289,7 @@ TEST_P(KeysWhereMeant, AScanAfterAnUnknownMemberCardIsSold) {
     EXPECT_EQ(LastSlipLines(), a + " x 1");
 }
 
-INSTANTIATE_TEST_SUITE_P(, KeysWhereMeant, ::testing::Values(Desktop::BareDisplay, Desktop::WindowManager),
-                         [](const ::testing::TestParamInfo<Desktop>& info) {
-                             return info.param == Desktop::WindowManager ? "WindowManager" : "BareDisplay";
-                         });
+INSTANTIATE_TEST_SUITE_P(, KeysWhereMeant, kDesktops, DesktopName);
 
 }  // namespace
+}  // namespace e2e

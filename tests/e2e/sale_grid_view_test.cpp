@@ -15,24 +15,21 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "tests/e2e/desktop_fixture.h"
 #include "tests/e2e/till_session.h"
 
+namespace e2e {
 namespace {
 
 using namespace std::chrono_literals;
-using e2e::kSale;
-
-enum class Desktop { BareDisplay, WindowManager };
 
 constexpr const char* kCompany = "pelmardoxi";
 constexpr const char* kFinder = "상품코드조회";
 constexpr const char* kFinderText = "88010";
-constexpr const char* kLookup = "select G.G_Code";  // the goods lookup
 constexpr int kScans = 20;
 // The sale grid in the sale screen (twips): its lowest whole line lies just
 // above its bottom edge (a line is 500 twips high); the name column is well
@@ -40,28 +37,14 @@ constexpr int kScans = 20;
 constexpr int kGridBottom = 1320 + 7305;
 constexpr int kLowestLineX = 4000, kLowestLineY = kGridBottom - 60 - 250;
 
-// A won amount as the screens show it: "3,332".
-std::string Shown(long long amount) {
-    std::string digits = std::to_string(amount);
-    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(static_cast<size_t>(at), ",");
-    return digits;
-}
-
 struct Goods {
     std::string code, barcode;
     long long price = 0;
 };
 
-class SaleGridView : public ::testing::TestWithParam<Desktop> {
+class SaleGridView : public DesktopTest {
 protected:
-    SaleGridView() : till(GetParam() == Desktop::WindowManager ? "window-manager" : "bare-display") {}
-
-    void SetUp() override {
-        if (const std::string missing = e2e::TillSession::MissingTools(); !missing.empty())
-            GTEST_SKIP() << "no real window here: " << missing << " not installed";
-        till.Start(GetParam() == Desktop::WindowManager);
-        ASSERT_FALSE(HasFatalFailure());
-    }
+    SaleGridView() : DesktopTest(DesktopFolder(), /*cardPayments=*/false) {}
 
     std::vector<std::vector<std::string>> Rows(const std::string& sql) { return till.Rows(sql); }
 
@@ -84,25 +67,6 @@ protected:
         }
         return goods;
     }
-
-    bool WaitTotal(const std::string& step, long long total) {
-        const std::string want = Shown(total);
-        if (till.WaitFor(
-                step + ": the total " + want + " on the customer display",
-                [&] { return till.DisplayedTotal() == want; }, 60s))
-            return true;
-        ADD_FAILURE() << "the customer display shows " << till.DisplayedTotal();
-        return false;
-    }
-
-    void Shot(const std::string& what) {
-        char n[8];
-        std::snprintf(n, sizeof n, "%02d_", ++shots_);
-        till.Shot(n + what);
-    }
-
-    e2e::TillSession till;
-    int shots_ = 0;
 };
 
 TEST_P(SaleGridView, TheSaleShowsItsLastLineAndTheFinderPicksTheRowItShows) {
@@ -119,7 +83,7 @@ TEST_P(SaleGridView, TheSaleShowsItsLastLineAndTheFinderPicksTheRowItShows) {
         till.TypeText(goods[static_cast<size_t>(i)].barcode);
         till.Key("Return");
         ASSERT_TRUE(till.WaitFor(step + ": the goods lookup", [&] { return till.StatementCount(kLookup) > lookups; }));
-        ASSERT_TRUE(WaitTotal(step, total));
+        ASSERT_TRUE(WaitTotal(step, total, 60s));
     }
     Shot("twenty_scans");
 
@@ -169,9 +133,7 @@ TEST_P(SaleGridView, TheSaleShowsItsLastLineAndTheFinderPicksTheRowItShows) {
     EXPECT_EQ(sold, expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(, SaleGridView, ::testing::Values(Desktop::BareDisplay, Desktop::WindowManager),
-                         [](const ::testing::TestParamInfo<Desktop>& info) {
-                             return info.param == Desktop::WindowManager ? "WindowManager" : "BareDisplay";
-                         });
+INSTANTIATE_TEST_SUITE_P(, SaleGridView, kDesktops, DesktopName);
 
 }  // namespace
+}  // namespace e2e

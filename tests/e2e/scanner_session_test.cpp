@@ -18,51 +18,29 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <functional>
-#include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "erp-sandbox/sandbox.h"
+#include "tests/e2e/desktop_fixture.h"
 #include "tests/e2e/till_session.h"
 
+namespace e2e {
 namespace {
 
 using namespace std::chrono_literals;
-using e2e::kCardDialog;
-using e2e::kWater;
 
-enum class Desktop { BareDisplay, WindowManager };
-
-constexpr const char* kCardNo = "9410123412341234=28121010000";
 constexpr const char* kMemberCard = "MQ00000001";  // 홍길동, a grade without a member discount
-constexpr const char* kCashDialog = "현금결제";
 constexpr const char* kFinder = "상품코드조회";
 constexpr const char* kMemberFinder = "회원";
 constexpr const char* kPad = "수량변경";
 constexpr const char* kDiscount = "매출 할인정보";
-constexpr const char* kUnknownBox = "승인결과확인필요";
 constexpr const char* kHoldBox = "보류전환 및 조회";
 constexpr const char* kHeldList = "보류 주문정보";
 constexpr const char* kReplaceBox = "주문정보 변경";  // a recall over unpaid lines asks first
-constexpr const char* kPlainBox = "Moriq_POS";        // a box without a title of its own
-constexpr const char* kLookup = "select G.G_Code";    // the goods lookup (and the finder's search)
-// From the card number box, where the payment dialog opens, Tab walks
-// 할부개월, the chosen payment kind, the chosen 승인요청/승인취소 option,
-// 영수증출력, 과세여부 and 현금영수증 to the 승인요청 button; Space presses it.
-constexpr int kTabsToOk = 7;
 // The held list's first row, slip-number column (no key recalls a held order).
 constexpr int kHeldRowX = 2000, kHeldRowY = 900 + 240 - 260 + 520;
-
-// A won amount as the screens show it: "3,332".
-std::string Shown(long long amount) {
-    std::string digits = std::to_string(amount);
-    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(static_cast<size_t>(at), ",");
-    return digits;
-}
 
 // A sale the session paid, as the books must hold it.
 struct Paid {
@@ -71,67 +49,25 @@ struct Paid {
     const char* kind;  // payment entry kind: 722 cash, 723 card
 };
 
-class ScannerSession : public ::testing::TestWithParam<Desktop> {
+class ScannerSession : public DesktopTest {
 protected:
-    ScannerSession() : till(Folder()) {}
-
     // A folder of pictures and logs for each test and desktop: the session
     // keeps "bare-display" and "window-manager", the others add their name.
-    static std::string Folder() {
-        std::string folder = GetParam() == Desktop::WindowManager ? "window-manager" : "bare-display";
-        std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        test = test.substr(0, test.find('/'));
-        return test == "EveryKeyTypedIntoTheFocusedWindowReachesTheTill" ? folder : folder + "-" + test;
-    }
+    ScannerSession()
+        : DesktopTest(TestName() == "EveryKeyTypedIntoTheFocusedWindowReachesTheTill"
+                          ? DesktopFolder()
+                          : DesktopFolder() + "-" + TestName(),
+                      /*cardPayments=*/true) {}
 
     void SetUp() override {
-        if (const std::string missing = e2e::TillSession::MissingTools(); !missing.empty())
-            GTEST_SKIP() << "no real window here: " << missing << " not installed";
-        if (const std::string why = e2e::TillSession::PaymentLibraryMissing(); !why.empty())
-            GTEST_SKIP() << "no card payments here: " << why;
-        if (GetParam() == Desktop::WindowManager && std::system("command -v openbox >/dev/null 2>&1") != 0)
-            GTEST_SKIP() << "no window manager here: openbox not installed";
-        till.Start(GetParam() == Desktop::WindowManager);
-        ASSERT_FALSE(HasFatalFailure());
+        DesktopTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         Shot("ready");
     }
 
-    // ---- looking ----
-    void Shot(const std::string& what) {
-        char n[8];
-        std::snprintf(n, sizeof n, "%02d_", ++shots_);
-        till.Shot(n + what);
-    }
-    long long Number(const std::string& sql) { return till.Count(sql); }
-    std::string Text(const std::string& sql) { return till.Value(sql); }
-    long long Slips() { return Number("select count(*) from Sale_MeaChulM"); }
-    // The demo's price of the goods with `barcode`, as the sale screen takes it.
-    long long Price(const std::string& barcode) {
-        return Number(
-            "select cast(G.G_dn3 as integer) from Comm_Goods G join Comm_Goods_interCode I on I.Admin_Code = "
-            "G.Admin_Code and I.G_Code = G.G_Code where I.Barcode = '" +
-            barcode + "'");
-    }
-    std::string DisplayedTotal() { return till.DisplayedTotal(); }
-    bool WaitTotal(const std::string& step) {
-        const std::string want = Shown(total_);
-        if (till.WaitFor(
-                step + ": the total " + want + " on the customer display", [&] { return DisplayedTotal() == want; },
-                30s))
-            return true;
-        ADD_FAILURE() << "the customer display shows " << DisplayedTotal();
-        return false;
-    }
     bool WaitStatement(const std::string& what, const std::string& fragment, size_t before) {
         return till.WaitFor(
             what, [&] { return till.StatementCount(fragment) > before; }, 30s);
-    }
-    size_t HostLines(const std::string& fragment) {
-        std::stringstream log(till.CardHostLog());
-        size_t n = 0;
-        for (std::string line; std::getline(log, line);)
-            if (line.find(fragment) != std::string::npos) ++n;
-        return n;
     }
 
     // ---- a scanner's keys, into whatever has the keyboard ----
@@ -150,25 +86,6 @@ protected:
         return ok;
     }
 
-    // The window titled `title` is shown in front and has the keyboard:
-    // checked, not given. Its id, 0 (and a failure) otherwise.
-    unsigned long WithKeyboard(const std::string& title) {
-        const unsigned long id = till.WaitWindow(title);
-        if (!id) return 0;
-        if (!till.WaitFor(
-                "the keyboard on \"" + title + "\"", [&] { return till.FocusedWindow() == id; }, 10s)) {
-            const unsigned long focused = till.FocusedWindow();
-            ADD_FAILURE() << "\"" << title << "\" is window " << id << "; the keyboard is on window " << focused
-                          << (focused ? " \"" + till.WindowName(focused) + "\"" : std::string(" (none)"));
-            return 0;
-        }
-        // The cashier sees what the keys go to.
-        if (!till.WaitFor(
-                "\"" + title + "\" in front, not hidden behind another window", [&] { return till.InFront(id); }, 10s))
-            return 0;
-        return id;
-    }
-
     // Keys for the window titled `title` once it has the keyboard; waits
     // until it closed when `closes`.
     bool KeysTo(const std::string& title, const std::string& keys, bool closes = true) {
@@ -182,9 +99,7 @@ protected:
     bool PressOk(const char* dialog, const std::string& cardNo = "") {
         if (!WithKeyboard(dialog)) return false;
         if (!cardNo.empty()) till.TypeText(cardNo);
-        std::string keys;
-        for (int i = 0; i < kTabsToOk; ++i) keys += "Tab ";
-        till.Key(keys + "space");
+        till.Key(Tabs(kTabsToOk) + "space");
         return true;
     }
 
@@ -253,28 +168,11 @@ protected:
         return true;
     }
 
-    // Codes as a barcode reader sends them, `ms` apart, in one stream of
+    // Codes as a barcode reader sends them, 5 ms apart, in one stream of
     // key presses: each code's digits, then Return.
-    void ScannerKeys(const std::vector<std::string>& codes, int ms = 5) {
-        std::string keys;
-        for (const std::string& code : codes) {
-            for (char c : code) keys += std::string(1, c) + " ";
-            keys += "Return ";
-        }
-        till.Key(keys, ms);
-    }
+    void TypeCodes(const std::vector<std::string>& codes) { till.Key(ScannerKeys(codes), 5); }
 
-    // The goods lines of the newest slip, "barcode x quantity" in line order.
-    std::string LastSlipLines() {
-        return Text(
-            "select group_concat(I.Barcode || ' x ' || cast(T.G_Qty as integer), ', ') from (select * from "
-            "Sale_MeaChulT where Sl_No = (select max(Sl_No) from Sale_MeaChulM) and Amt > 0 order by rowid) T join "
-            "Comm_Goods_interCode I on I.Admin_Code = T.Admin_Code and I.G_Code = T.G_Code");
-    }
-
-    e2e::TillSession till;
-    long long total_ = 0;  // the sale on screen
-    int scans_ = 0, shots_ = 0;
+    int scans_ = 0;
     std::vector<Paid> paid_;
 };
 
@@ -457,7 +355,7 @@ TEST_P(ScannerSession, CodesTypedWhileTheTillWorksArriveWhole) {
     const std::string first = DemoBarcode(21), second = DemoBarcode(22);
     const size_t lookups = till.StatementCount(kLookup);
     till.PauseTill();
-    ScannerKeys({first});
+    TypeCodes({first});
     till.TypeText(second.substr(0, 5), 5);
     till.ResumeTill();
     total_ += Price(first);
@@ -474,12 +372,12 @@ TEST_P(ScannerSession, CodesTypedWhileTheTillWorksArriveWhole) {
     // and not.
     const std::string third = DemoBarcode(23), fourth = DemoBarcode(24);
     till.PauseTill();
-    ScannerKeys({third, fourth});
+    TypeCodes({third, fourth});
     till.ResumeTill();
     total_ += Price(third) + Price(fourth);
     ASSERT_TRUE(WaitTotal("two codes typed back to back while the till was stopped"));
     const std::string fifth = DemoBarcode(25), sixth = DemoBarcode(26);
-    ScannerKeys({fifth, sixth});
+    TypeCodes({fifth, sixth});
     total_ += Price(fifth) + Price(sixth);
     ASSERT_TRUE(WaitTotal("two codes typed back to back"));
     Shot("back_to_back");
@@ -494,7 +392,7 @@ TEST_P(ScannerSession, FunctionKeysRightAfterAScanFindItsLine) {
     // F4 right behind a scan's Enter: the number pad for the line just
     // scanned, not the code read as a quantity.
     till.PauseTill();
-    ScannerKeys({kWater});
+    TypeCodes({kWater});
     till.Key("F4");
     till.ResumeTill();
     ASSERT_TRUE(KeysTo(kPad, "KP_2 Return"));
@@ -506,7 +404,7 @@ TEST_P(ScannerSession, FunctionKeysRightAfterAScanFindItsLine) {
     const std::string last = DemoBarcode(27);
     const long long slips = Slips();
     till.PauseTill();
-    ScannerKeys({last});
+    TypeCodes({last});
     till.Key("F7");
     till.ResumeTill();
     total_ += Price(last);
@@ -521,9 +419,7 @@ TEST_P(ScannerSession, FunctionKeysRightAfterAScanFindItsLine) {
     EXPECT_EQ(Text("select cast(amount as integer) from Card_infoM"), std::to_string(total_));
 }
 
-INSTANTIATE_TEST_SUITE_P(, ScannerSession, ::testing::Values(Desktop::BareDisplay, Desktop::WindowManager),
-                         [](const ::testing::TestParamInfo<Desktop>& info) {
-                             return info.param == Desktop::WindowManager ? "WindowManager" : "BareDisplay";
-                         });
+INSTANTIATE_TEST_SUITE_P(, ScannerSession, kDesktops, DesktopName);
 
 }  // namespace
+}  // namespace e2e

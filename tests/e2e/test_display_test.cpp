@@ -19,8 +19,7 @@
 namespace {
 
 TEST(TestDisplay, RepeatsNoKeyHeldDown) {
-    if (const std::string missing = e2e::TillSession::MissingTools(); !missing.empty())
-        GTEST_SKIP() << "no real window here: " << missing << " not installed";
+    if (const std::string why = e2e::TillSession::Unavailable(false); !why.empty()) GTEST_SKIP() << why;
     e2e::TillSession session;
     session.StartDisplay();
     ASSERT_FALSE(HasFatalFailure());
@@ -44,8 +43,7 @@ xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
 }
 
 TEST(TestDisplay, KeepsItsStateWhenItsLastClientLeaves) {
-    if (const std::string missing = e2e::TillSession::MissingTools(); !missing.empty())
-        GTEST_SKIP() << "no real window here: " << missing << " not installed";
+    if (const std::string why = e2e::TillSession::Unavailable(false); !why.empty()) GTEST_SKIP() << why;
     e2e::TillSession session;
     session.StartDisplay();
     ASSERT_FALSE(HasFatalFailure());

@@ -29,12 +29,12 @@ namespace {
 using e2e::kWater;
 using e2e::kSale;
 using e2e::kCardDialog;
+using e2e::kCardNo;
 using e2e::kPayOkX;
 using e2e::kPayOkY;
 
 namespace fs = std::filesystem;
 
-constexpr const char* kCardNo = "9410123412341234=28121010000";
 constexpr const char* kRecoveryBox = "미완료 승인 처리";
 constexpr const char* kJournalFailedBox = "승인요청 중단";
 // A typed card whose tail (service code, discretionary data) the scrambler
@@ -117,13 +117,7 @@ protected:
                 live.erase(std::remove(live.begin(), live.end(), m[1].str()), live.end());
         return live;
     }
-    std::vector<std::string> HostLines(const std::string& kind) {
-        std::vector<std::string> lines;
-        std::stringstream log(till.CardHostLog());
-        for (std::string line; std::getline(log, line);)
-            if (line.find("request " + kind + " ") != std::string::npos) lines.push_back(line);
-        return lines;
-    }
+    std::vector<std::string> HostLines(const std::string& kind) { return till.CardHostLines("request " + kind + " "); }
 
 };
 

@@ -39,14 +39,6 @@ std::string ReadFile(const fs::path& file) {
     return s.str();
 }
 
-// Where `program` is found on the PATH, "" when it is not.
-std::string PathOf(const std::string& program) {
-    const char* path = std::getenv("PATH");
-    std::stringstream dirs(path ? path : "/usr/bin:/bin");
-    for (std::string d; std::getline(dirs, d, ':');)
-        if (!d.empty() && access((fs::path(d) / program).c_str(), X_OK) == 0) return (fs::path(d) / program).string();
-    return "";
-}
 bool OnPath(const std::string& program) { return !PathOf(program).empty(); }
 
 std::string Quoted(const std::string& s) {
@@ -69,6 +61,21 @@ std::unique_ptr<QGuiApplication>& ShotApp() {
 }
 
 }  // namespace
+
+std::string PathOf(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    std::stringstream dirs(path ? path : "/usr/bin:/bin");
+    for (std::string d; std::getline(dirs, d, ':');)
+        if (!d.empty() && access((fs::path(d) / program).c_str(), X_OK) == 0) return (fs::path(d) / program).string();
+    return "";
+}
+
+std::string Shown(long long amount) {
+    std::string digits = std::to_string(amount);
+    for (int at = static_cast<int>(digits.size()) - 3; at > (amount < 0 ? 1 : 0); at -= 3)
+        digits.insert(static_cast<size_t>(at), ",");
+    return digits;
+}
 
 // ---------------------------------------------------------------------------
 // Child
@@ -194,6 +201,14 @@ std::string TillSession::MissingTools() {
     return missing;
 }
 
+std::string TillSession::Unavailable(bool cardPayments) {
+    if (const std::string missing = MissingTools(); !missing.empty())
+        return "no real window here: " + missing + " not installed";
+    if (cardPayments)
+        if (const std::string why = PaymentLibraryMissing(); !why.empty()) return "no card payments here: " + why;
+    return "";
+}
+
 std::string TillSession::PaymentLibraryMissing() {
     const char* kLibrary = "libZTBDLL.so";
     const fs::path program(MORIQ_POS_PROGRAM);
@@ -273,15 +288,14 @@ std::string TillSession::Value(const std::string& sql) {
 }
 
 std::string TillSession::PayCashByClick() {
-    const char* const cashDialog = "현금결제";
     const long long slips = Count("select count(*) from Sale_MeaChulM");
     Focus(WaitWindow(kSale));
     Key("F8");
-    const unsigned long pay = WaitWindow(cashDialog);
+    const unsigned long pay = WaitWindow(kCashDialog);
     if (!pay) return "";
     Focus(pay);
     ClickAt(pay, kPayOkX, kPayOkY);
-    if (!WaitWindowGone(cashDialog) ||
+    if (!WaitWindowGone(kCashDialog) ||
         !WaitFor("the sale stored", [&] { return Count("select count(*) from Sale_MeaChulM") > slips; }))
         return "";
     return Value("select max(Sl_No) from Sale_MeaChulM");
@@ -659,6 +673,14 @@ std::string TillSession::StatementLog() const {
 }
 
 std::string TillSession::CardHostLog() const { return ReadFile(output_ / "card_host_double.log"); }
+
+std::vector<std::string> TillSession::CardHostLines(const std::string& fragment) const {
+    std::vector<std::string> lines;
+    std::stringstream log(CardHostLog());
+    for (std::string line; std::getline(log, line);)
+        if (line.find(fragment) != std::string::npos) lines.push_back(line);
+    return lines;
+}
 
 std::string TillSession::CustomerDisplayShows() const { return ReadFile(displayShows_); }
 

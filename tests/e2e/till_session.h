@@ -79,6 +79,9 @@ public:
     // library folder, on its run path, on the system's library path);
     // "" when it would.
     static std::string PaymentLibraryMissing();
+    // Why a test of the till cannot run here: what MissingTools names and,
+    // with `cardPayments`, what PaymentLibraryMissing says; "" when it can.
+    static std::string Unavailable(bool cardPayments);
 
     // Makes the sandbox, starts the doubles and the display, then the till.
     // With `windowManager`, a window manager runs on the display before the
@@ -174,6 +177,8 @@ public:
     size_t StatementCount(const std::string& fragment) const;
     // What the card-host double logged so far.
     std::string CardHostLog() const;
+    // The lines of that log that hold `fragment`, oldest first.
+    std::vector<std::string> CardHostLines(const std::string& fragment) const;
     // What the customer display showed so far, one frame a line.
     std::string CustomerDisplayShows() const;
     // The total the customer display shows now (the last word of its last
@@ -206,25 +211,37 @@ private:
     std::unique_ptr<erp_sandbox::SqliteDb> company_;
 };
 
-// A test with the till started on a fresh sandbox, skipped where no real
-// window can run here (and, for `cardPayments`, where the payment library
-// cannot be found). A fixture that needs more calls TillTest::SetUp() first.
+// Where `program` is found on the PATH, "" when it is not.
+std::string PathOf(const std::string& program);
+
+// A won amount as the screens show it: "3,332".
+std::string Shown(long long amount);
+
 // What the tests drive the demo till by.
 inline constexpr const char* kWater = "8801000000012";  // demo goods "생수 1", 4,200 won
 inline constexpr const char* kSale = "Moriq POS";       // the sale screen's title
 inline constexpr const char* kCardDialog = "카드결제";
-inline constexpr int kPayOkX = 5040 + 930, kPayOkY = 4980 + 300;  // payment dialog: 승인요청 / 승인취소
+inline constexpr const char* kCashDialog = "현금결제";
+inline constexpr const char* kUnknownBox = "승인결과확인필요";          // a card reply nobody could read
+inline constexpr const char* kPlainBox = "Moriq_POS";                   // a box without a title of its own
+inline constexpr const char* kLookup = "select G.G_Code";               // the goods lookup (and the finder's search)
+inline constexpr const char* kCardNo = "9410123412341234=28121010000";  // a card the card-host double grants
+inline constexpr int kPayOkX = 5040 + 930, kPayOkY = 4980 + 300;        // payment dialog: 승인요청 / 승인취소
+inline constexpr int kCardNoX = 1380 + 1080, kCardNoY = 3950 + 210;     // payment dialog: the card number box
+// From the card number box, where the payment dialog opens, Tab walks
+// 할부개월, the chosen payment kind, the chosen 승인요청/승인취소 option,
+// 영수증출력, 과세여부 and 현금영수증 to the 승인요청 button; Space presses it.
+inline constexpr int kTabsToOk = 7;
 
+// A test with the till started on a fresh sandbox, skipped where no real
+// window can run here (and, for `cardPayments`, where the payment library
+// cannot be found). A fixture that needs more calls TillTest::SetUp() first.
 class TillTest : public ::testing::Test {
 protected:
     explicit TillTest(bool cardPayments = false, bool windowManager = false)
         : cardPayments_(cardPayments), windowManager_(windowManager) {}
     void SetUp() override {
-        const std::string missing = TillSession::MissingTools();
-        if (!missing.empty()) GTEST_SKIP() << "no real window here: " << missing << " not installed";
-        if (cardPayments_)
-            if (const std::string why = TillSession::PaymentLibraryMissing(); !why.empty())
-                GTEST_SKIP() << "no card payments here: " << why;
+        if (const std::string why = TillSession::Unavailable(cardPayments_); !why.empty()) GTEST_SKIP() << why;
         till.Start(windowManager_);
         ASSERT_FALSE(HasFatalFailure());
     }

@@ -20,11 +20,13 @@ namespace {
 using e2e::kWater;
 using e2e::kSale;
 using e2e::kCardDialog;
+using e2e::kCardNo;
+using e2e::kCardNoX;
+using e2e::kCardNoY;
+using e2e::kCashDialog;
 using e2e::kPayOkX;
 using e2e::kPayOkY;
 
-constexpr const char* kCardNo = "9410123412341234=28121010000";
-constexpr const char* kCashDialog = "현금결제";
 constexpr const char* kRecoveryBox = "미완료 승인 처리";  // the start-up's report on unsettled card grants
 
 // Places of the controls the cashier clicks, in twips within their window.
@@ -34,7 +36,6 @@ constexpr int kCardCancelX = 12645 + 390, kCardCancelY = 120 + 277;  // sale scr
 constexpr const char* kCardAndCashDialog = "카드/현금 결제";
 constexpr int kCardAndCashX = 5040 + 120 + 1740 + 300, kCardAndCashY = 170 + 780 + 150 + 135;
 constexpr int kCashBoxX = 1380 + 1080, kCashBoxY = 1130 + 210;
-constexpr int kCardNoX = 1380 + 1080, kCardNoY = 3950 + 210;
 // The lists: a point in the slip-number column, the middle of the first data
 // row below each grid's top (header 240, rows 520 high), one row further on.
 constexpr int kListSlipX = 2000;
@@ -59,13 +60,7 @@ protected:
 
     // The card-host double's log lines about requests of `kind` ("1100",
     // "1102"), oldest first.
-    std::vector<std::string> HostLines(const std::string& kind) {
-        std::vector<std::string> lines;
-        std::stringstream log(till.CardHostLog());
-        for (std::string line; std::getline(log, line);)
-            if (line.find("request " + kind + " ") != std::string::npos) lines.push_back(line);
-        return lines;
-    }
+    std::vector<std::string> HostLines(const std::string& kind) { return till.CardHostLines("request " + kind + " "); }
     // The approval number the host granted in `line` ("... -> approved N"),
     // "" when it granted none.
     static std::string Granted(const std::string& line) {

@@ -13,9 +13,9 @@ namespace {
 using e2e::kWater;
 using e2e::kSale;
 using e2e::kPayOkX;
+using e2e::kCashDialog;
 using e2e::kPayOkY;
 
-constexpr const char* kCashDialog = "현금결제";
 constexpr const char* kQtyTitle = "수량변경";
 
 class TypedQuantity : public e2e::TillTest {

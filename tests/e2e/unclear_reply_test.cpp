@@ -16,13 +16,16 @@ namespace {
 using e2e::kWater;
 using e2e::kSale;
 using e2e::kCardDialog;
+using e2e::kCardNoX;
+using e2e::kCardNoY;
+using e2e::kLookup;
 using e2e::kPayOkX;
 using e2e::kPayOkY;
+using e2e::kPlainBox;
+using e2e::kUnknownBox;
+using e2e::Shown;
 
 constexpr const char* kCardNo = "9410123456781234=2512101";
-constexpr const char* kUnknownBox = "승인결과확인필요";
-constexpr const char* kPlainBox = "Moriq_POS";  // a box without a title of its own
-constexpr int kCardNoX = 1380 + 1080, kCardNoY = 3950 + 210;  // payment dialog: the card number box
 
 struct Unclear {
     const char* price;    // the line's price: the amount the host reads
@@ -34,13 +37,6 @@ const Unclear kUnclearReplies[] = {
     {"1888", "amount 00001888 -> line dropped"},
     {"1555", "amount 00001555 -> no reply"},  // the library gives up after its wait
 };
-
-// A won amount as the screens show it: "3,332".
-std::string Shown(int amount) {
-    std::string digits = std::to_string(amount);
-    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(static_cast<size_t>(at), ",");
-    return digits;
-}
 
 class UnclearReply : public e2e::TillTest {
 protected:
@@ -67,11 +63,10 @@ protected:
     // the sale's total becomes `total`.
     bool Scan(const std::string& code, const std::string& total) {
         till.Focus(SaleWindow());
-        const size_t lookups = till.StatementCount("select G.G_Code");
+        const size_t lookups = till.StatementCount(kLookup);
         till.TypeText(code);
         till.Key("Return");
-        return till.WaitFor("the goods lookup of " + code,
-                            [&] { return till.StatementCount("select G.G_Code") > lookups; }) &&
+        return till.WaitFor("the goods lookup of " + code, [&] { return till.StatementCount(kLookup) > lookups; }) &&
                WaitTotal(total);
     }
 

@@ -10,7 +10,6 @@
 #include <xcb/xcb.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -20,9 +19,8 @@
 namespace {
 
 using namespace std::chrono_literals;
+using e2e::kLookup;
 using e2e::kSale;
-
-constexpr const char* kLookup = "select G.G_Code";  // the goods lookup
 
 enum class Desktop { BareDisplay, Openbox, Icewm };
 
@@ -68,18 +66,6 @@ private:
     std::vector<xcb_window_t> unmapped_;
 };
 
-// Where `tool` is on the PATH ("" when it is not): children start by path.
-std::string PathOf(const char* tool) {
-    std::string path;
-    if (FILE* p = popen(("command -v " + std::string(tool) + " 2>/dev/null").c_str(), "r")) {
-        char buf[512];
-        for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) path.append(buf, n);
-        pclose(p);
-    }
-    while (!path.empty() && (path.back() == '\n' || path.back() == ' ')) path.pop_back();
-    return path;
-}
-
 class WindowShown : public ::testing::TestWithParam<Desktop> {
 protected:
     WindowShown()
@@ -88,16 +74,15 @@ protected:
                                                 : "bare-display") {}
 
     void SetUp() override {
-        if (const std::string missing = e2e::TillSession::MissingTools(); !missing.empty())
-            GTEST_SKIP() << "no real window here: " << missing << " not installed";
-        if (GetParam() == Desktop::Icewm && PathOf("icewm").empty()) GTEST_SKIP() << "icewm not installed";
+        if (const std::string why = e2e::TillSession::Unavailable(false); !why.empty()) GTEST_SKIP() << why;
+        if (GetParam() == Desktop::Icewm && e2e::PathOf("icewm").empty()) GTEST_SKIP() << "icewm not installed";
         // openbox comes with the session; icewm is started here, on the
         // display the session made, before the till.
         till.Start(GetParam() == Desktop::Openbox);
         ASSERT_FALSE(HasFatalFailure());
         if (GetParam() == Desktop::Icewm) {
             till.StopTill();
-            icewm = e2e::Child({PathOf("icewm")}, till.OutputDir() / "icewm.out", till.OutputDir() / "icewm.log");
+            icewm = e2e::Child({e2e::PathOf("icewm")}, till.OutputDir() / "icewm.out", till.OutputDir() / "icewm.log");
             ASSERT_TRUE(till.WaitFor("icewm on the display", [&] {
                 return std::system("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'") == 0 ||
                        !icewm.Running();
