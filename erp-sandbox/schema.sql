@@ -5,6 +5,11 @@
 --
 -- Each block starts with "-- database: manage" or "-- database: company".
 -- A subsystem that lands adds its tables in a block of its own below.
+-- A block that a sandbox made before it must get too says from which
+-- version of the schema it is ("-- database: company, version 2"; blocks
+-- without one are version 1): a new sandbox is made whole and stamped with
+-- the latest version, and an older one gets the blocks above its version
+-- when the sandbox first opens it.
 
 -- database: manage
 -- Login hand-over, companies, users (login session).
