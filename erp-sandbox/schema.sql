@@ -475,3 +475,19 @@ create table Comm_Card (
   stts char(1) not null default '0',
   primary key (admin_code, c_code)
 );
+
+-- database: company, version 2
+-- The till's own record of each member sale's points, one row per slip with a
+-- member, written with the sale: the points it spent locally and at the
+-- online shop and the points it earned. A refund of the slip takes back
+-- exactly what it earned, whatever the points rate is by then.
+create table Sale_MeaChulM_POS_Point (
+  Admin_Code varchar(20) not null,
+  Sl_No varchar(20) not null,
+  Mid varchar(20) not null,
+  Use_Point money not null default 0,
+  Use_Point_Online money not null default 0,
+  Add_Point money not null default 0,
+  in_date datetime,
+  primary key (Admin_Code, Sl_No)
+);
