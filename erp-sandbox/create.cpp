@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <regex>
 #include <sstream>
@@ -61,6 +62,32 @@ void CreateGoods(SqliteDb& db, int count) {
     }
 }
 
+const std::regex& BlockMarker() {
+    static const std::regex marker(R"(^--\s*database:\s*(\w+)\s*(?:,\s*version\s+(\d+)\s*)?$)", std::regex::icase);
+    return marker;
+}
+
+// The schema version a database was made with or brought to (0: made before
+// the sandbox kept one, which is version 1).
+int VersionOf(SqliteDb& db) {
+    const db::ResultSet rs = db.Query("pragma user_version");
+    return rs.rows.empty() ? 0 : static_cast<int>(rs.rows[0][0].Number());
+}
+
+void Stamp(SqliteDb& db, int version) { db.Script("pragma user_version = " + std::to_string(version)); }
+
+bool HasTable(SqliteDb& db, const char* name) {
+    const db::ResultSet rs = db.Query("select count(*) from sqlite_master where type = 'table' and name = ?", {name});
+    return !rs.rows.empty() && rs.rows[0][0].Number() > 0;
+}
+
+// Which database of the sandbox a file holds ("" for none of them).
+std::string KindOf(SqliteDb& db) {
+    if (HasTable(db, "Sale_MeaChulM")) return "company";
+    if (HasTable(db, "Cominfo_M")) return "manage";
+    return "";
+}
+
 void Build(const std::filesystem::path& file, const std::string& kind, int goods) {
     const std::filesystem::path partial = file.string() + ".partial";
     std::filesystem::remove(partial);
@@ -73,6 +100,7 @@ void Build(const std::filesystem::path& file, const std::string& kind, int goods
             CreateGoods(db, goods);
             CreateGoodsTextIndex(db);
         }
+        Stamp(db, SchemaVersion());
         db.Script("commit");
     }
     // A half-made database never takes the place of a real one.
@@ -91,8 +119,46 @@ const std::string& DemoSql() {
     return text;
 }
 
-std::string ScriptFor(const std::string& script, const std::string& kind) {
-    static const std::regex marker(R"(^--\s*database:\s*(\w+)\s*$)", std::regex::icase);
+int SchemaVersion() {
+    static const int latest = [] {
+        int version = 1;
+        std::istringstream in(SchemaSql());
+        std::string line;
+        std::smatch m;
+        while (std::getline(in, line))
+            if (std::regex_match(line, m, BlockMarker()) && m[2].matched) version = std::max(version, std::stoi(m[2]));
+        return version;
+    }();
+    return latest;
+}
+
+bool UpgradeSchema(SqliteDb& db) noexcept {
+    try {
+        if (VersionOf(db) >= SchemaVersion()) return true;
+        const std::string kind = KindOf(db);
+        if (kind.empty()) return false;
+        // Another process may be upgrading it too: the write lock first, then
+        // look again.
+        db.Script("begin immediate");
+        try {
+            const int version = VersionOf(db);
+            if (version < SchemaVersion()) {
+                db.Script(ScriptFor(SchemaSql(), kind, std::max(version, 1)));
+                Stamp(db, SchemaVersion());
+            }
+            db.Script("commit");
+        } catch (...) {
+            db.Script("rollback");
+            return false;
+        }
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+std::string ScriptFor(const std::string& script, const std::string& kind, int after) {
+    const std::regex& marker = BlockMarker();
     static const std::regex textType(R"(\b((?:n?var)?char\s*\(\s*(?:\d+|max)\s*\)|n?text)(?=\s|,|$))",
                                      std::regex::icase);
     std::istringstream in(script);
@@ -101,7 +167,8 @@ std::string ScriptFor(const std::string& script, const std::string& kind) {
     while (std::getline(in, line)) {
         std::smatch m;
         if (std::regex_match(line, m, marker)) {
-            current = m[1].str();
+            const int version = m[2].matched ? std::stoi(m[2]) : 1;
+            current = version > after ? m[1].str() : "";
             continue;
         }
         if (current != kind || line.rfind("--", 0) == 0) continue;

@@ -70,8 +70,20 @@ bool CreateSandbox(const std::filesystem::path& manageFile, const DemoOptions& o
 const std::string& SchemaSql();
 const std::string& DemoSql();
 // The blocks of a script for one kind of database ("manage" or "company"),
-// text columns given the TSQL collation.
-std::string ScriptFor(const std::string& script, const std::string& kind);
+// text columns given the TSQL collation; with `after`, only the blocks of a
+// later schema version ("-- database: company, version 2"; a block without
+// one is version 1).
+std::string ScriptFor(const std::string& script, const std::string& kind, int after = 0);
+// The latest schema version, the one a new sandbox is stamped with (SQLite's
+// user_version).
+int SchemaVersion();
+class SqliteDb;
+// Brings a database the sandbox made with an older schema to the latest: runs
+// the later blocks of its kind and stamps it, in one write transaction (a
+// sandbox made before the tables of a later block gets them). Answers whether
+// the database is at the latest version; one that is not the sandbox's, or
+// cannot be written, answers false and stays as it was.
+bool UpgradeSchema(SqliteDb& db) noexcept;
 
 // The demo goods n's goods code and barcode (n from 1 to kMostDemoGoods),
 // 13 digits with their EAN-13 check digit, each different for every n.

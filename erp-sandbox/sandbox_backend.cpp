@@ -171,6 +171,8 @@ public:
             }
         }
         Handle h{std::make_unique<SqliteDb>(file, false), file};
+        // A sandbox made with an older schema gets the tables added since.
+        UpgradeSchema(*h.db);
         // A company sandbox made before the goods text index gets it now.
         h.goodsTextIndex = EnsureGoodsTextIndex(*h.db);
         // The file as the handle opened it (stat'ed again: it may have been

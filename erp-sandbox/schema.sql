@@ -5,6 +5,11 @@
 --
 -- Each block starts with "-- database: manage" or "-- database: company".
 -- A subsystem that lands adds its tables in a block of its own below.
+-- A block that a sandbox made before it must get too says from which
+-- version of the schema it is ("-- database: company, version 2"; blocks
+-- without one are version 1): a new sandbox is made whole and stamped with
+-- the latest version, and an older one gets the blocks above its version
+-- when the sandbox first opens it.
 
 -- database: manage
 -- Login hand-over, companies, users (login session).
@@ -469,4 +474,20 @@ create table Comm_Card (
   c_remk nvarchar(100),
   stts char(1) not null default '0',
   primary key (admin_code, c_code)
+);
+
+-- database: company, version 2
+-- The till's own record of each member sale's points, one row per slip with a
+-- member, written with the sale: the points it spent locally and at the
+-- online shop and the points it earned. A refund of the slip takes back
+-- exactly what it earned, whatever the points rate is by then.
+create table Sale_MeaChulM_POS_Point (
+  Admin_Code varchar(20) not null,
+  Sl_No varchar(20) not null,
+  Mid varchar(20) not null,
+  Use_Point money not null default 0,
+  Use_Point_Online money not null default 0,
+  Add_Point money not null default 0,
+  in_date datetime,
+  primary key (Admin_Code, Sl_No)
 );

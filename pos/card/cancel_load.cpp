@@ -3,6 +3,7 @@
 // for the slip fill the cancel grid (one cancel per row), and the payment
 // entries give the amounts, the payment kind and the identity.
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/db/sql_text.h"
@@ -99,9 +100,28 @@ void TurnLinesIntoReturns(Frm_Card& d, forms::Spread& g, const std::vector<SaleL
     d.TxtPointAmt.SetText(vb::Format(vb::Round(points), "#,##0"));
 }
 
-// The points the sale earned, to take back: by the rate of the new total, or
-// the lines' points per unit times their quantities.
+// The points the slip's sale earned as the till recorded them with the sale;
+// none for a slip posted before it kept them.
+std::optional<double> PointsTheSaleEarned(const std::string& slNo) {
+    sale_steps::OpenMain();
+    sale_steps::Select("Select Add_Point From Sale_MeaChulM_POS_Point Where Admin_Code = '" + db::SqlText(G_AdminCode) +
+                       "' and Sl_No = '" + db::SqlText(slNo) + "'");
+    std::optional<double> earned;
+    if (!G_AdoRs.Eof()) earned = G_AdoRs["Add_Point"].NumberOrZero();
+    sale_steps::CloseMain();
+    return earned;
+}
+
+// The points the sale earned, to take back: exactly what it recorded; for a
+// slip without a record, by the rate of the new total, or the lines' points
+// per unit times their quantities.
 void PointsToTakeBack(Frm_Card& d, Frm_Sale& sale, const std::vector<SaleLine>& lines) {
+    if (!sale.LblOffID.Caption().empty()) {
+        if (const std::optional<double> earned = PointsTheSaleEarned(d.CancelSlNo)) {
+            d.TxtPoint_Deposit.SetText(vb::Format(0.0 - *earned, "#,##0"));  // never "-0"
+            return;
+        }
+    }
     if (G_PointLocation == "0") {
         const double total = vb::Val(vb::Format(std::string_view(sale.TxtAmt.Text()), "###0"));
         d.TxtPoint_Deposit.SetText(vb::Format(PointsAtRate(total), "#,##0"));
@@ -262,11 +282,11 @@ bool Frm_Card::CancelDataLoad() {
             AmtSum();
         else
             sale.AmtSum();
+        CancelSlNo = vb::Replace(vb::Replace(CancelSlNo, "(과)", ""), "(비)", "");
         PointsToTakeBack(*this, sale, lines);
         // The member's balance before the refund, as a sale shows it: the
         // refund's slips print the balance after it from this one.
         if (!sale.LblOffID.Caption().empty()) LblPoint.SetCaption(vb::Trim(sale.LblOffPointSum.Caption()));
-        CancelSlNo = vb::Replace(vb::Replace(CancelSlNo, "(과)", ""), "(비)", "");
         ShowPayments(*this, sale, LoadStoredPayments(*this));
         return true;
     } catch (const std::exception& e) {

@@ -1,5 +1,5 @@
-// The member's points row after a sale or a cancellation, and the online
-// deduction of points beyond the local balance.
+// The member's points row after a sale or a cancellation, the sale's own
+// points record, and the online deduction of points beyond the local balance.
 #include <algorithm>
 
 #include "platform/db/error.h"
@@ -83,6 +83,22 @@ std::string InsertStatement(const Figures& f, double balance, const std::string&
            Q(vb::Trim(vb::Replace(paid.pointDeposit, ",", ""))) + ", " + Q(today) + ", '0')";
 }
 
+// The sale's own points record: what it spent locally and at the online
+// shop and what it earned, under its slip, so that its refund takes back
+// exactly what it earned whatever the points rate is by then. The sale's
+// header went in under the same slip in this transaction, so a record found
+// there belongs to a sale the books no longer hold (its number drawn again):
+// it is replaced, never left to refuse the sale.
+void SaveSalePoints(const Figures& f, double spentLocally) {
+    const std::string slip = Q(vb::Trim(detail::SaleSlip()));
+    detail::Exec("Delete From Sale_MeaChulM_POS_Point Where Admin_Code = " + Q(G_AdminCode) + " and Sl_No = " + slip);
+    detail::Exec(
+        "Insert into Sale_MeaChulM_POS_Point(Admin_Code, Sl_No, Mid, Use_Point, Use_Point_Online, Add_Point, "
+        "in_date) Values (" +
+        Q(G_AdminCode) + ", " + slip + ", " + Q(f.member) + ", " + N(spentLocally) + ", " + N(f.s - spentLocally) +
+        ", " + N(f.e) + ", " + Q(vb::Format(sys::Now(), "yyyy-mm-dd hh:mm:ss")) + ")");
+}
+
 // The member's stored balance as this transaction sees it (0 without a row).
 double StoredBalance(const std::string& member) {
     detail::Query("Select isnull(Deposit, 0) From Comm_MeMber_Deposit_info " + Where(member));
@@ -129,6 +145,7 @@ bool MemberDepositSave() {
             const double before = StoredBalance(f.member) - (f.e - local);
             if (before < local) RefuseSpentMeanwhile(before, local);
         }
+        if (!f.cancel) SaveSalePoints(f, local);
         OnlinePart() = f.s - local;
         detail::CloseMain();
     });

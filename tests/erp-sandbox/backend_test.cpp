@@ -109,6 +109,13 @@ TEST(SandboxSchema, TextColumnsOfEveryTableTakeTheCollationAndNothingElseDoes) {
               "  primary key (K)\n) without rowid;\n"
               "create view V as select cast(K as varchar(10) ) as K from A;\n"
               "create table B (\n  C char(1) collate TSQL, Q int\n);\n");
+    // A block of a later schema version joins a new database, and alone the
+    // blocks an older one gets.
+    const std::string later = script + "-- database: company, version 2\ncreate table L (Y int);\n";
+    EXPECT_EQ(erp_sandbox::ScriptFor(later, "company", 1), "create table L (Y int);\n");
+    EXPECT_EQ(erp_sandbox::ScriptFor(later, "company").substr(erp_sandbox::ScriptFor(script, "company").size()),
+              "create table L (Y int);\n");
+    EXPECT_EQ(erp_sandbox::ScriptFor(later, "manage", 1), "");
     // A goods row of the demo is found through its key in any letter case.
     test_support::TempDir dir;
     const auto file = dir.path() / "ERP_Manage.sqlite";

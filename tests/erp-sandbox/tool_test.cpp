@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "erp-sandbox/sandbox.h"
+#include "erp-sandbox/sqlite.h"
 #include "platform/sys/config.h"
 #include "tests/support/open_files.h"
 #include "tests/support/temp_dir.h"
@@ -126,6 +127,28 @@ TEST_F(SandboxTool, RunsOneStatementAndPrintsItsRows) {
         else
             EXPECT_NE(out.find(c.shown), std::string::npos) << out;
     }
+}
+
+// A sandbox made before the till kept each member sale's points has no table
+// for them: the first opening (here the tool's statement) adds it and stamps
+// the database with the schema's version; a new sandbox has it from the start.
+TEST_F(SandboxTool, ASandboxMadeBeforeALaterTableGetsItWhenOpened) {
+    ASSERT_EQ(Run("write-config"), 0) << out;
+    ASSERT_EQ(Run("create --goods 3"), 0) << out;
+    const std::string count = "sql \"select count(*) as n from Sale_MeaChulM_POS_Point\"";
+    ASSERT_EQ(Run(count), 0) << out;
+    EXPECT_EQ(out, "n\n0\n(1 row)\n");
+    const auto company = dir.path() / "data" / "moriq_pos" / "erp-sandbox" / "Moriq_pelmardoxi.sqlite";
+    {
+        erp_sandbox::SqliteDb db(company, false);
+        db.Script("drop table Sale_MeaChulM_POS_Point; pragma user_version = 0");
+    }
+    ASSERT_EQ(Run(count), 0) << out;
+    EXPECT_EQ(out, "n\n0\n(1 row)\n");
+    erp_sandbox::SqliteDb db(company, false);
+    EXPECT_EQ(db.Query("pragma user_version").rows.at(0).at(0).Number(), erp_sandbox::SchemaVersion());
+    // The demo's data is as it was.
+    EXPECT_EQ(db.Query("select count(*) from Comm_Goods").rows.at(0).at(0).Number(), 3);
 }
 
 TEST_F(SandboxTool, BadArgumentsShowTheUsage) {

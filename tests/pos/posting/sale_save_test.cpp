@@ -121,7 +121,7 @@ TEST_F(SaleSave, AMixedSaleWithAMemberBooksBothEntriesAndMovesThePointsRelativel
     sale().LblOffPointToday.SetCaption("20");
     ASSERT_TRUE(posting::SaleSave(OnScreens()));
     const auto t = Texts();
-    ASSERT_EQ(t.size(), 10u);
+    ASSERT_EQ(t.size(), 12u);
     EXPECT_NE(t[1].find("'C0001', 'M001', '김''회원', '3000', '', '2026-12-12', '001', 'C'"), std::string::npos);
     EXPECT_EQ(t[4],
               "Moriq_SP_ACCT_IPJI_INFO_POS_INSERT 'MQ01','AC202612120008','2026-12-12','OT202612120001','C0001',"
@@ -145,7 +145,13 @@ TEST_F(SaleSave, AMixedSaleWithAMemberBooksBothEntriesAndMovesThePointsRelativel
               "Deposit_Today = case when Resent_date = '2026-12-12' then isnull(Deposit_Today, 0) else 0 end + (150), "
               "Resent_date = '2026-12-12' Where Admin_Code = 'MQ01' and Gubun = '1' and Mid = 'M001'");
     EXPECT_EQ(t[9], balance);
-    EXPECT_EQ(fake.Trace(), "OQCOBEEQQQQQEQMC");
+    // The sale's own points record: spent and earned, under its slip (any
+    // record of a sale gone from the books under that number replaced).
+    EXPECT_EQ(t[10], "Delete From Sale_MeaChulM_POS_Point Where Admin_Code = 'MQ01' and Sl_No = 'OT202612120001'");
+    EXPECT_EQ(t[11],
+              "Insert into Sale_MeaChulM_POS_Point(Admin_Code, Sl_No, Mid, Use_Point, Use_Point_Online, Add_Point, "
+              "in_date) Values ('MQ01', 'OT202612120001', 'M001', 500, 0, 150, '2026-12-12 10:30:15')");
+    EXPECT_EQ(fake.Trace(), "OQCOBEEQQQQQEQEEMC");
 }
 
 // The books hold fewer points than the sale spends (another till spent them
@@ -191,10 +197,15 @@ TEST_F(SaleSave, AFirstSaleOfAMemberInsertsThePointsRow) {
     dlg().TxtKelJaeAmt.SetText("3,000");
     dlg().TxtPoint_Deposit.SetText("300");
     ASSERT_TRUE(posting::SaleSave(OnScreens()));
-    EXPECT_EQ(Texts().back(),
+    const auto t = Texts();
+    ASSERT_GE(t.size(), 3u);
+    EXPECT_EQ(t[t.size() - 3],
               "Insert into Comm_MemBer_Deposit_info(Admin_Code, GuBun, Mid, Deposit, Gumea_AMT, Use_Deposit, "
               "Deposit_Today, Resent_date, stts) Values ('MQ01', '1', 'M001', '300', '3000', '0', '300', "
               "'2026-12-12', '0')");
+    EXPECT_EQ(t.back(),
+              "Insert into Sale_MeaChulM_POS_Point(Admin_Code, Sl_No, Mid, Use_Point, Use_Point_Online, Add_Point, "
+              "in_date) Values ('MQ01', 'OT202612120001', 'M001', 0, 0, 300, '2026-12-12 10:30:15')");
 }
 
 // Another till wrote the member's first row between this till's count and
@@ -209,9 +220,10 @@ TEST_F(SaleSave, AFirstRowWrittenMeanwhileByAnotherTillIsMovedInstead) {
     dlg().TxtPoint_Deposit.SetText("300");
     ASSERT_TRUE(posting::SaleSave(OnScreens()));
     const auto t = Texts();
-    ASSERT_GE(t.size(), 2u);
-    EXPECT_EQ(t[t.size() - 2].rfind("Insert into Comm_MemBer_Deposit_info", 0), 0u);
-    EXPECT_EQ(t.back(),
+    ASSERT_GE(t.size(), 4u);
+    EXPECT_EQ(t[t.size() - 4].rfind("Insert into Comm_MemBer_Deposit_info", 0), 0u);
+    EXPECT_EQ(t.back().rfind("Insert into Sale_MeaChulM_POS_Point", 0), 0u);
+    EXPECT_EQ(t[t.size() - 3],
               "Update comm_Member_Deposit_info Set Deposit = Deposit + "
               "(300), Use_Deposit = case when Resent_date = '2026-12-12' then isnull(Use_Deposit, 0) else 0 "
               "end + (0), Gumea_AMT = Gumea_AMT + (3000), Deposit_Today = case when Resent_date = '2026-12-12' "

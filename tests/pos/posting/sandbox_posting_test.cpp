@@ -106,6 +106,61 @@ TEST_F(SandboxPosting, AFailedStepLeavesNoTraceAndTheRetryPostsTheWholeSale) {
     EXPECT_EQ(Number("select count(*) from Sale_MeaChulT"), 1);
 }
 
+// A member sale keeps its own points record under its slip, inside the
+// posting's transaction: what it spent locally and at the online shop and
+// what it earned. A sale without a member records nothing, and neither does
+// a posting that fails (at the lines, or after the points at the caller's
+// own records). A record left under the slip's number by a sale the books no
+// longer hold is replaced.
+TEST_F(SandboxPosting, AMemberSaleRecordsItsPointsUnderItsSlip) {
+    struct Case {
+        const char* name;
+        bool member;
+        const char* location;  // Point_Location
+        const char* spent;
+        bool linesFail, hookFails, leftOver;
+        const char* record;  // Mid|Use_Point|Use_Point_Online|Add_Point ("" for none)
+    };
+    const Case cases[] = {
+        {"member", true, "0", "500", false, false, false, "M000002|500|0|150"},
+        {"beyond the local balance, online", true, "1", "12,500", false, false, false, "M000002|12000|500|150"},
+        {"a record left under the number", true, "0", "500", false, false, true, "M000002|500|0|150"},
+        {"no member", false, "0", "0", false, false, false, ""},
+        {"the lines fail", true, "0", "500", true, false, false, ""},
+        {"the caller's records fail", true, "0", "500", false, true, false, ""},
+    };
+    G_PointMinusUrl = "http://127.0.0.1:1/minus?id=";  // nothing listens there
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* table : {"Sale_MeaChulM", "Sale_MeaChulT", "Acct_IpJi_Info"})
+            Execute(std::string("delete from ") + table);
+        if (c.leftOver)
+            Execute("insert into Sale_MeaChulM_POS_Point (Admin_Code, Sl_No, Mid, Use_Point, Use_Point_Online, "
+                    "Add_Point, in_date) values ('pelmardoxi', 'OT202612120001', 'M000001', 7, 7, 7, "
+                    "'2026-12-01 09:00:00')");
+        G_PointLocation = c.location;
+        PrepareSale(c.member);
+        dlg().TxtPointAmt.SetText(c.spent);
+        if (c.linesFail) sale().sps.SetText(10, 1, "");  // an empty price: the line call is refused
+        const bool posted = posting::SaleSave(OnScreens(), [&] { return !c.hookFails; });
+        EXPECT_EQ(posted, !c.linesFail && !c.hookFails) << FailedStatements();
+        const std::string slip = sale().LblSlNo.Caption();
+        const std::string record = Number("select count(*) from Sale_MeaChulM_POS_Point") == 0 ? "" :
+            Text("select Mid || '|' || Use_Point || '|' || Use_Point_Online || '|' || Add_Point from "
+                 "Sale_MeaChulM_POS_Point where Admin_Code = 'pelmardoxi' and Sl_No = '" +
+                 slip + "'");
+        EXPECT_EQ(record, c.record);
+        if (*c.record) {
+            EXPECT_EQ(Text("select in_date from Sale_MeaChulM_POS_Point where Sl_No = '" + slip + "'"),
+                      "2026-12-12 10:30:15");
+        } else {
+            EXPECT_EQ(Number("select count(*) from Sale_MeaChulM_POS_Point"), 0);
+        }
+        Execute("delete from Sale_MeaChulM_POS_Point");
+        Execute("update Comm_MeMber_Deposit_info set Deposit = 12000 where MID = 'M000002'");
+    }
+}
+
 TEST_F(SandboxPosting, ACancelWritesTheCancellingSlipAndItsRefund) {
     PrepareSale();
     ASSERT_TRUE(posting::SaleSave(OnScreens()));
@@ -123,6 +178,8 @@ TEST_F(SandboxPosting, ACancelWritesTheCancellingSlipAndItsRefund) {
     EXPECT_EQ(Number("select MeaChul_Amt from Sale_MeaChulM where Sl_No = '" + cancelling + "'"), -3000);
     EXPECT_EQ(Number("select hap_amt from Acct_IpJi_Info where sl_no = '" + cancelling + "'"), -3000);
     EXPECT_EQ(Number("select Deposit from Comm_MeMber_Deposit_info where MID = 'M000002'"), 12000);
+    // The sale's points record stays the only one: the refund writes none.
+    EXPECT_EQ(Text("select group_concat(Sl_No) from Sale_MeaChulM_POS_Point"), slip);
 }
 
 TEST_F(SandboxPosting, TheDiscountGoodsIsRegisteredOnceWhateverTheOks) {
