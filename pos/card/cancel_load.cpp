@@ -16,6 +16,7 @@
 #include "pos/card/card_messages.h"
 #include "pos/card/frm_card.h"
 #include "pos/foundation/amounts.h"
+#include "pos/foundation/cashier_text.h"
 #include "pos/foundation/discount_lines.h"
 #include "pos/foundation/globals.h"
 #include "pos/sale/frm_sale.h"
@@ -295,8 +296,7 @@ bool Frm_Card::CancelDataLoad() {
         before.Give(sale);
         Sps_Cancel.SetMaxRows(0);
         BtnOK.SetEnabled(false);
-        const auto* err = dynamic_cast<const vb::Error*>(&e);
-        forms::MsgBox(err ? err->description : std::string(e.what()));
+        forms::MsgBox(foundation::CashierText(e));
         return false;
     }
 }

@@ -16,6 +16,7 @@
 #include "pos/card/frm_card.h"
 #include "pos/card/grant_journal.h"
 #include "pos/card/ztbdll_binding.h"
+#include "pos/foundation/cashier_text.h"
 #include "pos/sale/globals.h"
 
 namespace card {
@@ -227,11 +228,8 @@ bool Frm_Card::Exchange(const std::string& request, const std::string& parseKind
         reply = vb::Trim(text::FromCp949Lossy(std::string_view(buffer.data(), kReplyChars)));
     } catch (const ztb::LibraryUnavailable&) {
         throw;
-    } catch (const vb::Error& e) {
-        forms::MsgBox(e.description);
-        return false;
     } catch (const std::exception& e) {
-        forms::MsgBox(e.what());
+        forms::MsgBox(foundation::CashierText(e));
         return false;
     }
     // A request that never left the till: the library's text says why.

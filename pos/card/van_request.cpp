@@ -14,6 +14,7 @@
 #include "pos/card/card_messages.h"
 #include "pos/card/frm_card.h"
 #include "pos/card/ztbdll_binding.h"
+#include "pos/foundation/cashier_text.h"
 #include "pos/sale/globals.h"
 
 namespace card {
@@ -97,7 +98,7 @@ std::string Built(Build build) {
     } catch (const ztb::LibraryUnavailable&) {
         throw;
     } catch (const std::exception& e) {
-        forms::MsgBox(e.what());
+        forms::MsgBox(foundation::CashierText(e));
     }
     return "";
 }

@@ -6,6 +6,7 @@
 #include "platform/forms/msgbox.h"
 #include "platform/forms/runtime.h"
 #include "platform/vb/error.h"
+#include "pos/foundation/cashier_text.h"
 #include "pos/foundation/globals.h"
 
 namespace foundation {
@@ -21,16 +22,13 @@ bool WithErrorPath(const std::function<bool()>& body, const ErrorPathOptions& op
     std::string description;
     try {
         return body();
-    } catch (const vb::Error& e) {
-        description = e.description;
     } catch (const std::exception& e) {
-        description = e.what();
+        description = options.heading.empty() ? CashierText(e) : UnderHeading(options.heading, e);
     }
     if (options.on_failure) options.on_failure();
     if (options.close_main) CloseQuietly(G_AdoMain);
     if (options.close_manage) CloseQuietly(G_AdoManage);
     vb::Err.Clear();
-    if (!options.heading.empty()) description = options.heading + "\n(" + description + ")";
     if (!options.silent) forms::MsgBox(description);
     return false;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The error path of a screen's database operation: run the body; on a
 // run-time error close the open connection(s), clear Err, show the error's
-// description (OK, no title) unless silent, and answer false. A test
+// description (OK, no title; a technical one told in Korean and logged,
+// cashier_text.h) unless silent, and answer false. A test
 // runtime's refusal and the program's end are no run-time errors: they pass
 // through.
 //
@@ -20,7 +21,8 @@ struct ErrorPathOptions {
     bool close_manage = false;  // G_AdoManage
     bool silent = false;        // no message box
     // What failed, in the cashier's words: shown first, the error's
-    // description after it in brackets. Empty: the description alone.
+    // description after it in brackets when it is written for the cashier
+    // (a technical one goes to the log alone). Empty: the description alone.
     std::string heading;
     // Runs first on failure, while the connections are still open (a rollback).
     std::function<void()> on_failure;

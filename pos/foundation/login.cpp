@@ -8,6 +8,7 @@
 #include "platform/text/cp949.h"
 #include "platform/vb/error.h"
 #include "platform/vb/strings.h"
+#include "pos/foundation/cashier_text.h"
 #include "pos/foundation/database.h"
 #include "pos/foundation/foundation_messages.h"
 #include "pos/foundation/globals.h"
@@ -153,7 +154,7 @@ void LoginInfoLoad() {
     try {
         LoadSession();
     } catch (const vb::Error& e) {
-        LoginError(e.description);
+        LoginError(foundation::CashierText(e));
     } catch (const std::exception& e) {
         LoginError(e.what());  // e.g. an unusable platform configuration file
     }

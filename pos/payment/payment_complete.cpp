@@ -16,6 +16,7 @@
 #include "pos/card/card_messages.h"
 #include "pos/card/grant_journal.h"
 #include "pos/card/grant_recovery.h"
+#include "pos/foundation/cashier_text.h"
 #include "pos/foundation/globals.h"
 #include "pos/posting/posting.h"
 #include "pos/receipts/sale_recept.h"
@@ -168,7 +169,7 @@ bool RunRequests(Frm_Card& d, const std::function<bool()>& requests) {
     try {
         ok = requests();
     } catch (const std::exception& e) {
-        forms::MsgBox(e.what());
+        forms::MsgBox(foundation::CashierText(e));
     }
     if (!ok) {
         d.LblAcno.SetCaption("");

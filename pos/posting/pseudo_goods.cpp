@@ -9,6 +9,7 @@
 #include "platform/vb/numbers.h"
 #include "platform/vb/strings.h"
 #include "pos/foundation/amounts.h"
+#include "pos/foundation/cashier_text.h"
 #include "pos/foundation/check_digit.h"
 #include "pos/foundation/error_path.h"
 #include "pos/foundation/globals.h"
@@ -24,7 +25,9 @@ namespace {
 
 constexpr forms::Color kRed = forms::vbRed;  // 255, pure red
 
-void ShowPendingError() { forms::MsgBox(vb::Err.Description, forms::vbOKOnly); }
+void ShowPendingError() {
+    forms::MsgBox(foundation::CashierText(vb::Err.Description, vb::Err.Number), forms::vbOKOnly);
+}
 
 // Whether `text` is `length` decimal digits.
 bool IsDigits(const std::string& text, std::size_t length) {

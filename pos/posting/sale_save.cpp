@@ -8,6 +8,7 @@
 #include "platform/vb/format.h"
 #include "platform/vb/numbers.h"
 #include "platform/vb/strings.h"
+#include "pos/foundation/cashier_text.h"
 #include "pos/foundation/globals.h"
 #include "pos/posting/posting.h"
 #include "pos/posting/posting_db.h"
@@ -21,7 +22,19 @@ struct Failure {
     std::string description;  // the error's own text ("" when none)
     const char* message = nullptr;
     const char* title = nullptr;
+    long number = vb::Err.Number;  // the pending error's, when it is its description
 };
+
+// Tells the cashier a step's failure before the driver's own message for it
+// (`ownMessage`): a description written for the cashier is shown, a
+// technical one (the driver's, the ERP's) goes to the log alone, the message
+// after it saying what failed. Without a message of its own it is shown in
+// Korean.
+void TellFailure(const std::string& description, long number, bool ownMessage) {
+    if (description.empty()) return;
+    const std::string told = foundation::CashierText(description, number);
+    if (!ownMessage || told == description) forms::MsgBox(told, forms::vbOKOnly);
+}
 
 // Undoes the posting on screen and in the database, then tells the cashier.
 bool Fail(const Failure& f, bool emptySlip) {
@@ -38,7 +51,7 @@ bool Fail(const Failure& f, bool emptySlip) {
     }
     // A voucher number drawn inside the rolled-back transaction names nothing.
     detail::ShowVoucher("");
-    if (!description.empty()) forms::MsgBox(description, forms::vbOKOnly);
+    TellFailure(description, f.number, f.message != nullptr);
     if (f.message) forms::MsgBox(f.message, forms::vbCritical, f.title);
     return false;
 }
@@ -115,7 +128,7 @@ bool CommonSteps(const PostingHook& hook, bool emptySlip, bool sale) {
 // After the commit: the online deduction, reported when it fails.
 void AfterCommit() {
     if (MemberPointsOnlineDeduct()) return;
-    forms::MsgBox(vb::Err.Description, forms::vbOKOnly);
+    TellFailure(vb::Err.Description, vb::Err.Number, true);
     forms::MsgBox(msg::kOnlineFailed, forms::vbCritical, msg::kOnlineTitle);
 }
 
@@ -172,7 +185,7 @@ bool SaleSave(const SaleToPost& toPost, const PostingHook& beforeCommit) {
     if (tag.empty() && caption.empty()) {
         std::string slip;
         if (!detail::AsStep([&] { slip = MakeSlNo(); })) {
-            forms::MsgBox(vb::Err.Description, forms::vbOKOnly);
+            TellFailure(vb::Err.Description, vb::Err.Number, true);
             forms::MsgBox(msg::kHeaderFailed, forms::vbCritical, msg::kSaveTitle);
             return false;
         }

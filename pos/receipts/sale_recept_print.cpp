@@ -8,6 +8,7 @@
 #include "platform/vb/error.h"
 #include "platform/vb/numbers.h"
 #include "platform/vb/strings.h"
+#include "pos/foundation/cashier_text.h"
 #include "pos/foundation/database.h"
 #include "pos/foundation/error_path.h"
 #include "pos/foundation/globals.h"
@@ -30,32 +31,29 @@ void ChooseReceptPrinter() {
 }
 
 // Tells the cashier once; without a window to tell it in, nothing more.
-void Tell(const char* message, const std::string& failure) {
+void Tell(const char* message, const std::exception& e) {
+    const std::string told = foundation::UnderHeading(message, e);
     try {
-        forms::MsgBox(std::string(message) + "\n(" + failure + ")", forms::vbOKOnly + forms::vbExclamation);
+        forms::MsgBox(told, forms::vbOKOnly + forms::vbExclamation);
     } catch (...) {
         // No window to tell it in: the sale stands all the same; the fault is traced.
-        sys::DebugOutput(std::string(message) + " (" + failure + ")");
+        sys::DebugOutput(told);
     }
 }
 
 // Prints the page; a fault discards it and is told once.
 bool PrintGuarded(const SaleRecept& r, const char* message) {
-    std::string failure;
     try {
         PrintSaleRecept(r, SlipSettingsSource());
         return true;
-    } catch (const vb::Error& e) {
-        failure = e.description;
     } catch (const std::exception& e) {
-        failure = e.what();
+        try {
+            printer::Printer().KillDoc();
+        } catch (...) {
+            // The next page start discards it again.
+        }
+        Tell(message, e);
     }
-    try {
-        printer::Printer().KillDoc();
-    } catch (...) {
-        // The next page start discards it again.
-    }
-    Tell(message, failure);
     return false;
 }
 
@@ -114,7 +112,7 @@ bool SaleReceptPrint(const SlipValues& v) {
     try {
         r = SaleReceptAtSale(v);
     } catch (const vb::Error& e) {
-        Tell(receipts::kReceiptNotPrinted, e.description);
+        Tell(receipts::kReceiptNotPrinted, e);
         return false;
     }
     return PrintGuarded(r, receipts::kReceiptNotPrinted);

@@ -7,6 +7,7 @@
 #include "platform/sys/debug_output.h"
 #include "platform/vb/error.h"
 #include "platform/vb/strings.h"
+#include "pos/foundation/cashier_text.h"
 #include "pos/foundation/globals.h"
 #include "pos/receipts/receipt_messages.h"
 #include "pos/receipts/recept_data_load.h"
@@ -25,12 +26,13 @@ std::vector<const char*> CopiesOf(SlipPayKind kind) {
     return {};
 }
 
-void Tell(const char* message, const std::string& detail) {
+void Tell(const char* message, const std::exception& e) {
+    const std::string told = foundation::UnderHeading(message, e);
     try {
-        forms::MsgBox(std::string(message) + "\n(" + detail + ")", forms::vbOKOnly + forms::vbExclamation);
+        forms::MsgBox(told, forms::vbOKOnly + forms::vbExclamation);
     } catch (...) {
         // No window to tell it in: the sale stands all the same; the fault is traced.
-        sys::DebugOutput(std::string(message) + " (" + detail + ")");
+        sys::DebugOutput(told);
     }
 }
 
@@ -114,10 +116,8 @@ bool PrintSerialSlips(const SlipValues& v, serial::MSComm& port) {
     try {
         for (const char* kind : CopiesOf(v.PayKind)) ReceptPrintCom(kind, v, port);
         return true;
-    } catch (const vb::Error& e) {
-        Tell(receipts::kReceiptNotPrinted, e.description);
     } catch (const std::exception& e) {
-        Tell(receipts::kReceiptNotPrinted, e.what());
+        Tell(receipts::kReceiptNotPrinted, e);
     }
     return false;
 }
@@ -131,10 +131,8 @@ void ReceptPrintCom(const std::string& Kind, const std::string& SlNo) {
         serial::MSComm* port = G_SaleScreenPorts.MSComm2;
         if (port == nullptr) serial::Raise(serial::kErrPortNotOpen);
         WriteSerialSlip(SerialSlipWrites(Kind, SerialSlipOfReprint(SlNo), SlipSettingsSource()), *port);
-    } catch (const vb::Error& e) {
-        Tell(receipts::kReprintNotPrinted, e.description);
     } catch (const std::exception& e) {
-        Tell(receipts::kReprintNotPrinted, e.what());
+        Tell(receipts::kReprintNotPrinted, e);
     }
 }
 

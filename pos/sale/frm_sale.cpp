@@ -11,6 +11,7 @@
 #include "platform/vb/numbers.h"
 #include "platform/vb/strings.h"
 #include "pos/foundation/cash_bank.h"
+#include "pos/foundation/cashier_text.h"
 #include "pos/foundation/globals.h"
 #include "pos/foundation/grid_look.h"
 #include "pos/foundation/layout_file.h"
@@ -186,7 +187,7 @@ void Frm_Sale::Form_Unload(int& Cancel) {
         try {
             run();
         } catch (const std::exception& e) {
-            forms::MsgBox(e.what());
+            forms::MsgBox(foundation::CashierText(e));
         }
     };
     step([&] {

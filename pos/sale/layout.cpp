@@ -7,6 +7,7 @@
 #include "platform/forms/runtime.h"
 #include "platform/vb/error.h"
 #include "platform/vb/strings.h"
+#include "pos/foundation/cashier_text.h"
 #include "pos/foundation/globals.h"
 #include "pos/sale/frm_sale.h"
 #include "pos/sale/globals.h"
@@ -64,7 +65,7 @@ bool Frm_Sale::PosinfoApply() {
         pack(kBottomRow);
         return true;
     } catch (const std::exception& e) {
-        forms::MsgBox(e.what(), forms::vbOKOnly);
+        forms::MsgBox(foundation::CashierText(e), forms::vbOKOnly);
         return false;
     }
 }

@@ -6,6 +6,8 @@
 //   forms::MsgBox(sale_text::DeleteAsk(count, name), forms::vbYesNo + forms::vbInformation, sale_text::kDeleteAskTitle);
 #include <string>
 
+#include "pos/foundation/foundation_messages.h"
+
 namespace sale_text {
 
 // ---- start and end of the screen ----
@@ -56,10 +58,10 @@ inline constexpr const char* kQtyChangeTitle = "수량변경";
 inline constexpr const char* kQtyChangeNoLine = "수량을 변경할 상품을 선택하신 후에 수량변경을 처리하세요.";
 // A typed price or quantity the line cannot carry (line_entry_rules.h); the
 // line keeps its values.
-inline constexpr const char* kNotANumber = "숫자로 읽을 수 없습니다. 숫자만 입력해주세요.";
+inline constexpr const char* kNotANumber = foundation_text::kNotANumber;
 inline constexpr const char* kQtyWholeOnly = "수량은 소수점 없이 정수로 입력해주세요.";
 inline constexpr const char* kPriceWholeOnly = "판매단가는 소수점 없이 원 단위로 입력해주세요.";
-inline constexpr const char* kNumberTooLarge = "입력한 숫자가 너무 큽니다. 2,147,483,647 이하로 입력해주세요.";
+inline constexpr const char* kNumberTooLarge = foundation_text::kNumberTooLarge;
 inline constexpr const char* kLineTooLarge =
     "판매금액이 너무 커서 합계를 낼 수 없습니다. 상품별 금액과 합계는 2,147,483,647원을 넘을 수 없습니다.";
 inline constexpr const char* kDeleteTitle = "삭제";

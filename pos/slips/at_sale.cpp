@@ -9,6 +9,7 @@
 #include "platform/vb/error.h"
 #include "platform/vb/numbers.h"
 #include "platform/vb/strings.h"
+#include "pos/foundation/cashier_text.h"
 #include "pos/slip_values/printed_values.h"
 #include "pos/slips/slip_formats.h"
 #include "pos/slips/slip_messages.h"
@@ -80,19 +81,15 @@ bool PrintPaymentSlips(const SlipValues& v) {
         copies.push_back(SlipCopyId::Cash);
         copies.push_back(SlipCopyId::Cash_Pan);
     }
-    std::string firstFailure;
+    std::string told;  // the first failure, as the cashier reads it
     bool failed = false;
     for (SlipCopyId id : copies) {
-        std::string failure;
         try {
             PrintCopy(id, v);
             continue;
-        } catch (const vb::Error& e) {
-            failure = e.description;
         } catch (const std::exception& e) {
-            failure = e.what();
+            if (!failed) told = foundation::UnderHeading(SlipMessage(SlipMsg::PrintFailedSaleSaved), e);
         }
-        if (!failed) firstFailure = failure;
         failed = true;
         try {
             printer::Printer().KillDoc();
@@ -102,11 +99,10 @@ bool PrintPaymentSlips(const SlipValues& v) {
     }
     if (!failed) return true;
     try {
-        forms::MsgBox(std::string(SlipMessage(SlipMsg::PrintFailedSaleSaved)) + "\n(" + firstFailure + ")",
-                      forms::vbOKOnly + forms::vbExclamation);
+        forms::MsgBox(told, forms::vbOKOnly + forms::vbExclamation);
     } catch (...) {
         // No window to tell it in: the sale stands all the same; the fault is traced.
-        sys::DebugOutput(std::string(SlipMessage(SlipMsg::PrintFailedSaleSaved)) + " (" + firstFailure + ")");
+        sys::DebugOutput(told);
     }
     return false;
 }

@@ -7,6 +7,7 @@
 #include "platform/vb/error.h"
 #include "platform/vb/numbers.h"
 #include "platform/vb/strings.h"
+#include "pos/foundation/cashier_text.h"
 #include "pos/receipts/recept_data_load.h"
 #include "pos/slips/slip_messages.h"
 
@@ -57,23 +58,20 @@ SlipApproval CashApproval() {
 void Reprint(SlipCopyId id, const std::string& kind, const std::string& slNo) {
     if (slNo.empty()) return;
     if (!ReceptDataLoad(kind, slNo)) return;
-    std::string failure;
+    std::string told;
     try {
         const SlipCopy& copy = SlipCopyOf(id);
         PrintSlipPage(copy, ReprintPage(copy, kind, slNo));
         return;
-    } catch (const vb::Error& e) {
-        failure = e.description;
     } catch (const std::exception& e) {
-        failure = e.what();
+        told = foundation::UnderHeading(SlipMessage(SlipMsg::ReprintFailed), e);
     }
     try {
         printer::Printer().KillDoc();
     } catch (...) {
         // The next page start discards it again.
     }
-    forms::MsgBox(std::string(SlipMessage(SlipMsg::ReprintFailed)) + "\n(" + failure + ")",
-                  forms::vbOKOnly + forms::vbExclamation);
+    forms::MsgBox(told, forms::vbOKOnly + forms::vbExclamation);
 }
 
 }  // namespace

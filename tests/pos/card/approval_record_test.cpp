@@ -4,6 +4,8 @@
 #include "pos/card/approval_record.h"
 #include "card_fixture.h"
 #include "pos/card/card_messages.h"
+#include "pos/foundation/foundation_messages.h"
+#include "tests/support/debug_log.h"
 
 namespace card_test {
 namespace {
@@ -174,12 +176,14 @@ TEST_F(ApprovalRecord, ABlankSlipStoresNothingAndSaysNothing) {
 }
 
 TEST_F(ApprovalRecord, ADatabaseFailureIsShownAndAnswersFalse) {
+    test_support::DebugLog log;
     Frm_Card& d = Approved();
     fake.On("exec SP_POS_CardinfoM_Save").Fail(-2147217900, "proc failed");
     ui->AutoAnswerOk(true);
     EXPECT_FALSE(d.CardInfoSave());
     ASSERT_EQ(ui->Boxes().size(), 1u);
-    EXPECT_NE(ui->Boxes()[0].prompt.find("proc failed"), std::string::npos);
+    EXPECT_EQ(ui->Boxes()[0].prompt, std::string(foundation_text::kDatabaseFailed) + " (오류번호 -2147217900)");
+    EXPECT_TRUE(log.Holds("proc failed")) << log.Text();
     // The card data never reaches the message.
     EXPECT_EQ(ui->Boxes()[0].prompt.find("9410123412341234"), std::string::npos);
     EXPECT_FALSE(G_AdoMain.IsOpen());
@@ -224,7 +228,7 @@ TEST_F(ApprovalRecord, MemberIdentityMobileElseResidentNumber) {
     }
     // A failure is told with the database's reason; the box is left to type in.
     fake.On("From comm_Member").Fail(-2147467259, "gone");
-    ui->Answer(forms::vbOK, std::string(card_text::kMemberNumbersUnread) + "\n(gone)");
+    ui->Answer(forms::vbOK, card_text::kMemberNumbersUnread);  // the driver's text goes to the log
     EXPECT_EQ(dlg().MemberJuminHpSelect("M01"), "");
     ui->Verify();
     EXPECT_FALSE(G_AdoMain.IsOpen());

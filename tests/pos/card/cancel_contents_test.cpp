@@ -9,6 +9,8 @@
 #include "platform/text/cp949.h"
 #include "pos/card/card_messages.h"
 #include "pos/posting/posting.h"
+#include "pos/posting/posting_messages.h"
+#include "tests/support/debug_log.h"
 
 namespace card_test {
 namespace {
@@ -134,6 +136,7 @@ TEST_F(CancelContents, ACancelAfterAFailedPostingNamesTheGrantItUndoes) {
 // A finished card sale of 10,000 loaded for cancelling; the host cancels,
 // then the cancellation's posting fails.
 TEST_F(CancelContents, ACancellationFailingAfterTheHostCancelledIsPostedOnRetryWithoutASecondCancel) {
+    test_support::DebugLog log;
     const std::vector<std::string> columns = {
         "version", "auth_gibun", "term_id", "tx_type",    "re_authno", "ins_mon",   "amount",    "svcAmt",
         "taxAmt",  "otx_dt",     "ms_data", "subul_kind", "hap_amt",   "card_code", "card_name", "card_gano"};
@@ -162,8 +165,13 @@ TEST_F(CancelContents, ACancellationFailingAfterTheHostCancelledIsPostedOnRetryW
     EXPECT_NE(fake.Trace().find('R'), std::string::npos);  // rolled back
     EXPECT_EQ(fake.Trace().find('M'), std::string::npos);  // nothing committed
     bool told = false;
-    for (const auto& b : ui->Boxes()) told = told || b.prompt == "link lost";
+    // What failed, in Korean; the driver's text went to the log, not to a box.
+    for (const auto& b : ui->Boxes()) {
+        told = told || b.prompt == posting::msg::kEntriesFailed;
+        EXPECT_EQ(b.prompt.find("link lost"), std::string::npos);
+    }
     EXPECT_TRUE(told);
+    EXPECT_TRUE(log.Holds("link lost")) << log.Text();
 
     // The cashier loads the slip again and presses OK: the cancel the host
     // made is recorded under the cancelling slip, and not asked for again.

@@ -5,7 +5,9 @@
 #include "completion_fixture.h"
 #include "platform/text/cp949.h"
 #include "pos/card/card_messages.h"
+#include "pos/foundation/foundation_messages.h"
 #include "pos/posting/posting.h"
+#include "tests/support/debug_log.h"
 #include "tests/support/pty_pair.h"
 
 namespace card_test {
@@ -213,11 +215,14 @@ TEST_F(CancelMode, AnApprovalRecordedWithoutTerminalVersionIsCancelledAtTheHost)
 }
 
 TEST_F(CancelMode, AFailedLoadIsShownKeepsOkOffAndGivesTheLinesBack) {
+    test_support::DebugLog log;
     FinishedSale(16000, 1000);
     fake.On("From card_infoM Where").Fail(-2147467259, "link lost");
     Frm_Card& d = OpenCancel();
     ASSERT_EQ(ui->Boxes().size(), 1u);
-    EXPECT_NE(ui->Boxes()[0].prompt.find("link lost"), std::string::npos);
+    // The driver's text goes to the log; the cashier reads it in Korean.
+    EXPECT_EQ(ui->Boxes()[0].prompt, foundation_text::kDatabaseUnavailable);
+    EXPECT_TRUE(log.Holds("link lost")) << log.Text();
     EXPECT_FALSE(d.BtnOK.Enabled());
     EXPECT_EQ(sale().sps.GetCellTag(Col(SaleCol::Kind), 1), "221");
     EXPECT_EQ(sale().sps.GetText(Col(SaleCol::Kind), 2), "매출출고");

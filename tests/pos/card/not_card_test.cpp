@@ -2,6 +2,7 @@
 // lookups.
 #include "card_fixture.h"
 #include "pos/card/card_messages.h"
+#include "tests/support/debug_log.h"
 
 namespace card_test {
 namespace {
@@ -75,11 +76,15 @@ TEST_F(NotCard, NoUsableCompanyIsToldAndUnticks) {
 // A list that cannot be read is told with the database's reason, and the box
 // unticks: the cashier is not left with a ticked box and nothing to choose.
 TEST_F(NotCard, ADatabaseFailureIsToldWithItsReasonAndUnticks) {
+    test_support::DebugLog log;
     fake.On("From Comm_Card").Fail(-2147217865, "no such table: Comm_Card");
     Frm_Card& d = CardPayment();
-    ui->Answer(forms::vbOK, std::string(card_text::kCardCompaniesUnread) + "\n(no such table: Comm_Card)");
+    // What failed, in the cashier's words; the driver's text goes to the log.
+    ui->Answer(forms::vbOK, card_text::kCardCompaniesUnread);
     forms::user::Click(d.chkNotCard);
     ui->Verify();
+    EXPECT_EQ(ui->Boxes().back().prompt, card_text::kCardCompaniesUnread);
+    EXPECT_TRUE(log.Holds("no such table: Comm_Card")) << log.Text();
     EXPECT_EQ(d.chkNotCard.Value(), forms::vbUnchecked);
     EXPECT_EQ(d.cboCardName.ListCount(), 0);
     EXPECT_FALSE(d.cboCardName.Visible());

@@ -1,6 +1,8 @@
 // Opening amounts: the member discount, the split by request kind, the
 // discount and points lines already on the sale and the points to earn.
 #include "card_fixture.h"
+#include "pos/foundation/foundation_messages.h"
+#include "tests/support/debug_log.h"
 
 namespace card_test {
 namespace {
@@ -235,13 +237,15 @@ TEST_F(PayAmounts, CompanyHbxwAsksAtAFirstPurchaseAndNeverGivesNegativePoints) {
 }
 
 TEST_F(PayAmounts, AFailureIsShownAndTheDialogStaysOpen) {
+    test_support::DebugLog log;
     MemberOn();
     fake.On("Comm_MeMber_Deposit_info").Fail(-2147217900, "Invalid object name");
     PutLines({{"사과", 1, 1000}});
-    ui->Answer(forms::vbOK, "Invalid object name");
+    ui->Answer(forms::vbOK, std::string(foundation_text::kDatabaseFailed) + " (오류번호 -2147217900)");
     Frm_Card& d = Run(CardRequest(1000));
     EXPECT_TRUE(d.IsLoaded());
     EXPECT_FALSE(G_AdoMain.IsOpen());
+    EXPECT_TRUE(log.Holds("Invalid object name")) << log.Text();
     d.Request.reset();
     EXPECT_FALSE(d.PayAmtSetting());
     ui->Verify();

@@ -101,7 +101,7 @@ TEST_F(RequestBuilders, EveryBuilderWritesTheSameBytes) {
              d.TxtCardNo.SetText(kTrack);
              d.TxtCardAmt.SetText("abc");
          },
-         card, "||Type mismatch"},
+         card, "||숫자로 읽을 수 없습니다. 숫자만 입력해주세요."},
         {"receipt by keyed number, company",
          [](Frm_Card& d) {
              d.TxtCardKeyin.SetText("010-1234-5678");

@@ -10,6 +10,7 @@
 #include "platform/vb/strings.h"
 #include "pos/card/card_messages.h"
 #include "tests/pos/card/pay_on_sandbox.h"
+#include "tests/support/debug_log.h"
 
 namespace sandbox_test {
 namespace {
@@ -86,6 +87,7 @@ TEST_F(NotCardOnSandbox, TheRefundOfACardWithoutApprovalCarriesTheSalesMerchantN
 TEST_F(NotCardOnSandbox, ACardCompanyListThatCannotBeReadIsToldAndTheBoxUnticks) {
     StartSaleWithTheCardHost("");
     Scan(DemoGoods{1}.Barcode());
+    test_support::DebugLog log;
     Execute("drop table Comm_Card");
     bool ticked = true;
     Pay(sale().BtnCard, [&](Frm_Card& d) {
@@ -96,8 +98,9 @@ TEST_F(NotCardOnSandbox, ACardCompanyListThatCannotBeReadIsToldAndTheBoxUnticks)
     EXPECT_FALSE(ticked);
     ASSERT_FALSE(ui->Boxes().empty());
     const std::string told = ui->Boxes().back().prompt;
-    EXPECT_EQ(told.rfind(card_text::kCardCompaniesUnread, 0), 0u) << told;
-    EXPECT_NE(told.find("no such table"), std::string::npos) << told;
+    // What failed, in the cashier's words; the database's text goes to the log.
+    EXPECT_EQ(told, card_text::kCardCompaniesUnread);
+    EXPECT_TRUE(log.Holds("no such table")) << log.Text();
     EXPECT_EQ(Count("Sale_MeaChulM"), 0);
 }
 

@@ -9,6 +9,8 @@
 #include "platform/vb/numbers.h"
 #include "platform/vb/strings.h"
 #include "pos/foundation/code_find.h"
+#include "pos/foundation/foundation_messages.h"
+#include "tests/support/debug_log.h"
 
 using foundation_test::FoundationTest;
 namespace user = forms::user;
@@ -340,9 +342,11 @@ TEST_F(FoundationCodeFind, OkWithAnEmptyGridAnswersNothing) {
 }
 
 TEST_F(FoundationCodeFind, DatabaseErrorIsShownAndTheDialogStaysUsable) {
+    test_support::DebugLog log;
     fake.On("from Broken").Fail(db::kErrErrorsInCommand, "Invalid object name 'Broken'.");
     Prepare("select a from Broken", "", "a;a;S", "a", 0, "");
-    ui->Answer(forms::vbOK, "Invalid object name 'Broken'.");
+    // The driver's text goes to the log; the cashier reads it in Korean.
+    ui->Answer(forms::vbOK, std::string(foundation_text::kDatabaseFailed) + " (오류번호 -2147217900)");
     EXPECT_EQ(Run([](Frm_Comm_CodeFind& d) {
                   EXPECT_EQ(d.sps.MaxRows(), 0);
                   Escape(d);
@@ -352,17 +356,19 @@ TEST_F(FoundationCodeFind, DatabaseErrorIsShownAndTheDialogStaysUsable) {
     EXPECT_EQ(ui->Boxes()[0].buttons, forms::vbOKOnly);
     EXPECT_FALSE(G_AdoMain.IsOpen());
     EXPECT_EQ(vb::Err.Number, 0);
+    EXPECT_TRUE(log.Holds("Invalid object name 'Broken'.")) << log.Text();
 }
 
 // A NULL read as text stops the fill at its cell: the message is shown and the
 // grid keeps the rows up to that one, that row's cells before the NULL filled
 // and locked, none after it, no row beyond.
 TEST_F(FoundationCodeFind, AFillStoppedByANullKeepsTheRowsUpToIt) {
+    test_support::DebugLog log;
     fake.On("from Comm_Member")
         .Rows({"MID", "Mname", "Point", "Tel"},
               {{"M001", "김철수", 12345, "010-1"}, {"M002", db::Null, 0, "010-2"}, {"M003", "박민수", 7, "010-3"}});
     PrepareMembers("김");
-    ui->Answer(forms::vbOK, "Invalid use of Null");
+    ui->Answer(forms::vbOK, std::string(foundation_text::kDatabaseFailed) + " (오류번호 94)");
     Run([](Frm_Comm_CodeFind& d) {
         auto& s = d.sps;
         ASSERT_EQ(s.MaxRows(), 2);
@@ -381,6 +387,7 @@ TEST_F(FoundationCodeFind, AFillStoppedByANullKeepsTheRowsUpToIt) {
         Escape(d);
     });
     ASSERT_EQ(ui->Boxes().size(), 1u);
+    EXPECT_TRUE(log.Holds("Invalid use of Null")) << log.Text();
     EXPECT_FALSE(G_AdoMain.IsOpen());
 }
 
@@ -498,7 +505,7 @@ TEST_F(FoundationCodeFind, EveryCellOfAFillReadsBackItsTextNumberAndLooks) {
                                          {"M6", 1000000000000000LL, -0.0},
                                          {"M7", db::Null, 1.0}});
     PrepareMembers("M");
-    ui->Answer(forms::vbOK, "Invalid use of Null");
+    ui->Answer(forms::vbOK, std::string(foundation_text::kDatabaseFailed) + " (오류번호 94)");
     std::vector<std::string> seen;
     Run([&](Frm_Comm_CodeFind& d) {
         auto& s = d.sps;

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "fixture.h"
+#include "pos/foundation/foundation_messages.h"
 #include "pos/foundation/login.h"
+#include "tests/support/debug_log.h"
 
 using foundation_test::FoundationTest;
 
@@ -170,15 +172,17 @@ TEST_F(FoundationLogin, TokenNotFoundSpendsTheTokenShowsTheFailureAndEnds) {
 }
 
 TEST_F(FoundationLogin, MalformedTokenShowsTheIndexErrorAndLeavesTheRegistry) {
+    test_support::DebugLog log;
     HandOver("2024:01:ab");  // three fields
     ui->Answer(forms::vbOK);
 
     ExpectEnded();
 
     ASSERT_EQ(ui->Boxes().size(), 1u);
-    EXPECT_EQ(ui->Boxes()[0].prompt, "Subscript out of range");
+    EXPECT_EQ(ui->Boxes()[0].prompt, std::string(foundation_text::kWorkFailed) + " (오류번호 9)");
     EXPECT_EQ(ui->Boxes()[0].title, "오류");
     EXPECT_EQ(ui->Boxes()[0].icon, forms::vbCritical);
+    EXPECT_TRUE(log.Holds("Subscript out of range")) << log.Text();
     EXPECT_TRUE(fake.Events().empty());
     EXPECT_EQ(RegText("Num"), "2024:01:ab");
     EXPECT_EQ(RegText("SUCCESS"), "OK");
@@ -247,12 +251,13 @@ TEST_F(FoundationLogin, NoSessionRowEndsSilentlyAfterSpendingTheToken) {
 }
 
 TEST_F(FoundationLogin, DatabaseFailuresShowTheDriverErrorAndEnd) {
+    test_support::DebugLog log;
     sys::SetCommand(kTestModeWord);
     fake.FailOpen(db::kErrGeneralFailure, "[FreeTDS]Unable to connect", "ERP_Manage");
     ui->Answer(forms::vbOK);
     ExpectEnded();
     ASSERT_EQ(ui->Boxes().size(), 1u);
-    EXPECT_EQ(ui->Boxes()[0].prompt, "[FreeTDS]Unable to connect");
+    EXPECT_EQ(ui->Boxes()[0].prompt, foundation_text::kDatabaseUnavailable);
     EXPECT_EQ(ui->Boxes()[0].title, "오류");
 
     fake.Reset();
@@ -262,9 +267,11 @@ TEST_F(FoundationLogin, DatabaseFailuresShowTheDriverErrorAndEnd) {
     ui->Answer(forms::vbOK);
     ExpectEnded();
     ASSERT_EQ(ui->Boxes().size(), 2u);
-    EXPECT_EQ(ui->Boxes()[1].prompt, "Invalid object name 'log_History'.");
+    EXPECT_EQ(ui->Boxes()[1].prompt, std::string(foundation_text::kDatabaseFailed) + " (오류번호 -2147217865)");
     EXPECT_EQ(fake.OpenSessions(), 0);
     EXPECT_EQ(RegText("Num"), "a:b:c:d");
+    EXPECT_TRUE(log.Holds("[FreeTDS]Unable to connect")) << log.Text();
+    EXPECT_TRUE(log.Holds("Invalid object name 'log_History'.")) << log.Text();
 }
 
 TEST_F(FoundationLogin, RegReadAndRegWrite) {

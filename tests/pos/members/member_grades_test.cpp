@@ -1,6 +1,8 @@
 // Tab 3 of the member register: the grade list, the checks of every row, the
 // save in one transaction, the delete and the duplicate reset.
+#include "pos/foundation/foundation_messages.h"
 #include "register_fixture.h"
+#include "tests/support/debug_log.h"
 
 namespace members_test {
 namespace {
@@ -89,9 +91,11 @@ TEST_F(Grades, TheRowsAreSavedInOneTransactionQuoted) {
 }
 
 TEST_F(Grades, AFailedSaveShowsTheDatabaseTextAndNoSuccess) {
+    test_support::DebugLog log;
     fake.On(kGradeSave).Fail(50000, "grade refused");
     Run([&](Frm_Member& f) { OnGradeTab(f, [](Frm_Member& g) { forms::user::Click(g.BtnSave); }); });
-    EXPECT_EQ(ui->Boxes().back().prompt, "grade refused");
+    EXPECT_EQ(ui->Boxes().back().prompt, std::string(foundation_text::kWorkFailed) + " (오류번호 50000)");
+    EXPECT_TRUE(log.Holds("grade refused")) << log.Text();
 }
 
 TEST_F(Grades, AnEmptyGridSavesNothingAndSaysSo) {

@@ -1,6 +1,8 @@
 // Tab 2 of the member register: a member's sales history from scripted rows,
 // its totals, running balance and row looks.
+#include "pos/foundation/foundation_messages.h"
 #include "register_fixture.h"
+#include "tests/support/debug_log.h"
 
 namespace members_test {
 namespace {
@@ -116,6 +118,7 @@ TEST_F(History, AmountsShowAsNumbersWithThousandsSeparators) {
 }
 
 TEST_F(History, NoMemberShownDoesNothingAndAFailureKeepsTheTab) {
+    test_support::DebugLog log;
     Run([&](Frm_Member& f) {
         forms::user::Click(f.Btn_MemberMeaChul);
         EXPECT_EQ(f.Tab1.SelectedIndex(), 1);
@@ -128,7 +131,8 @@ TEST_F(History, NoMemberShownDoesNothingAndAFailureKeepsTheTab) {
         ShowHistory(f);
         EXPECT_EQ(f.Tab1.SelectedIndex(), 1);
     });
-    EXPECT_EQ(ui->Boxes().back().prompt, "Invalid object name");
+    EXPECT_EQ(ui->Boxes().back().prompt, std::string(foundation_text::kWorkFailed) + " (오류번호 208)");
+    EXPECT_TRUE(log.Holds("Invalid object name")) << log.Text();
 }
 
 TEST_F(History, OnTheHistoryTabTheButtonsButCloseDoNothing) {

@@ -1,8 +1,10 @@
 // The member register on the scripted database: the detail load, the save's
 // 24 values, the delete, the card flow and the pick for the sale.
 #include "platform/sys/profile.h"
+#include "pos/foundation/foundation_messages.h"
 #include "pos/foundation/layout_file.h"
 #include "register_fixture.h"
+#include "tests/support/debug_log.h"
 
 namespace members_test {
 namespace {
@@ -109,6 +111,7 @@ TEST_F(Register, TheListSearchLoadsItsFirstMemberByRegistrationNumberIntoACleare
 // store's code in the store cell's tag. An answer without the date column
 // stops at the first member's date: the row stays with the cells before it.
 TEST_F(Register, TheListFillsARowPerMemberOrStopsAtAMissingColumn) {
+    test_support::DebugLog log;
     const std::vector<std::string> all = {"MID",        "MName",           "MTEL",   "Mhp", "OffID",
                                           "MSALEPLACE", "Sale_Place_Name", "in_Date"};
     std::vector<std::string> noDate = all;
@@ -134,7 +137,8 @@ TEST_F(Register, TheListFillsARowPerMemberOrStopsAtAMissingColumn) {
             EXPECT_EQ(g.GetText(2, g.MaxRows()), whole ? "박철수" : "김영희");
         });
         if (!whole) {
-            EXPECT_NE(ui->Boxes().back().prompt.find("Item cannot be found"), std::string::npos);
+            EXPECT_EQ(ui->Boxes().back().prompt, std::string(foundation_text::kDatabaseFailed) + " (오류번호 3265)");
+            EXPECT_TRUE(log.Holds("Item cannot be found")) << log.Text();
         }
     }
 }
@@ -223,6 +227,7 @@ TEST_F(Register, DeleteRemovesTheMemberShownAskingByItsName) {
 }
 
 TEST_F(Register, DeleteWithNoMemberShownSaysSoAndAFailingStatementShowsNoSuccess) {
+    test_support::DebugLog log;
     Run([&](Frm_Member& f) { EXPECT_FALSE(f.MemberDelete()); });
     EXPECT_EQ(ui->Boxes().back().prompt, "삭제할 회원이없습니다");
 
@@ -233,7 +238,8 @@ TEST_F(Register, DeleteWithNoMemberShownSaysSoAndAFailingStatementShowsNoSuccess
         CardLookup(f, "WW123");
         forms::user::Click(f.BtnDelete);
     });
-    EXPECT_EQ(ui->Boxes().back().prompt, "constraint");
+    EXPECT_EQ(ui->Boxes().back().prompt, std::string(foundation_text::kWorkFailed) + " (오류번호 547)");
+    EXPECT_TRUE(log.Holds("constraint")) << log.Text();
 }
 
 // The card flow, one case per row: what is loaded, what is typed, the answer.

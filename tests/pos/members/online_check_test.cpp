@@ -4,8 +4,10 @@
 #include "members_fixture.h"
 #include "platform/db/error.h"
 #include "platform/forms/msgbox.h"
+#include "pos/foundation/foundation_messages.h"
 #include "pos/members/online_member_check.h"
 #include "tests/platform/net/loopback_http.h"
+#include "tests/support/debug_log.h"
 
 namespace members_test {
 namespace {
@@ -143,11 +145,13 @@ TEST_F(OnlineCheck, TheNumberIsQuotedInTheQueryAndEncodedInTheAddress) {
 }
 
 TEST_F(OnlineCheck, ADatabaseErrorIsShownAndStopsTheSearch) {
+    test_support::DebugLog log;
     // The key query fails: no request.
     fake.On("from comm_member where").Fail(db::kErrGeneralFailure, "link lost");
-    ui->Answer(forms::vbOK, "link lost");
+    ui->Answer(forms::vbOK, foundation_text::kDatabaseUnavailable);
     EXPECT_FALSE(OnlineMemberCheck("WW1"));
     EXPECT_EQ(server.Requests(), 0);
+    EXPECT_TRUE(log.Holds("link lost")) << log.Text();
     EXPECT_FALSE(G_AdoMain.IsOpen());
     ui->Verify();
 
@@ -155,9 +159,10 @@ TEST_F(OnlineCheck, ADatabaseErrorIsShownAndStopsTheSearch) {
     fake.On("from comm_member where").Rows({""}, {});
     fake.On("sp_POS_ID_Save").Fail(db::kErrGeneralFailure, "proc gone");
     server.Set("/m?no=WW1", {200, "<r><use>T</use><pid>p</pid></r>"});
-    ui->Answer(forms::vbOK, "proc gone");
+    ui->Answer(forms::vbOK, foundation_text::kDatabaseUnavailable);
     EXPECT_FALSE(OnlineMemberCheck("WW1"));
     EXPECT_FALSE(G_AdoMain.IsOpen());
+    EXPECT_TRUE(log.Holds("proc gone")) << log.Text();
     ui->Verify();
 }
 

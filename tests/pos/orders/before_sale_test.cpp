@@ -2,10 +2,12 @@
 #include "platform/printer/printer.h"
 #include "platform/printer/recording.h"
 #include "platform/text/cp949.h"
+#include "pos/foundation/foundation_messages.h"
 #include "pos/orders/frm_before_sale.h"
 #include "pos/orders/reprint.h"
 #include "tests/pos/orders/orders_fixture.h"
 #include "tests/pos/receipts/reprint_fixture.h"
+#include "tests/support/debug_log.h"
 
 namespace orders_test {
 namespace {
@@ -174,11 +176,12 @@ TEST_F(BeforeSale, ASerialReprintOfACardAndCashSaleOpensTheDrawerAndPrintsTheCho
 }
 
 TEST_F(BeforeSale, AReprintThatCannotReadThePaymentsIsToldAndAListThatFailedReprintsNothing) {
+    test_support::DebugLog log;
     G_PrinterKind = "WTP-150";
     fake.On("Acct_ipji_info").Fail(db::kErrGeneralFailure, "link lost");
     ui->OnModal("Frm_BeforeSale", [&](forms::Form&) {
         ui->Answer(forms::vbYes, "고객용 영수증만");
-        ui->Answer(forms::vbOK, "link lost");
+        ui->Answer(forms::vbOK, foundation_text::kDatabaseUnavailable);
         forms::user::ClickCell(list.Sps, 12, 1);
         list.ListLoaded = false;
         forms::user::ClickCell(list.Sps, 12, 1);  // no question
@@ -186,6 +189,7 @@ TEST_F(BeforeSale, AReprintThatCannotReadThePaymentsIsToldAndAListThatFailedRepr
     });
     forms::user::Click(f.BtnBefore);
     ui->Verify();
+    EXPECT_TRUE(log.Holds("link lost")) << log.Text();
 }
 
 // Settings that choose no printer kind print nothing: every reprint asked for

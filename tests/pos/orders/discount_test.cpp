@@ -1,8 +1,10 @@
 // The discount dialog: its checks and pad as tables, and OK on the sale.
 #include "pos/foundation/discount_lines.h"
+#include "pos/foundation/foundation_messages.h"
 #include "pos/orders/frm_discount.h"
 #include "pos/orders/posting_calls.h"
 #include "tests/pos/orders/orders_fixture.h"
+#include "tests/support/debug_log.h"
 
 namespace orders_test {
 namespace {
@@ -195,6 +197,7 @@ TEST_F(Discount, OkAddsTheLinesOnceAndASecondEntryReplacesTheAmount) {
 }
 
 TEST_F(Discount, RefusedAmountsAndAFailedRegistrationKeepTheDialogOpenAndAddNothing) {
+    test_support::DebugLog log;
     Member("3,000");
     Open([&](orders::Frm_DisCount& dlg) {
         forms::user::SetText(dlg.TxtDisAmt, "10001");
@@ -210,7 +213,7 @@ TEST_F(Discount, RefusedAmountsAndAFailedRegistrationKeepTheDialogOpenAndAddNoth
         forms::user::Click(dlg.BtnSave);
         forms::user::SetText(dlg.TxtUsePoint, "0");
         fake.On("Moriq_Sp_Comm_Goods_Mall_Insert_Power").Fail(db::kErrGeneralFailure, "registration failed");
-        ui->Answer(forms::vbOK, "registration failed");
+        ui->Answer(forms::vbOK, foundation_text::kDatabaseUnavailable);  // the driver's text goes to the log
         ui->Answer(forms::vbOK, "매출할인 상품 등록에 실패하였습니다");
         forms::user::Click(dlg.BtnSave);
         EXPECT_TRUE(dlg.IsLoaded());
@@ -219,6 +222,7 @@ TEST_F(Discount, RefusedAmountsAndAFailedRegistrationKeepTheDialogOpenAndAddNoth
     });
     EXPECT_EQ(f.sps.MaxRows(), 1);
     EXPECT_EQ(f.TxtAmt.Text(), "10,000");
+    EXPECT_TRUE(log.Holds("registration failed")) << log.Text();
 }
 
 TEST_F(Discount, AGoodsNamedLikeADiscountIsGoodsAndTheLineCarriesTheAmountChecked) {

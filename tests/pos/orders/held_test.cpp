@@ -1,8 +1,10 @@
 // Holding the open order and bringing it back, on the scripted database.
 #include "platform/sys/debug_output.h"
+#include "pos/foundation/foundation_messages.h"
 #include "pos/orders/frm_boryu.h"
 #include "pos/orders/held_save.h"
 #include "tests/pos/orders/orders_fixture.h"
+#include "tests/support/debug_log.h"
 
 namespace orders_test {
 namespace {
@@ -87,7 +89,7 @@ TEST_F(Held, AHoldThatFailsKeepsNothingAndLeavesTheOrder) {
         const char* message;
     };
     for (const Case& c : {Case{"no held number", false, false, "보류번호를 받지 못해"},
-                          Case{"line save fails", true, true, "link lost"}}) {
+                          Case{"line save fails", true, true, foundation_text::kDatabaseUnavailable}}) {
         SCOPED_TRACE(c.what);
         PutLines({{"사과", "221", 1, 100, 100}});
         f.BtnBoRyu.SetTag("BR0000");
@@ -96,9 +98,11 @@ TEST_F(Held, AHoldThatFailsKeepsNothingAndLeavesTheOrder) {
                                              : std::vector<std::vector<db::Value>>{});
         if (c.lineFails) fake.On("Moriq_Sp_SALE_MEACHULT_POS_BORYU_SAVE").Fail(db::kErrGeneralFailure, "link lost");
         fake.ClearLog();
+        test_support::DebugLog log;
         ui->Answer(forms::vbOK, c.message);
         EXPECT_FALSE(orders::HeldOrderSave());
         ui->Verify();
+        EXPECT_EQ(log.Holds("link lost"), c.lineFails) << log.Text();
         EXPECT_EQ(f.BtnBoRyu.Tag(), "BR0000");
         EXPECT_EQ(f.sps.MaxRows(), 1);
         EXPECT_EQ(fake.Count("COMMIT"), 0);
@@ -117,13 +121,15 @@ TEST_F(Held, ARollbackThatFailsTooIsTracedAndTheConnectionStillCloses) {
     fake.On("Moriq_Sp_SALE_MEACHULM_POS_BORYU_SAVE").Rows({"Br_No"}, {{"BR0001"}});
     fake.On("Moriq_Sp_SALE_MEACHULT_POS_BORYU_SAVE").Fail(db::kErrGeneralFailure, "link lost");
     fake.On("ROLLBACK").Fail(db::kErrGeneralFailure, "rollback refused");
-    ui->Answer(forms::vbOK, "link lost");
+    ui->Answer(forms::vbOK, foundation_text::kDatabaseUnavailable);
     EXPECT_FALSE(orders::HeldOrderSave());
     sys::SetDebugOutputSink(previous);
     ui->Verify();
-    ASSERT_EQ(traced.size(), 1u);
-    EXPECT_NE(traced[0].find("rollback failed: "), std::string::npos) << traced[0];
-    EXPECT_NE(traced[0].find("rollback refused"), std::string::npos) << traced[0];
+    // The line's failure told in Korean is logged, then the failed rollback.
+    ASSERT_EQ(traced.size(), 2u);
+    EXPECT_NE(traced[0].find("link lost"), std::string::npos) << traced[0];
+    EXPECT_NE(traced[1].find("rollback failed: "), std::string::npos) << traced[1];
+    EXPECT_NE(traced[1].find("rollback refused"), std::string::npos) << traced[1];
     EXPECT_FALSE(G_AdoMain.IsOpen());
 }
 
@@ -163,7 +169,7 @@ TEST_F(Held, ARecallThatCannotCompleteLeavesTheScreenAsItWas) {
         {"not found", [&] { RecallRows({}); }, forms::vbOK, "보류 주문정보가 존재하지 않습니다"},
         {"database error",
          [&] { fake.On("From  Sale_MeaChulM_POS_BoRyu M").Fail(db::kErrGeneralFailure, "link lost"); }, forms::vbOK,
-         "link lost"},
+         foundation_text::kDatabaseUnavailable},
         {"cashier keeps the open order", [&] { RecallRows({HeldLine(1, "사과", 1, 10)}); }, forms::vbNo,
          "저장되지 않은 주문정보"},
         {"completed elsewhere, not opened", [&] { RecallRows({HeldLine(1, "사과", 1, 10, "", "OT202612120003")}); },
@@ -172,9 +178,11 @@ TEST_F(Held, ARecallThatCannotCompleteLeavesTheScreenAsItWas) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         c.script();
+        test_support::DebugLog log;
         ui->Answer(c.answer, c.message);
         EXPECT_FALSE(list.DataSelect_MeaChul_BoRyu_info("BR0001"));
         ui->Verify();
+        EXPECT_EQ(log.Holds("link lost"), std::string(c.what) == "database error") << log.Text();
         ASSERT_EQ(f.sps.MaxRows(), 1);
         EXPECT_EQ(f.sps.GetText(Col(SaleCol::Name), 1), "열린 주문");
         EXPECT_EQ(f.BtnBoRyu.Tag(), "");

@@ -2,10 +2,12 @@
 // text, one transaction per posting, and a rollback that names the failed
 // step and leaves the screen as the database is.
 #include "platform/db/error.h"
-#include "pos/foundation/database.h"
 #include "platform/vb/numbers.h"
 #include "platform/vb/strings.h"
+#include "pos/foundation/database.h"
+#include "pos/foundation/foundation_messages.h"
 #include "posting_fixture.h"
+#include "tests/support/debug_log.h"
 
 namespace posting_test {
 namespace {
@@ -211,6 +213,7 @@ TEST_F(SaleSave, AFirstSaleOfAMemberInsertsThePointsRow) {
 // Another till wrote the member's first row between this till's count and
 // its insert: the key refuses the insert and this sale moves that row.
 TEST_F(SaleSave, AFirstRowWrittenMeanwhileByAnotherTillIsMovedInstead) {
+    test_support::DebugLog log;
     Member();
     sale().LblOffPoint.SetCaption("0");
     fake.On("Select isnull(Count(Mid), 0)").Rows({"n"}, {{0}});
@@ -245,7 +248,9 @@ TEST_F(SaleSave, AFirstRowWrittenMeanwhileByAnotherTillIsMovedInstead) {
     EXPECT_FALSE(posting::SaleSave(OnScreens()));
     EXPECT_EQ(fake.Count("Update comm_Member_Deposit_info"), 0);
     EXPECT_EQ(fake.Trace().find('M'), std::string::npos);
-    EXPECT_EQ(Prompts(), (std::vector<std::string>{"link lost", posting::msg::kPointsFailed}));
+    // The driver's text goes to the log; the posting's own message says what failed.
+    EXPECT_EQ(Prompts(), (std::vector<std::string>{posting::msg::kPointsFailed}));
+    EXPECT_TRUE(log.Holds("link lost")) << log.Text();
 }
 
 TEST_F(SaleSave, ACancellationBooksRefundsUnderTheCancellingSlipAndRaisesThePoints) {
@@ -328,6 +333,7 @@ TEST_F(SaleSave, EachFailingStepRollsEverythingBackAndNamesTheStep) {
         fake.Reset();
         Script();
         fake.On(c.fragment).Fail(db::kErrGeneralFailure, "link lost");
+        test_support::DebugLog log;
         const int before = static_cast<int>(ui->Boxes().size());
         EXPECT_FALSE(c.cancel ? posting::SaleCancel(OnScreens()) : posting::SaleSave(OnScreens()));
         const std::string trace = fake.Trace();
@@ -337,9 +343,12 @@ TEST_F(SaleSave, EachFailingStepRollsEverythingBackAndNamesTheStep) {
         EXPECT_EQ(fake.OpenSessions(), 0);
         std::vector<std::string> shown;
         for (size_t i = before; i < ui->Boxes().size(); ++i) shown.push_back(ui->Boxes()[i].prompt);
-        std::vector<std::string> expected{"link lost"};
-        if (c.message) expected.push_back(c.message);
+        // The driver's text goes to the log; the posting's own message (or,
+        // without one, the failure in Korean) tells the cashier.
+        std::vector<std::string> expected{c.message ? std::string(c.message)
+                                                    : std::string(foundation_text::kDatabaseUnavailable)};
         EXPECT_EQ(shown, expected);
+        EXPECT_TRUE(log.Holds("link lost")) << log.Text();
         if (c.message) {
             EXPECT_EQ(ui->Boxes().back().title, c.title);
         }
@@ -390,18 +399,19 @@ TEST_F(SaleSave, ASaleWhoseHeaderLinesAndEntriesDisagreeIsRolledBackAndTold) {
     }
 }
 
-// A slip number that cannot be drawn: the database's words, then the
-// posting's own Korean message.
+// A slip number that cannot be drawn: the posting's own Korean message (the
+// database's words go to the log).
 TEST_F(SaleSave, ASlipNumberThatCannotBeDrawnIsToldWithTheHeadersMessage) {
+    test_support::DebugLog log;
     dlg().TxtCashAmt.SetText("3,000");
     fake.Reset();
     Script();
     fake.On("max(sl_no)").Fail(db::kErrGeneralFailure, "database is locked");
     const size_t before = ui->Boxes().size();
     EXPECT_FALSE(posting::SaleSave(OnScreens()));
-    ASSERT_EQ(ui->Boxes().size(), before + 2);
-    EXPECT_EQ(ui->Boxes()[before].prompt, "database is locked");
-    EXPECT_EQ(ui->Boxes()[before + 1].prompt, posting::msg::kHeaderFailed);
+    ASSERT_EQ(ui->Boxes().size(), before + 1);
+    EXPECT_EQ(ui->Boxes()[before].prompt, posting::msg::kHeaderFailed);
+    EXPECT_TRUE(log.Holds("database is locked")) << log.Text();
     EXPECT_EQ(fake.Count("insert into Sale_MeaChulM"), 0);
 }
 

@@ -1,7 +1,9 @@
 // Loading a slip's stored approval and lines for a reprint, on the scripted
 // database: the statements as sent, the records as the layouts read them, and
 // what a load that finds nothing or fails leaves behind.
+#include "pos/foundation/foundation_messages.h"
 #include "tests/pos/receipts/reprint_fixture.h"
+#include "tests/support/debug_log.h"
 
 namespace reprint_test {
 namespace {
@@ -133,11 +135,13 @@ TEST_F(ReprintDataTest, ASlipWithoutLinesLeavesNothingOfTheSlipBeforeAndSaysSo) 
 }
 
 TEST_F(ReprintDataTest, ADatabaseErrorIsShownTheConnectionClosedAndNothingLoaded) {
+    test_support::DebugLog log;
     StoreApprovals({CardRow("30012345", "1100", 15000, 0)});
     fake.On("from sale_meachulM").Fail(-2147217865, "Invalid object name 'sale_meachulM'.");
     EXPECT_FALSE(ReceptDataLoad("ReCard", "OT1"));
     ASSERT_EQ(ui->Boxes().size(), 1u);
-    EXPECT_EQ(ui->Boxes()[0].prompt, "Invalid object name 'sale_meachulM'.");
+    EXPECT_EQ(ui->Boxes()[0].prompt, std::string(foundation_text::kDatabaseFailed) + " (오류번호 -2147217865)");
+    EXPECT_TRUE(log.Holds("Invalid object name 'sale_meachulM'.")) << log.Text();
     EXPECT_EQ(fake.OpenSessions(), 0);
     EXPECT_EQ(G_CardAuth.msg_cd, "    ");
     EXPECT_TRUE(G_ReceptLines.empty());

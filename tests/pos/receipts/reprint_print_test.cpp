@@ -12,11 +12,13 @@
 #include "platform/serial/mscomm.h"
 #include "platform/sys/config.h"
 #include "platform/text/cp949.h"
+#include "pos/foundation/foundation_messages.h"
 #include "pos/receipts/sale_recept.h"
 #include "pos/receipts/sale_screen_ports.h"
 #include "pos/receipts/serial_slip_print.h"
 #include "tests/pos/receipts/receipts_fixture.h"
 #include "tests/pos/receipts/reprint_fixture.h"
+#include "tests/support/debug_log.h"
 #include "tests/support/pty_pair.h"
 
 namespace {
@@ -178,11 +180,13 @@ TEST_F(SaleReceptReprintTest, KindFromThePaymentEntriesAndMemberFromTheStoredSal
 }
 
 TEST_F(SaleReceptReprintTest, APaymentKindThatCannotBeReadIsShownAndNothingPrinted) {
+    test_support::DebugLog log;
     fake.On("from Acct_IpJi_Info").Fail(-2147217900, "Invalid object name 'Acct_IpJi_Info'.");
     StoreLines({LineRow("아메리카노", 4500, 2, true, 9000)});
     Module_Printer::SaleReceptPrint("", "OT202612120001");
     ASSERT_EQ(ui->Boxes().size(), 1u);
-    EXPECT_EQ(ui->Boxes()[0].prompt, "Invalid object name 'Acct_IpJi_Info'.");
+    EXPECT_EQ(ui->Boxes()[0].prompt, std::string(foundation_text::kDatabaseFailed) + " (오류번호 -2147217900)");
+    EXPECT_TRUE(log.Holds("Invalid object name 'Acct_IpJi_Info'.")) << log.Text();
     EXPECT_TRUE(stp->Documents().empty());
     EXPECT_FALSE(G_AdoMain.IsOpen());
     EXPECT_FALSE(vb::Err);

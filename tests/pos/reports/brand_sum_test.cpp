@@ -9,11 +9,13 @@
 #include "platform/sys/clock.h"
 #include "platform/vb/error.h"
 #include "pos/foundation/code_find.h"
+#include "pos/foundation/foundation_messages.h"
 #include "pos/foundation/globals.h"
 #include "pos/reports/brand_sum_sql.h"
 #include "pos/reports/frm_meachul_brand_sum.h"
 #include "pos/sale/globals.h"
 #include "tests/pos/reports/reports_fixture.h"
+#include "tests/support/debug_log.h"
 
 namespace {
 
@@ -124,6 +126,7 @@ TEST_F(BrandSumScreen, BrandLevelFillsTheGridAndTheTotalsLine) {
 }
 
 TEST_F(BrandSumScreen, ChecksAndFailuresLeaveTheZeroLine) {
+    test_support::DebugLog log;
     f.Show();
     f.DT_From.SetValue(vb::Date{2026, 12, 13});
     ui->Answer(forms::vbOK, "조회기간이 잘못되었습니다.");
@@ -136,11 +139,13 @@ TEST_F(BrandSumScreen, ChecksAndFailuresLeaveTheZeroLine) {
     EXPECT_EQ(fake.Count("Sale_MeaChulM M"), 0);
     f.cboMf_Name_OR_Brand_Name.SetListIndex(0);
     fake.On("Sale_MeaChulM M").Fail(-2147217900, "bad").Once();
-    ui->Answer(forms::vbOK, "bad");
+    // The driver's text goes to the log; the cashier reads it in Korean.
+    ui->Answer(forms::vbOK, std::string(foundation_text::kDatabaseFailed) + " (오류번호 -2147217900)");
     user::Click(f.btnSearch);
     EXPECT_EQ(f.sps.MaxRows(), 0);
     EXPECT_EQ(f.FormState, "N");
     EXPECT_EQ(f.txtTot.Text(), "총수량 : 0   평균매출단가 : 0   총매출액 : 0");
+    EXPECT_TRUE(log.Holds("bad")) << log.Text();
     ui->Verify();
 }
 

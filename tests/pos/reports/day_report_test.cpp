@@ -3,12 +3,14 @@
 // leaves from scripted rows.
 #include <gtest/gtest.h>
 
+#include "pos/foundation/foundation_messages.h"
 #include "pos/foundation/lookups.h"
 #include "pos/reports/day_report.h"
 #include "pos/reports/day_report_print.h"
 #include "pos/reports/frm_dayrpt.h"
 #include "pos/sale/screen_hooks.h"
 #include "reports_fixture.h"
+#include "tests/support/debug_log.h"
 
 namespace reports_test {
 namespace {
@@ -219,6 +221,7 @@ TEST_F(DayRptTest, VersionThreeHidesTheBalanceAndShowsWithdrawalsNegative) {
 }
 
 TEST_F(DayRptTest, AFailedQueryIsShownAndTheGridStays) {
+    test_support::DebugLog log;
     Stores("S01");
     fake.On("DAYREPOSRT").Fail(db::kErrErrorsInCommand, "procedure missing");
     Run([&](Frm_DayRpt& d) {
@@ -226,13 +229,16 @@ TEST_F(DayRptTest, AFailedQueryIsShownAndTheGridStays) {
         EXPECT_EQ(d.FormState, "N");
         EXPECT_EQ(d.LblSiJea.Caption(), "");
     });
-    EXPECT_EQ(Prompts(), std::vector<std::string>{"procedure missing"});
+    EXPECT_EQ(Prompts(),
+              std::vector<std::string>{std::string(foundation_text::kDatabaseFailed) + " (오류번호 -2147217900)"});
+    EXPECT_TRUE(log.Holds("procedure missing")) << log.Text();
     EXPECT_EQ(fake.OpenSessions(), 0);
 }
 
 // A row is added once its record is read: an answer without the paid column
 // fails on its first record and leaves no row, no total and no summary.
 TEST_F(DayRptTest, ARecordThatCannotBeReadAddsNoRow) {
+    test_support::DebugLog log;
     Stores("S01");
     std::vector<std::string> noPaid = kCols;
     noPaid.pop_back();
@@ -245,7 +251,9 @@ TEST_F(DayRptTest, ARecordThatCannotBeReadAddsNoRow) {
         EXPECT_EQ(d.LblSiJea.Caption(), "");
     });
     ASSERT_EQ(Prompts().size(), 1u);
-    EXPECT_NE(Prompts()[0].find("Item cannot be found"), std::string::npos);
+    // The data layer's "Item cannot be found ..." goes to the log.
+    EXPECT_EQ(Prompts()[0], std::string(foundation_text::kDatabaseFailed) + " (오류번호 3265)");
+    EXPECT_TRUE(log.Holds("Item cannot be found")) << log.Text();
     EXPECT_EQ(fake.OpenSessions(), 0);
 }
 

@@ -13,12 +13,14 @@
 #include "platform/sys/clock.h"
 #include "platform/vb/error.h"
 #include "pos/foundation/code_find.h"
+#include "pos/foundation/foundation_messages.h"
 #include "pos/foundation/globals.h"
 #include "pos/reports/frm_jego_state.h"
 #include "pos/reports/jego_sql.h"
 #include "pos/sale/frm_sale.h"
 #include "pos/sale/globals.h"
 #include "tests/pos/reports/reports_fixture.h"
+#include "tests/support/debug_log.h"
 
 namespace {
 
@@ -158,6 +160,7 @@ TEST_F(JeGoScreen, SearchFillsTheGridAndTotalsTheGoodsRowsOnly) {
 // rows up to it (the row's state and the cells before the NULL), no total row,
 // and the error is shown.
 TEST_F(JeGoScreen, ASearchStoppedByANullKeepsTheRowsUpToItAndNoTotal) {
+    test_support::DebugLog log;
     fake.On("exec Moriq_Sp_JeGo_State")
         .Rows({"G_Code", "G_Name", "G_Stand", "G_JeaJoChe", "ChangGo_Code", "ChangGo_Name", "Qty", "YQty",
                "G_GiJunJeaGo", "GYqty", "JeGo_DanGa", "JeGo_ChongAig"},
@@ -165,9 +168,11 @@ TEST_F(JeGoScreen, ASearchStoppedByANullKeepsTheRowsUpToItAndNoTotal) {
                {"B2", "배", db::Null, "농장", "W0012", "매장창고", "3", "0", "0", "1", "2000", "6000"},
                {"C3", "감", "", "농장", "W0012", "매장창고", "1", "0", "0", "0", "500", "500"}});
     f.Show();
-    ui->Answer(forms::vbOK, "Invalid use of Null");
+    // The driver's text goes to the log; the cashier reads it in Korean.
+    ui->Answer(forms::vbOK, std::string(foundation_text::kDatabaseFailed) + " (오류번호 94)");
     user::Click(f.btnSearch);
     ui->Verify();
+    EXPECT_TRUE(log.Holds("Invalid use of Null")) << log.Text();
     ASSERT_EQ(f.sps.MaxRows(), 2);
     EXPECT_EQ(f.sps.GetNumber(12, 1), 10000);
     EXPECT_EQ(f.sps.GetCellTag(0, 2), "UU");
@@ -205,6 +210,7 @@ TEST_F(JeGoScreen, CompaniesWithoutUnitCostSeeZero) {
 }
 
 TEST_F(JeGoScreen, SearchChecksRefuseMissingInputsAndAFailedQueryIsShown) {
+    test_support::DebugLog log;
     f.Show();
     struct Case {
         std::function<void()> set;
@@ -232,15 +238,17 @@ TEST_F(JeGoScreen, SearchChecksRefuseMissingInputsAndAFailedQueryIsShown) {
     EXPECT_EQ(Count("exec Moriq_Sp_JeGo_State"), 0);
     f.cboChangGo.SetListIndex(2);
     fake.On("exec Moriq_Sp_JeGo_State").Fail(-2147217900, "Invalid object").Once();
-    ui->Answer(forms::vbOK, "Invalid object");
+    ui->Answer(forms::vbOK, std::string(foundation_text::kDatabaseFailed) + " (오류번호 -2147217900)");
     user::Click(f.btnSearch);
     EXPECT_EQ(f.FormState, "N");
+    EXPECT_TRUE(log.Holds("Invalid object")) << log.Text();
     EXPECT_FALSE(G_AdoMain.IsOpen());
     EXPECT_EQ(forms::Screen.MousePointer(), forms::vbDefault);
     ui->Verify();
 }
 
 TEST_F(JeGoScreen, FailedMovementAndWarehouseQueriesAreToldAndCloseTheConnection) {
+    test_support::DebugLog log;
     f.Show();
     user::Click(f.btnSearch);
     struct Case {
@@ -254,9 +262,10 @@ TEST_F(JeGoScreen, FailedMovementAndWarehouseQueriesAreToldAndCloseTheConnection
     };
     for (const Case& c : cases) {
         fake.On(c.fragment).Fail(-2147217900, "Invalid object").Once();
-        ui->Answer(forms::vbOK, "Invalid object");
+        ui->Answer(forms::vbOK, std::string(foundation_text::kDatabaseFailed) + " (오류번호 -2147217900)");
         EXPECT_FALSE(c.run()) << c.fragment;
         EXPECT_FALSE(G_AdoMain.IsOpen()) << c.fragment;
+        EXPECT_TRUE(log.Holds("Invalid object")) << log.Text();
     }
     // The next query runs as before.
     f.sps_LeaveCell(1, 1, 1, 2, cancel);

@@ -2,10 +2,13 @@
 // and the older float's writes, with the exact statements.
 #include <gtest/gtest.h>
 
+#include "pos/foundation/foundation_messages.h"
 #include "pos/reports/frm_sijea.h"
 #include "pos/reports/frm_sijea_texts.h"
+#include "pos/sale/sale_messages.h"
 #include "pos/sale/screen_hooks.h"
 #include "reports_fixture.h"
+#include "tests/support/debug_log.h"
 
 namespace reports_test {
 namespace {
@@ -112,6 +115,21 @@ TEST_F(TillTest, SavingWithoutAKindIsRefusedAndTheScreenStays) {
     EXPECT_TRUE(open);
     EXPECT_TRUE(Sql("Moriq_Sp_Acct_Account_Insert").empty());
     EXPECT_EQ(Prompts(), std::vector<std::string>{till::kNoKind});
+}
+
+// An amount beyond what the till's numbers hold is told as the number boxes
+// tell it; the runtime's "Overflow" goes to the log, and nothing is posted.
+TEST_F(TillTest, AnAmountTooLargeIsToldAsTheNumberBoxesTellItAndNothingIsPosted) {
+    test_support::DebugLog log;
+    const bool open = Run<Frm_SiJea>("Frm_SiJea", [&](Frm_SiJea& d) {
+        forms::user::Click(d.Opt1);
+        forms::user::SetText(d.TxtCal, "3,000,000,000");
+        forms::user::Click(d.BtnSave);
+    });
+    EXPECT_TRUE(open);
+    EXPECT_TRUE(Sql("Moriq_Sp_Acct_Account_Insert").empty());
+    EXPECT_EQ(Prompts(), std::vector<std::string>{sale_text::kNumberTooLarge});
+    EXPECT_TRUE(log.Holds("Overflow")) << log.Text();
 }
 
 TEST_F(TillTest, NoCashAccountIsRefused) {
@@ -264,11 +282,14 @@ TEST_F(TillTest, KeysOfTheTillScreen) {
 }
 
 TEST_F(TillTest, AFloatLookupErrorIsShownAndTheScreenStaysUsable) {
+    test_support::DebugLog log;
     fake.On("From Comm_Pos_Info").Fail(db::kErrErrorsInCommand, "no such column");
     const bool open =
         Run<Frm_SiJea_Old>("Frm_SiJea_Old", [&](Frm_SiJea_Old& d) { EXPECT_EQ(d.TxtSamt.Text(), "100,000"); });
     EXPECT_TRUE(open);
-    EXPECT_EQ(Prompts(), std::vector<std::string>{"no such column"});
+    EXPECT_EQ(Prompts(),
+              std::vector<std::string>{std::string(foundation_text::kDatabaseFailed) + " (오류번호 -2147217900)"});
+    EXPECT_TRUE(log.Holds("no such column")) << log.Text();
     EXPECT_EQ(fake.OpenSessions(), 0);
 }
 

@@ -13,12 +13,14 @@
 #include "platform/sys/clock.h"
 #include "platform/vb/error.h"
 #include "platform/vb/format.h"
+#include "pos/foundation/foundation_messages.h"
 #include "pos/foundation/globals.h"
 #include "pos/reports/frm_tirlo.h"
 #include "pos/reports/tirlo_export.h"
 #include "pos/sale/frm_sale.h"
 #include "pos/sale/globals.h"
 #include "tests/pos/reports/reports_fixture.h"
+#include "tests/support/debug_log.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -98,22 +100,26 @@ TEST_F(TirloScreen, ExportWritesTheWeeksRowsInCp949WithCrLf) {
 }
 
 TEST_F(TirloScreen, AFailedExportKeepsTheOldFileAndLeavesNoPart) {
+    test_support::DebugLog log;
     { std::ofstream(target, std::ios::binary) << "old"; }
     fake.On("Exec Moriq_SP_POS_Meachul_Tirlo")
         .Rows({"g_onCode", "saleQty", "returnQty", "JeGoQty"}, {{"A100", 12, 0, 30}, {"B", db::Null, 0, 1}});
     f.Show();
     ui->AnswerSaveFile(target.string());
     ui->Answer(forms::vbYes, "파일이 존재합니다.");
-    ui->Answer(forms::vbOK, "Invalid use of Null");
+    // The driver's text goes to the log; the cashier reads it in Korean.
+    ui->Answer(forms::vbOK, std::string(foundation_text::kDatabaseFailed) + " (오류번호 94)");
     ui->Answer(forms::vbOK, "엑셀파일을 생성하지 못했습니다.");
     EXPECT_FALSE(f.TirloFileSave());
     EXPECT_EQ(ui->Boxes().back().title, "엑셀파일생성실패");
     EXPECT_EQ(Read(target), "old");
     EXPECT_EQ(Files(), 1);
+    EXPECT_TRUE(log.Holds("Invalid use of Null")) << log.Text();
     ui->Verify();
 }
 
 TEST_F(TirloScreen, ReplacingOnYesDecliningOnNoAndCancelling) {
+    test_support::DebugLog log;
     { std::ofstream(target, std::ios::binary) << "old"; }
     fake.On("Exec Moriq_SP_POS_Meachul_Tirlo").Rows({"g_onCode", "saleQty", "returnQty", "JeGoQty"}, {});
     f.Show();
@@ -127,9 +133,10 @@ TEST_F(TirloScreen, ReplacingOnYesDecliningOnNoAndCancelling) {
     EXPECT_TRUE(f.TirloFileSave());
     EXPECT_EQ(Read(target), "");
     ui->CancelSaveFile();
-    ui->Answer(forms::vbOK, "Cancel was selected.");
+    ui->Answer(forms::vbOK, foundation_text::kCancelSelected);
     EXPECT_FALSE(f.TirloFileSave());
     ui->Verify();
+    EXPECT_TRUE(log.Holds("Cancel was selected.")) << log.Text();
 }
 
 TEST_F(TirloScreen, ThePickedDateMovesTheWeek) {

@@ -1,8 +1,10 @@
 // The barcode box: what a text is taken for, goods appended or incremented
 // with their prices, and slip barcodes that bring a finished sale back.
 #include "pos/foundation/code_find.h"
+#include "pos/foundation/foundation_messages.h"
 #include "pos/sale/barcode_rules.h"
 #include "sale_fixture.h"
+#include "tests/support/debug_log.h"
 
 namespace sale_test {
 namespace {
@@ -201,6 +203,7 @@ TEST_F(SaleBarcode, ASlipBarcodeReplacesTheScreenWithTheFinishedSale) {
 }
 
 TEST_F(SaleBarcode, ASlipNotFoundOrUnreadableLeavesTheOpenSale) {
+    test_support::DebugLog log;
     PutLines({{"열린 주문", "221", 1, 100, 100}});
     f.LblOffID.SetTag("M009");
     f.BtnCardCancel.SetVisible(true);
@@ -214,12 +217,13 @@ TEST_F(SaleBarcode, ASlipNotFoundOrUnreadableLeavesTheOpenSale) {
     EXPECT_FALSE(f.BtnCardCancel.Visible());
 
     fake.On("from Sale_MeaChulM M inner join").Fail(db::kErrGeneralFailure, "link lost");
-    ui->Answer(forms::vbOK, "link lost");
+    ui->Answer(forms::vbOK, foundation_text::kDatabaseUnavailable);  // the driver's text goes to the log
     Scan(kSlip);
     EXPECT_EQ(f.sps.MaxRows(), 1);
     EXPECT_EQ(f.LblSlNo.Tag(), "");
     EXPECT_FALSE(G_AdoMain.IsOpen());
     ui->Verify();
+    EXPECT_TRUE(log.Holds("link lost")) << log.Text();
 }
 
 TEST_F(SaleBarcode, ARefusedCodeStaysSelectedSoTheNextScanReplacesIt) {

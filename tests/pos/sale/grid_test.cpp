@@ -1,6 +1,8 @@
 // The sale grid: totals over mixed movement kinds and discount lines, the
 // price and quantity changes, and the delete and cancel buttons.
+#include "pos/sale/sale_messages.h"
 #include "sale_fixture.h"
+#include "tests/support/debug_log.h"
 
 namespace sale_test {
 namespace {
@@ -59,11 +61,13 @@ TEST_F(SaleGrid, TheDisplayFollowsEveryChangeOfTheTotalAndOnlyAChange) {
 }
 
 TEST_F(SaleGrid, ATotalBeyond32BitsIsAnErrorAndNoAmountIsDue) {
+    test_support::DebugLog log;
     PutLines({{"금괴", "221", 1, 3000000000.0, 3000000000.0}});
-    ui->Answer(forms::vbOK, "Overflow");
+    ui->Answer(forms::vbOK, sale_text::kNumberTooLarge);
     EXPECT_FALSE(f.AmtSum());
-    ui->Answer(forms::vbOK, "Overflow");
+    ui->Answer(forms::vbOK, sale_text::kNumberTooLarge);
     EXPECT_EQ(f.PayAmtCalc(), std::nullopt);
+    EXPECT_TRUE(log.Holds("Overflow")) << log.Text();
     ui->Verify();
 }
 

@@ -1,5 +1,7 @@
 // The layout from the settings: shown columns and the two packed button rows.
+#include "pos/foundation/foundation_messages.h"
 #include "sale_fixture.h"
+#include "tests/support/debug_log.h"
 
 namespace sale_test {
 namespace {
@@ -101,23 +103,25 @@ TEST_F(Layout, TheSettingsButtonNeedsItsFlagAndAnAdministrator) {
 }
 
 TEST_F(Layout, AShortListFailsAtItsFirstMissingEntry) {
+    test_support::DebugLog log;
     // 16 button entries: everything up to the last is laid out, then a box.
     G_SpsColGuBun = "1,1,1,1,1,1,1,1,1,1,1,1";
     G_PosButtonGubun = "0,1,1,1,1,1,1,1,1,1,1,0,1,1,1,1";
     G_UserLevel = "1";
     f.BtnPOSinfo.SetVisible(true);
     f.BtnPOSinfo.Move(9999, 1725);
-    ui->Answer(forms::vbOK, "Subscript out of range");
+    ui->Answer(forms::vbOK, std::string(foundation_text::kWorkFailed) + " (오류번호 9)");
     EXPECT_FALSE(f.PosinfoApply());
     EXPECT_FALSE(f.BtnSuBul.Visible());
     EXPECT_EQ(f.BtnSJea.Left(), 130 + 3 * 1135);
     EXPECT_TRUE(f.BtnPOSinfo.Visible());
     EXPECT_EQ(f.BtnPOSinfo.Left(), 9999);
+    EXPECT_TRUE(log.Holds("Subscript out of range")) << log.Text();
 
     // An empty column list: nothing changes.
     G_SpsColGuBun = "";
     G_PosButtonGubun = "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0";
-    ui->Answer(forms::vbOK, "Subscript out of range");
+    ui->Answer(forms::vbOK, std::string(foundation_text::kWorkFailed) + " (오류번호 9)");
     EXPECT_FALSE(f.PosinfoApply());
     EXPECT_FALSE(f.sps.ColHidden(Col(SaleCol::GoodsCode)));
     EXPECT_TRUE(f.BtnChangGo.Visible());

@@ -1,8 +1,10 @@
 // The member on the sale: the load with offline points from the database and
 // online points from a service on loopback, the member button and a scanned
 // member card.
+#include "pos/foundation/foundation_messages.h"
 #include "sale_fixture.h"
 #include "tests/platform/net/loopback_http.h"
+#include "tests/support/debug_log.h"
 
 namespace sale_test {
 namespace {
@@ -98,9 +100,11 @@ TEST_F(SaleMember, AnUnknownCodeIsToldAndClearsTheMember) {
 }
 
 TEST_F(SaleMember, ADatabaseErrorIsShownAndAnswersFalse) {
+    test_support::DebugLog log;
     fake.On("Comm_MeMber_Deposit_info").Fail(db::kErrGeneralFailure, "link lost");
-    ui->Answer(forms::vbOK, "link lost");
+    ui->Answer(forms::vbOK, foundation_text::kDatabaseUnavailable);  // the driver's text goes to the log
     EXPECT_FALSE(f.DataSelectMmberInfo("M001"));
+    EXPECT_TRUE(log.Holds("link lost")) << log.Text();
     EXPECT_FALSE(G_AdoMain.IsOpen());
     ui->Verify();
 }

@@ -1,8 +1,10 @@
 // The settings loader: columns into the settings values with their
 // conversions, the card rule, the closing time, the no-row paths.
+#include "pos/foundation/foundation_messages.h"
 #include "pos/sale/settings_loader.h"
 #include "pos/slip_values/slip_values.h"
 #include "sale_fixture.h"
+#include "tests/support/debug_log.h"
 
 namespace sale_test {
 namespace {
@@ -158,12 +160,15 @@ TEST_F(SettingsLoad, TheClosingTimeWithoutARowIsZeroAndABadOneFailsTheLoad) {
 }
 
 TEST_F(SettingsLoad, ANullTextColumnFailsTheLoadWithoutTheLayout) {
+    test_support::DebugLog log;
     sale().sps.SetColHidden(Col(SaleCol::Name), false);
-    ui->Answer(forms::vbOK, "Invalid use of Null");
+    // The driver's text goes to the log; the cashier reads it in Korean.
+    ui->Answer(forms::vbOK, std::string(foundation_text::kDatabaseFailed) + " (오류번호 94)");
     EXPECT_FALSE(Load(SettingsRow().Set("GName", db::Null).Set("SpsColGuBun", "0,0,0,0,0,0,0,0,0,0,0,0")));
     EXPECT_EQ(G_SpsColGuBun, "0,0,0,0,0,0,0,0,0,0,0,0");  // read before the failure
     EXPECT_FALSE(sale().sps.ColHidden(Col(SaleCol::Name)));  // layout not applied
     EXPECT_EQ(fake.OpenSessions(), 0);
+    EXPECT_TRUE(log.Holds("Invalid use of Null")) << log.Text();
     ui->Verify();
 }
 

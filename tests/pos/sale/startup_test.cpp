@@ -1,7 +1,9 @@
 // The sale screen's start-up: every step's statement and what it leaves on
 // screen, and how each kind of failing step stops (or does not stop) it.
+#include "pos/foundation/foundation_messages.h"
 #include "pos/foundation/login.h"
 #include "sale_fixture.h"
+#include "tests/support/debug_log.h"
 
 namespace sale_test {
 namespace {
@@ -173,39 +175,46 @@ TEST_F(SaleTest, ARefusedMachineEndsTheProgramWithItsAddressOnTheClipboard) {
 // A step that stops the start-up tells its error, then the cashier is told
 // that the till cannot start, and the program ends with a failure status.
 TEST_F(SaleTest, AFailingOfflineCardStepIsToldAndEndsTheProgram) {
+    test_support::DebugLog log;
     Company c;
     c.posVer = "3";
     ScriptCompany(c);
     fake.On("Moriq_sp_POS_OffLine_Cardinfo_Cretate").Fail(3604, "procedure failed");
-    ui->Answer(forms::vbOK, "procedure failed");
+    // The driver's text goes to the log; the cashier reads it in Korean.
+    ui->Answer(forms::vbOK, std::string(foundation_text::kWorkFailed) + " (오류번호 3604)");
     ui->Answer(forms::vbOK, kStopped);
     EXPECT_EQ(StartUpEnd(), kStartUpFailedExit);
     EXPECT_EQ(ui->Boxes().back().title, "프로그램종료");
     EXPECT_EQ(ui->Boxes().back().icon, forms::vbCritical);
     EXPECT_FALSE(Ran("Sp_POS_Select"));
     EXPECT_EQ(fake.OpenSessions(), 0);
+    EXPECT_TRUE(log.Holds("procedure failed")) << log.Text();
     ui->Verify();
 }
 
 TEST_F(SaleTest, AFailingSystemIdShowsTheErrorAndStops) {
+    test_support::DebugLog log;
     ScriptCompany();
     fake.On("'시스템아이디'").Fail(208, "Invalid object name");
-    ui->Answer(forms::vbOK, "Invalid object name");
+    ui->Answer(forms::vbOK, std::string(foundation_text::kWorkFailed) + " (오류번호 208)");
     ui->Answer(forms::vbOK, kStopped);
     EXPECT_EQ(StartUpEnd(), kStartUpFailedExit);
     EXPECT_EQ(ui->Boxes().at(0).title, forms::AppTitle());  // a box without a title of its own
     EXPECT_FALSE(Ran("'설정조회'"));
     EXPECT_EQ(fake.OpenSessions(), 0);
+    EXPECT_TRUE(log.Holds("Invalid object name")) << log.Text();
     ui->Verify();
 }
 
 TEST_F(SaleTest, AFailingSettingsQueryIsShownAndTheStartUpGoesOn) {
+    test_support::DebugLog log;
     ScriptCompany();
     fake.On("'설정조회'").Fail(208, "no settings table");
-    ui->Answer(forms::vbOK, "no settings table");
+    ui->Answer(forms::vbOK, std::string(foundation_text::kWorkFailed) + " (오류번호 208)");
     sale().Show();
     EXPECT_TRUE(Ran("'사용매장'"));
     EXPECT_EQ(sale().LblTodaySum.Caption(), "1,234,567");
+    EXPECT_TRUE(log.Holds("no settings table")) << log.Text();
     ui->Verify();
 }
 
@@ -288,14 +297,16 @@ TEST_F(SaleTest, AWalkInCustomerThatCannotBeCreatedIsToldAndEndsTheStartUp) {
 }
 
 TEST_F(SaleTest, AFailingTodaysSalesIsShownAndTheStartUpGoesOn) {
+    test_support::DebugLog log;
     Company c;
     c.posVer = "3";
     ScriptCompany(c);
     fake.On("'금일판매금액0시'").Fail(1205, "deadlock victim");
-    ui->Answer(forms::vbOK, "deadlock victim");
+    ui->Answer(forms::vbOK, std::string(foundation_text::kWorkFailed) + " (오류번호 1205)");
     sale().Show();
     EXPECT_EQ(sale().LblTodaySum.Caption(), "0");
     EXPECT_TRUE(Ran("sp_POS_CASH_BANK_Check"));
+    EXPECT_TRUE(log.Holds("deadlock victim")) << log.Text();
     ui->Verify();
 }
 

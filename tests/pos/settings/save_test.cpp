@@ -1,8 +1,10 @@
 // The settings save: its checks, the statements it sends, each step's
 // failure, and the settings values it leaves in force.
 #include "platform/db/error.h"
+#include "pos/foundation/foundation_messages.h"
 #include "pos/settings/posinfo_save.h"
 #include "tests/pos/settings/settings_fixture.h"
+#include "tests/support/debug_log.h"
 
 namespace settings_test {
 namespace {
@@ -177,9 +179,11 @@ TEST_P(SaveSteps, FirstRefusalEndsTheSaveWithItsMessageAndTheOldValuesInForce) {
     G_GName = "옛 상호";
     fake.On(c.failing).Fail(db::kErrErrorsInCommand, "refused: " + std::string(c.name)).Once();
     fake.ClearLog();
+    test_support::DebugLog log;
     f.BtnSave_Click();
 
-    EXPECT_EQ(ui->Boxes().back().prompt, "refused: " + std::string(c.name));
+    EXPECT_EQ(ui->Boxes().back().prompt, std::string(foundation_text::kDatabaseFailed) + " (오류번호 -2147217900)");
+    EXPECT_TRUE(log.Holds("refused: " + std::string(c.name))) << log.Text();
     EXPECT_FALSE(Shown(kSaved));
     EXPECT_FALSE(forms::Instance<Frm_Posinfo>().Saved);
     for (const char* fragment : c.notSent) EXPECT_TRUE(Statements(fragment).empty()) << fragment;

@@ -3,7 +3,9 @@
 #include "platform/db/error.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/msgbox.h"
+#include "pos/foundation/foundation_messages.h"
 #include "tests/pos/settings/settings_fixture.h"
+#include "tests/support/debug_log.h"
 
 namespace settings_test {
 namespace {
@@ -242,17 +244,22 @@ struct SwitchFailure {
     const char* name;
     std::function<void(db::FakeDatabase&)> script;
     std::string message;
+    std::string logged = "";  // the driver's text, told in Korean
 };
 class FailedSwitch : public ScreenTest, public ::testing::WithParamInterface<SwitchFailure> {};
 void PrintTo(const SwitchFailure& c, std::ostream* os) { *os << c.name; }
 
 TEST_P(FailedSwitch, ShowsTheErrorAndKeepsThePreviousUser) {
+    test_support::DebugLog log;
     ScriptCompany();
     GetParam().script(fake);
     ShowDriven([&](Frm_Posinfo& f) {
         const std::string nameBefore = f.TxtGName.Text();
         SelectItem(f.CboUserID, 1);
         EXPECT_EQ(ui->Boxes().back().prompt, GetParam().message);
+        if (!GetParam().logged.empty()) {
+            EXPECT_TRUE(log.Holds(GetParam().logged)) << log.Text();
+        }
         EXPECT_EQ(f.CboUserID.Text(), "u01");
         EXPECT_EQ(f.LblAdminID.Caption(), "u01");
         EXPECT_EQ(f.TxtGName.Text(), nameBefore);
@@ -279,16 +286,18 @@ const SwitchFailure kSwitchFailures[] = {
          fake.OnAll({"From Cominfo_T Where Com_Code=", "User_ID='u02'"})
              .Fail(db::kErrErrorsInCommand, "manage db refused");
      },
-     "manage db refused"},
+     std::string(foundation_text::kDatabaseFailed) + " (오류번호 -2147217900)", "manage db refused"},
 };
 INSTANTIATE_TEST_SUITE_P(Table, FailedSwitch, ::testing::ValuesIn(kSwitchFailures));
 
 TEST_F(ScreenTest, AUserWhoseRecordCouldNotBeReadIsNotSaved) {
+    test_support::DebugLog log;
     ScriptCompany();
     fake.OnAll({"from Comm_Pos_info", "user_id = 'u02'"}).Fail(db::kErrErrorsInCommand, "settings refused");
     ShowDriven([&](Frm_Posinfo& f) {
         SelectItem(f.CboUserID, 1);
-        EXPECT_EQ(ui->Boxes().back().prompt, "settings refused");
+        EXPECT_EQ(ui->Boxes().back().prompt, std::string(foundation_text::kDatabaseFailed) + " (오류번호 -2147217900)");
+        EXPECT_TRUE(log.Holds("settings refused")) << log.Text();
         EXPECT_EQ(f.LblAdminID.Caption(), "u02");
         // The screen still shows u01's settings: they are not written as u02's,
         // also once the user has chosen a warehouse of u02's store and a
@@ -355,12 +364,14 @@ TEST_F(ScreenTest, CardBoxEnablesTheTerminalFields) {
 }
 
 TEST_F(ScreenTest, AStoreWhoseWarehousesCannotBeReadOffersNoWarehouse) {
+    test_support::DebugLog log;
     ScriptCompany();
     fake.OnAll({"Comm_Sale_Place_ChangGo", "C.SALE_PLACE_CODE  = 'S02'"})
         .Fail(db::kErrErrorsInCommand, "warehouses refused");
     ShowDriven([&](Frm_Posinfo& f) {
         SelectItem(f.CboSalePlace, 2);
-        EXPECT_EQ(ui->Boxes().back().prompt, "warehouses refused");
+        EXPECT_EQ(ui->Boxes().back().prompt, std::string(foundation_text::kDatabaseFailed) + " (오류번호 -2147217900)");
+        EXPECT_TRUE(log.Holds("warehouses refused")) << log.Text();
         // The first store's warehouses are not offered for the second store.
         EXPECT_EQ(f.ChangGoCodeList, (std::vector<std::string>{" "}));
         EXPECT_EQ(f.CboChangGo.Text(), "(창고미지정)");

@@ -7,6 +7,7 @@
 #include "platform/vb/error.h"
 #include "pos/slips/at_sale.h"
 #include "pos/slips/slip_messages.h"
+#include "tests/support/debug_log.h"
 
 namespace slips_test {
 namespace {
@@ -27,6 +28,7 @@ protected:
 };
 
 TEST_F(SlipGuardsTest, AFailingCopyIsDiscardedTheOthersPrintAndTheCashierIsToldOnce) {
+    test_support::DebugLog log;
     slip->FailWhen([](const printer::Operation& op) {
         return op.kind == OpKind::Print && op.text == "[신용승인정보(판매자용)]";
     });
@@ -39,8 +41,9 @@ TEST_F(SlipGuardsTest, AFailingCopyIsDiscardedTheOthersPrintAndTheCashierIsToldO
     EXPECT_TRUE(HasText(Doc(3), "거래구분                     현금"));
     EXPECT_EQ(KillDocs(), 5 + 1);  // every page start, and the failed copy's
     ASSERT_EQ(ui->Boxes().size(), 1u);
-    EXPECT_EQ(ui->Boxes()[0].prompt.rfind(SlipMessage(SlipMsg::PrintFailedSaleSaved), 0), 0u);
-    EXPECT_NE(ui->Boxes()[0].prompt.find("Printer error"), std::string::npos);
+    // What failed, in the cashier's words; the printer's own text goes to the log.
+    EXPECT_EQ(ui->Boxes()[0].prompt, SlipMessage(SlipMsg::PrintFailedSaleSaved));
+    EXPECT_TRUE(log.Holds("Printer error")) << log.Text();
     EXPECT_FALSE(printer::Printer().DocumentOpen());
 }
 
@@ -54,13 +57,15 @@ TEST_F(SlipGuardsTest, APrinterThatTakesNoDocumentGivesOneMessageForThePayment) 
 }
 
 TEST_F(SlipGuardsTest, AMemberValueThatIsNoNumberFailsOnlyTheCopiesWithTheMemberBlock) {
+    test_support::DebugLog log;
     SlipValues v = CardSaleWithMember();
     v.LblOffPoint = "많음";
     EXPECT_FALSE(PrintPaymentSlips(v));
     ASSERT_EQ(slip->Documents().size(), 1u);
     EXPECT_TRUE(HasText(Doc(0), "[신용승인정보(판매자용)]"));
     ASSERT_EQ(ui->Boxes().size(), 1u);
-    EXPECT_NE(ui->Boxes()[0].prompt.find("Type mismatch"), std::string::npos) << ui->Boxes()[0].prompt;
+    EXPECT_EQ(ui->Boxes()[0].prompt, SlipMessage(SlipMsg::PrintFailedSaleSaved));
+    EXPECT_TRUE(log.Holds("Type mismatch")) << log.Text();
 
     // The single operation lets the failure reach its caller.
     try {
