@@ -98,7 +98,7 @@ protected:
 
     // ---- looking ----
     void Shot(const std::string& what) {
-        char n[8];
+        char n[16];
         std::snprintf(n, sizeof n, "%02d_", ++shots_);
         till.Shot(n + what);
     }
