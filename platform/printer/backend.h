@@ -7,6 +7,7 @@
 //   };
 // Positions are twips (1/1440 inch) from the left edge and the top of the
 // printable area; font sizes are points.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -69,9 +70,11 @@ public:
     // An ended document. Throws vb::Error (printer::kErrPrinter) when the
     // device or queue cannot take it.
     virtual void Output(const Document& doc) = 0;
-    // Whole pages of a report (sheets.h). A backend that cannot put pages
-    // out throws vb::Error (printer::kErrPrinter); the default does.
-    virtual void OutputSheets(const SheetDocument& doc);
+    // Whole pages of a report (sheets.h); `onPage`, when given, hears the
+    // number of each page put out, in order (a progress display follows it).
+    // A backend that cannot put pages out throws vb::Error
+    // (printer::kErrPrinter); the default does.
+    virtual void OutputSheets(const SheetDocument& doc, const std::function<void(int page)>& onPage);
     // Width in twips of the printable area of the paper: the 80 mm roll less
     // its margins (page_render.h), unless a backend knows better.
     virtual double PrintableWidth() const;

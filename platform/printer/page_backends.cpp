@@ -38,18 +38,21 @@ void FolderBackend::Output(const Document& doc) {
     last_ = std::move(files);
 }
 
-void FolderBackend::OutputSheets(const SheetDocument& doc) {
+void FolderBackend::OutputSheets(const SheetDocument& doc, const std::function<void(int page)>& onPage) {
     std::filesystem::path base = NextBase(doc.title);
     std::filesystem::path pdf = base.string() + ".pdf";
-    WriteSheetsPdf(doc.sheets, pdf);
     std::vector<std::filesystem::path> files{pdf};
-    for (size_t i = 0; i < doc.sheets.size(); ++i) {
+    // Each page's PNG is written as the PDF draws it, so the pages go out in
+    // one pass.
+    WriteSheetsPdf(doc.sheets, pdf, [&](int page) {
+        if (static_cast<size_t>(page) > doc.sheets.size()) return;  // the blank page of an empty document
         std::filesystem::path png = base;
-        if (i > 0) png += "-" + std::to_string(i + 1);
+        if (page > 1) png += "-" + std::to_string(page);
         png += ".png";
-        WriteSheetPng(doc.sheets[i], 96, png);
+        WriteSheetPng(doc.sheets[static_cast<size_t>(page - 1)], 96, png);
         files.push_back(png);
-    }
+        if (onPage) onPage(page);
+    });
     last_ = std::move(files);
 }
 
@@ -97,8 +100,8 @@ void CupsBackend::Output(const Document& doc) {
     SendPdf(doc.printerName, [&](const std::filesystem::path& file) { WritePdf(doc, file); });
 }
 
-void CupsBackend::OutputSheets(const SheetDocument& doc) {
-    SendPdf(queue_, [&](const std::filesystem::path& file) { WriteSheetsPdf(doc.sheets, file); });
+void CupsBackend::OutputSheets(const SheetDocument& doc, const std::function<void(int page)>& onPage) {
+    SendPdf(queue_, [&](const std::filesystem::path& file) { WriteSheetsPdf(doc.sheets, file, onPage); });
 }
 
 namespace {

@@ -24,8 +24,9 @@ class FolderBackend : public Backend {
 public:
     explicit FolderBackend(std::filesystem::path folder) : folder_(std::move(folder)) {}
     void Output(const Document& doc) override;
-    // Report pages: one PDF and a PNG per page, named as documents are.
-    void OutputSheets(const SheetDocument& doc) override;
+    // Report pages: one PDF and a PNG per page, named as documents are; a
+    // page is put out once its PNG is written.
+    void OutputSheets(const SheetDocument& doc, const std::function<void(int page)>& onPage) override;
     // The files the last document became: the PDF first, then its PNGs.
     const std::vector<std::filesystem::path>& LastFiles() const { return last_; }
 
@@ -40,8 +41,8 @@ class CupsBackend : public Backend {
 public:
     explicit CupsBackend(std::string queue) : queue_(std::move(queue)) {}
     void Output(const Document& doc) override;
-    // Report pages: one PDF job.
-    void OutputSheets(const SheetDocument& doc) override;
+    // Report pages: one PDF job, sent once every page is drawn.
+    void OutputSheets(const SheetDocument& doc, const std::function<void(int page)>& onPage) override;
     // The CUPS job id of the last document sent.
     int LastJob() const { return lastJob_; }
 

@@ -14,9 +14,11 @@ void RecordingBackend::Output(const Document& doc) {
     docs_.push_back(doc);
 }
 
-void RecordingBackend::OutputSheets(const SheetDocument& doc) {
+void RecordingBackend::OutputSheets(const SheetDocument& doc, const std::function<void(int page)>& onPage) {
     if (failOutput_) Raise(kErrPrinter, "the recording printer was told to fail");
     sheetDocs_.push_back(doc);
+    if (onPage)
+        for (int page = 1; page <= static_cast<int>(doc.sheets.size()); ++page) onPage(page);
 }
 
 void RecordingBackend::Clear() {

@@ -20,7 +20,8 @@ class RecordingBackend : public Backend {
 public:
     void Operation(const printer::Operation& op) override;
     void Output(const Document& doc) override;
-    void OutputSheets(const SheetDocument& doc) override;
+    // Keeps the pages, telling `onPage` each of them.
+    void OutputSheets(const SheetDocument& doc, const std::function<void(int page)>& onPage) override;
 
     const std::vector<printer::Operation>& Operations() const { return ops_; }
     const std::vector<Document>& Documents() const { return docs_; }

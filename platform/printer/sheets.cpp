@@ -169,15 +169,15 @@ void WriteSheetPng(const Sheet& sheet, double dotsPerInch, const std::filesystem
     Check(cairo_surface_write_to_png(s.get(), file.c_str()), "PNG " + file.string());
 }
 
-void Backend::OutputSheets(const SheetDocument& doc) {
+void Backend::OutputSheets(const SheetDocument& doc, const std::function<void(int page)>&) {
     Raise(kErrPrinter, doc.title + ": this printer does not print pages");
 }
 
-void PrintSheets(const SheetDocument& doc) {
+void PrintSheets(const SheetDocument& doc, const std::function<void(int page)>& onPage) {
     std::string name = Printer().DeviceName();
     std::shared_ptr<Backend> backend = name.empty() ? nullptr : BackendOf(name);
     if (!backend) Raise(kErrNoPrinter);
-    backend->OutputSheets(doc);
+    backend->OutputSheets(doc, onPage);
 }
 
 }  // namespace printer

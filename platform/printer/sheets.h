@@ -77,7 +77,8 @@ SheetImage RenderSheet(const Sheet& sheet, double dotsPerInch);
 // Writes a rendered sheet as PNG.
 void WriteSheetPng(const Sheet& sheet, double dotsPerInch, const std::filesystem::path& file);
 
-// Sends the pages to the current printer's backend (error 484 without a printer).
-void PrintSheets(const SheetDocument& doc);
+// Sends the pages to the current printer's backend (error 484 without a
+// printer); `onPage`, when given, hears the number of each page put out.
+void PrintSheets(const SheetDocument& doc, const std::function<void(int page)>& onPage = {});
 
 }  // namespace printer

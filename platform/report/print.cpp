@@ -1,6 +1,7 @@
 #include "platform/report/print.h"
 
 #include "platform/forms/dialogs.h"
+#include "platform/forms/progress.h"
 #include "platform/printer/errors.h"
 #include "platform/printer/printer.h"
 #include "platform/report/layout.h"
@@ -34,10 +35,15 @@ bool PrintPages(const std::vector<Page>& pages, const std::string& title, bool s
         printer::SelectPrinter({r.printers[static_cast<size_t>(answer->printer)]});
         copies = answer->copies;
     }
+    // A long report shows how far the printing is (after a second), every
+    // copy's pages counted.
+    const int perCopy = static_cast<int>(pages.size());
+    forms::Progress progress("인쇄하고 있습니다.", perCopy * copies);
     printer::SheetDocument doc;
     doc.title = title;
     for (const Page& p : pages) doc.sheets.push_back(ToSheet(p));
-    for (int i = 0; i < copies; ++i) printer::PrintSheets(doc);
+    for (int i = 0; i < copies; ++i)
+        printer::PrintSheets(doc, [&progress, done = i * perCopy](int page) { progress.Step(done + page); });
     return true;
 }
 

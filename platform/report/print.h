@@ -8,7 +8,8 @@
 //
 // The print dialog offers the printers of the printer object (the platform
 // configuration's, CUPS queues among them) with the current one proposed; the
-// chosen one becomes current and takes the pages as one job per copy.
+// chosen one becomes current and takes the pages as one job per copy; a long
+// print shows how far it is, page by page (forms::Progress).
 // Failures of the printer are vb::Error of the printer object (errors.h there).
 #include <string>
 #include <vector>

@@ -1,6 +1,7 @@
 #include "platform/forms/qt/qt_backend.h"
 
 #include <algorithm>
+#include <clocale>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -90,6 +92,61 @@ void LoadKoreanTranslations() {
 // dialog, the platform's shared-mime-info names) in the till's language.
 void UseKoreanLocale() { QLocale::setDefault(QLocale(QLocale::Korean, QLocale::SouthKorea)); }
 
+// The environment variables Qt's system locale is read from on this
+// platform: LC_ALL above the rest, LANGUAGE over the language of the words.
+constexpr const char* kLocaleVariables[] = {"LC_ALL",         "LC_NUMERIC", "LC_TIME", "LC_MONETARY", "LC_MESSAGES",
+                                            "LC_MEASUREMENT", "LC_COLLATE", "LANG",    "LANGUAGE"};
+
+// The values of the locale variables, put back as they were when it goes.
+class SavedLocaleVariables {
+public:
+    SavedLocaleVariables() {
+        for (const char* name : kLocaleVariables)
+            saved_.push_back({name, qEnvironmentVariableIsSet(name), qgetenv(name)});
+    }
+    ~SavedLocaleVariables() {
+        for (const auto& v : saved_) v.set ? qputenv(v.name, v.value) : qunsetenv(v.name);
+    }
+    SavedLocaleVariables(const SavedLocaleVariables&) = delete;
+    SavedLocaleVariables& operator=(const SavedLocaleVariables&) = delete;
+
+private:
+    struct Variable {
+        const char* name;
+        bool set;
+        QByteArray value;
+    };
+    std::vector<Variable> saved_;
+};
+
+// Makes the application object with Qt's system locale Korean for dates
+// (LC_TIME) and for the words of its views (LC_MESSAGES): the file dialog's
+// list words sizes and dates in the system locale ("500 바이트", "26. 12. 14.
+// 오후 10:34"), which Qt reads from the environment as the application
+// starts. The Korean values stand only while the application object is made:
+// it also puts the environment's locale in force for the C library
+// (setlocale), which is then put back to the user's. Left Korean, on a
+// machine without the C library's Korean locale every category falls to the
+// ASCII "C" locale, and Xlib writes the windows' titles (WM_NAME) without
+// their Hangul, where the window manager and xdotool look them up.
+void MakeApplicationWithKoreanSystemLocale(int& argc, char** argv) {
+    {
+        const SavedLocaleVariables saved;
+        const QByteArray all = qgetenv("LC_ALL");
+        if (!all.isEmpty()) {
+            // LC_ALL stands for every category the Korean ones leave.
+            for (const char* name : kLocaleVariables)
+                if (std::strcmp(name, "LANGUAGE") != 0) qputenv(name, all);
+            qunsetenv("LC_ALL");
+        }
+        qunsetenv("LANGUAGE");
+        for (const char* name : {"LC_TIME", "LC_MESSAGES"}) qputenv(name, "ko_KR.UTF-8");
+        new QApplication(argc, argv);
+        (void)QLocale::system();  // Qt reads its system locale now
+    }
+    std::setlocale(LC_ALL, "");
+}
+
 // A progress display shows once the work has taken this long.
 constexpr int kProgressAfterMs = 1000;
 
@@ -147,9 +204,9 @@ QtBackend& Install(int& argc, char** argv) {
         // windows may still be torn down while the program exits).
         if (argc < 1 || !argv) {
             static int fallbackArgc = 1;
-            new QApplication(fallbackArgc, g_argv);
+            MakeApplicationWithKoreanSystemLocale(fallbackArgc, g_argv);
         } else {
-            new QApplication(argc, argv);
+            MakeApplicationWithKoreanSystemLocale(argc, argv);
         }
     }
     InstallFontSubstitutes();

@@ -4,10 +4,14 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
+
+#include <functional>
+#include <utility>
 
 #include "platform/forms/qt/page_view_widget.h"
 #include "platform/printer/printer.h"
@@ -141,6 +145,49 @@ TEST_F(RptPrintQtTest, ThePrintDialogOffersThePrintersAndCopies) {
     EXPECT_TRUE(a->SheetDocuments().empty());
     ASSERT_EQ(b->SheetDocuments().size(), 2u);
     EXPECT_EQ(b->SheetDocuments()[0].sheets.size(), 2u);
+}
+
+// A printer whose first page takes until Qt's progress dialog is up (the
+// window's events running meanwhile): a print of more than a second's work
+// on any machine. Keeps the dialog's label and range as it saw them.
+class SlowPrinter : public printer::RecordingBackend {
+public:
+    void OutputSheets(const printer::SheetDocument& doc, const std::function<void(int page)>& onPage) override {
+        RecordingBackend::OutputSheets(doc, [&](int page) {
+            if (onPage) onPage(page);
+            if (page != 1) return;
+            qttest::WaitFor([&] { return ShownProgress() != nullptr; }, 20000);
+            if (QProgressDialog* shown = ShownProgress()) seen = {shown->labelText(), shown->maximum()};
+        });
+    }
+    static QProgressDialog* ShownProgress() {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QProgressDialog*>(w); d && d->isVisible()) return d;
+        return nullptr;
+    }
+    std::pair<QString, int> seen;
+};
+
+// A long print shows Qt's progress dialog while its pages go out; it is gone
+// at the end, and the printer holds every page.
+TEST_F(RptPrintQtTest, ALongPrintShowsQtsProgressDialogAndPrintsEveryPage) {
+    auto slow = std::make_shared<SlowPrinter>();
+    printer::InstallPrinters({{"Office A4", slow}});
+    view.RunReport(rpt, "일일 매출원장");
+    ASSERT_EQ(view.ARV.PageCount(), 2);
+    bool progressGone = false;
+    qttest::WhenModalForm(view, [&] {
+        qttest::WhenModal<QDialog>([](QDialog* dlg) { dlg->accept(); });
+        QTest::mouseClick(static_cast<QPushButton*>(ui->WidgetOf(view.Btn_Print)), Qt::LeftButton);
+        progressGone = qttest::WaitFor([] { return SlowPrinter::ShownProgress() == nullptr; });
+        QTest::mouseClick(static_cast<QPushButton*>(ui->WidgetOf(view.Btn_Close)), Qt::LeftButton);
+    });
+    view.Show(forms::vbModal);
+    EXPECT_EQ(slow->seen.first.toStdString(), "인쇄하고 있습니다.");
+    EXPECT_EQ(slow->seen.second, 2);
+    EXPECT_TRUE(progressGone);
+    ASSERT_EQ(slow->SheetDocuments().size(), 1u);
+    EXPECT_EQ(slow->SheetDocuments()[0].sheets.size(), 2u);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/forms/headless.h"
 #include "platform/forms/input.h"
 #include "platform/forms/progress.h"
+#include "platform/printer/page_backends.h"
 #include "platform/printer/printer.h"
 #include "platform/printer/recording.h"
 #include "pos/reports/frm_rptprint.h"
@@ -265,6 +266,47 @@ TEST_F(RptPrintTest, PrintAsksForPrinterAndCopiesAndSendsThePagesToIt) {
     ui->CancelPrintDialog();
     user::Click(view.Btn_Print);
     EXPECT_EQ(second->SheetDocuments().size(), 2u);
+}
+
+// Printing tells the progress display (a window's progress dialog) every
+// page of every copy, in order, and ends it once the pages are out: each
+// copy's PDF holds every page, with a PNG per page beside it.
+TEST_F(RptPrintTest, PrintShowsItsProgressPageByPageAndEndsWithTheDocumentWhole) {
+    std::vector<std::string> heard;
+    forms::ProgressDisplay display;
+    display.begin = [&](const std::string& label, int total) { heard.push_back(label + " " + std::to_string(total)); };
+    display.step = [&](int done) { heard.push_back(std::to_string(done)); };
+    display.end = [&] { heard.push_back("end"); };
+    const forms::ProgressDisplay before = forms::SetProgressDisplay(display);
+    const std::filesystem::path printed = dir / "printed";
+    printer::InstallPrinters({{"Office A4", std::make_shared<printer::FolderBackend>(printed)}});
+    report_test::ScriptLedger(fake, 300);  // a ledger of several pages
+    Open();
+    const int pages = static_cast<int>(rpt.Pages().size());
+    ASSERT_GE(pages, 2);
+    ui->AnswerPrintDialog(0, 2);
+    user::Click(view.Btn_Print);
+    forms::SetProgressDisplay(before);
+    std::vector<std::string> expected{"인쇄하고 있습니다. " + std::to_string(2 * pages)};
+    for (int p = 1; p <= 2 * pages; ++p) expected.push_back(std::to_string(p));
+    expected.push_back("end");
+    EXPECT_EQ(heard, expected);
+    int pdfs = 0, pngs = 0;
+    for (const auto& e : std::filesystem::directory_iterator(printed)) {
+        if (e.path().extension() == ".png") ++pngs;
+        if (e.path().extension() != ".pdf") continue;
+        ++pdfs;
+        std::ifstream in(e.path(), std::ios::binary);
+        const std::string pdf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        int pdfPages = 0;
+        for (size_t at = pdf.find("/Type /Page"); at != std::string::npos; at = pdf.find("/Type /Page", at + 1))
+            if (pdf.compare(at, 12, "/Type /Pages") != 0) ++pdfPages;
+        EXPECT_EQ(pdfPages, pages) << e.path();
+        EXPECT_NE(pdf.find("%%EOF"), std::string::npos) << e.path();
+    }
+    EXPECT_EQ(pdfs, 2);
+    EXPECT_EQ(pngs, 2 * pages);
+    EXPECT_TRUE(ui->Boxes().empty());
 }
 
 TEST_F(RptPrintTest, APrinterThatFailsOrIsMissingIsReportedAndTheWindowStays) {

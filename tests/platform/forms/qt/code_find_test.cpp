@@ -274,7 +274,7 @@ TEST_F(QtTest, TheCodeFinderShowsTheRowThatEnterPicks) {
     db::FakeDatabase fake;
     InstallShopDatabase(fake);
     std::vector<std::vector<db::Value>> rows = ManyGoods(40, "묶음");
-    for (auto& row : rows) row.push_back(30);  // points
+    for (auto& row : rows) row.emplace_back(30);  // points
     fake.On("from Comm_Goods").Rows({"G_Code", "G_Name", "G_Price", "G_JeaJoChe", "G_Point"}, rows);
     auto& f = Instance<Frm_Comm_CodeFind>();
 

@@ -11,8 +11,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QDateTime>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -376,6 +378,68 @@ TEST_F(QtTest, TheSaveFileDialogsDetailsAreKoreanAndWhole) {
     EXPECT_EQ(rows[0][2], QString::fromUtf8("폴더"));
     EXPECT_EQ(rows[1][0], QString::fromUtf8("재고현황.html"));
     EXPECT_TRUE(HasHangul(rows[1][2])) << rows[1][2].toStdString();
+    EXPECT_TRUE(cut.empty()) << cut.front();
+    std::filesystem::remove_all(dir);
+}
+
+// The save-file dialog, opened as the screens open it, words each file's
+// size and date as Qt's Korean does ("500 바이트", "26. 12. 14. 오후 10:34"),
+// and shows the size, kind and date columns whole within its list at its
+// own size (no "…", nothing beyond the list's right edge).
+TEST_F(QtTest, TheSaveFileDialogsSizesAndDatesAreKoreanAndWhole) {
+    char tmpl[] = "/tmp/forms_qt_sizes_XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const std::filesystem::path dir = tmpl;
+    const struct {
+        const char* name;
+        size_t bytes;
+        const char* size;
+    } files[] = {{"가.html", 500, "500 바이트"}, {"나.html", 2000, "1.95 KiB"}, {"다.html", 5000000, "4.77 MiB"}};
+    const QDateTime modified(QDate(2026, 12, 14), QTime(22, 34, 55));
+    for (const auto& f : files) {
+        std::ofstream(dir / f.name) << std::string(f.bytes, 'x');
+        QFile file(QString::fromStdString((dir / f.name).string()));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(modified, QFileDevice::FileModificationTime));
+    }
+    SaveFileRequest r;
+    r.title = "Html 전환";
+    r.initialDir = dir.string();
+    r.filters = {{"Html 파일", "*.html"}};
+    std::vector<QStringList> rows;
+    std::vector<std::string> cut;
+    WhenModal<QFileDialog>([&](QFileDialog* dlg) {
+        auto* details = dlg->findChild<QTreeView*>(QStringLiteral("treeView"));
+        ASSERT_NE(details, nullptr);
+        QAbstractItemModel* m = details->model();
+        const auto cell = [&](int row, int col) { return m->index(row, col, details->rootIndex()).data().toString(); };
+        // The sizes and dates come as the model learns them.
+        ASSERT_TRUE(WaitFor([&] {
+            if (m->rowCount(details->rootIndex()) != 3) return false;
+            for (int row = 0; row < 3; ++row)
+                if (cell(row, 1).isEmpty() || cell(row, 3).isEmpty()) return false;
+            return true;
+        }));
+        WaitForQuiet(dlg);
+        QHeaderView* header = details->header();
+        auto* view = static_cast<QAbstractItemView*>(details);
+        for (int row = 0; row < 3; ++row) rows.push_back({cell(row, 0), cell(row, 1), cell(row, 3)});
+        for (int col = 1; col < 4; ++col) {
+            const std::string what = header->model()->headerData(col, Qt::Horizontal).toString().toStdString();
+            if (view->sizeHintForColumn(col) > header->sectionSize(col)) cut.push_back(what + " cut");
+            if (header->sectionViewportPosition(col) + header->sectionSize(col) > details->viewport()->width())
+                cut.push_back(what + " beyond the list");
+        }
+        QMetaObject::invokeMethod(dlg, "reject");
+    });
+    EXPECT_FALSE(SaveFileDialog(r).has_value());
+    ASSERT_EQ(rows.size(), 3u);
+    std::sort(rows.begin(), rows.end());
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(rows[i][0].toStdString(), files[i].name);
+        EXPECT_EQ(rows[i][1].toStdString(), files[i].size);
+        EXPECT_EQ(rows[i][2].toStdString(), "26. 12. 14. 오후 10:34");
+    }
     EXPECT_TRUE(cut.empty()) << cut.front();
     std::filesystem::remove_all(dir);
 }
