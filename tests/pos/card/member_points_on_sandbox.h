@@ -33,10 +33,7 @@ protected:
     void SetUp() override {
         PayOnSandbox::SetUp();
         InstallOrders();
-        sys::PlatformConfig config = sys::Config();
-        config.printers = {{"SEWOO WTP-150", "record"}, {"SAMSUNG STP-131", "record"}};
-        sys::SetConfig(config);
-        printer::ResetPrinters();
+        RecordSlips();
         // The demo's online shop: MQ00000001 has 3,000 points of mileage there.
         Execute("update Comm_Pos_info set Point_Search_Url = '" + db::SqlText(service.SearchUrl()) + "'");
     }
@@ -79,25 +76,6 @@ protected:
             if (shown.back() == total) break;
         }
         return shown;
-    }
-    std::shared_ptr<printer::RecordingBackend> Recorded(const char* name) {
-        return std::dynamic_pointer_cast<printer::RecordingBackend>(printer::BackendOf(name));
-    }
-    // What the documents of `name` from `first` on print beside "포인트잔액"
-    // (on the line, or on the line below it on the cash copies).
-    std::vector<std::string> PrintedBalances(const char* name, size_t first = 0) {
-        std::vector<std::string> out;
-        const auto docs = Recorded(name)->Documents();
-        for (size_t i = first; i < docs.size(); ++i)
-            for (const auto& label : docs[i].lines)
-                if (label.text == "포인트잔액")
-                    for (const auto& value : docs[i].lines) {
-                        const std::string v = vb::Trim(value.text);
-                        if ((value.y == label.y || value.y == label.y + 300) && &value != &label &&
-                            vb::IsNumeric(vb::Replace(v, ",", "")))
-                            out.push_back(v);
-                    }
-        return out;
     }
     memberservice::MemberServiceDouble service;
 };

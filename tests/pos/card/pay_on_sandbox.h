@@ -8,12 +8,15 @@
 //   }
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/printer/printer.h"
+#include "platform/printer/recording.h"
 #include "platform/sys/config.h"
 #include "platform/vb/numbers.h"
+#include "platform/vb/strings.h"
 #include "pos/payment/payment_complete.h"
 #include "pos/card/frm_card.h"
 #include "pos/card/grant_journal.h"
@@ -72,6 +75,33 @@ protected:
     std::vector<std::string> Kinds() const {
         std::vector<std::string> out;
         for (const auto& r : host.Requests()) out.push_back(r.kind);
+        return out;
+    }
+    // The slip printers record what they print; COM4 stays the pole display.
+    static void RecordSlips() {
+        sys::PlatformConfig config = sys::Config();
+        config.printers = {{"SEWOO WTP-150", "record"}, {"SAMSUNG STP-131", "record"}};
+        sys::SetConfig(config);
+        printer::ResetPrinters();
+    }
+    static std::shared_ptr<printer::RecordingBackend> Recorded(const char* name) {
+        return std::dynamic_pointer_cast<printer::RecordingBackend>(printer::BackendOf(name));
+    }
+    // What the documents of `name` from `first` on print as "포인트잔액" (the
+    // member's balance after the payment): the figure beside the label, or on
+    // the line below it on the cash copies.
+    static std::vector<std::string> PrintedBalances(const char* name, size_t first = 0) {
+        std::vector<std::string> out;
+        const auto docs = Recorded(name)->Documents();
+        for (size_t i = first; i < docs.size(); ++i)
+            for (const auto& label : docs[i].lines)
+                if (label.text == "포인트잔액")
+                    for (const auto& value : docs[i].lines) {
+                        const std::string v = vb::Trim(value.text);
+                        if ((value.y == label.y || value.y == label.y + 300) && &value != &label &&
+                            vb::IsNumeric(vb::Replace(v, ",", "")))
+                            out.push_back(v);
+                    }
         return out;
     }
     cardhost::CardHostDouble host;

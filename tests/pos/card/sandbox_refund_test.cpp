@@ -34,33 +34,6 @@ protected:
             .TextOrEmpty();
     }
     static double Won(const std::string& text) { return vb::Val(vb::Replace(text, ",", "")); }
-    // The slips go to a recording printer.
-    void RecordSlips() {
-        sys::PlatformConfig config = sys::Config();
-        config.printers = {{"SEWOO WTP-150", "record"}, {"SAMSUNG STP-131", "record"}};
-        sys::SetConfig(config);
-        printer::ResetPrinters();
-    }
-    std::shared_ptr<printer::RecordingBackend> Slips() {
-        return std::dynamic_pointer_cast<printer::RecordingBackend>(printer::BackendOf("SEWOO WTP-150"));
-    }
-    // What the documents from `first` on print as "포인트잔액" (the member's
-    // balance after the payment): the figure beside the label, or on the line
-    // below it on the cash copies.
-    std::vector<std::string> PrintedBalances(size_t first) {
-        std::vector<std::string> out;
-        const auto docs = Slips()->Documents();
-        for (size_t i = first; i < docs.size(); ++i)
-            for (const auto& label : docs[i].lines)
-                if (label.text == "포인트잔액")
-                    for (const auto& value : docs[i].lines) {
-                        const std::string v = vb::Trim(value.text);
-                        if ((value.y == label.y || value.y == label.y + 300) && &value != &label &&
-                            vb::IsNumeric(vb::Replace(v, ",", "")))
-                            out.push_back(v);
-                    }
-        return out;
-    }
 };
 
 // Member MQ00000003 (grade VIP, 10 %; 54,300 points, points at 1 % of the
@@ -104,7 +77,7 @@ TEST_F(RefundOnSandbox, AMembersRefundGivesBackThePointsItsSaleEarnedAndSpent) {
 
         Scan(slip);
         ASSERT_TRUE(sale().BtnCardCancel.Visible());
-        const size_t printed = Slips()->Documents().size();
+        const size_t printed = Recorded("SEWOO WTP-150")->Documents().size();
         std::string total, toTakeBack, pointsBack;
         Pay(sale().BtnCardCancel, [&](Frm_Card& d) {
             total = sale().TxtAmt.Text();  // the refund screen while it runs
@@ -127,7 +100,7 @@ TEST_F(RefundOnSandbox, AMembersRefundGivesBackThePointsItsSaleEarnedAndSpent) {
         // The member's balance, day figures and purchases where they began;
         // the refund's slips print that balance.
         EXPECT_EQ(Points(), "54300/0/0/0");
-        const std::vector<std::string> balances = PrintedBalances(printed);
+        const std::vector<std::string> balances = PrintedBalances("SEWOO WTP-150", printed);
         EXPECT_FALSE(balances.empty());
         for (const std::string& b : balances) EXPECT_EQ(b, "54,300");
         EXPECT_EQ(sale().sps.DataRowCnt(), 0);

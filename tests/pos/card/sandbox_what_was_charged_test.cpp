@@ -34,11 +34,7 @@ protected:
     void SetUp() override {
         PayOnSandbox::SetUp();
         InstallOrders();
-        // The slips go to recording printers; COM4 stays the pole display.
-        sys::PlatformConfig config = sys::Config();
-        config.printers = {{"SEWOO WTP-150", "record"}, {"SAMSUNG STP-131", "record"}};
-        sys::SetConfig(config);
-        printer::ResetPrinters();
+        RecordSlips();
     }
     void TearDown() override {
         orders_test::RemoveOrders();
@@ -78,9 +74,6 @@ protected:
     // The member's balance as the books hold it, as the slips print it.
     std::string BooksBalance() {
         return vb::Format(vb::Val(Text("select Deposit from Comm_MeMber_Deposit_info where MID = 'M000003'")), "#,##0");
-    }
-    std::shared_ptr<printer::RecordingBackend> Recorded(const char* name) {
-        return std::dynamic_pointer_cast<printer::RecordingBackend>(printer::BackendOf(name));
     }
     // What the documents of `name` from `first` on print beside the label
     // `label` (as the card copies print the member).
