@@ -252,6 +252,10 @@ void ShowPayments(Frm_Card& d, Frm_Sale& sale, const StoredPayments& t) {
         d.SelectPayKind(d.OptCash);
     else if (t.cardSeen)
         d.SelectPayKind(d.OptCredit);
+    else if (t.approvals == 0)
+        // Paid wholly by points and discounts: nothing goes back by card, so
+        // the refund asks for no card and sends the host nothing.
+        d.SelectPayKind(d.OptCash);
     if (t.cashApprovals > 0) {
         d.TxtCardKeyin.SetEnabled(true);
         if (vb::Trim(d.TxtCardKeyin.Text()).empty())

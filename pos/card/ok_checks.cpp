@@ -104,6 +104,17 @@ bool Frm_Card::OkChecks() {
     // The amounts first: nothing is asked of the cashier, the drawer or the
     // card host for a split the till cannot carry.
     if (!AmountsSettled()) return false;
+    // Points are spent only by the member whose points they are: refused
+    // before the drawer and the card host, as the posting would refuse them.
+    if (OptApprovalOk.Value()) {
+        const Frm_Sale& sale = forms::Instance<Frm_Sale>();
+        const std::string refusal = PointsOwnerRefusal(vb::Val(vb::Replace(vb::Trim(TxtPointAmt.Text()), ",", "")),
+                                                       sale.LblOffID.Tag(), sale.PointsGivenFor());
+        if (!refusal.empty()) {
+            forms::MsgBox(refusal, forms::vbInformation, card_text::kCompleteTitle);
+            return false;
+        }
+    }
     const bool cardUse = G_CardUseYN == "Y";
     if (cardUse) {
         if (chkNotCard.Value() == forms::vbChecked && vb::Val(TxtCardAmt.Text()) > 0 && cboCardName.Text().empty()) {

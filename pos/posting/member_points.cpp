@@ -29,13 +29,14 @@ struct Figures {
     std::string member;
     double s, e, g;
     bool cancel;
+    double shown;  // the balance the sale screen read for the member
 };
 
 Figures Read() {
     const SaleHeader& sale = detail::Posted().sale;
     const card::PaymentResult& paid = detail::Payment();
     return {vb::Trim(sale.memberId), AmountOf(paid.pointAmt), AmountOf(paid.pointDeposit), AmountOf(paid.settledAmt),
-            paid.cancel};
+            paid.cancel, AmountOf(sale.memberPoints)};
 }
 
 std::string Where(const std::string& m) {
@@ -105,11 +106,14 @@ double StoredBalance(const std::string& member) {
     return G_AdoRs.Eof() ? 0 : G_AdoRs[0].Value().NumberOrZero();
 }
 
-// Refuses a sale whose points the member's row no longer holds: another till
-// spent them since this one read the balance.
-void RefuseSpentMeanwhile(double stored, double spentLocally) {
-    throw vb::Error(vb::kErrGeneralFailure, msg::PointsSpentMeanwhile(vb::Format(spentLocally, "#,##0"),
-                                                                      vb::Format(std::max(stored, 0.0), "#,##0")));
+// Refuses a sale whose points the member's row does not hold. Only a row
+// that fell below what the sale screen read was changed meanwhile (another
+// till spent them); otherwise the points were more than the member held.
+void RefuseSpentMeanwhile(const Figures& f, double stored, double spentLocally) {
+    const std::string spent = vb::Format(spentLocally, "#,##0");
+    const std::string balance = vb::Format(std::max(stored, 0.0), "#,##0");
+    throw vb::Error(msg::kPointsRefused, stored < f.shown ? msg::PointsSpentMeanwhile(spent, balance)
+                                                             : msg::PointsOverBalance(spent, balance));
 }
 
 }  // namespace
@@ -118,6 +122,13 @@ bool MemberDepositSave() {
     OnlinePart() = 0;
     return detail::AsStep([] {
         const Figures f = Read();
+        // Points are spent only by the member whose points they are: a sale
+        // whose points have no member, or another member, is not posted.
+        if (!f.cancel) {
+            const std::string refusal =
+                PointsOwnerRefusal(f.s, f.member, detail::Posted().sale.pointsGivenFor);
+            if (!refusal.empty()) throw vb::Error(msg::kPointsRefused, refusal);
+        }
         if (f.member.empty()) return;
         const std::string today = vb::Format(sys::Now(), "yyyy-mm-dd");
         detail::Query("Select isnull(Count(Mid), 0) From Comm_MeMber_Deposit_info " + Where(f.member));
@@ -125,7 +136,7 @@ bool MemberDepositSave() {
         const bool spends = !f.cancel && f.s > 0;
         const double stored = count == 0 || !spends ? 0 : StoredBalance(f.member);
         const double local = spends ? SpentLocally(f, stored) : 0;
-        if (local > 0 && local > stored) RefuseSpentMeanwhile(stored, local);
+        if (local > 0 && local > stored) RefuseSpentMeanwhile(f, stored, local);
         if (count == 0) {
             // Another till may write the member's first row between the count
             // and the insert: the key then refuses this insert, and this sale
@@ -143,7 +154,7 @@ bool MemberDepositSave() {
         // between the read above and the update).
         if (local > 0) {
             const double before = StoredBalance(f.member) - (f.e - local);
-            if (before < local) RefuseSpentMeanwhile(before, local);
+            if (before < local) RefuseSpentMeanwhile(f, before, local);
         }
         if (!f.cancel) SaveSalePoints(f, local);
         OnlinePart() = f.s - local;

@@ -43,6 +43,7 @@ struct SaleHeader {
     std::string memberCard;  // the member caption: card number, maybe with " (...)"
     std::string memberName;
     std::string memberPoints;  // the member's points before the sale
+    std::string pointsGivenFor;  // the member the points lines were given for ("" when none says)
     std::string heldOrder;     // the held order the sale came from ("" for none)
 };
 

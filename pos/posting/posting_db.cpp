@@ -103,6 +103,7 @@ SaleToPost SaleOnScreen(const card::PaymentResult& payment, card::PaymentCaption
     h.memberCard = s.LblOffID.Caption();
     h.memberName = s.LblOffName.Caption();
     h.memberPoints = s.LblOffPoint.Caption();
+    h.pointsGivenFor = s.PointsGivenFor();
     h.heldOrder = s.BtnBoRyu.Tag();
     return {SaleLines(s.sps), std::move(h), payment, std::move(captions)};
 }

@@ -44,6 +44,20 @@ inline std::string PointsSpentMeanwhile(const std::string& spent, const std::str
            "원보다 적습니다. 다른 계산대에서 적립금을 먼저 사용하였습니다. 매출을 저장하지 않았습니다. "
            "회원을 다시 조회하고 적립금을 다시 입력하세요.";
 }
+// The error number of the points step's refusals (the points are not the
+// member's, or no longer there): their text alone is shown.
+inline constexpr long kPointsRefused = 31001;
+// The slip was cancelled already (by the cancelling slip `by`).
+inline std::string SlipAlreadyCancelled(const std::string& slip, const std::string& by) {
+    return "전표 " + slip + " 는 이미 취소되었습니다(취소전표 " + by +
+           "). 다시 취소할 수 없습니다.";
+}
+// The sale spends more points than the member held when the sale screen
+// read the balance (a held sale brought back after the points were spent).
+inline std::string PointsOverBalance(const std::string& spent, const std::string& balance) {
+    return "회원의 적립금 잔액이 " + balance + "원으로, 사용하려는 적립금 " + spent +
+           "원보다 적습니다. 매출을 저장하지 않았습니다. 적립금할인을 잔액 이하로 다시 입력하세요.";
+}
 // The sale's header, lines and payment entries do not hold one amount: the
 // sale is not kept. The figures go first, as a failing statement's text does.
 inline constexpr const char* kNotAddingUp =

@@ -11,6 +11,7 @@
 #include "pos/foundation/amounts.h"
 #include "pos/foundation/cashier_text.h"
 #include "pos/foundation/check_digit.h"
+#include "pos/foundation/discount_lines.h"
 #include "pos/foundation/error_path.h"
 #include "pos/foundation/globals.h"
 #include "pos/posting/posting.h"
@@ -75,6 +76,13 @@ void SetNewLine(forms::Spread& g, int row, const std::string& code, const std::s
     cell(SaleCol::Kind, "매출출고", true);
     g.SetCellTag(Col(SaleCol::Warehouse), row, changGo);
     cell(SaleCol::Warehouse, detail::Sale().LblChangGoMain.Caption(), true);
+}
+
+// A points line carries, hidden in its name cell, the member whose points
+// it spends: the posting refuses it for any other member.
+void GivenFor(forms::Spread& g, int row, const std::string& name) {
+    if (discount_lines::KindOf(name) != discount_lines::Kind::PointsDiscount) return;
+    g.SetCellTag(Col(SaleCol::Name), row, vb::Trim(detail::Sale().LblOffID.Tag()));
 }
 
 }  // namespace
@@ -147,6 +155,7 @@ bool DisCountGoodsInsert(const std::string& PCode, const std::string& PName, con
     for (int row = 1; row <= last; ++row) {
         if (vb::Trim(g.GetText(Col(SaleCol::GoodsCode), row)) != code) continue;
         SetAmounts(g, row, amount);
+        GivenFor(g, row, PName);
         matched = true;
     }
     if (!matched) {
@@ -155,6 +164,7 @@ bool DisCountGoodsInsert(const std::string& PCode, const std::string& PName, con
         g.SetRowHeight(row, 25);
         SetNewLine(g, row, code, PName, PBarcode, ChangGoCode);
         SetAmounts(g, row, amount);
+        GivenFor(g, row, PName);
     }
     return true;
 }

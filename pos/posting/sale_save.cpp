@@ -51,8 +51,13 @@ bool Fail(const Failure& f, bool emptySlip) {
     }
     // A voucher number drawn inside the rolled-back transaction names nothing.
     detail::ShowVoucher("");
-    TellFailure(description, f.number, f.message != nullptr);
-    if (f.message) forms::MsgBox(f.message, forms::vbCritical, f.title);
+    if (!f.message) {
+        // A refusal that says itself what happened and that nothing was kept.
+        forms::MsgBox(foundation::CashierText(description, f.number), forms::vbCritical, f.title);
+        return false;
+    }
+    TellFailure(description, f.number, true);
+    forms::MsgBox(f.message, forms::vbCritical, f.title);
     return false;
 }
 
@@ -116,13 +121,33 @@ bool AddsUp(std::string& figures) {
 // (`sale`) is checked to add up before it is committed.
 bool CommonSteps(const PostingHook& hook, bool emptySlip, bool sale) {
     if (!IpjiInfoInsert()) return Fail({vb::Err.Description, msg::kEntriesFailed, msg::kSaveTitle}, emptySlip);
-    if (!MemberDepositSave()) return Fail({vb::Err.Description, msg::kPointsFailed, msg::kSaveTitle}, emptySlip);
+    if (!MemberDepositSave()) {
+        // The points' own refusals (whose points, how many are left) say
+        // what happened: one box; a failure of the statements gets the step's.
+        const bool refused = vb::Err.Number == msg::kPointsRefused;
+        return Fail({vb::Err.Description, refused ? nullptr : msg::kPointsFailed, msg::kSaveTitle}, emptySlip);
+    }
     if (!BoRyuOffSet()) return Fail({vb::Err.Description, msg::kBoRyuFailed, msg::kUpdateTitle}, emptySlip);
     if (!RunHook(hook)) return Fail({vb::Err.Description, msg::kCallerFailed, msg::kSaveTitle}, emptySlip);
     std::string figures;
     if (sale && !AddsUp(figures)) return Fail({figures, msg::kNotAddingUp, msg::kSaveTitle}, emptySlip);
     if (!Commit()) return Fail({vb::Err.Description, msg::kCommitFailed, msg::kSaveTitle}, emptySlip);
     return true;
+}
+
+// The slip that cancelled `slip` as the books hold it ("" when none or
+// unreadable); read inside the posting's transaction.
+std::string CancelledBy(const std::string& slip) {
+    const long number = vb::Err.Number;
+    const std::string description = vb::Err.Description;
+    std::string by;
+    detail::AsStep([&] {
+        detail::Query("Select isnull(OffSet_Sl_No, '') From Sale_MeaChulM Where Admin_Code = '" +
+                      db::SqlText(G_AdminCode) + "' and Sl_No = '" + db::SqlText(slip) + "'");
+        if (!G_AdoRs.Eof()) by = vb::Trim(G_AdoRs[0].Value().TextOrEmpty());
+    });
+    vb::Err.Set(number, description);
+    return by;
 }
 
 // After the commit: the online deduction, reported when it fails.
@@ -224,7 +249,15 @@ bool SaleCancel(const SaleToPost& toPost, const PostingHook& beforeCommit) {
     });
     if (!called) {
         detail::ShowPaymentSlip(previous);
-        return Fail({vb::Err.Description, msg::kCancelFailed, msg::kCancelTitle}, false);
+        // A slip another posting cancelled first cannot be cancelled again:
+        // the cashier is told so, not asked to try again.
+        const Failure failed{vb::Err.Description, msg::kCancelFailed, msg::kCancelTitle};
+        const std::string by = CancelledBy(cancelSlNo);
+        if (!by.empty()) {
+            (void)foundation::CashierText(failed.description, failed.number);  // the ERP's own words, to the log
+            return Fail({msg::SlipAlreadyCancelled(cancelSlNo, by), nullptr, msg::kCancelTitle}, false);
+        }
+        return Fail(failed, false);
     }
     if (!CommonSteps(beforeCommit, false, false)) {
         detail::ShowPaymentSlip(previous);

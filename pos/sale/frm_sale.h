@@ -201,6 +201,13 @@ public:
     bool DataSelectMmberInfo(const std::string& Code);
     void MemberFind();
     void BtnMemberFind_Click();
+    // Points spent on the sale belong to the member they were given for: the
+    // member may leave the sale (`next` "" ) or give way to another only when
+    // no points line stands on it, or when the cashier agrees to take the
+    // points lines off (아니요, the default, keeps the member and the lines).
+    bool MemberMayChange(const std::string& next);
+    // The member the sale's points lines were given for ("" when none says).
+    std::string PointsGivenFor() const;
 
     // ---- a finished sale back on screen (meachul_load.cpp) ----
     bool DataSelect_MeaChul_info(const std::string& SlNo);

@@ -1,16 +1,20 @@
 // The sale's member: the member load with its offline and online points, the
 // member card scanned into the barcode box, and the member button.
+#include <vector>
+
 #include "platform/db/sql_text.h"
 #include "platform/forms/msgbox.h"
 #include "platform/vb/format.h"
 #include "platform/vb/numbers.h"
 #include "platform/vb/strings.h"
 #include "pos/foundation/code_find.h"
+#include "pos/foundation/discount_lines.h"
 #include "pos/foundation/globals.h"
 #include "pos/foundation/lookups.h"
 #include "pos/sale/frm_sale.h"
 #include "pos/sale/globals.h"
 #include "pos/sale/online_points.h"
+#include "pos/sale/sale_line.h"
 #include "pos/sale/sale_messages.h"
 #include "pos/sale/screen_hooks.h"
 #include "pos/sale/step_errors.h"
@@ -30,7 +34,44 @@ std::string MemberQuery(const std::string& code) {
            db::SqlText(code) + "'      AND" + "   M.STTS      <> '9'       ";
 }
 
+// The rows of the sale's points lines (a line marked for deletion aside).
+std::vector<int> PointsRows(const forms::Spread& g) {
+    std::vector<int> rows;
+    for (int row = 1; row <= g.MaxRows(); ++row)
+        if (discount_lines::KindOf(g.GetText(Col(SaleCol::Name), row)) == discount_lines::Kind::PointsDiscount &&
+            RowStateOf(g, row) != RowState::Deleted)
+            rows.push_back(row);
+    return rows;
+}
+
 }  // namespace
+
+std::string Frm_Sale::PointsGivenFor() const {
+    for (int row : PointsRows(sps)) {
+        const std::string member = vb::Trim(sps.GetCellTag(Col(SaleCol::Name), row));
+        if (!member.empty()) return member;
+    }
+    return "";
+}
+
+bool Frm_Sale::MemberMayChange(const std::string& next) {
+    if (vb::Trim(next) == vb::Trim(LblOffID.Tag())) return true;
+    const std::vector<int> rows = PointsRows(sps);
+    if (rows.empty()) return true;
+    double points = 0;
+    for (int row : rows) points -= CellNumber(Col(SaleCol::Amount), row);
+    const int answer = forms::MsgBox(sale_text::PointsGoWithMember(vb::Format(points, "#,##0"), LblOffName.Caption()),
+                                     forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2,
+                                     sale_text::kMemberChangeTitle);
+    if (answer != forms::vbYes) {
+        TxtBarcode.SetText("");
+        return false;
+    }
+    for (int row : rows) SetRowState(sps, row, RowState::Deleted);
+    RemoveMarkedLines();
+    AmtSum();
+    return true;
+}
 
 bool Frm_Sale::DataSelectMmberInfo(const std::string& code) {
     std::string offId;
@@ -114,7 +155,7 @@ void Frm_Sale::MemberFind() {
     f.SetCaption("회원정보조회");
     f.Show(forms::vbModal);
     const CodeFindAnswer& answer = f.Answer();
-    if (answer.Chosen() && DataSelectMmberInfo(answer.Value(0))) {
+    if (answer.Chosen() && MemberMayChange(answer.Value(0)) && DataSelectMmberInfo(answer.Value(0))) {
         TxtBarcode.SetText("");
         TxtBarcode.SetFocus();
     }
@@ -127,6 +168,7 @@ void Frm_Sale::BtnMemberFind_Click() {
     }
     G_SalePlaceCode = GetSalePlaceCode(LblSalePlaceMain.Caption());
     const std::string member = SearchMember();
+    if (!MemberMayChange(member)) return;
     if (!member.empty())
         DataSelectMmberInfo(member);
     else

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/vb/format.h"
 #include "platform/vb/numbers.h"
 #include "platform/vb/strings.h"
 #include "pos/foundation/discount_lines.h"
 #include "pos/foundation/globals.h"
 #include "pos/sale/frm_sale.h"
 #include "pos/sale/globals.h"
+#include "pos/sale/sale_messages.h"
 #include "pos/sale/sale_line.h"
 
 namespace {
@@ -57,4 +59,13 @@ double SpendablePoints(const Frm_Sale& sale) {
     if (sale.LblOffID.Caption().empty()) return 0;
     // LblOffPointSum holds the local balance plus what the online shop answered.
     return Won(PointsKeptOnline() ? sale.LblOffPointSum.Caption() : sale.LblOffPoint.Caption());
+}
+
+std::string PointsOwnerRefusal(double points, const std::string& member, const std::string& givenFor) {
+    if (!(points > 0)) return "";
+    const std::string won = vb::Format(points, "#,##0");
+    if (vb::Trim(member).empty()) return sale_text::PointsWithoutMember(won);
+    if (!vb::Trim(givenFor).empty() && vb::Trim(givenFor) != vb::Trim(member))
+        return sale_text::PointsOfAnotherMember(won, vb::Trim(givenFor), vb::Trim(member));
+    return "";
 }

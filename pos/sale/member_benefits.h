@@ -12,6 +12,7 @@
 // Points kept locally are the member's local balance; points kept by the
 // online shop add what the shop answered.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class Frm_Sale;
@@ -30,3 +31,8 @@ double GradeDiscount(const Frm_Sale& sale);
 bool PointsKeptOnline();
 // The points of the member on the sale that can be spent: 0 without one.
 double SpendablePoints(const Frm_Sale& sale);
+// Why the points `points` spent on a sale cannot be posted for the sale's
+// member `member` (its code, "" for none) when they were given for
+// `givenFor` ("" when no line says): points are spent only by the member
+// whose points they are. "" when they can.
+std::string PointsOwnerRefusal(double points, const std::string& member, const std::string& givenFor);

@@ -107,6 +107,26 @@ inline constexpr const char* kReplaceUnsavedTitle = "주문정보 변경";
 
 // ---- members and other screens ----
 inline constexpr const char* kMemberNotFound = "회원정보가 존재하지 않습니다. 한번 더 확인하세요.";
+// Points spent on the sale are the member's own: the member leaves the sale
+// (or gives way to another) only with the points lines.
+inline std::string PointsGoWithMember(const std::string& points, const std::string& name) {
+    return "적립금할인 " + points + "원은 회원 " + name +
+           "님의 적립금입니다.\r\n회원을 빼거나 바꾸면 적립금할인을 지웁니다. 회원을 바꾸시겠습니까?";
+}
+inline constexpr const char* kMemberChangeTitle = "회원변경";
+// Points on a sale with no member, or with a member other than the one they
+// were given for: nothing is posted.
+inline std::string PointsWithoutMember(const std::string& points) {
+    return "적립금할인 " + points +
+           "원이 있으나 매출에 회원이 없습니다. 회원 없이 적립금할인을 저장할 수 없어 매출을 저장하지 않았습니다. "
+           "적립금을 쓴 회원을 다시 조회하거나 적립금할인을 지우세요.";
+}
+inline std::string PointsOfAnotherMember(const std::string& points, const std::string& givenFor,
+                                         const std::string& member) {
+    return "적립금할인 " + points + "원은 회원 " + givenFor + "의 적립금이나 매출의 회원은 " + member +
+           "입니다. 다른 회원의 적립금할인은 저장할 수 없어 매출을 저장하지 않았습니다. "
+           "적립금할인을 지우고 다시 입력하세요.";
+}
 inline constexpr const char* kNotYet = "이 화면은 아직 준비되지 않았습니다.";
 
 }  // namespace sale_text

@@ -21,8 +21,8 @@ protected:
 
 // A cash sale is scanned back for its refund; before the cashier confirms it,
 // another till refunds the same slip. The ERP's cancel procedure refuses the
-// second refund: the cashier is told the refund was not saved, without the
-// procedure's text or its statement.
+// second refund: the cashier is told the slip is cancelled already (not to
+// try again), without the procedure's text or its statement.
 TEST_F(FailureTextsOnSandbox, ASlipRefundedMeanwhileByAnotherTillIsToldInKorean) {
     StartSaleWithTheCardHost("");
     Scan(DemoGoods{1}.Barcode());
@@ -38,7 +38,9 @@ TEST_F(FailureTextsOnSandbox, ASlipRefundedMeanwhileByAnotherTillIsToldInKorean)
     Pay(sale().BtnCardCancel, [](Frm_Card& d) { forms::user::Click(d.BtnOK); });
     const std::vector<std::string> shown = PromptsFrom(before);
     ASSERT_FALSE(shown.empty());
-    EXPECT_EQ(std::count(shown.begin(), shown.end(), std::string(posting::msg::kCancelFailed)), 1) << shown[0];
+    // The slip is cancelled already, by which slip, in one box: trying again cannot help.
+    EXPECT_EQ(shown, std::vector<std::string>{posting::msg::SlipAlreadyCancelled(slip, "OT-OTHER-TILL")});
+    EXPECT_EQ(shown[0].find("다시한번"), std::string::npos) << shown[0];
     for (const std::string& prompt : shown) {
         EXPECT_EQ(prompt.find("ERP sandbox"), std::string::npos) << prompt;
         EXPECT_EQ(prompt.find("in statement"), std::string::npos) << prompt;

@@ -6,6 +6,7 @@
 #include "platform/vb/strings.h"
 #include "pos/foundation/database.h"
 #include "pos/foundation/foundation_messages.h"
+#include "pos/sale/sale_messages.h"
 #include "posting_fixture.h"
 #include "tests/support/debug_log.h"
 
@@ -188,6 +189,43 @@ TEST_F(SaleSave, PointsTheBooksNoLongerHoldAreNotSpent) {
             EXPECT_EQ(fake.Count("Update comm_Member_Deposit_info Set Deposit = Deposit + (-200)"), 1);
             EXPECT_EQ(Prompts().back(), posting::msg::kOnlineFailed);  // the shop was asked for the 300
         }
+    }
+}
+
+// Points are posted only for the member they were given for: a sale whose
+// points have no member, or whose points line names another member, is
+// rolled back and the cashier told why, in one box; a held Enter cannot
+// make points no member pays.
+TEST_F(SaleSave, PointsOfNoMemberOrAnotherMemberAreNotPosted) {
+    struct Case {
+        const char* name;
+        bool member;           // M001 on the labels
+        const char* givenFor;  // the member the points line was given for
+        std::string told;
+    };
+    const Case cases[] = {
+        {"no member", false, "M001", sale_text::PointsWithoutMember("500")},
+        {"another member", true, "M002", sale_text::PointsOfAnotherMember("500", "M002", "M001")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetScreens();
+        PutLines({{"I", "9801234000011", "8801000000012", "사과", "1kg", "221", "101", "2", "1,500", "3,000"}});
+        sale().TxtAmt.SetText("3,000");
+        if (c.member) Member();
+        fake.Reset();
+        Script();
+        dlg().TxtCashAmt.SetText("2,500");
+        dlg().TxtKelJaeAmt.SetText("2,500");
+        dlg().TxtPointAmt.SetText("500");
+        posting::SaleToPost toPost = OnScreens();
+        toPost.sale.pointsGivenFor = c.givenFor;
+        const size_t before = ui->Boxes().size();
+        EXPECT_FALSE(posting::SaleSave(toPost));
+        EXPECT_EQ(fake.Trace().find('M'), std::string::npos) << fake.Trace();  // never committed
+        EXPECT_EQ(fake.Count("Update comm_Member_Deposit_info"), 0);
+        ASSERT_EQ(ui->Boxes().size(), before + 1);
+        EXPECT_EQ(ui->Boxes()[before].prompt, c.told);
     }
 }
 
