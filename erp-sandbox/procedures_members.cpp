@@ -5,6 +5,7 @@
 
 #include "erp-sandbox/errors.h"
 #include "erp-sandbox/procedures.h"
+#include "platform/db/error.h"
 #include "platform/sys/clock.h"
 
 namespace erp_sandbox {
@@ -149,6 +150,15 @@ db::ResultSet MemberSave(ProcContext& ctx, const ProcArgs& a) {
     a.Expect("Moriq_Sp_Comm_Member_SAVE", 24);
     const std::string company = a.Text(0);
     std::string mid = a.Text(3);
+    // One card, one member: the ERP's key refuses a card number another live
+    // member holds.
+    const std::string card = a.Text(4);
+    if (!card.empty() && !ctx.db.Query("select 1 from Comm_Member where Admin_Code = ? and Off_ID = ? and "
+                                       "ifnull(STTS, '0') <> '9' and MID <> ?",
+                                       {company, card, mid})
+                              .rows.empty())
+        throw db::Error(db::kErrIntegrityViolation,
+                        "[ERP sandbox] Moriq_Sp_Comm_Member_SAVE: card number " + card + " is held by another member");
     const bool known = KnownMember(ctx, company, mid);
     if (!known) {
         if (mid.empty()) mid = NextMemberId(ctx, company);

@@ -241,10 +241,17 @@ void Frm_Member::BtnCancel_Click() {
 
 void Frm_Member::BtnDelete_Click() {
     if (Tab1.SelectedIndex() == kTabMembers) {
+        const std::string mid = vb::Trim(TxtMid.Text());
         if (!MemberDelete()) return;
         forms::MsgBox(members_text::kMemberDeleted);
         MemberClear();
-        BtnSearch_Click();
+        // The list drops the member at once, without searching (and asking) again.
+        for (int row = sps.MaxRows(); row >= 1; --row) {
+            if (vb::Trim(sps.GetText(1, row)) != mid) continue;
+            sps.DeleteRows(row, 1);
+            sps.SetMaxRows(sps.MaxRows() - 1);
+        }
+        SetMode(sps.DataRowCnt() == 0 ? "N" : "U");
     } else if (Tab1.SelectedIndex() == kTabGrades) {
         if (!GradeDelete()) return;
         forms::MsgBox(members_text::kGradeDeleted);

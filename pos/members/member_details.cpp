@@ -18,6 +18,7 @@
 #include "pos/members/member_rules.h"
 #include "pos/members/member_texts.h"
 #include "pos/sale/globals.h"
+#include "pos/sale/typed_number.h"
 
 void Frm_Member::MemberClear() {
     FormControlClear(*this);
@@ -135,9 +136,20 @@ bool Frm_Member::MemberSave() {
         return false;
     }
     if (vb::Trim(TxtDeposit.Text()).empty()) TxtDeposit.SetText("0");
-    if (!vb::IsNumeric(vb::Trim(TxtDeposit.Text()))) {
-        forms::MsgBox(members_text::kDepositNotNumber);
+    // The balance is money the books keep in whole won: read by the till's
+    // one rule for typed figures, never rounded.
+    const typed_number::Reading typed = typed_number::Read(TxtDeposit.Text());
+    if (!typed.Taken()) {
+        forms::MsgBox(typed.refusal == typed_number::Refusal::TooLarge ? members_text::DepositTooLarge()
+                      : typed.refusal == typed_number::Refusal::Fraction ? members_text::kDepositNotWhole
+                                                                          : members_text::kDepositNotNumber);
         TxtDeposit.SetFocus();
+        return false;
+    }
+    // One card, one member: a number another live member holds is refused.
+    const std::string offId = vb::Trim(TxtOffID.Text());
+    if (!offId.empty() && !OffIdFree(offId)) {
+        TxtOffID.SetFocus();
         return false;
     }
     const std::string mid = vb::Trim(TxtMid.Text());
@@ -153,8 +165,9 @@ bool Frm_Member::MemberSave() {
         // Points earned at a till while the pane was open must not be
         // overwritten: an existing member's balance is read again now,
         // unless the cashier changed it in the box.
-        std::string deposit = vb::Trim(TxtDeposit.Text());
-        const bool edited = TxtDeposit.Enabled() && deposit != (loadedDeposit_.empty() ? "0" : loadedDeposit_);
+        const std::string boxText = vb::Trim(TxtDeposit.Text());
+        const bool edited = TxtDeposit.Enabled() && boxText != (loadedDeposit_.empty() ? "0" : loadedDeposit_);
+        std::string deposit = vb::Format(typed.value, "0");
         if (!mid.empty() && !edited) {
             std::string current;
             if (CurrentDeposit(mid, current)) deposit = current;
@@ -207,7 +220,8 @@ bool Frm_Member::MemberDelete() {
         return false;
     }
     const std::string name = vb::Trim(TxtMname.Text());
-    if (forms::MsgBox(members_text::MemberDeleteAsk(name), forms::vbYesNo + forms::vbQuestion,
+    // 아니요 is the default: a held Enter deletes nobody.
+    if (forms::MsgBox(members_text::MemberDeleteAsk(name), forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2,
                       members_text::kDeleteTitle) != forms::vbYes)
         return false;
     return ExecuteOrShow(MemberDeleteSql(G_AdminCode, mid));

@@ -5,6 +5,9 @@
 //   forms::MsgBox(members_text::OnlineMemberUnusable(name), forms::vbCritical);
 #include <string>
 
+#include "platform/vb/format.h"
+#include "pos/sale/typed_number.h"
+
 namespace members_text {
 
 // The member search: more characters than the box takes.
@@ -43,6 +46,11 @@ inline std::string OffIdTaken(const std::string& offId, const std::string& name)
 }
 // The points balance box holds no number.
 inline const char* const kDepositNotNumber = "적립금은 숫자로 넣어주세요.";
+// The balance is not whole won, or more than the till carries.
+inline const char* const kDepositNotWhole = "적립금은 원 단위(소수점 없이)로 넣어주세요.";
+inline std::string DepositTooLarge() {
+    return "적립금은 " + vb::Format(typed_number::kLargest, "#,##0") + "원 이하로 넣어주세요.";
+}
 
 // ---- member grades ----
 inline const char* const kGradeNameMissing = "등급명을 넣어주세요";

@@ -56,8 +56,9 @@ std::string DiscountRefusal(std::int64_t goodsTotal, std::int64_t gradeDiscount,
     if (discount < 0 || discount > total)
         return gradeDiscount > 0 ? orders_text::DiscountOverGradeRoom(Won(total), Won(gradeDiscount))
                                  : orders_text::DiscountOutOfRange(Won(total));
-    if (points < 0 || (points > 0 && !pointsOffered)) return orders_text::kPointsNotOffered;
+    if (points != 0 && !pointsOffered) return orders_text::kPointsNotOffered;
     const std::int64_t room = std::min(balance, total - discount);
+    if (points < 0) return orders_text::PointsBelowZero(Won(std::max<std::int64_t>(room, 0)));
     if (points > room) return orders_text::PointsOverRoom(Won(std::max<std::int64_t>(room, 0)));
     return "";
 }

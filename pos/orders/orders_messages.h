@@ -39,6 +39,9 @@ inline std::string DiscountOverGradeRoom(const std::string& roomWon, const std::
 inline std::string PointsOverRoom(const std::string& roomWon) {
     return "적립금할인은 사용가능 적립금과 할인 후 금액 중 적은 금액(" + roomWon + "원) 이하로 입력하세요.";
 }
+inline std::string PointsBelowZero(const std::string& roomWon) {
+    return "적립금할인은 0원 이상, 사용가능 적립금과 할인 후 금액 중 적은 금액(" + roomWon + "원) 이하로 입력하세요.";
+}
 inline std::string DiscountNotWholeWon(const std::string& maxWon) {
     return "매출할인은 " + maxWon + "원 이하의 원 단위 금액으로 입력하세요.";
 }

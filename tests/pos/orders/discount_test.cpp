@@ -31,7 +31,9 @@ TEST(DiscountChecks, AmountsWithinTheGoodsTotalAndTheBalance) {
         {10000, "2000", "5001", 5000, true, "적은 금액(5,000원)"},  // beyond the balance
         {10000, "8000", "2001", 5000, true, "적은 금액(2,000원)"},  // beyond what the discount leaves
         {10000, "8000", "2000", 5000, true, "", 8000, 2000},
-        {10000, "0", "-1", 5000, true, "적립금할인을 사용할 수 없습니다"},
+        {10000, "0", "-1", 5000, true, "적립금할인은 0원 이상, 사용가능 적립금과 할인 후 금액 중 적은 금액(5,000원)"},
+        {10000, "0", "-100", 5000, true, "적립금할인은 0원 이상"},  // the member has points: not "cannot use"
+        {10000, "0", "-100", 0, false, "적립금할인을 사용할 수 없습니다"},
         {10000, "0", "100", 5000, false, "적립금할인을 사용할 수 없습니다"},
         {-3000, "1", "0", 0, false, "상품금액 합계 0원 이하"},  // a return sale takes no discount
         // Whole won only: the amount checked is the amount the line carries.
