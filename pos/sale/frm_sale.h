@@ -208,6 +208,10 @@ public:
     bool MemberMayChange(const std::string& next);
     // The member the sale's points lines were given for ("" when none says).
     std::string PointsGivenFor() const;
+    // A card number the books give to several members (made before one card
+    // had one member): true when the cashier, asked, wants to choose among
+    // them; true at once for a card of one member.
+    bool CardChooserWanted(const std::string& card);
 
     // ---- a finished sale back on screen (meachul_load.cpp) ----
     bool DataSelect_MeaChul_info(const std::string& SlNo);

@@ -44,7 +44,41 @@ std::vector<int> PointsRows(const forms::Spread& g) {
     return rows;
 }
 
+// The names of the live members holding the card number `card` ("" when
+// the books could not be read: told already).
+std::vector<std::string> CardHolders(const std::string& card) {
+    std::vector<std::string> names;
+    (void)sale_steps::WithErrorPath([&] {
+        sale_steps::OpenMain();
+        sale_steps::Select("Select isnull(MName, '') From Comm_Member Where Admin_Code = '" +
+                           db::SqlText(G_AdminCode) + "' and Off_ID = '" + db::SqlText(card) +
+                           "' and stts <> '9' Order By MID");
+        while (!G_AdoRs.Eof()) {
+            names.push_back(vb::Trim(G_AdoRs[0].Value().TextOrEmpty()));
+            G_AdoRs.MoveNext();
+        }
+        sale_steps::CloseMain();
+        return true;
+    });
+    return names;
+}
+
 }  // namespace
+
+bool Frm_Sale::CardChooserWanted(const std::string& card) {
+    const std::vector<std::string> holders = CardHolders(card);
+    if (holders.size() < 2) return true;
+    std::string names;
+    for (const std::string& n : holders) names += (names.empty() ? "" : ", ") + n;
+    // A box takes only the cashier's deliberate keys: a code scanned after
+    // the card never opens the list, let alone picks a member in it.
+    if (forms::MsgBox(sale_text::CardOfSeveralMembers(card, static_cast<int>(holders.size()), names),
+                      forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2,
+                      sale_text::kCardOfSeveralTitle) == forms::vbYes)
+        return true;
+    TxtBarcode.SetText("");
+    return false;
+}
 
 std::string Frm_Sale::PointsGivenFor() const {
     for (int row : PointsRows(sps)) {
@@ -152,6 +186,8 @@ void Frm_Sale::MemberFind() {
     const long length = vb::Len(vb::Trim(vb::Replace(TxtBarcode.Text(), ",", "")));
     f.OptionPos = static_cast<std::int16_t>(length == G_Member_Find_Len ? 2 : 1);
     f.OptionStr = vb::Trim(vb::Replace(TxtBarcode.Text(), "ㅉㅉ", "WW"));
+    // A card the books give to several members: the cashier is asked first.
+    if (f.OptionPos == 2 && !CardChooserWanted(f.OptionStr)) return;
     f.SetCaption("회원정보조회");
     f.Show(forms::vbModal);
     const CodeFindAnswer& answer = f.Answer();

@@ -114,6 +114,12 @@ inline std::string PointsGoWithMember(const std::string& points, const std::stri
            "님의 적립금입니다.\r\n회원을 빼거나 바꾸면 적립금할인을 지웁니다. 회원을 바꾸시겠습니까?";
 }
 inline constexpr const char* kMemberChangeTitle = "회원변경";
+// The books give one card number to several members.
+inline std::string CardOfSeveralMembers(const std::string& card, int count, const std::string& names) {
+    return "회원번호 " + card + " 를 " + std::to_string(count) + "명의 회원(" + names +
+           ")이 함께 쓰고 있습니다.\r\n회원 목록에서 회원을 고르시겠습니까?";
+}
+inline constexpr const char* kCardOfSeveralTitle = "회원선택";
 // Points on a sale with no member, or with a member other than the one they
 // were given for: nothing is posted.
 inline std::string PointsWithoutMember(const std::string& points) {

@@ -9,6 +9,7 @@
 #include "platform/vb/format.h"
 #include "platform/vb/numbers.h"
 #include "platform/vb/strings.h"
+#include "pos/foundation/code_find.h"
 #include "pos/foundation/database.h"
 #include "pos/members/frm_member.h"
 #include "pos/members/member_rules.h"
@@ -103,6 +104,45 @@ TEST_F(RegisterOnSandbox, ADeletedMemberLeavesTheListAtOnce) {
     EXPECT_EQ(ui->Boxes()[boxes].defaultButton, forms::vbDefaultButton2);
     EXPECT_EQ(reg().sps.DataRowCnt(), 0);
     EXPECT_EQ(Scalar("select STTS from Comm_Member where MID = 'M000002'").TextOrEmpty(), "9");
+}
+
+// Two members on one card (made before the register refused it): a scan of
+// the card asks first, with 아니요 the default, so the codes scanned after it
+// never reach the list; 예 opens the list and the cashier picks.
+class CardOfTwoMembers : public SaleSandboxTest {
+protected:
+    void SetUp() override {
+        SaleSandboxTest::SetUp();
+        Execute(
+            "insert into Comm_Member (Admin_Code, MID, Off_ID, MName, STTS, membergrade) values ('pelmardoxi', "
+            "'M000099', 'MQ00000003', 'dup', '0', '')");
+        StartSale();
+        ui->AutoAnswerOk(true);
+    }
+};
+
+TEST_F(CardOfTwoMembers, AScanOfTheCardAsksBeforeTheList) {
+    const size_t boxes = ui->Boxes().size();
+    ui->Answer(forms::vbNo, "이철수, dup");
+    Scan("MQ00000003");
+    ui->Verify();
+    ASSERT_GT(ui->Boxes().size(), boxes);
+    EXPECT_EQ(ui->Boxes()[boxes].defaultButton, forms::vbDefaultButton2);
+    EXPECT_EQ(sale().LblOffID.Tag(), "");
+    Scan(DemoGoods{1}.Barcode());  // the next scan is goods on the sale
+    EXPECT_EQ(sale().sps.DataRowCnt(), 1);
+
+    ui->Answer(forms::vbYes, "이철수, dup");
+    ui->OnModal<forms::Form>("Frm_Comm_CodeFind", [](forms::Form& f) {
+        auto& finder = dynamic_cast<Frm_Comm_CodeFind&>(f);
+        ASSERT_EQ(finder.sps.MaxRows(), 2);
+        for (int row = 1; row <= 2; ++row)
+            if (finder.sps.GetText(1, row) == "M000003") forms::user::DblClickCell(finder.sps, 1, row);
+    });
+    Scan("MQ00000003");
+    ui->Verify();
+    EXPECT_EQ(sale().LblOffID.Tag(), "M000003");
+    EXPECT_EQ(sale().LblOffName.Caption(), "이철수");
 }
 
 }  // namespace
