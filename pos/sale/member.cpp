@@ -44,7 +44,7 @@ std::vector<int> PointsRows(const forms::Spread& g) {
     return rows;
 }
 
-// The names of the live members holding the card number `card` ("" when
+// The names of the live members holding the card number `card` (none when
 // the books could not be read: told already).
 std::vector<std::string> CardHolders(const std::string& card) {
     std::vector<std::string> names;

@@ -11,7 +11,8 @@
 //   not taken;
 // - after a Tab: the code still reaches the barcode box, no button;
 // - after a member card the till found no member for: the next code
-//   replaces the refused text.
+//   replaces the refused text;
+// - behind a member card the books give to two members: it picks no member.
 // Each reads the books, the statement log (each code looked up whole, once)
 // and the card host's log.
 //
@@ -36,6 +37,8 @@ constexpr const char* kHoldBox = "보류전환 및 조회";
 constexpr const char* kMemberFinder = "회원정보조회";
 constexpr const char* kRemovedMember = "MQ00000005";  // the demo's member card of a removed member
 constexpr const char* kNoSlip = "OT209912319999";     // a slip barcode the books do not hold
+constexpr const char* kCardOfTwo = "MQ00000003";      // the demo's card of 이철수, given to a second member
+constexpr const char* kCardOfTwoAsk = "회원선택";
 
 class KeysWhereMeant : public DesktopTest {
 protected:
@@ -285,6 +288,32 @@ TEST_P(KeysWhereMeant, AScanAfterAnUnknownMemberCardIsSold) {
     ASSERT_TRUE(Scan(a));
     EXPECT_EQ(Lookups(), lookups + 1);
     EXPECT_EQ(till.FindWindow(kMemberFinder), 0UL);
+    ASSERT_TRUE(PayCash());
+    EXPECT_EQ(LastSlipLines(), a + " x 1");
+}
+
+// A member card the books give to two members (made before the register
+// refused a card another member holds) asks before the member list opens: a
+// code scanned right behind the card answers nothing and opens no list; the
+// cashier is told it was not taken, and scanned again it is sold.
+TEST_P(KeysWhereMeant, AScanBehindACardOfTwoMembersPicksNoMember) {
+    till.Company().Run(
+        "insert into Comm_Member (Admin_Code, MID, Off_ID, MName, STTS, membergrade) select Admin_Code, 'M000099', "
+        "Off_ID, 'dup', '0', '' from Comm_Member where MID = 'M000003'");
+    const std::string a = DemoBarcode(51);
+    const size_t lookups = Lookups();
+    till.Key(ScannerKeys({kCardOfTwo}), 8);
+    ASSERT_NE(WithKeyboard(kCardOfTwoAsk), 0UL);
+    till.Key(ScannerKeys({a}), 8);
+    Shot("card_of_two_after_scan");
+    ASSERT_NE(WithKeyboard(kCardOfTwoAsk), 0UL) << "the scan answered the question";
+    EXPECT_EQ(till.FindWindow(kMemberFinder), 0UL);
+    till.KeyAfterPause("alt+n");
+    ASSERT_TRUE(till.WaitWindowGone(kCardOfTwoAsk));
+    ASSERT_TRUE(ToldNotTaken());
+    EXPECT_EQ(till.FindWindow(kMemberFinder), 0UL) << "the scan opened the member list";
+    EXPECT_EQ(Lookups(), lookups) << "the code typed at the question was looked up";
+    ASSERT_TRUE(Scan(a));
     ASSERT_TRUE(PayCash());
     EXPECT_EQ(LastSlipLines(), a + " x 1");
 }
