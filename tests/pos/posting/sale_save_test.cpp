@@ -192,6 +192,22 @@ TEST_F(SaleSave, PointsTheBooksNoLongerHoldAreNotSpent) {
     }
 }
 
+// Points beyond what the member held when the screen read the balance (a
+// held sale brought back after the points were spent) are refused without
+// blaming another till: the balance has not changed since it was read.
+TEST_F(SaleSave, PointsBeyondTheBalanceReadAreNotBlamedOnAnotherTill) {
+    Member();
+    sale().LblOffPoint.SetCaption("200");
+    fake.On("Select isnull(Deposit, 0)").Rows({"d"}, {{200}});
+    G_PointLocation = "0";
+    dlg().TxtCashAmt.SetText("2,500");
+    dlg().TxtKelJaeAmt.SetText("2,500");
+    dlg().TxtPointAmt.SetText("500");
+    EXPECT_FALSE(posting::SaleSave(OnScreens()));
+    EXPECT_EQ(fake.Trace().find('M'), std::string::npos) << fake.Trace();
+    EXPECT_EQ(Prompts(), std::vector<std::string>{posting::msg::PointsOverBalance("500", "200")});
+}
+
 // Points are posted only for the member they were given for: a sale whose
 // points have no member, or whose points line names another member, is
 // rolled back and the cashier told why, in one box; a held Enter cannot
