@@ -1,3 +1,4 @@
+#include <bit>
 #include <type_traits>
 
 #include "platform/forms/spread.h"
@@ -167,10 +168,10 @@ bool Spread::Looks::PutNumberCell(int decimals, bool separator, bool lock, std::
     if (set_ || entries_[0] != 0) return false;
     std::array<std::uint64_t, kInPlace> packed{};
     static_assert(kInPlace >= 4);
-    if (!Pack(static_cast<std::uint64_t>(LookNumber(&StyleSet::type)), CellType::Number, seq + 1, packed[0]) ||
-        !Pack(static_cast<std::uint64_t>(LookNumber(&StyleSet::decimals)), decimals, seq + 2, packed[1]) ||
-        !Pack(static_cast<std::uint64_t>(LookNumber(&StyleSet::separator)), separator, seq + 3, packed[2]) ||
-        !Pack(static_cast<std::uint64_t>(LookNumber(&StyleSet::lock)), lock, seq + 4, packed[3]))
+    if (!Pack(static_cast<std::uint64_t>(LookNumber(&StyleSet::type)), CellType::Number, seq, packed[0]) ||
+        !Pack(static_cast<std::uint64_t>(LookNumber(&StyleSet::decimals)), decimals, seq, packed[1]) ||
+        !Pack(static_cast<std::uint64_t>(LookNumber(&StyleSet::separator)), separator, seq, packed[2]) ||
+        !Pack(static_cast<std::uint64_t>(LookNumber(&StyleSet::lock)), lock, seq, packed[3]))
         return false;
     entries_ = packed;
     return true;
@@ -203,6 +204,115 @@ void Spread::Looks::Spill() {
 }
 
 // ---------------------------------------------------------------------------
+// The table of the cells' looks
+
+namespace {
+// A setting's value as bits, for remembering what was put.
+template <class T>
+std::uint64_t BitsOf(const T& v) {
+    if constexpr (std::is_same_v<T, double>)
+        return std::bit_cast<std::uint64_t>(v);
+    else
+        return static_cast<std::uint64_t>(static_cast<long long>(v));
+}
+constexpr std::uint32_t kNumberCell = 15;  // not a setting's number: the four of a number cell
+}  // namespace
+
+std::size_t Spread::LooksTable::KeyHash::operator()(const std::array<std::uint64_t, 4>& k) const {
+    std::uint64_t h = 0x9E3779B97F4A7C15ull;
+    for (const std::uint64_t e : k) h = (h ^ e) * 0x100000001B3ull + (h >> 29);
+    return static_cast<std::size_t>(h);
+}
+
+Spread::LooksTable::LooksTable() { items_.emplace_back(); }
+
+std::uint32_t Spread::LooksTable::Intern(Looks&& l) {
+    std::array<std::uint64_t, 4> key{};
+    if (l.InPlace(key)) {
+        if (key[0] == 0) return 0;  // nothing set
+        const auto [at, added] = byEntries_.try_emplace(key, static_cast<std::uint32_t>(items_.size()));
+        if (!added) return at->second;
+    }
+    // Looks kept in a StyleSet are few (a font's face, a system colour):
+    // each stays apart.
+    items_.push_back(std::move(l));
+    return static_cast<std::uint32_t>(items_.size() - 1);
+}
+
+template <class T>
+std::uint32_t Spread::LooksTable::Put(std::uint32_t from, Slot<T> StyleSet::*slot, const T& value, std::uint64_t seq) {
+    if constexpr (std::is_same_v<T, std::string>) {
+        Looks l = items_[from];
+        l.Put(slot, value, seq);
+        return Intern(std::move(l));
+    } else {
+        // A list's cells take the same setting one after another: what the
+        // last such put made is made again without a copy or a look-up.
+        const auto number = static_cast<std::uint32_t>(LookNumber(slot));
+        const std::uint64_t bits = BitsOf(value);
+        Remembered& r = recent_[(from * 31u + number * 7u + static_cast<std::uint32_t>(bits) +
+                                 static_cast<std::uint32_t>(seq)) % recent_.size()];
+        if (r.from == from && r.number == number && r.value == bits && r.seq == seq) return r.to;
+        Looks l = items_[from];
+        l.Put(slot, value, seq);
+        const std::uint32_t to = Intern(std::move(l));
+        r = {from, to, number, bits, seq};
+        return to;
+    }
+}
+
+std::uint32_t Spread::LooksTable::NumberCell(int decimals, bool separator, bool lock, std::uint64_t seq) {
+    const std::uint64_t bits = static_cast<std::uint64_t>(decimals) << 2 | (separator ? 2u : 0u) | (lock ? 1u : 0u);
+    Remembered& r = recent_[(kNumberCell * 7u + static_cast<std::uint32_t>(bits) + static_cast<std::uint32_t>(seq)) %
+                            recent_.size()];
+    if (r.from == 0 && r.number == kNumberCell && r.value == bits && r.seq == seq) return r.to;
+    Looks l;
+    if (!l.PutNumberCell(decimals, separator, lock, seq)) return 0;
+    const std::uint32_t to = Intern(std::move(l));
+    r = {0, to, kNumberCell, bits, seq};
+    return to;
+}
+
+template <class ForEachId>
+void Spread::LooksTable::Compact(ForEachId forEachId) {
+    constexpr std::uint32_t unseen = UINT32_MAX;
+    std::vector<std::uint32_t> renumbered(items_.size(), unseen);
+    std::vector<Looks> kept(1);
+    renumbered[0] = 0;
+    forEachId([&](std::uint32_t& id) {
+        if (renumbered[id] == unseen) {
+            renumbered[id] = static_cast<std::uint32_t>(kept.size());
+            kept.push_back(std::move(items_[id]));
+        }
+        id = renumbered[id];
+    });
+    items_ = std::move(kept);
+    byEntries_.clear();
+    std::array<std::uint64_t, 4> key{};
+    for (std::size_t id = 1; id < items_.size(); ++id)
+        if (items_[id].InPlace(key)) byEntries_.emplace(key, static_cast<std::uint32_t>(id));
+    recent_.fill({});
+    liveAtLast_ = items_.size();
+}
+
+void Spread::CompactLooks() {
+    looks_.Compact([this](auto renumber) {
+        for (Data* d : {&data_, &design_})
+            for (std::vector<Cell>& column : d->cells)
+                for (Cell& c : column) renumber(c.looks);
+    });
+}
+
+template std::uint32_t Spread::LooksTable::Put(std::uint32_t, Slot<bool> StyleSet::*, const bool&, std::uint64_t);
+template std::uint32_t Spread::LooksTable::Put(std::uint32_t, Slot<Color> StyleSet::*, const Color&, std::uint64_t);
+template std::uint32_t Spread::LooksTable::Put(std::uint32_t, Slot<double> StyleSet::*, const double&, std::uint64_t);
+template std::uint32_t Spread::LooksTable::Put(std::uint32_t, Slot<int> StyleSet::*, const int&, std::uint64_t);
+template std::uint32_t Spread::LooksTable::Put(std::uint32_t, Slot<forms::CellType> StyleSet::*,
+                                               const forms::CellType&, std::uint64_t);
+template std::uint32_t Spread::LooksTable::Put(std::uint32_t, Slot<std::string> StyleSet::*, const std::string&,
+                                               std::uint64_t);
+
+// ---------------------------------------------------------------------------
 // The cascade
 
 template <class T>
@@ -218,7 +328,7 @@ T Spread::CellLook(const Slot<T>& column, int col, int row, Slot<T> StyleSet::*s
     const RowInfo& r = rows_[static_cast<size_t>(row)];
     Slot<T> own, rowWide;
     if (r.looks.Get(slot, rowWide) && rowWide.seq > best->seq) best = &rowWide;
-    if (At(col, row).looks.Get(slot, own) && own.seq > best->seq) best = &own;
+    if (LooksOf(At(col, row)).Get(slot, own) && own.seq > best->seq) best = &own;
     return best->seq > 0 ? best->v : fallback;
 }
 
@@ -253,7 +363,7 @@ bool Spread::InNumberRange(const Cell& c, int col, int row, double v) const {
     // Most cells and rows set no range of their own: the column's (or the
     // sheet's) is theirs, found without reading their looks twice.
     constexpr std::uint32_t range = 1u << LookNumber(&StyleSet::floatMin) | 1u << LookNumber(&StyleSet::floatMax);
-    if (!c.looks.MayHold(range) && !rows_[static_cast<size_t>(row)].looks.MayHold(range))
+    if (!LooksOf(c).MayHold(range) && !rows_[static_cast<size_t>(row)].looks.MayHold(range))
         return !(v < (columnMin.seq > 0 ? columnMin.v : unset.floatMin) ||
                  v > (columnMax.seq > 0 ? columnMax.v : unset.floatMax));
     return !(v < CellLook(columnMin, col, row, &StyleSet::floatMin, unset.floatMin) ||
@@ -379,14 +489,11 @@ std::vector<double> Spread::MaxTextColWidths(int first, int last) const {
         1u << LookNumber(&StyleSet::type) | 1u << LookNumber(&StyleSet::decimals) |
         1u << LookNumber(&StyleSet::separator) | 1u << LookNumber(&StyleSet::fontSize) |
         1u << LookNumber(&StyleSet::bold);
-    const std::size_t stride = cols_.size();
-    if (walk) EmptyStaleRows();  // the rows are walked below without At
     for (int r = 1; walk && r <= MaxRows(); ++r) {
         WidthLooks rowWide{};
         NewerWidthLooks(rows_[static_cast<size_t>(r)].looks, rowWide);
         const bool rowSets = rowWide.type.seq > 0 || rowWide.decimals.seq > 0 || rowWide.separator.seq > 0 ||
                              rowWide.size.seq > 0 || rowWide.bold.seq > 0;
-        const Cell* rowCells = &cells_[static_cast<size_t>(r) * stride];
         for (int col = from; col <= to; ++col) {
             Column& column = columns[static_cast<size_t>(col - from)];
             if (col == 0) {
@@ -394,13 +501,13 @@ std::vector<double> Spread::MaxTextColWidths(int first, int last) const {
                 continue;
             }
             if (column.noted) continue;
-            const Cell& c = rowCells[col];
+            const Cell& c = At(col, r);
             const WidthLooks* cell = &column.width;
             WidthLooks merged;
-            if (rowSets || c.looks.MayHold(widthNumbers)) {
+            if (rowSets || LooksOf(c).MayHold(widthNumbers)) {
                 merged = column.width;
                 if (rowSets) NewerWidthLooks(rowWide, merged);
-                NewerWidthLooks(c.looks, merged);
+                NewerWidthLooks(LooksOf(c), merged);
                 cell = &merged;
             }
             // A text cell shows its text as stored.
@@ -431,7 +538,7 @@ std::vector<double> Spread::MaxTextColWidths(int first, int last) const {
 Spread::LookSources Spread::SourcesOf(int col, int row) const {
     LookSources at;
     if (row >= 0 && col >= 0) {
-        if (const Cell* c = CellAt(col, row)) at.own = &c->looks;
+        if (const Cell* c = CellAt(col, row)) at.own = &LooksOf(*c);
     }
     if (row >= 0 && row <= MaxRows()) at.row = &rows_[static_cast<size_t>(row)].looks;
     if (col >= 0 && col <= MaxCols()) at.column = &cols_[static_cast<size_t>(col)].style;
@@ -508,7 +615,8 @@ CellStyle Spread::Resolved(int col, int row) const {
 
 template <class T>
 void Spread::SetStyleAtCursor(Slot<T> StyleSet::*slot, const T& value) {
-    std::uint64_t stamp = ++seq_;
+    const bool oneCell = row_ != -1 && col_ != -1;
+    const std::uint64_t stamp = oneCell ? CellStamp() : WideStamp();
     auto put = [&](StyleSet& s) {
         (s.*slot).v = value;
         (s.*slot).seq = stamp;
@@ -527,7 +635,7 @@ void Spread::SetStyleAtCursor(Slot<T> StyleSet::*slot, const T& value) {
     } else {
         Cell* c = CellAt(col_, row_);
         if (!c) return;
-        c->looks.Put(slot, value, stamp);
+        PutLook(*c, slot, value, stamp);
         Notify(GridPart::Cell, col_, row_);
     }
 }
@@ -553,11 +661,12 @@ void Spread::SetNumberCell(int col, int row, double v, int decimals, bool separa
     Cell* c = col >= 1 && row >= 1 ? CellAt(col, row) : nullptr;
     if (!c) return;
     if (!IsWhole(v)) {
-        // The looks stamped in the order the four calls stamp them; the
+        // The looks stamped as the three calls stamp them; the
         // notice SetNumber gives for the cell covers them.
-        c->looks.Put(&StyleSet::type, CellType::Number, ++seq_);
-        c->looks.Put(&StyleSet::decimals, std::clamp(decimals, 0, 15), ++seq_);
-        c->looks.Put(&StyleSet::separator, separator, ++seq_);
+        const std::uint64_t stamp = CellStamp();
+        PutLook(*c, &StyleSet::type, CellType::Number, stamp);
+        PutLook(*c, &StyleSet::decimals, std::clamp(decimals, 0, 15), stamp);
+        PutLook(*c, &StyleSet::separator, separator, stamp);
         SetNumber(col, row, v);
         return;
     }
@@ -567,9 +676,10 @@ void Spread::SetNumberCell(int col, int row, double v, int decimals, bool separa
 
 void Spread::StoreWholeNumberCell(Cell& c, int col, int row, double v, int decimals, bool separator) {
     decimals = std::clamp(decimals, 0, 15);
-    c.looks.Put(&StyleSet::type, CellType::Number, ++seq_);
-    c.looks.Put(&StyleSet::decimals, decimals, ++seq_);
-    c.looks.Put(&StyleSet::separator, separator, ++seq_);
+    const std::uint64_t stamp = CellStamp();
+    PutLook(c, &StyleSet::type, CellType::Number, stamp);
+    PutLook(c, &StyleSet::decimals, decimals, stamp);
+    PutLook(c, &StyleSet::separator, separator, stamp);
     // As SetNumber takes a whole number into a number cell, the type and
     // decimals being the ones just set (the newest settings of the cell).
     if (edit_.active && edit_.col == col && edit_.row == row) CancelEdit();
@@ -579,10 +689,10 @@ void Spread::StoreWholeNumberCell(Cell& c, int col, int row, double v, int decim
 void Spread::SetCellLock(int col, int row, bool on) {
     if (col >= 0 && row >= 0) {
         // One cell: as SetLock at the cursor on it, the cursor left alone.
-        const std::uint64_t stamp = ++seq_;
+        const std::uint64_t stamp = CellStamp();
         Cell* c = CellAt(col, row);
         if (!c) return;
-        c->looks.Put(&StyleSet::lock, on, stamp);
+        PutLook(*c, &StyleSet::lock, on, stamp);
         Notify(GridPart::Cell, col, row);
         return;
     }
