@@ -352,6 +352,8 @@ public:
                     if (!finder.IsLoaded() || !w || !w->isVisible() || paints.Paints() == 0) return closer.start();
                     shown = paints.LastPaint();
                     foundRows_ = finder.sps.MaxRows();
+                    // The list is shown: later paints are no longer its own.
+                    paints.onPaint = nullptr;
                     if (ends) {
                         // The grid has the keyboard: Ctrl+End to its last row.
                         ends->push_back(TimeToLastPaint([w] { return w; }, [this] {
@@ -564,7 +566,6 @@ bool RunScreens(const std::string& title, std::vector<Screen> screens, Measured&
 // grid and the answer of a closed list give their memory back.
 void TenLists(const std::string& title, Screen finder, bool judged) {
     if (!Chosen(finder.name + ", ten lists")) return;
-    finder.click();  // the dialog's own first making, out of the count
     Settle();
     const double before = ResidentMb();
     for (int i = 0; i < 10; ++i) {
@@ -656,11 +657,12 @@ int main(int argc, char** argv) {
             Screen every = till.Finder("code finder 100,000 matches", "88010", /*ctrlEnd=*/true);
             every.limit = LongListLimit;
             every.limitText = kLongListText;
+            // Before any other list: the memory before the first.
+            TenLists(where + ", 100,000 goods", till.Finder("code finder 100,000 matches", "88010"), qt);
             std::vector<Screen> screens = {
                 till.Stock("stock state 100,000 goods", large.dir / "Moriq_pelmardoxi.sqlite"),
                 till.Finder("code finder 10,000 matches", "88010000"), every};
             right = RunScreens(where + ", 100,000 goods", screens, m, qt) && right;
-            TenLists(where + ", 100,000 goods", till.Finder("code finder 100,000 matches", "88010"), qt);
         }
     }
     Compare(window, headless);
