@@ -388,6 +388,9 @@ private:
         // `seq`, as Put called for each leaves them. False, with nothing set,
         // when the looks hold a setting or the stamp does not fit in place.
         bool PutNumberCell(int decimals, bool separator, bool lock, std::uint64_t seq);
+        // The number a setting is kept under in place (0 for a text).
+        template <class T>
+        static std::uint32_t Number(Slot<T> StyleSet::*slot);
         // Whether any font setting is made here.
         bool HasFont() const;
         // Whether a setting numbered in `numbers` (bit n for number n) may
