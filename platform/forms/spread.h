@@ -16,9 +16,14 @@
 // InsertRows/DeleteRows move rows but, like the original control, leave
 // MaxRows alone: the caller raises or lowers it.
 //
-// The class is written in five files: spread.cpp (size, cells, rows and
+// Cells are kept column by column: a column none of whose cells was ever
+// written holds none, and the looks of cells are kept once each in a table
+// (a list's cells share them), so a long list costs about its texts.
+//
+// The class is written in these files: spread.cpp (size, cells, rows and
 // columns, the sheet), spread_style.cpp (the style cascade, and the widths
-// of the texts it shows), spread_input.cpp
+// of the texts it shows), spread_looks.cpp (the table of the cells' looks),
+// spread_writer.cpp (a list's cells written in one step), spread_input.cpp
 // (active cell, selection, clicks, keys and cell editing),
 // spread_numbers.cpp (how number cells read and show numbers) and
 // spread_notices.cpp (what is told to the backend, and when).
