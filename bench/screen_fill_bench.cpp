@@ -21,10 +21,15 @@
 // Then, for information, the same screens on the headless forms against their
 // statements, and each screen in the window against the headless forms.
 // Target: every screen within 1.5x its statement or within 16 ms of it (one
-// frame of the screen), whichever is looser.
+// frame of the screen), whichever is looser; the code finder listing all
+// 100,000 goods (`88010`) within 100 ms of the Enter or, where its statement
+// takes longer, within 1.2x of it, then Ctrl+End painted within 100 ms, and
+// the program's resident memory after ten such lists, each closed, within
+// 30 MB of what it was before them.
 // FILL_SCREENS='member;finder 1,000' runs only the screens whose names hold one
 // of those texts, FILL_SIDES=window (or headless) only that side: for profiling.
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QEvent>
@@ -151,6 +156,12 @@ struct Screen {
     std::function<double()> timedClick = {};
     // For the stock screen: its company file, for the floor pair.
     std::filesystem::path floorFile = {};
+    // A limit of its own against its statement (else Limit's), and its text.
+    std::function<double(const bench::PairResult&)> limit = {};
+    std::string limitText = {};
+    // For a finder whose last list is then run through with Ctrl+End: the
+    // nanoseconds from that key to the last paint it caused, each list.
+    std::shared_ptr<std::vector<double>> ctrlEnd = {};
 };
 
 // The paints of one window: it sees every event the program hands out. A
@@ -312,11 +323,14 @@ public:
         return s;
     }
 
-    Screen Finder(const std::string& name, const std::string& typed) {
+    // `ctrlEnd`: once the list is painted, Ctrl+End is sent too and timed
+    // to its last paint (the window side only).
+    Screen Finder(const std::string& name, const std::string& typed, bool ctrlEnd = false) {
         auto& finder = forms::Instance<Frm_Comm_CodeFind>();
+        auto ends = ctrlEnd && qt_ ? std::make_shared<std::vector<double>>() : nullptr;
         // The time from the Enter to the end of the dialog's last paint with
         // its rows; it is closed then, out of the count.
-        auto timedClick = [this, typed, &finder] {
+        auto timedClick = [this, typed, &finder, ends] {
             foundRows_ = -1;
             // Typed first, as a cashier types before the Enter: the box shows
             // its text before the clock starts.
@@ -338,6 +352,19 @@ public:
                     if (!finder.IsLoaded() || !w || !w->isVisible() || paints.Paints() == 0) return closer.start();
                     shown = paints.LastPaint();
                     foundRows_ = finder.sps.MaxRows();
+                    // The list is shown: later paints are no longer its own.
+                    paints.onPaint = nullptr;
+                    if (ends) {
+                        // The grid has the keyboard: Ctrl+End to its last row.
+                        ends->push_back(TimeToLastPaint([w] { return w; }, [this] {
+                            return x_->CtrlKey(bench::XDisplay::kEnd);
+                        }));
+                        if (finder.sps.ActiveRow() != foundRows_) {
+                            std::fprintf(stderr, "Ctrl+End left the finder on row %d of %d\n",
+                                         finder.sps.ActiveRow(), foundRows_);
+                            std::exit(1);
+                        }
+                    }
                     finder.Unload();
                     closed.quit();
                 });
@@ -366,15 +393,17 @@ public:
             Settle();
             return std::chrono::duration<double, std::nano>(shown - start).count();
         };
-        return {name,
-                [timedClick, &finder] {
-                    timedClick();
-                    return finder.LastQuery();
-                },
-                [timedClick] { timedClick(); },
-                [this] { return foundRows_; },
-                [] {},
-                timedClick};
+        Screen s{name,
+                 [timedClick, &finder] {
+                     timedClick();
+                     return finder.LastQuery();
+                 },
+                 [timedClick] { timedClick(); },
+                 [this] { return foundRows_; },
+                 [] {},
+                 timedClick};
+        s.ctrlEnd = ends;
+        return s;
     }
 
     Screen DayReport() {
@@ -455,7 +484,23 @@ int Walk(db::Connection& bare, const std::string& sql) {
 // The target of a screen against its statement: 1.5 times the statement, or
 // the statement and 16 ms, whichever is more.
 double Limit(const bench::PairResult& r) { return std::max(1.5 * r.reference_ns, r.reference_ns + 16e6); }
-const bench::Target kTarget{"<= 1.5x or +16 ms", [](const bench::PairResult& r) { return r.ours_ns <= Limit(r); }};
+constexpr const char* kLimitText = "<= 1.5x or +16 ms";
+// A list far longer than a screen: painted within 100 ms of the Enter, or
+// where its statement alone takes longer, within 1.2 times the statement.
+double LongListLimit(const bench::PairResult& r) { return std::max(100e6, 1.2 * r.reference_ns); }
+constexpr const char* kLongListText = "<= 100 ms or 1.2x";
+constexpr double kCtrlEndLimitMs = 100;
+constexpr double kTenListsLimitMb = 30;
+
+// The program's resident memory, in MB.
+double ResidentMb() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1e6;
+}
 
 struct Measured {
     std::map<std::string, bench::PairResult> results;
@@ -487,13 +532,26 @@ bool RunScreens(const std::string& title, std::vector<Screen> screens, Measured&
             return ns;
         };
         // (The headless side: from the click to its return.)
-        const bench::Target target = judged ? kTarget : bench::Target::Information();
+        const auto limit = s.limit ? s.limit : Limit;
+        const bench::Target target =
+            judged ? bench::Target{s.limit ? s.limitText : kLimitText,
+                                   [limit](const bench::PairResult& r) { return r.ours_ns <= limit(r); }}
+                   : bench::Target::Information();
         const bench::PairResult r = s.timedClick
                                         ? table.RunSelfTimed(s.name + " vs statement", timedOurs, reference, target)
                                         : table.Run(s.name + " vs statement", 1, 0, ours, reference, target);
         m.results[s.name] = r;
         m.rows[s.name] = rows;
-        std::printf("  (grid rows: %d; statement rows: %d; limit %.2f ms)\n", rows, walked, Limit(r) / 1e6);
+        std::printf("  (grid rows: %d; statement rows: %d; limit %.2f ms)\n", rows, walked, limit(r) / 1e6);
+        if (s.ctrlEnd && !s.ctrlEnd->empty()) {
+            std::vector<double> ends = *s.ctrlEnd;
+            std::sort(ends.begin(), ends.end());
+            const double median = ends[ends.size() / 2] / 1e6;
+            const bool met = median <= kCtrlEndLimitMs;
+            std::printf("%-40s %11.2f ms (median of %zu)  <= %.0f ms%s\n", (s.name + ", Ctrl+End").c_str(), median,
+                        ends.size(), kCtrlEndLimitMs, judged ? (met ? " met" : " MISSED") : "");
+            if (judged) bench::Judge(met, title + ": " + s.name + ", Ctrl+End to the last row painted");
+        }
         if (rows < 1 || walked < 1 || rows + 2 < walked) right = false;
         if (judged && !s.floorFile.empty())
             right = bench::StockFloor(table, s.name, statement, bare, s.floorFile) && right;
@@ -502,6 +560,24 @@ bool RunScreens(const std::string& title, std::vector<Screen> screens, Measured&
     }
     bare.Close();
     return right;
+}
+
+// The resident memory before a list and after ten of them, each closed: the
+// grid and the answer of a closed list give their memory back.
+void TenLists(const std::string& title, Screen finder, bool judged) {
+    if (!Chosen(finder.name + ", ten lists")) return;
+    Settle();
+    const double before = ResidentMb();
+    for (int i = 0; i < 10; ++i) {
+        finder.click();
+        Settle();
+    }
+    const double after = ResidentMb(), grown = after - before;
+    const bool met = grown <= kTenListsLimitMb;
+    std::printf("%-40s %+9.1f MB (%.1f MB before, %.1f after, %d rows each)  <= +%.0f MB%s\n",
+                (finder.name + ", memory after ten lists").c_str(), grown, before, after, finder.rows(),
+                kTenListsLimitMb, judged ? (met ? " met" : " MISSED") : "");
+    if (judged) bench::Judge(met, title + ": " + finder.name + ", memory after ten lists");
 }
 
 void Compare(const Measured& window, const Measured& headless) {
@@ -578,9 +654,14 @@ int main(int argc, char** argv) {
         {
             db::SetDefaultBackend(erp_sandbox::MakeBackend(large.manage));
             Till till(qt ? x.get() : nullptr, argc, argv);
+            Screen every = till.Finder("code finder 100,000 matches", "88010", /*ctrlEnd=*/true);
+            every.limit = LongListLimit;
+            every.limitText = kLongListText;
+            // Before any other list: the memory before the first.
+            TenLists(where + ", 100,000 goods", till.Finder("code finder 100,000 matches", "88010"), qt);
             std::vector<Screen> screens = {
                 till.Stock("stock state 100,000 goods", large.dir / "Moriq_pelmardoxi.sqlite"),
-                till.Finder("code finder 10,000 matches", "88010000")};
+                till.Finder("code finder 10,000 matches", "88010000"), every};
             right = RunScreens(where + ", 100,000 goods", screens, m, qt) && right;
         }
     }

@@ -11,6 +11,9 @@
 // - the code finder's list: "88010" typed into the barcode box and its Enter,
 //   to the last paint of the finder dialog with its 1,000 matches (closed
 //   then, out of the count), on the 1,000-goods sandbox.
+// - scans at the first line of a sale and at its lines 181 to 200 (20 each);
+// - idle: the program's wakeups a second with the sale window at rest
+//   (voluntary context switches of its main thread over 3 s), target <= 5.
 // Printed: median and 95th percentile; target one frame of a 60 Hz screen:
 // median <= 16.7 ms and 95th percentile <= 33 ms (two frames). For
 // information, the finder's lookup statement of the same barcodes (or of the
@@ -36,6 +39,7 @@
 #include "platform/db/connection.h"
 #include "platform/forms/forms.h"
 #include "platform/forms/headless.h"
+#include "platform/forms/input.h"
 #include "platform/forms/qt/qt_backend.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/config.h"
@@ -51,6 +55,12 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr int kScans = 60, kFinds = 50, kLinesPerSale = 20;
+// Scans timed at the first line of a sale, and at its lines 181 to 200.
+constexpr int kEdgeScans = 20, kLongSale = 200;
+// Idle, the program wakes no more than this a second (a text cursor's
+// blinking), measured over kIdleSeconds.
+constexpr double kIdleWakeups = 5;
+constexpr int kIdleSeconds = 3;
 // How long the display must stay unpainted before its last paint counts as
 // the last: far beyond the gap between a scan's paints, short beside a
 // cashier's next key.
@@ -170,8 +180,9 @@ public:
 
     // The Enter of a typed barcode to the last paint of its line: ms, or a
     // negative number when the line did not come.
-    double Scan(const std::string& code) {
-        if (sale_->sps.MaxRows() >= kLinesPerSale) {
+    // `lines`: the sale is emptied first once it has that many.
+    double Scan(const std::string& code, int lines = kLinesPerSale) {
+        if (sale_->sps.MaxRows() >= lines) {
             sale_->sps.SetMaxRows(0);
             Rest();
         }
@@ -210,7 +221,43 @@ public:
         return listed && shown == rows ? Ms(end - sent) : -1;
     }
 
+    // A new sale of `lines` lines, one goods each, scanned as the box takes
+    // a scanner's Enter (untimed).
+    bool SaleOf(const std::vector<std::string>& codes, int lines) {
+        sale_->sps.SetMaxRows(0);
+        for (std::size_t i = 0; i < codes.size() && sale_->sps.MaxRows() < lines; ++i) {
+            sale_->TxtBarcode.SetText(codes[i]);
+            forms::user::Press(sale_->TxtBarcode, forms::vbKeyReturn);
+        }
+        Rest();
+        return sale_->sps.MaxRows() == lines;
+    }
+
+    // The program's wakeups a second with the sale window at rest: the
+    // voluntary context switches of its main thread (each a return from
+    // waiting for an event) over kIdleSeconds.
+    double IdleWakeupsPerSecond() {
+        sale_->TxtBarcode.SetText("");
+        Rest();
+        const long before = Switches();
+        QEventLoop idle;
+        QTimer::singleShot(kIdleSeconds * 1000, &idle, &QEventLoop::quit);
+        idle.exec();
+        return static_cast<double>(Switches() - before - 1) / kIdleSeconds;
+    }
+
 private:
+    static long Switches() {
+        long n = -1;
+        if (FILE* f = std::fopen("/proc/thread-self/status", "r")) {
+            char line[256];
+            while (std::fgets(line, sizeof line, f))
+                if (std::sscanf(line, "voluntary_ctxt_switches: %ld", &n) == 1) break;
+            std::fclose(f);
+        }
+        return n;
+    }
+
     // The sale window active for Qt and with X's input focus: the keys
     // XTest sends go to it.
     bool HasKeyboard() {
@@ -256,7 +303,7 @@ bool RunCount(bench::XDisplay& x, const bench::PoleDisplay& pole, int goods, int
     {
         WindowTill till(x, argc, argv);
         std::vector<std::string> barcodes;
-        for (int i = 0; i < kScans + 5; ++i)
+        for (int i = 0; i < std::max(kScans + 5, kLongSale + kEdgeScans); ++i)
             barcodes.push_back(erp_sandbox::DemoBarcode(1 + static_cast<int>((i * 7919L) % goods)));
         // Five scans first: the finder's connection, fonts and caches warm.
         for (int i = 0; i < 5 && right; ++i) right = till.Scan(barcodes[static_cast<size_t>(kScans + i)]) >= 0;
@@ -283,6 +330,26 @@ bool RunCount(bench::XDisplay& x, const bench::PoleDisplay& pole, int goods, int
         Header("the sale window under a window manager, " + bench::Thousands(goods) +
                " goods: Enter's X key event to the last paint (X DAMAGE)");
         if (right) Line("scan to line painted, " + bench::Thousands(goods), scans, lookupMs);
+        // At the first line of a sale, and at the end of a long one.
+        std::vector<double> first, last;
+        for (int i = 0; i < kEdgeScans && right; ++i) {
+            first.push_back(till.Scan(barcodes[static_cast<size_t>(i)], 1));
+            right = first.back() >= 0;
+        }
+        if (right) Line("scan at line 1, " + bench::Thousands(goods), first, lookupMs);
+        right = right && till.SaleOf(barcodes, kLongSale - kEdgeScans);
+        for (int i = 0; i < kEdgeScans && right; ++i) {
+            last.push_back(till.Scan(barcodes[static_cast<size_t>(kLongSale - kEdgeScans + i)], kLongSale));
+            right = last.back() >= 0;
+        }
+        if (right) Line("scan at lines 181-200, " + bench::Thousands(goods), last, lookupMs);
+        if (right) {
+            const double wakeups = till.IdleWakeupsPerSecond();
+            const bool met = wakeups <= kIdleWakeups;
+            std::printf("%-34s %7.1f /s  over %d s  <= %.0f /s %s\n", "idle wakeups", wakeups, kIdleSeconds,
+                        kIdleWakeups, met ? "met" : "MISSED");
+            bench::Judge(met, "idle wakeups " + std::to_string(wakeups) + " a second");
+        }
 
         if (goods == 1000 && right) {
             const std::string text = "88010";

@@ -33,7 +33,7 @@ namespace bench {
 
 class XDisplay {
 public:
-    static constexpr uint32_t kReturn = 0xff0d, kEscape = 0xff1b;
+    static constexpr uint32_t kReturn = 0xff0d, kEscape = 0xff1b, kEnd = 0xff57, kControl = 0xffe3;
 
     XDisplay() {
         int screenNumber = 0;
@@ -105,6 +105,18 @@ public:
         const auto sent = Clock::now();
         xcb_test_fake_input(c_, XCB_KEY_PRESS, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
         xcb_test_fake_input(c_, XCB_KEY_RELEASE, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        xcb_flush(c_);
+        return sent;
+    }
+    // A key pressed while Control is held (Ctrl+End, say); answers when the
+    // press was sent.
+    Clock::time_point CtrlKey(uint32_t keysym) {
+        const xcb_keycode_t ctrl = KeyCode(kControl), code = KeyCode(keysym);
+        xcb_test_fake_input(c_, XCB_KEY_PRESS, ctrl, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        const auto sent = Clock::now();
+        xcb_test_fake_input(c_, XCB_KEY_PRESS, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        xcb_test_fake_input(c_, XCB_KEY_RELEASE, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        xcb_test_fake_input(c_, XCB_KEY_RELEASE, ctrl, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
         xcb_flush(c_);
         return sent;
     }

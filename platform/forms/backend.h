@@ -96,6 +96,8 @@ public:
     virtual void Repaint(Form&, Control*) {}
     virtual void ScreenPointerChanged(int) {}
     virtual void ClipboardChanged(const std::string&) {}
+    // An event source was added or removed (Runtime::EventSources).
+    virtual void EventSourcesChanged() {}
 
     // ---- services ----
     // Runs a nested event loop (or, headless, the test's driver) for a form

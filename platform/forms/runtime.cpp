@@ -146,13 +146,15 @@ void Runtime::ResetForTests() {
     sources_.clear();
 }
 
-int Runtime::AddEventSource(std::function<void()> poll) {
-    sources_.push_back({++lastSource_, std::move(poll)});
+int Runtime::AddEventSource(std::function<void()> poll, int fd) {
+    sources_.push_back({++lastSource_, std::move(poll), fd});
+    if (backend_) backend_->EventSourcesChanged();
     return lastSource_;
 }
 
 void Runtime::RemoveEventSource(int id) {
     std::erase_if(sources_, [id](const Source& s) { return s.id == id; });
+    if (backend_) backend_->EventSourcesChanged();
 }
 
 void Runtime::PollEventSources() {
@@ -190,7 +192,7 @@ void PostKey(int keyCode, int shift) {
     rt.backend().InputPosted();
 }
 
-int AddEventSource(std::function<void()> poll) { return Runtime::Get().AddEventSource(std::move(poll)); }
+int AddEventSource(std::function<void()> poll, int fd) { return Runtime::Get().AddEventSource(std::move(poll), fd); }
 void RemoveEventSource(int id) { Runtime::Get().RemoveEventSource(id); }
 
 void End(int code) {

@@ -108,9 +108,17 @@ public:
     void FormGone(Form* f);
     Control*& Capture() { return capture_; }
     int& InputDepth() { return inputDepth_; }
-    int AddEventSource(std::function<void()> poll);
+    int AddEventSource(std::function<void()> poll, int fd = -1);
     void RemoveEventSource(int id);
     void PollEventSources();
+    // A device's poll, and the file descriptor that turns readable when it
+    // has something (-1: none, the poll is called now and then).
+    struct Source {
+        int id;
+        std::function<void()> poll;
+        int fd = -1;
+    };
+    const std::vector<Source>& EventSources() const { return sources_; }
 
 private:
     Runtime() = default;
@@ -123,10 +131,6 @@ private:
     std::deque<PostedKey> posted_;
     Control* capture_ = nullptr;
     int inputDepth_ = 0;
-    struct Source {
-        int id;
-        std::function<void()> poll;
-    };
     std::vector<Source> sources_;
     int lastSource_ = 0;
 };
@@ -152,8 +156,10 @@ int WaitEvents(double seconds);
 void PostKey(int keyCode, int shift = 0);
 
 // A function that DoEvents calls to let a device raise its events (the
-// serial-port control's receive event). Answers an id for removal.
-int AddEventSource(std::function<void()> poll);
+// serial-port control's receive event). Answers an id for removal. With
+// `fd`, a file descriptor that turns readable when the device has something,
+// the windows' loops call it when that happens instead of now and then.
+int AddEventSource(std::function<void()> poll, int fd = -1);
 void RemoveEventSource(int id);
 
 // Reports an action the runtime or a test cannot carry out (an unexpected

@@ -47,56 +47,27 @@ template <class T>
 void Reserve(std::vector<T>& v, size_t count) {
     if (count > v.capacity()) v.reserve(std::max(count, 2 * v.capacity()));
 }
+// Room kept past what a column needs: a list emptied to be filled again
+// keeps it, a long list emptied for good gives it back.
+constexpr size_t kKeptCells = 4096;
 }  // namespace
 
-void Spread::ResizeRows(int n) {
-    const size_t want = static_cast<size_t>(n) + 1, had = rows_.size(), stride = cols_.size();
-    if (want <= had) {
-        // Rows left to empty past the new count are spare cells again.
-        staleTo_ = std::min(staleTo_, want);
-        if (staleFrom_ >= staleTo_) staleFrom_ = staleTo_ = 0;
-        rows_.resize(want);
-        return;
-    }
-    Reserve(rows_, want);
-    rows_.resize(want);
-    // Cells past the last row stay made (with the room of their texts) and
-    // are emptied when rows come back over them, in the columns ever
-    // written: each such row when it is first reached (At). Rows still to
-    // empty from before join them when they lie just before; else they are
-    // emptied now, so those left to empty stay one block.
-    const size_t written = std::min(writtenCols_, stride);
-    const size_t until = std::min(want, (cells_.size() + stride - 1) / stride);  // rows over kept cells
-    if (written > 0 && until > had) {
-        if (staleFrom_ < staleTo_ && staleTo_ != had) EmptyStaleRows();
-        if (staleFrom_ >= staleTo_) {
-            staleFrom_ = had;
-            staleCols_ = 0;
-        }
-        staleTo_ = until;
-        staleCols_ = std::max(staleCols_, written);
-    }
-    const size_t need = want * stride;
-    if (need > cells_.size()) {
-        Reserve(cells_, need);
-        cells_.resize(need);
-    }
+const Spread::Cell& Spread::NoCell() {
+    static const Cell none;
+    return none;
 }
 
-void Spread::EmptyStaleRows(size_t row) const {
-    if (row < staleFrom_ || staleFrom_ >= staleTo_) return;
-    const size_t stride = cols_.size(), through = std::min(row + 1, staleTo_);
-    // The rows lie apart: the cells two rows on are asked for while a row
-    // is emptied, as a plain sweep would have them fetched.
-    for (size_t r = staleFrom_; r < through; ++r) {
-        if (r + 2 < staleTo_) {
-            const char* ahead = reinterpret_cast<const char*>(&cells_[(r + 2) * stride]);
-            for (size_t b = 0; b < staleCols_ * sizeof(Cell); b += 64) __builtin_prefetch(ahead + b, 1);
-        }
-        for (size_t c = 0; c < staleCols_; ++c) cells_[r * stride + c].Clear();
+void Spread::ResizeRows(int n) {
+    const size_t want = static_cast<size_t>(n) + 1;
+    if (want > rows_.size()) Reserve(rows_, want);
+    rows_.resize(want);
+    for (std::vector<Cell>& column : cells_) {
+        if (column.empty()) continue;  // never written: nothing to keep
+        if (want > column.size()) Reserve(column, want);
+        column.resize(want);
+        if (column.capacity() > kKeptCells && column.capacity() > 4 * want) column.shrink_to_fit();
     }
-    staleFrom_ = through;
-    if (staleFrom_ >= staleTo_) staleFrom_ = staleTo_ = 0;
+    if (rows_.capacity() > kKeptCells && rows_.capacity() > 4 * want) rows_.shrink_to_fit();
 }
 
 void Spread::SetMaxRows(int n) {
@@ -124,7 +95,6 @@ void Spread::SetMaxCols(int n) {
     if (n < 0) n = 0;
     if (n == MaxCols()) return;
     if (edit_.active && edit_.col > n) CancelEdit();
-    EmptyStaleRows();
     if (n == 0)
         data_.activeCol = 1;
     else if (data_.activeCol > n)
@@ -132,34 +102,15 @@ void Spread::SetMaxCols(int n) {
     const size_t old = cols_.size(), want = static_cast<size_t>(n) + 1;
     cols_.resize(want);
     for (size_t c = old; c < want; ++c) cols_[c].width = 9;
-    // The cells laid out again for the new row length, in the same block.
-    // Cells past the last row stay made (spare, emptied when rows come over
-    // them), so a grid given its columns again at each fill makes no cells.
-    const size_t rows = rows_.size();
-    if (want > old) {
-        if (rows * want > cells_.size()) {
-            Reserve(cells_, rows * want);
-            cells_.resize(rows * want);
-        }
-        for (size_t r = rows; r-- > 0;) {
-            if (r > 0)  // row 0 stays where it is
-                for (size_t c = old; c-- > 0;) cells_[r * want + c] = std::move(cells_[r * old + c]);
-            for (size_t c = old; c < want; ++c) cells_[r * want + c].Clear();
-        }
-    } else {
-        for (size_t r = 1; r < rows; ++r)
-            for (size_t c = 0; c < want; ++c) cells_[r * want + c] = std::move(cells_[r * old + c]);
-    }
-    // The rows' cells kept their columns; spare cells, laid out for the old
-    // row length, may hold something at any column of the new one.
-    writtenCols_ = cells_.size() > rows * want ? want : std::min(writtenCols_, want);
+    // A column added holds no cells until one of them is written.
+    cells_.resize(want);
     Notify(GridPart::Size);
 }
 
 int Spread::DataRowCnt() const {
     for (int r = MaxRows(); r >= 1; --r)
         for (int c = 1; c <= MaxCols(); ++c)
-            if (!CellAt(c, r)->raw.empty()) return r;
+            if (!At(c, r).raw.empty()) return r;
     return 0;
 }
 
@@ -167,7 +118,7 @@ int Spread::DataColCnt() const {
     int last = 0;
     for (int r = 1; r <= MaxRows(); ++r)
         for (int c = MaxCols(); c > last; --c)
-            if (!CellAt(c, r)->raw.empty()) {
+            if (!At(c, r).raw.empty()) {
                 last = c;
                 break;
             }
@@ -488,41 +439,37 @@ void Spread::SetColHeaders(const std::vector<std::string>& headers) {
 void Spread::InsertRows(int row, int n) {
     if (row < 1 || row > MaxRows() || n <= 0) return;
     if (edit_.active) CancelEdit();
-    EmptyStaleRows();
     const int max = MaxRows();
     n = std::min(n, max - row + 1);
     // Rows row..max-n move down by n; the last n fall off; n blank rows
     // take their place.
-    const size_t stride = cols_.size(), at = static_cast<size_t>(row), count = static_cast<size_t>(n),
-                 end = static_cast<size_t>(max) + 1;
-    std::move_backward(rows_.begin() + static_cast<std::ptrdiff_t>(at),
-                       rows_.begin() + static_cast<std::ptrdiff_t>(end - count),
-                       rows_.begin() + static_cast<std::ptrdiff_t>(end));
-    std::fill(rows_.begin() + static_cast<std::ptrdiff_t>(at), rows_.begin() + static_cast<std::ptrdiff_t>(at + count),
-              RowInfo{});
-    std::move_backward(cells_.begin() + static_cast<std::ptrdiff_t>(at * stride),
-                       cells_.begin() + static_cast<std::ptrdiff_t>((end - count) * stride),
-                       cells_.begin() + static_cast<std::ptrdiff_t>(end * stride));
-    for (size_t i = at * stride; i < (at + count) * stride; ++i) cells_[i].Clear();
+    const auto at = static_cast<std::ptrdiff_t>(row), count = static_cast<std::ptrdiff_t>(n),
+               end = static_cast<std::ptrdiff_t>(max) + 1;
+    std::move_backward(rows_.begin() + at, rows_.begin() + (end - count), rows_.begin() + end);
+    std::fill(rows_.begin() + at, rows_.begin() + at + count, RowInfo{});
+    for (std::vector<Cell>& column : cells_) {
+        if (column.empty()) continue;
+        std::move_backward(column.begin() + at, column.begin() + (end - count), column.begin() + end);
+        for (auto i = at; i < at + count; ++i) column[static_cast<size_t>(i)].Clear();
+    }
     Notify(GridPart::Size, 0, row);  // the rows from `row` on moved
 }
 
 void Spread::DeleteRows(int row, int n) {
     if (row < 1 || row > MaxRows() || n <= 0) return;
     if (edit_.active) CancelEdit();
-    EmptyStaleRows();
     const int max = MaxRows();
     n = std::min(n, max - row + 1);
     // Rows below move up by n; n blank rows fill the end.
-    const size_t stride = cols_.size(), at = static_cast<size_t>(row), count = static_cast<size_t>(n),
-                 end = static_cast<size_t>(max) + 1;
-    std::move(rows_.begin() + static_cast<std::ptrdiff_t>(at + count), rows_.end(),
-              rows_.begin() + static_cast<std::ptrdiff_t>(at));
-    std::fill(rows_.begin() + static_cast<std::ptrdiff_t>(end - count), rows_.end(), RowInfo{});
-    std::move(cells_.begin() + static_cast<std::ptrdiff_t>((at + count) * stride),
-              cells_.begin() + static_cast<std::ptrdiff_t>(end * stride),
-              cells_.begin() + static_cast<std::ptrdiff_t>(at * stride));
-    for (size_t i = (end - count) * stride; i < end * stride; ++i) cells_[i].Clear();
+    const auto at = static_cast<std::ptrdiff_t>(row), count = static_cast<std::ptrdiff_t>(n),
+               end = static_cast<std::ptrdiff_t>(max) + 1;
+    std::move(rows_.begin() + at + count, rows_.end(), rows_.begin() + at);
+    std::fill(rows_.begin() + (end - count), rows_.end(), RowInfo{});
+    for (std::vector<Cell>& column : cells_) {
+        if (column.empty()) continue;
+        std::move(column.begin() + at + count, column.begin() + end, column.begin() + at);
+        for (auto i = end - count; i < end; ++i) column[static_cast<size_t>(i)].Clear();
+    }
     Notify(GridPart::Size, 0, row);  // the rows from `row` on moved
 }
 
@@ -542,31 +489,20 @@ void Spread::SetDisplayColHeaders(bool on) { SetSheet(sheet_.colHeaders, on); }
 
 void Spread::SaveDesign() {
     Control::SaveDesign();
-    EmptyStaleRows();
     design_ = data_;
-    design_.cells.resize(rows_.size() * cols_.size());  // no spare cells
-    designWrittenCols_ = writtenCols_;
 }
 
 void Spread::RestoreDesign() {
     Control::RestoreDesign();
-    // The rows and cells go back to the design's; their blocks keep the
-    // room the grid grew to, and the cells made past the design's stay made
-    // (spare, emptied when rows come back over them), so the form loaded
-    // again fills without taking fresh memory or making its cells anew.
-    // Spare cells laid out for another row length may hold something at
-    // any column of the design's.
-    const bool relaid = cols_.size() != design_.cols.size() && cells_.size() > design_.cells.size();
-    writtenCols_ = relaid ? design_.cols.size() : std::max(writtenCols_, designWrittenCols_);
+    // The grid goes back to the design's, and what a list took beyond it
+    // is given back: the cells are the design's anew, not copied into the
+    // room the list grew.
     data_.sheet = design_.sheet;
     data_.cols = design_.cols;
-    data_.rows = design_.rows;
+    data_.rows = std::vector<RowInfo>(design_.rows);
+    data_.cells = std::vector<std::vector<Cell>>(design_.cells);
     data_.activeCol = design_.activeCol;
     data_.activeRow = design_.activeRow;
-    if (cells_.size() < design_.cells.size()) cells_.resize(design_.cells.size());
-    std::copy(design_.cells.begin(), design_.cells.end(), cells_.begin());
-    // The design's rows are its cells; the rest are spare.
-    staleFrom_ = staleTo_ = 0;
     noted_.clear();
     edit_ = {};
     row_ = col_ = 1;

@@ -16,9 +16,14 @@
 // InsertRows/DeleteRows move rows but, like the original control, leave
 // MaxRows alone: the caller raises or lowers it.
 //
-// The class is written in five files: spread.cpp (size, cells, rows and
+// Cells are kept column by column: a column none of whose cells was ever
+// written holds none, and the looks of cells are kept once each in a table
+// (a list's cells share them), so a long list costs about its texts.
+//
+// The class is written in these files: spread.cpp (size, cells, rows and
 // columns, the sheet), spread_style.cpp (the style cascade, and the widths
-// of the texts it shows), spread_input.cpp
+// of the texts it shows), spread_looks.cpp (the table of the cells' looks),
+// spread_writer.cpp (a list's cells written in one step), spread_input.cpp
 // (active cell, selection, clicks, keys and cell editing),
 // spread_numbers.cpp (how number cells read and show numbers) and
 // spread_notices.cpp (what is told to the backend, and when).
@@ -30,6 +35,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -383,15 +389,25 @@ private:
         template <class F>
         bool VisitInPlace(F f) const;
         // On looks with nothing set, those of a whole-number cell of a list:
-        // its type (a number), decimals, separator and lock stamped seq+1 to
-        // seq+4, as Put called in that order leaves them. False, with nothing
-        // set, when the looks hold a setting or a stamp does not fit in place.
+        // its type (a number), decimals, separator and lock, each stamped
+        // `seq`, as Put called for each leaves them. False, with nothing set,
+        // when the looks hold a setting or the stamp does not fit in place.
         bool PutNumberCell(int decimals, bool separator, bool lock, std::uint64_t seq);
+        // The number a setting is kept under in place (0 for a text).
+        template <class T>
+        static std::uint32_t Number(Slot<T> StyleSet::*slot);
         // Whether any font setting is made here.
         bool HasFont() const;
         // Whether a setting numbered in `numbers` (bit n for number n) may
         // be made here: false only when none is.
         bool MayHold(std::uint32_t numbers) const;
+        // The settings kept in place, as they lie; false when the looks
+        // moved into a StyleSet.
+        bool InPlace(std::array<std::uint64_t, 4>& out) const {
+            if (set_) return false;
+            std::copy(entries_.begin(), entries_.end(), out.begin());
+            return true;
+        }
 
     private:
         static constexpr int kInPlace = 4;
@@ -407,9 +423,47 @@ private:
         std::string tag;
         bool explicitText = false;  // a header cell given its own text
     };
+    // The looks of the grid's cells, each kept once however many cells carry
+    // it: a cell holds the number of its looks. A list's cells written in one
+    // run share their stamps (see CellStamp), so a column of a list carries
+    // one or two looks, not one per cell. Number 0 is nothing set.
+    class LooksTable {
+    public:
+        LooksTable();
+        const Looks& operator[](std::uint32_t id) const { return items_[id]; }
+        // The looks `from` with `slot` set to `value` at `seq`.
+        template <class T>
+        std::uint32_t Put(std::uint32_t from, Slot<T> StyleSet::*slot, const T& value, std::uint64_t seq);
+        // The looks of a whole-number cell of a list (Looks::PutNumberCell),
+        // every setting stamped `seq`; 0 when they do not fit in place.
+        std::uint32_t NumberCell(int decimals, bool separator, bool lock, std::uint64_t seq);
+        // Keeps only the looks `live` hands out (f(id&) for each number in
+        // use, which it renumbers), once the table grew well past those in
+        // use at the last time.
+        bool Crowded() const { return items_.size() > std::max<std::size_t>(4096, 2 * liveAtLast_); }
+        template <class ForEachId>
+        void Compact(ForEachId forEachId);
+
+    private:
+        std::uint32_t Intern(Looks&& l);
+        // What a put made lately: `from` given setting `number` = `value`
+        // at `seq` became `to`.
+        struct Remembered {
+            std::uint32_t from = UINT32_MAX, to = 0, number = 0;
+            std::uint64_t value = 0, seq = 0;
+        };
+        struct KeyHash {
+            std::size_t operator()(const std::array<std::uint64_t, 4>& k) const;
+        };
+        std::vector<Looks> items_;
+        // The looks kept in place, by their settings.
+        std::unordered_map<std::array<std::uint64_t, 4>, std::uint32_t, KeyHash> byEntries_;
+        std::size_t liveAtLast_ = 0;
+        std::array<Remembered, 64> recent_{};
+    };
     struct Cell {
         std::string raw;  // text, or the number as plain digits for a number cell
-        Looks looks;
+        std::uint32_t looks = 0;           // in the grid's LooksTable
         std::unique_ptr<CellExtra> extra;  // none until needed: most cells have none
         Cell() = default;
         Cell(const Cell& o)
@@ -425,14 +479,10 @@ private:
         Cell(Cell&&) noexcept = default;
         Cell& operator=(Cell&&) noexcept = default;
         bool ExplicitText() const { return extra && extra->explicitText; }
-        // Empty again, keeping the room of its texts.
         void Clear() {
             raw.clear();
-            looks.Clear();
-            if (extra) {
-                extra->tag.clear();
-                extra->explicitText = false;
-            }
+            looks = 0;
+            extra.reset();
         }
         const std::string& Tag() const;
         void SetTag(const std::string& t) {
@@ -472,9 +522,11 @@ private:
         Sheet sheet;
         std::vector<ColInfo> cols;
         std::vector<RowInfo> rows;
-        // Every cell, header row and column included, row after row: the
-        // first rows.size() x cols.size(); any after those are spare.
-        std::vector<Cell> cells;
+        // The cells column by column, the header row and column included:
+        // a column holds one cell per row once any of its cells was written,
+        // and none before (all of them empty), so the columns a list never
+        // writes cost nothing however many rows it has.
+        std::vector<std::vector<Cell>> cells;
         int activeCol = 1, activeRow = 1;
     };
     struct EditState {
@@ -568,25 +620,46 @@ private:
     // The cell (col,row) to be written; null outside the grid.
     Cell* CellAt(int col, int row);
     const Cell* CellAt(int col, int row) const;
-    // The cell (col,row), which must be in the grid, to be written.
+    // The cell (col,row), which must be in the grid, to be written: its
+    // column's cells are made if they were not.
     Cell& WrittenAt(int col, int row) {
-        writtenCols_ = std::max(writtenCols_, static_cast<std::size_t>(col) + 1);
-        return const_cast<Cell&>(At(col, row));
+        std::vector<Cell>& column = cells_[static_cast<std::size_t>(col)];
+        if (column.empty()) [[unlikely]]
+            column.resize(rows_.size());
+        return column[static_cast<std::size_t>(row)];
     }
-    // The cell (col,row), which must be in the grid. A row still holding
-    // what it held before it was dropped is emptied first (see staleFrom_).
+    // The cell (col,row), which must be in the grid.
     const Cell& At(int col, int row) const {
-        const auto r = static_cast<std::size_t>(row);
-        if (r >= staleFrom_ && r < staleTo_) [[unlikely]]
-            EmptyStaleRows(r);
-        return cells_[r * cols_.size() + static_cast<std::size_t>(col)];
+        const std::vector<Cell>& column = cells_[static_cast<std::size_t>(col)];
+        return column.empty() ? NoCell() : column[static_cast<std::size_t>(row)];
     }
-    // Empties the rows from staleFrom_ through `row`.
-    void EmptyStaleRows(std::size_t row) const;
-    // Empties every row left to empty: before the cells are walked, moved
-    // or copied other than through At.
-    void EmptyStaleRows() const {
-        if (staleFrom_ < staleTo_) EmptyStaleRows(staleTo_ - 1);
+    // Every cell of a column never written.
+    static const Cell& NoCell();
+    // The looks of a cell.
+    const Looks& LooksOf(const Cell& c) const { return looks_[c.looks]; }
+    // Sets one look of cell `c` (of this grid).
+    template <class T>
+    void PutLook(Cell& c, Slot<T> StyleSet::*slot, const T& value, std::uint64_t seq) {
+        c.looks = looks_.Put(c.looks, slot, value, seq);
+        if (looks_.Crowded()) CompactLooks();
+    }
+    // The looks table keeps only the looks some cell still carries.
+    void CompactLooks();
+    // The stamp of a setting on one cell, and of one on a row, a column or
+    // the sheet. Settings on cells in a row of such calls share one stamp:
+    // a cell's looks are only ever weighed against those of its row, its
+    // column and the sheet, never against another cell's, so stamps that
+    // keep their order against those settings read as one per cell would.
+    std::uint64_t CellStamp() {
+        if (!cellRun_) {
+            ++seq_;
+            cellRun_ = true;
+        }
+        return seq_;
+    }
+    std::uint64_t WideStamp() {
+        cellRun_ = false;
+        return ++seq_;
     }
     std::string Display(const Cell& c, const CellStyle& st, int col, int row) const;
     // The text (col,row) shows: a view of the stored text where it is shown
@@ -619,9 +692,9 @@ private:
     void Hold(GridPart part, int col, int row);
     // The last batch closed: what was gathered is told.
     void TellHeld();
-    // Rows 0..n; the cells' block keeps its room when it shrinks and at
-    // least doubles when it grows, so a grid filled a row at a time costs
-    // little per row and a grid emptied and filled again takes no new memory.
+    // Rows 0..n; a column's cells keep their room when it shrinks a little
+    // and at least double when they grow, so a grid filled a row at a time
+    // costs little per row; a long list emptied gives its room back.
     void ResizeRows(int n);
     void CommitEdit();
     void CancelEdit();
@@ -635,18 +708,10 @@ private:
     Sheet& sheet_;
     std::vector<ColInfo>& cols_;
     std::vector<RowInfo>& rows_;
-    std::vector<Cell>& cells_;
+    std::vector<std::vector<Cell>>& cells_;
+    LooksTable looks_;
     std::uint64_t seq_ = 0;
-    // Every cell of the block, spare ones too, at a column from this one
-    // on holds nothing (was never written since it was made or emptied):
-    // rows coming back over spare cells empty only the columns before it.
-    std::size_t writtenCols_ = 0, designWrittenCols_ = 0;
-    // Rows staleFrom_..staleTo_-1 came back over cells kept from before and
-    // still hold what those held in their first staleCols_ columns: each
-    // is emptied when it is first reached (At), so a fill writing its rows
-    // in order empties each row where it writes it, in one pass over the
-    // cells instead of two. None while staleFrom_ >= staleTo_.
-    mutable std::size_t staleFrom_ = 0, staleTo_ = 0, staleCols_ = 0;
+    bool cellRun_ = false;  // the last stamp went to a cell
     // The longest text of each column, noted as a writer (CellWriter) writes
     // a list into a grid emptied before, so that the widest-text walk
     // (MaxTextColWidths) need not read the cells again. A column's note

@@ -167,10 +167,10 @@ bool Spread::Looks::PutNumberCell(int decimals, bool separator, bool lock, std::
     if (set_ || entries_[0] != 0) return false;
     std::array<std::uint64_t, kInPlace> packed{};
     static_assert(kInPlace >= 4);
-    if (!Pack(static_cast<std::uint64_t>(LookNumber(&StyleSet::type)), CellType::Number, seq + 1, packed[0]) ||
-        !Pack(static_cast<std::uint64_t>(LookNumber(&StyleSet::decimals)), decimals, seq + 2, packed[1]) ||
-        !Pack(static_cast<std::uint64_t>(LookNumber(&StyleSet::separator)), separator, seq + 3, packed[2]) ||
-        !Pack(static_cast<std::uint64_t>(LookNumber(&StyleSet::lock)), lock, seq + 4, packed[3]))
+    if (!Pack(static_cast<std::uint64_t>(LookNumber(&StyleSet::type)), CellType::Number, seq, packed[0]) ||
+        !Pack(static_cast<std::uint64_t>(LookNumber(&StyleSet::decimals)), decimals, seq, packed[1]) ||
+        !Pack(static_cast<std::uint64_t>(LookNumber(&StyleSet::separator)), separator, seq, packed[2]) ||
+        !Pack(static_cast<std::uint64_t>(LookNumber(&StyleSet::lock)), lock, seq, packed[3]))
         return false;
     entries_ = packed;
     return true;
@@ -202,6 +202,25 @@ void Spread::Looks::Spill() {
     }
 }
 
+template <class T>
+std::uint32_t Spread::Looks::Number(Slot<T> StyleSet::*slot) {
+    if constexpr (std::is_same_v<T, std::string>)
+        return 0;
+    else
+        return static_cast<std::uint32_t>(LookNumber(slot));
+}
+
+#define MORIQ_LOOKS_OF(T)                                                               \
+    template void Spread::Looks::Put(Slot<T> StyleSet::*, const T&, std::uint64_t);      \
+    template std::uint32_t Spread::Looks::Number(Slot<T> StyleSet::*);
+MORIQ_LOOKS_OF(bool)
+MORIQ_LOOKS_OF(Color)
+MORIQ_LOOKS_OF(double)
+MORIQ_LOOKS_OF(int)
+MORIQ_LOOKS_OF(forms::CellType)
+MORIQ_LOOKS_OF(std::string)
+#undef MORIQ_LOOKS_OF
+
 // ---------------------------------------------------------------------------
 // The cascade
 
@@ -218,7 +237,7 @@ T Spread::CellLook(const Slot<T>& column, int col, int row, Slot<T> StyleSet::*s
     const RowInfo& r = rows_[static_cast<size_t>(row)];
     Slot<T> own, rowWide;
     if (r.looks.Get(slot, rowWide) && rowWide.seq > best->seq) best = &rowWide;
-    if (At(col, row).looks.Get(slot, own) && own.seq > best->seq) best = &own;
+    if (LooksOf(At(col, row)).Get(slot, own) && own.seq > best->seq) best = &own;
     return best->seq > 0 ? best->v : fallback;
 }
 
@@ -227,7 +246,6 @@ T Spread::DataLook(int col, int row, Slot<T> StyleSet::*slot, const T& fallback)
     return CellLook(ColumnLook(col, slot), col, row, slot, fallback);
 }
 
-template void Spread::Looks::Put(Slot<bool> StyleSet::*, const bool&, std::uint64_t);
 template forms::CellType Spread::DataLook(int, int, Slot<forms::CellType> StyleSet::*, const forms::CellType&) const;
 template int Spread::DataLook(int, int, Slot<int> StyleSet::*, const int&) const;
 template double Spread::DataLook(int, int, Slot<double> StyleSet::*, const double&) const;
@@ -253,7 +271,7 @@ bool Spread::InNumberRange(const Cell& c, int col, int row, double v) const {
     // Most cells and rows set no range of their own: the column's (or the
     // sheet's) is theirs, found without reading their looks twice.
     constexpr std::uint32_t range = 1u << LookNumber(&StyleSet::floatMin) | 1u << LookNumber(&StyleSet::floatMax);
-    if (!c.looks.MayHold(range) && !rows_[static_cast<size_t>(row)].looks.MayHold(range))
+    if (!LooksOf(c).MayHold(range) && !rows_[static_cast<size_t>(row)].looks.MayHold(range))
         return !(v < (columnMin.seq > 0 ? columnMin.v : unset.floatMin) ||
                  v > (columnMax.seq > 0 ? columnMax.v : unset.floatMax));
     return !(v < CellLook(columnMin, col, row, &StyleSet::floatMin, unset.floatMin) ||
@@ -379,14 +397,11 @@ std::vector<double> Spread::MaxTextColWidths(int first, int last) const {
         1u << LookNumber(&StyleSet::type) | 1u << LookNumber(&StyleSet::decimals) |
         1u << LookNumber(&StyleSet::separator) | 1u << LookNumber(&StyleSet::fontSize) |
         1u << LookNumber(&StyleSet::bold);
-    const std::size_t stride = cols_.size();
-    if (walk) EmptyStaleRows();  // the rows are walked below without At
     for (int r = 1; walk && r <= MaxRows(); ++r) {
         WidthLooks rowWide{};
         NewerWidthLooks(rows_[static_cast<size_t>(r)].looks, rowWide);
         const bool rowSets = rowWide.type.seq > 0 || rowWide.decimals.seq > 0 || rowWide.separator.seq > 0 ||
                              rowWide.size.seq > 0 || rowWide.bold.seq > 0;
-        const Cell* rowCells = &cells_[static_cast<size_t>(r) * stride];
         for (int col = from; col <= to; ++col) {
             Column& column = columns[static_cast<size_t>(col - from)];
             if (col == 0) {
@@ -394,13 +409,13 @@ std::vector<double> Spread::MaxTextColWidths(int first, int last) const {
                 continue;
             }
             if (column.noted) continue;
-            const Cell& c = rowCells[col];
+            const Cell& c = At(col, r);
             const WidthLooks* cell = &column.width;
             WidthLooks merged;
-            if (rowSets || c.looks.MayHold(widthNumbers)) {
+            if (rowSets || LooksOf(c).MayHold(widthNumbers)) {
                 merged = column.width;
                 if (rowSets) NewerWidthLooks(rowWide, merged);
-                NewerWidthLooks(c.looks, merged);
+                NewerWidthLooks(LooksOf(c), merged);
                 cell = &merged;
             }
             // A text cell shows its text as stored.
@@ -431,7 +446,7 @@ std::vector<double> Spread::MaxTextColWidths(int first, int last) const {
 Spread::LookSources Spread::SourcesOf(int col, int row) const {
     LookSources at;
     if (row >= 0 && col >= 0) {
-        if (const Cell* c = CellAt(col, row)) at.own = &c->looks;
+        if (const Cell* c = CellAt(col, row)) at.own = &LooksOf(*c);
     }
     if (row >= 0 && row <= MaxRows()) at.row = &rows_[static_cast<size_t>(row)].looks;
     if (col >= 0 && col <= MaxCols()) at.column = &cols_[static_cast<size_t>(col)].style;
@@ -508,7 +523,8 @@ CellStyle Spread::Resolved(int col, int row) const {
 
 template <class T>
 void Spread::SetStyleAtCursor(Slot<T> StyleSet::*slot, const T& value) {
-    std::uint64_t stamp = ++seq_;
+    const bool oneCell = row_ != -1 && col_ != -1;
+    const std::uint64_t stamp = oneCell ? CellStamp() : WideStamp();
     auto put = [&](StyleSet& s) {
         (s.*slot).v = value;
         (s.*slot).seq = stamp;
@@ -527,7 +543,7 @@ void Spread::SetStyleAtCursor(Slot<T> StyleSet::*slot, const T& value) {
     } else {
         Cell* c = CellAt(col_, row_);
         if (!c) return;
-        c->looks.Put(slot, value, stamp);
+        PutLook(*c, slot, value, stamp);
         Notify(GridPart::Cell, col_, row_);
     }
 }
@@ -553,11 +569,12 @@ void Spread::SetNumberCell(int col, int row, double v, int decimals, bool separa
     Cell* c = col >= 1 && row >= 1 ? CellAt(col, row) : nullptr;
     if (!c) return;
     if (!IsWhole(v)) {
-        // The looks stamped in the order the four calls stamp them; the
+        // The looks stamped as the three calls stamp them; the
         // notice SetNumber gives for the cell covers them.
-        c->looks.Put(&StyleSet::type, CellType::Number, ++seq_);
-        c->looks.Put(&StyleSet::decimals, std::clamp(decimals, 0, 15), ++seq_);
-        c->looks.Put(&StyleSet::separator, separator, ++seq_);
+        const std::uint64_t stamp = CellStamp();
+        PutLook(*c, &StyleSet::type, CellType::Number, stamp);
+        PutLook(*c, &StyleSet::decimals, std::clamp(decimals, 0, 15), stamp);
+        PutLook(*c, &StyleSet::separator, separator, stamp);
         SetNumber(col, row, v);
         return;
     }
@@ -567,9 +584,10 @@ void Spread::SetNumberCell(int col, int row, double v, int decimals, bool separa
 
 void Spread::StoreWholeNumberCell(Cell& c, int col, int row, double v, int decimals, bool separator) {
     decimals = std::clamp(decimals, 0, 15);
-    c.looks.Put(&StyleSet::type, CellType::Number, ++seq_);
-    c.looks.Put(&StyleSet::decimals, decimals, ++seq_);
-    c.looks.Put(&StyleSet::separator, separator, ++seq_);
+    const std::uint64_t stamp = CellStamp();
+    PutLook(c, &StyleSet::type, CellType::Number, stamp);
+    PutLook(c, &StyleSet::decimals, decimals, stamp);
+    PutLook(c, &StyleSet::separator, separator, stamp);
     // As SetNumber takes a whole number into a number cell, the type and
     // decimals being the ones just set (the newest settings of the cell).
     if (edit_.active && edit_.col == col && edit_.row == row) CancelEdit();
@@ -579,10 +597,10 @@ void Spread::StoreWholeNumberCell(Cell& c, int col, int row, double v, int decim
 void Spread::SetCellLock(int col, int row, bool on) {
     if (col >= 0 && row >= 0) {
         // One cell: as SetLock at the cursor on it, the cursor left alone.
-        const std::uint64_t stamp = ++seq_;
+        const std::uint64_t stamp = CellStamp();
         Cell* c = CellAt(col, row);
         if (!c) return;
-        c->looks.Put(&StyleSet::lock, on, stamp);
+        PutLook(*c, &StyleSet::lock, on, stamp);
         Notify(GridPart::Cell, col, row);
         return;
     }

@@ -25,7 +25,7 @@ Spread::Cell* Spread::CellWriter::DataCell(int col, int row) {
 void Spread::CellWriter::Written(int col, int row, Cell& c, bool lock) {
     rows_.Add(row, row);
     cols_.Add(col, col);
-    c.looks.Put(&StyleSet::lock, lock, ++s_.seq_);
+    s_.PutLook(c, &StyleSet::lock, lock, s_.CellStamp());
 }
 
 void Spread::CellWriter::Text(int col, int row, std::string_view text, bool lock) {
@@ -41,7 +41,7 @@ void Spread::CellWriter::Text(int col, int row, std::string_view text, bool lock
     // column's type.
     static const forms::CellType unset = CellStyle{}.type;
     forms::CellType type = unset;
-    const bool plain = c->looks.Empty() && s_.rows_[static_cast<size_t>(row)].looks.Empty();
+    const bool plain = c->looks == 0 && s_.rows_[static_cast<size_t>(row)].looks.Empty();
     if (plain) {
         const Slot<forms::CellType>& column = s_.ColumnLook(col, &StyleSet::type);
         if (column.seq > 0) type = column.v;
@@ -72,13 +72,16 @@ void Spread::CellWriter::Number(int col, int row, double v, int decimals, bool s
         s_.SetCellLock(col, row, lock);
         return;
     }
-    const bool plain = c->looks.Empty() && s_.rows_[static_cast<size_t>(row)].looks.Empty();
+    const bool plain = c->looks == 0 && s_.rows_[static_cast<size_t>(row)].looks.Empty();
     const bool editing = s_.edit_.active && s_.edit_.col == col && s_.edit_.row == row;
     decimals = std::clamp(decimals, 0, 15);
-    if (plain && !editing && c->looks.PutNumberCell(decimals, separator, lock, s_.seq_)) {
+    const std::uint32_t numberLooks =
+        plain && !editing ? s_.looks_.NumberCell(decimals, separator, lock, s_.CellStamp()) : 0;
+    if (numberLooks != 0) {
         // The cell and its row set no range: the column's (or the sheet's)
         // is the cell's, as InNumberRange finds it.
-        s_.seq_ += 4;
+        c->looks = numberLooks;
+        if (s_.looks_.Crowded()) s_.CompactLooks();
         rows_.Add(row, row);
         cols_.Add(col, col);
         static const CellStyle unset;
@@ -117,8 +120,9 @@ void Spread::CellWriter::Emphasize(int col, int row) {
     }
     rows_.Add(row, row);
     cols_.Add(col, col);
-    c->looks.Put(&StyleSet::bold, true, ++s_.seq_);
-    c->looks.Put(&StyleSet::underline, true, ++s_.seq_);
+    const std::uint64_t stamp = s_.CellStamp();
+    s_.PutLook(*c, &StyleSet::bold, true, stamp);
+    s_.PutLook(*c, &StyleSet::underline, true, stamp);
     // The row just noted shows bold: its length counts among the bold ones.
     if (NotedWidth* n = s_.NotedAt(col)) {
         if (row != n->through) {

@@ -110,7 +110,7 @@ void MSComm::Open() {
     port->baud = settings.baud;
     port->fd = OpenDevice(where, settings);
     std::weak_ptr<Port> weak = port;
-    port->sourceId = forms::AddEventSource([weak] { Poll(weak); });
+    port->sourceId = forms::AddEventSource([weak] { Poll(weak); }, port->fd);
     port_ = std::move(port);
 }
 

@@ -127,6 +127,9 @@ void Frm_Comm_CodeFind::DataSelect(bool fitNow) {
                 if (!DbSelect(sQryText, 100)) throw vb::Error(vb::Err.Number, vb::Err.Description);
             }
             iColCnt = FillCodeFindGrid(sps, G_AdoRs, iHeaderCnt);
+            // The grid holds the rows now: the answer's own copy of a long
+            // list goes, not kept until the next statement.
+            G_AdoRs.Close();
             if (conn.IsOpen()) conn.Close();
             if (fitNow) GridSize();
             bGridToFit = !fitNow;

@@ -173,24 +173,77 @@ void QtBackend::QuitLoops() {
 // payment dialog without anybody calling DoEvents.
 
 QtBackend::LoopScope::LoopScope(QtBackend& b) : be(b) {
-    if (be.loops_++ == 0) be.pollTimer_->start();
+    if (be.loops_++ == 0) be.SyncSources();
 }
 
 QtBackend::LoopScope::~LoopScope() {
-    if (--be.loops_ == 0) be.pollTimer_->stop();
+    if (--be.loops_ == 0) be.SyncSources();
 }
 
-bool QtBackend::Polling() const { return pollTimer_->isActive(); }
+bool QtBackend::Polling() const {
+    return pollTimer_->isActive() || std::any_of(notifiers_.begin(), notifiers_.end(),
+                                                 [](const QSocketNotifier* n) { return n->isEnabled(); });
+}
+
+void QtBackend::EventSourcesChanged() { SyncSources(); }
+
+void QtBackend::SyncSources() {
+    bool timed = false;
+    std::vector<int> watched;
+    for (const Runtime::Source& s : Runtime::Get().EventSources()) {
+        if (s.fd >= 0)
+            watched.push_back(s.fd);
+        else
+            timed = true;
+    }
+    // A source gone may be the one whose notifier is being handled now: its
+    // notifier goes once that is over.
+    std::erase_if(notifiers_, [&](QSocketNotifier* n) {
+        if (std::find(watched.begin(), watched.end(), static_cast<int>(n->socket())) != watched.end()) return false;
+        n->setEnabled(false);
+        n->deleteLater();
+        return true;
+    });
+    for (const int fd : watched) {
+        if (std::any_of(notifiers_.begin(), notifiers_.end(),
+                        [fd](const QSocketNotifier* n) { return n->socket() == fd; }))
+            continue;
+        auto* n = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+        QObject::connect(n, &QSocketNotifier::activated, this, [this] { PollEventSources(); });
+        notifiers_.push_back(n);
+    }
+    const bool running = loops_ > 0 && !ended_;
+    for (QSocketNotifier* n : notifiers_) n->setEnabled(running && !inPoll_ && !resting_);
+    if (running && timed) {
+        if (!pollTimer_->isActive()) pollTimer_->start();
+    } else {
+        pollTimer_->stop();
+    }
+}
 
 void QtBackend::PollEventSources() {
     // A handler raised by a poll may wait in a loop of its own (a message
     // box): the sources are not polled again until it has returned.
     if (inPoll_ || ended_) return;
     inPoll_ = true;
+    // A readable device stays readable until it is read: its notifier waits
+    // while the poll runs (and what it raised, a box say).
+    for (QSocketNotifier* n : notifiers_) n->setEnabled(false);
     struct Done {
-        bool& flag;
-        ~Done() { flag = false; }
-    } done{inPoll_};
+        QtBackend& be;
+        ~Done() {
+            be.inPoll_ = false;
+            if (be.notifiers_.empty()) {
+                be.SyncSources();
+                return;
+            }
+            be.resting_ = true;
+            QTimer::singleShot(kRestMs, &be, [b = &be] {
+                b->resting_ = false;
+                b->SyncSources();
+            });
+        }
+    } done{*this};
     // The events raised are one action: keys their handlers post run once
     // they returned (or once the handler the poll interrupted returned).
     Route(

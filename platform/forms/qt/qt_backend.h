@@ -19,6 +19,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QSocketNotifier>
 
 #include "platform/forms/box_keys.h"
 #include "platform/forms/forms.h"
@@ -85,11 +86,13 @@ public:
     // came from no widget, so Qt's focus has not moved on its own).
     void Route(const std::function<void()>& action, bool syncFocus = true);
 
-    // How often the event sources (serial ports...) are polled while one of
-    // the backend's loops runs.
+    // How often the event sources without a file descriptor are polled
+    // while one of the backend's loops runs; those with one (serial ports)
+    // are polled when it turns readable, so an idle program is not woken.
     static constexpr int kPollIntervalMs = 30;
-    // Whether the event sources are being polled now (a loop runs).
+    // Whether the event sources are being watched now (a loop runs).
     bool Polling() const;
+    void EventSourcesChanged() override;
 
     // ---- from the windows ----
     // A mouse click on a button, check box or option button.
@@ -179,6 +182,16 @@ private:
     QTimer* pollTimer_ = nullptr;              // polls the event sources while a loop runs
     int loops_ = 0;                            // loops of the backend running now
     bool inPoll_ = false;                      // a poll (and what it raised) is running
+    // One per event source with a file descriptor: enabled while a loop
+    // runs and no poll is running.
+    std::vector<QSocketNotifier*> notifiers_;
+    // A few milliseconds after each poll the notifiers wait on: a device
+    // that stays readable (one hung up) wakes the loop now and then, not
+    // without end.
+    static constexpr int kRestMs = 5;
+    bool resting_ = false;
+    // The timer and the notifiers made to follow the sources and the loops.
+    void SyncSources();
     forms::Control* pressed_ = nullptr;        // the control a mouse button went down on
     forms::Control* dblClicked_ = nullptr;     // its double click: the release makes no click
     forms::Form* pressedForm_ = nullptr;       // a mouse button went down on the form's own area

@@ -1,5 +1,8 @@
 // DoEvents, posted keys, the clipboard, the busy pointer, End, the
 // save-file dialog, runtime errors and the choice of backend at start.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -147,6 +150,49 @@ TEST_F(QtTest, EventSourcesRaiseTheirEventsWhileAModalFormWaits) {
     WaitFor([] { return false; }, 100);
     EXPECT_EQ(reader.polls, polls);
     RemoveEventSource(source);
+}
+
+// A device with a file descriptor (a serial port) is polled when the
+// descriptor turns readable, not now and then: an idle program sleeps.
+TEST_F(QtTest, ADeviceWithADescriptorIsPolledWhenItHasSomethingAndNotBefore) {
+    auto& f = AllKinds();
+    auto& ask = Ask();
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    ASSERT_EQ(::fcntl(fds[0], F_SETFL, O_NONBLOCK), 0);
+    int polls = 0;
+    std::string got;
+    const int source = AddEventSource(
+        [&] {
+            ++polls;
+            char bytes[16];
+            const ssize_t n = ::read(fds[0], bytes, sizeof bytes);
+            if (n <= 0) return;
+            got.append(bytes, static_cast<std::size_t>(n));
+            ask.Unload();
+        },
+        fds[0]);
+    f.Show();
+    int pollsBeforeData = -1;
+    WhenModalForm(ask, [&] {
+        EXPECT_TRUE(ui->Polling());
+        // Several poll intervals with nothing to read, then a byte.
+        QTimer::singleShot(6 * formsqt::QtBackend::kPollIntervalMs, [&] {
+            pollsBeforeData = polls;
+            EXPECT_EQ(::write(fds[1], "7", 1), 1);
+        });
+    });
+    QTimer::singleShot(3000, [&] {
+        if (ask.IsLoaded()) ask.Unload();
+    });
+    ask.Show(vbModal);
+    EXPECT_EQ(pollsBeforeData, 0);
+    EXPECT_EQ(got, "7");
+    EXPECT_EQ(polls, 1);
+    EXPECT_FALSE(ui->Polling());
+    RemoveEventSource(source);
+    ::close(fds[0]);
+    ::close(fds[1]);
 }
 
 TEST_F(QtTest, TheClipboardIsTheSystemsClipboard) {
