@@ -65,6 +65,17 @@ protected:
         ui->Verify();
         return told;
     }
+    // Pays the sale in cash as it stands (OK at once) and answers the points
+    // the dialog showed to be earned; `slip` gets the slip the sale posted.
+    std::string PayCashReadingEarned(std::string& slip) {
+        std::string earned;
+        Pay(sale().BtnCash, [&](Frm_Card& d) {
+            earned = d.TxtPoint_Deposit.Text();
+            forms::user::Click(d.BtnOK);
+        });
+        slip = Text("select max(Sl_No) from Sale_MeaChulM");
+        return earned;
+    }
     // The total of the display's frames until it shows `total`: every frame
     // it showed on the way.
     std::vector<std::string> DisplayUntil(const std::string& total) {

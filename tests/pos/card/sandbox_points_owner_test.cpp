@@ -158,12 +158,8 @@ TEST_F(PointsOwnerOnSandbox, ASlipPaidWhollyByPointsIsRefundedWithoutACard) {
     Scan("MQ00000003");
     for (int i = 0; i < 3; ++i) Scan(DemoGoods{1}.Barcode());
     ASSERT_EQ(Discount("1000", "10340"), "");
-    std::string earned;
-    Pay(sale().BtnCash, [&](Frm_Card& d) {
-        earned = d.TxtPoint_Deposit.Text();
-        forms::user::Click(d.BtnOK);
-    });
-    const std::string slip = Text("select max(Sl_No) from Sale_MeaChulM");
+    std::string slip;
+    const std::string earned = PayCashReadingEarned(slip);
     ASSERT_FALSE(slip.empty()) << FailedStatements();
     ASSERT_EQ(Count("Acct_IpJi_Info"), 0);
     const double afterSale = Balance("M000003");

@@ -60,12 +60,8 @@ TEST_P(RefundPointsOnSandbox, TheRefundTakesBackWhatTheSaleEarnedAndGivesBackWha
     if (vb::Val(c.spent) > 0) {
         ASSERT_EQ(Discount("0", c.spent), "");
     }
-    std::string earned;
-    Pay(sale().BtnCash, [&](Frm_Card& d) {
-        earned = d.TxtPoint_Deposit.Text();
-        forms::user::Click(d.BtnOK);
-    });
-    const std::string slip = Text("select max(Sl_No) from Sale_MeaChulM");
+    std::string slip;
+    const std::string earned = PayCashReadingEarned(slip);
     ASSERT_FALSE(slip.empty()) << FailedStatements();
     ASSERT_GT(Won(earned), 0);
     const double spent = vb::Val(c.spent);
