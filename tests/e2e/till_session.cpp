@@ -440,6 +440,25 @@ void TillSession::KillTill() { till_.Kill(); }
 void TillSession::PauseTill() { ASSERT_EQ(kill(till_.Pid(), SIGSTOP), 0) << "the till could not be stopped"; }
 void TillSession::ResumeTill() { ASSERT_EQ(kill(till_.Pid(), SIGCONT), 0) << "the till could not go on"; }
 
+bool TillSession::SlowTillUntil(const std::string& what, const std::function<bool()>& ready,
+                                std::chrono::seconds deadline) {
+    const auto end = Clock::now() + deadline;
+    for (;;) {
+        PauseTill();
+        if (ready()) return true;
+        if (Clock::now() > end) {
+            ResumeTill();
+            ADD_FAILURE() << "waited " << deadline.count() << " s (the till slowed down) for " << what;
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ResumeTill();
+        std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    }
+}
+
+std::string TillSession::TillErrors() const { return ReadFile(tillErr_); }
+
 bool TillSession::WaitFor(const std::string& what, const std::function<bool()>& ready, std::chrono::seconds deadline) {
     const auto end = Clock::now() + deadline;
     while (true) {
