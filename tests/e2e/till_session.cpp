@@ -246,18 +246,27 @@ std::string TillSession::Run(const std::string& command, int* status) const {
     return out;
 }
 
-void TillSession::Start(bool windowManager) {
-    MakeSandbox();
-    if (::testing::Test::HasFatalFailure()) return;
-    StartDoubles();
-    if (::testing::Test::HasFatalFailure()) return;
-    StartDisplay();
-    if (::testing::Test::HasFatalFailure()) return;
-    if (windowManager) {
-        StartWindowManager();
-        if (::testing::Test::HasFatalFailure()) return;
-    }
-    StartTill();
+void TillSession::Start(bool windowManager, bool startTill) {
+    // What each part of the start took, on the test's output: where a slow
+    // machine's time goes.
+    std::string took;
+    auto at = Clock::now();
+    const auto step = [&](const char* what, const std::function<void()>& start) {
+        start();
+        const auto now = Clock::now();
+        char part[64];
+        std::snprintf(part, sizeof part, "%s%s %.1f s", took.empty() ? "" : ", ", what,
+                      std::chrono::duration<double>(now - at).count());
+        took += part;
+        at = now;
+        return !::testing::Test::HasFatalFailure();
+    };
+    const bool started = step("sandbox", [&] { MakeSandbox(); }) && step("doubles", [&] { StartDoubles(); }) &&
+                         step("display", [&] { StartDisplay(); }) &&
+                         (!windowManager || step("window manager", [&] { StartWindowManager(); })) &&
+                         (!startTill || step("till", [&] { StartTill(); }));
+    std::printf("[ STARTED  ] %s%s\n", took.c_str(), started ? "" : " (failed)");
+    std::fflush(stdout);
 }
 
 void TillSession::MakeSandbox() {

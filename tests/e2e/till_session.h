@@ -85,8 +85,9 @@ public:
 
     // Makes the sandbox, starts the doubles and the display, then the till.
     // With `windowManager`, a window manager runs on the display before the
-    // till starts (StartWindowManager).
-    void Start(bool windowManager = false);
+    // till starts (StartWindowManager). Without `startTill` all is ready
+    // but the till (StartTill starts it).
+    void Start(bool windowManager = false, bool startTill = true);
     // The session's own Xvfb display alone; DISPLAY names it from then on.
     void StartDisplay();
     // A window manager (openbox) on the session's display, as on any desktop:
