@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/fanotify.h>
 #include <unistd.h>
 
@@ -85,6 +86,42 @@ public:
     HeldFile(const HeldFile&) = delete;
     HeldFile& operator=(const HeldFile&) = delete;
     bool Held() const { return fd_ >= 0; }
+    void LetGo() {
+        if (fd_ >= 0) close(fd_);
+        fd_ = -1;
+    }
+
+private:
+    int fd_ = -1;
+};
+
+// A folder whose files' first open waits until the export it starts has run
+// for a while: the first open there (fanotify's permission event) is held
+// for `hold`, then every open goes on. Needs CAP_SYS_ADMIN (Held() false
+// without it).
+class SlowFirstOpen {
+public:
+    explicit SlowFirstOpen(const std::filesystem::path& folder) {
+        std::filesystem::create_directories(folder);
+        fd_ = fanotify_init(FAN_CLASS_CONTENT | FAN_CLOEXEC, O_RDONLY);
+        if (fd_ >= 0 && fanotify_mark(fd_, FAN_MARK_ADD, FAN_OPEN_PERM | FAN_EVENT_ON_CHILD, AT_FDCWD,
+                                      folder.c_str()) != 0)
+            LetGo();
+    }
+    ~SlowFirstOpen() { LetGo(); }
+    SlowFirstOpen(const SlowFirstOpen&) = delete;
+    SlowFirstOpen& operator=(const SlowFirstOpen&) = delete;
+    bool Held() const { return fd_ >= 0; }
+    // Waits for the first open, keeps it waiting for `hold`, then lets it and
+    // every later open go (closing the group allows them). False when no
+    // open came within `deadline`.
+    bool HoldFirstOpen(std::chrono::milliseconds hold, std::chrono::seconds deadline) {
+        pollfd p{fd_, POLLIN, 0};
+        const bool came = poll(&p, 1, static_cast<int>(deadline.count() * 1000)) == 1;
+        if (came) std::this_thread::sleep_for(hold);
+        LetGo();
+        return came;
+    }
     void LetGo() {
         if (fd_ >= 0) close(fd_);
         fd_ = -1;
@@ -361,9 +398,14 @@ protected:
         const unsigned long dialog = till.WaitWindow(kPdfDialog);
         ASSERT_NE(dialog, 0UL);
         till.Focus(dialog);
-        const std::filesystem::path file = till.OutputDir() / "stock_list.PDF";
+        const std::filesystem::path file = till.OutputDir() / "pdf" / "stock_list.PDF";
+        // The export's file is begun a second and a half after its progress
+        // display: the display is due at its next page, whatever the build.
+        SlowFirstOpen slow(file.parent_path());
+        ASSERT_TRUE(slow.Held()) << "no open can be held here (fanotify needs CAP_SYS_ADMIN)";
         till.TypeText(file.string());
         till.Key("Return");
+        ASSERT_TRUE(slow.HoldFirstOpen(std::chrono::milliseconds(1500), kFillWait)) << "the export began no file";
         unsigned long progress = 0;
         ASSERT_TRUE(till.SlowTillUntil("the PDF export's progress window", [&] {
             return (progress = till.FindWindow(kPdfWorking)) != 0 || std::filesystem::exists(file);

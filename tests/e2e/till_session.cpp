@@ -462,7 +462,7 @@ bool TillSession::SlowTillUntil(const std::string& what, const std::function<boo
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         ResumeTill();
-        std::this_thread::sleep_for(std::chrono::milliseconds(3));
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
 }
 

@@ -108,7 +108,7 @@ public:
     // display and come all at once.
     void PauseTill();
     void ResumeTill();
-    // Runs the till a few milliseconds of every tenth of a second, as a
+    // Runs the till ten milliseconds of every tenth of a second, as a
     // machine busy with other work would, until `ready` holds (checked while
     // the till stands still, so what it shows then stays); the till stays
     // stopped then (ResumeTill lets it go on). Fails naming `what` when the
