@@ -1,6 +1,7 @@
 #include "pos/foundation/cashier_text.h"
 
 #include "platform/db/error.h"
+#include "platform/printer/errors.h"
 #include "platform/sys/debug_output.h"
 #include "platform/vb/error.h"
 #include "pos/foundation/foundation_messages.h"
@@ -24,6 +25,9 @@ char32_t CodePointAt(const std::string& s, size_t i, size_t& length) {
 
 // The common dialog's "Cancel was selected." (cdlCancel).
 constexpr long kErrCancelSelected = 32755;
+// The runtime's "Path/File access error": a file or folder that could not be
+// written or read (an export's file among them).
+constexpr long kErrPathFileAccess = 75;
 
 bool Hangul(char32_t c) { return (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0x3131 && c <= 0x318E); }
 
@@ -76,6 +80,9 @@ std::string CashierText(const std::string& description, long number) {
         case db::kErrTimeout:
         case db::kErrCanceled: return foundation_text::kDatabaseTimeout;
         case kErrCancelSelected: return foundation_text::kCancelSelected;
+        case kErrPathFileAccess: return foundation_text::kFileFailed;
+        case printer::kErrPrinter:
+        case printer::kErrNoPrinter: return foundation_text::kPrinterFailed;
         default: break;
     }
     const std::string numbered =

@@ -16,6 +16,13 @@ inline constexpr const char* kDatabaseTimeout =
     "데이터베이스의 응답이 늦어 작업을 멈췄습니다. 잠시 후 다시 시도하세요.";
 inline constexpr const char* kDatabaseFailed =
     "데이터베이스 작업을 처리하지 못했습니다. 계속되면 관리자에게 문의하세요.";
+// A file the till could not write or read (a folder it may not write in,
+// a full disk, a name the file system refuses).
+inline constexpr const char* kFileFailed =
+    "파일을 저장하거나 읽지 못했습니다. 폴더와 파일 이름을 확인하고 다시 시도하세요.";
+// A printer that is missing or failed the job.
+inline constexpr const char* kPrinterFailed =
+    "프린터로 인쇄하지 못했습니다. 프린터가 켜져 있고 연결되어 있는지 확인하세요.";
 inline constexpr const char* kWorkFailed = "작업을 처리하지 못했습니다. 계속되면 관리자에게 문의하세요.";
 inline constexpr const char* kErrorNumber = "오류번호 ";
 inline constexpr const char* kCancelSelected = "취소를 선택하였습니다.";

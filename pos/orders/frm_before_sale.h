@@ -25,17 +25,19 @@ public:
     static inline const forms::Font kBoxFont{"돋움", 14.25, true};
     static inline const forms::Font kButtonFont{"굴림", 9.75, true};
 
+    // The boxes of the search stand wholly inside the frame, over the list
+    // (the slip number box ends 15 twips above the frame's lower edge).
     forms::Frame Frame1{this, "Frame1", {0, 0, 14805, 1020}, D().Back(0xEEEEEE)};
     forms::Label Label1{this, "Label1", {120, 480, 960, 330}, D().In(Frame1).Caption("조회기간")};
     forms::DTPicker DT_Sdate{this, "DT_Sdate", {1110, 450, 2025, 375}, D().In(Frame1)};
     forms::Label Label2{this, "Label2", {3150, 480, 200, 330}, D().In(Frame1).Caption("~")};
     forms::DTPicker DT_Edate{this, "DT_Edate", {3360, 450, 2025, 375}, D().In(Frame1)};
-    forms::Label Label3{this, "Label3", {5900, 240, 1000, 330}, D().In(Frame1).Caption("회원명")};
+    forms::Label Label3{this, "Label3", {5900, 180, 1000, 330}, D().In(Frame1).Caption("회원명")};
     forms::TextBox TxtId{
-        this, "TxtId", {6960, 180, 1845, 435}, D().In(Frame1).Font(kBoxFont).Back(0xC0FFFF).Disabled()};
-    forms::TextBox TxtName{this, "TxtName", {8760, 180, 2235, 435}, D().In(Frame1).Font(kBoxFont)};
-    forms::Label Label4{this, "Label4", {5900, 720, 1000, 255}, D().In(Frame1).Caption("영수증번호")};
-    forms::TextBox TxtSlno{this, "TxtSlno", {6960, 660, 4035, 435}, D().In(Frame1).Font(kBoxFont)};
+        this, "TxtId", {6960, 120, 1845, 435}, D().In(Frame1).Font(kBoxFont).Back(0xC0FFFF).Disabled()};
+    forms::TextBox TxtName{this, "TxtName", {8760, 120, 2235, 435}, D().In(Frame1).Font(kBoxFont)};
+    forms::Label Label4{this, "Label4", {5900, 670, 1000, 255}, D().In(Frame1).Caption("영수증번호")};
+    forms::TextBox TxtSlno{this, "TxtSlno", {6960, 585, 4035, 420}, D().In(Frame1).Font(kBoxFont)};
     forms::CommandButton BtnSearch{
         this, "BtnSearch", {11190, 360, 1095, 555}, D().In(Frame1).Caption("조 회").Font(kButtonFont)};
     forms::CommandButton BtnCancel{

@@ -5,6 +5,7 @@
 #include "platform/forms/progress.h"
 #include "platform/report/exports.h"
 #include "platform/vb/error.h"
+#include "pos/foundation/cashier_text.h"
 #include "pos/foundation/save_file_dialog.h"
 #include "pos/sale/form_opening.h"
 
@@ -132,10 +133,10 @@ void Frm_RptPrint::Export(Format format) {
                 break;
             }
         }
-    } catch (const vb::Error& e) {
-        forms::MsgBox(e.description, forms::vbOKOnly);
     } catch (const std::exception& e) {
-        forms::MsgBox(e.what(), forms::vbOKOnly);
+        // A file that cannot be written is told in Korean; the file system's
+        // own words go to the debug output.
+        forms::MsgBox(foundation::CashierText(e), forms::vbOKOnly);
     }
 }
 
@@ -149,7 +150,7 @@ void Frm_RptPrint::Btn_Print_Click() {
         if (!source_ || source_->Pages().empty()) return;  // nothing to print
         report::PrintPages(source_->Pages(), Caption(), true, this);
     } catch (const vb::Error& e) {
-        forms::MsgBox(e.description, forms::vbOKOnly + forms::vbExclamation);
+        forms::MsgBox(foundation::CashierText(e), forms::vbOKOnly + forms::vbExclamation);
     }
 }
 

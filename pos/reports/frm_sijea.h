@@ -46,13 +46,14 @@ class Frm_SiJea : public forms::Form {
 public:
     Frm_SiJea();
     using Font = forms::Font;
-    static inline const Font kOptFont{"돋움체", 18, true};
+    // The kinds' captions at a size that holds the longest, "당일 시재 출금
+    // (기타경비)", on one line of its option (at 18 points it wrapped).
+    static inline const Font kOptFont{"돋움체", 15.75, true};
     static inline const Font kAmtFont{"굴림", 21.75, true};
     static inline const Font kPadFont{"굴림", 18, true};
 
     forms::Label LblPosCode{this, "LblPosCode", {120, 4500, 1500, 300}, D().Hidden()};
-    // The kind options are two lines high: a caption wider than the frame
-    // wraps onto the second line.
+    // The kind options are two lines high, each caption on one line.
     forms::Frame Frame1{this, "Frame1", {90, 0, 4500, 4890}, D().Font(kOptFont)};
     forms::OptionButton Opt1{
         this, "Opt1", {150, 180, 4200, 870}, D().In(Frame1).Caption("당일 시재 입금").Font(kOptFont)};

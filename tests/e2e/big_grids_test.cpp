@@ -8,7 +8,13 @@
 // row and must meet exactly the goods of the sandbox, in the screen's order.
 // From the same screen 출  력 shows the stock list in the report viewer, whose
 // HTML export, saved through the save dialog, must hold every goods row with
-// its name and stock.
+// its name and stock. The till runs under a window manager (openbox), as at
+// a shop: the viewer's PDF export, on a till slowed down as a busy machine
+// would, shows its progress in front of the viewer; a PDF that cannot be
+// written (/proc/stock.PDF) is told in Korean, the file system's words in the
+// debug output; and the save dialog, given the name of a file whose contents
+// do not come (held unopened, as a file of /proc or a slow network folder's),
+// still answers Escape.
 //
 // The code finder opened from the barcode box with "88010" lists the 1,000
 // goods whose barcode holds it; the first row, the row 50 pages down and the
@@ -18,13 +24,20 @@
 // in order.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/fanotify.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <regex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -44,6 +57,9 @@ constexpr int kPrintX = 11500 + 600, kPrintY = 100 + 250;    // stock screen: �
 constexpr const char* kViewer = "재고현황표";
 constexpr int kHtmlX = 1350 + 547, kHtmlY = 90 + 277;  // report viewer: Html 전환
 constexpr const char* kHtmlDialog = "Export to HTML";
+constexpr int kPdfX = 2520 + 547, kPdfY = 90 + 277;  // report viewer: PDF 전환
+constexpr const char* kPdfDialog = "Export to PDF";
+constexpr const char* kPdfWorking = "PDF 파일을 만들고 있습니다.";  // the PDF export's progress window
 constexpr int kViewerCloseX = 6030 + 547, kViewerCloseY = 90 + 277;  // report viewer: 닫  기
 constexpr int kRowsPerPage = 10;  // the finder's PageDown: the rows its list shows
 // A fill of a thousand rows may take a while under the sanitizers.
@@ -53,8 +69,77 @@ constexpr std::chrono::seconds kFillWait{240};
 // code and the warehouse ("" on a representative goods' summary row).
 using StockRow = std::pair<std::string, std::string>;
 
+// A file nobody opens until it is let go: its opens wait on a fanotify
+// permission event the holder never answers, as a reader of a file of /proc,
+// of a slow network folder or of one another program holds waits. Closing
+// the group lets every waiting open go on. Needs CAP_SYS_ADMIN (Held() false
+// without it).
+class HeldFile {
+public:
+    explicit HeldFile(const std::filesystem::path& file) {
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file) << "held";
+        fd_ = fanotify_init(FAN_CLASS_CONTENT | FAN_CLOEXEC, O_RDONLY);
+        if (fd_ >= 0 && fanotify_mark(fd_, FAN_MARK_ADD, FAN_OPEN_PERM, AT_FDCWD, file.c_str()) != 0) LetGo();
+    }
+    ~HeldFile() { LetGo(); }
+    HeldFile(const HeldFile&) = delete;
+    HeldFile& operator=(const HeldFile&) = delete;
+    bool Held() const { return fd_ >= 0; }
+    void LetGo() {
+        if (fd_ >= 0) close(fd_);
+        fd_ = -1;
+    }
+
+private:
+    int fd_ = -1;
+};
+
+// A folder whose files' first open waits until the export it starts has run
+// for a while: the first open there (fanotify's permission event) is held
+// for `hold`, then every open goes on. Needs CAP_SYS_ADMIN (Held() false
+// without it).
+class SlowFirstOpen {
+public:
+    explicit SlowFirstOpen(const std::filesystem::path& folder) {
+        std::filesystem::create_directories(folder);
+        fd_ = fanotify_init(FAN_CLASS_CONTENT | FAN_CLOEXEC, O_RDONLY);
+        if (fd_ >= 0 && fanotify_mark(fd_, FAN_MARK_ADD, FAN_OPEN_PERM | FAN_EVENT_ON_CHILD, AT_FDCWD,
+                                      folder.c_str()) != 0)
+            LetGo();
+    }
+    ~SlowFirstOpen() { LetGo(); }
+    SlowFirstOpen(const SlowFirstOpen&) = delete;
+    SlowFirstOpen& operator=(const SlowFirstOpen&) = delete;
+    bool Held() const { return fd_ >= 0; }
+    // Waits for the first open, keeps it waiting for `hold`, then lets it and
+    // every later open go (closing the group allows them). False when no
+    // open came within `deadline`.
+    bool HoldFirstOpen(std::chrono::milliseconds hold, std::chrono::seconds deadline) {
+        pollfd p{fd_, POLLIN, 0};
+        const bool came = poll(&p, 1, static_cast<int>(deadline.count() * 1000)) == 1;
+        if (came) std::this_thread::sleep_for(hold);
+        LetGo();
+        return came;
+    }
+    void LetGo() {
+        if (fd_ >= 0) close(fd_);
+        fd_ = -1;
+    }
+
+private:
+    int fd_ = -1;
+};
+
 class BigGrids : public e2e::TillTest {
 protected:
+    // Under openbox, with the till's debug output on its standard error.
+    BigGrids() : TillTest(false, true) {}
+    void SetUp() override {
+        setenv("MORIQ_DEBUG_OUTPUT", "1", 1);
+        TillTest::SetUp();
+    }
+
     std::vector<std::vector<std::string>> Rows(const std::string& sql) { return till.Rows(sql); }
 
     // The sandbox's goods in the order of the stock screen (by representative
@@ -156,6 +241,19 @@ protected:
         for (size_t i = 0; i < a.size(); ++i)
             if (a[i] != b[i] && a[i] != '*') return false;
         return true;
+    }
+
+    // The window `window` belongs to (its WM_TRANSIENT_FOR), 0 for none.
+    static unsigned long TransientFor(unsigned long window) {
+        std::string out;
+        if (FILE* p = popen(("xprop -id " + std::to_string(window) + " WM_TRANSIENT_FOR 2>/dev/null").c_str(), "r")) {
+            char buf[256];
+            for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+            pclose(p);
+        }
+        static const std::regex id("window id # (0x[0-9a-fA-F]+)");
+        std::smatch m;
+        return std::regex_search(out, m, id) ? std::stoul(m[1], nullptr, 16) : 0;
     }
 
     // Whether the window's top left corner is on the screen.
@@ -276,12 +374,108 @@ protected:
         ASSERT_EQ(printed.size(), expected.size());
         for (size_t i = 0; i < expected.size(); ++i) ASSERT_EQ(printed[i], expected[i]) << "printed row " << i + 1;
 
+        ExportShowsItsProgressInFront(viewer);
+        ASSERT_FALSE(HasFatalFailure());
+        TheSaveDialogReadsNoFile(viewer);
+        ASSERT_FALSE(HasFatalFailure());
+        AFailedExportIsToldInKorean(viewer);
+        ASSERT_FALSE(HasFatalFailure());
+
         till.Focus(viewer);
         till.ClickAt(viewer, kViewerCloseX, kViewerCloseY);
         ASSERT_TRUE(till.WaitWindowGone(kViewer));
         till.Focus(stock);
         till.Key("alt+x");
         ASSERT_TRUE(till.WaitWindowGone(kStock));
+    }
+
+    // From the open viewer: its PDF export through the save dialog, the till
+    // slowed down, shows its progress in front of the viewer until the file
+    // is whole.
+    void ExportShowsItsProgressInFront(unsigned long viewer) {
+        till.Focus(viewer);
+        till.ClickAt(viewer, kPdfX, kPdfY);
+        const unsigned long dialog = till.WaitWindow(kPdfDialog);
+        ASSERT_NE(dialog, 0UL);
+        till.Focus(dialog);
+        const std::filesystem::path file = till.OutputDir() / "pdf" / "stock_list.PDF";
+        // The export's file is begun a second and a half after its progress
+        // display: the display is due at its next page, whatever the build.
+        SlowFirstOpen slow(file.parent_path());
+        ASSERT_TRUE(slow.Held()) << "no open can be held here (fanotify needs CAP_SYS_ADMIN)";
+        till.TypeText(file.string());
+        till.Key("Return");
+        ASSERT_TRUE(slow.HoldFirstOpen(std::chrono::milliseconds(1500), kFillWait)) << "the export began no file";
+        unsigned long progress = 0;
+        ASSERT_TRUE(till.SlowTillUntil("the PDF export's progress window", [&] {
+            return (progress = till.FindWindow(kPdfWorking)) != 0 || std::filesystem::exists(file);
+        }));
+        // The till stands still: the window manager alone stacks the window,
+        // above the viewer it belongs to (a window of no owner it may leave
+        // under the window that has the keyboard).
+        const bool inFront = progress != 0 && till.WaitFor("the progress window in front of the viewer",
+                                                           [&] { return till.InFront(progress); },
+                                                           std::chrono::seconds(10));
+        const unsigned long owner = progress != 0 ? TransientFor(progress) : 0;
+        till.Shot("big_grids_04a_pdf_progress");
+        till.ResumeTill();
+        ASSERT_NE(progress, 0UL) << "the PDF was written before its progress showed";
+        EXPECT_TRUE(inFront);
+        EXPECT_EQ(owner, viewer) << "the progress window does not belong to the viewer it was started from";
+        ASSERT_TRUE(till.WaitFor(
+            "the exported PDF", [&] { return std::filesystem::exists(file); }, kFillWait));
+        ASSERT_TRUE(till.WaitWindowGone(kPdfWorking));
+    }
+
+    // A PDF into a folder nobody may write in: a Korean box, the file
+    // system's own words in the debug output; the viewer stays.
+    void AFailedExportIsToldInKorean(unsigned long viewer) {
+        till.Focus(viewer);
+        till.ClickAt(viewer, kPdfX, kPdfY);
+        const unsigned long dialog = till.WaitWindow(kPdfDialog);
+        ASSERT_NE(dialog, 0UL);
+        till.Focus(dialog);
+        till.TypeText("/proc/stock.PDF");
+        till.Key("Return");
+        const unsigned long box = till.WaitWindow(e2e::kPlainBox);
+        ASSERT_NE(box, 0UL);
+        till.Shot("big_grids_04b_pdf_failed");
+        EXPECT_NE(till.TillErrors().find("Path/File access error (/proc/stock.PDF"), std::string::npos)
+            << "the technical text is not in the debug output: the box shows it";
+        till.Focus(box);
+        till.KeyAfterPause("Return");
+        ASSERT_TRUE(till.WaitWindowGone(e2e::kPlainBox));
+        EXPECT_NE(till.FindWindow(kViewer), 0UL);
+    }
+
+    // The save dialog given the name of a file whose contents do not come:
+    // it goes on answering (Escape closes it) while the file stays held.
+    void TheSaveDialogReadsNoFile(unsigned long viewer) {
+        const std::filesystem::path file = till.OutputDir() / "held" / "ledger";
+        HeldFile held(file);
+        if (!held.Held()) {
+            std::printf("[ NOTE ] no file can be held here (fanotify needs CAP_SYS_ADMIN): the step is left out\n");
+            return;
+        }
+        till.Focus(viewer);
+        till.ClickAt(viewer, kPdfX, kPdfY);
+        const unsigned long dialog = till.WaitWindow(kPdfDialog);
+        ASSERT_NE(dialog, 0UL);
+        till.Focus(dialog);
+        till.TypeText(file.string());
+        // Escape closes the completer's list first, if it shows, then the dialog.
+        bool closed = false;
+        for (int i = 0; i < 2 && !closed; ++i) {
+            till.KeyAfterPause("Escape");
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (!(closed = till.FindWindow(kPdfDialog) == 0) && std::chrono::steady_clock::now() < end)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        till.Shot("big_grids_04c_held_file");
+        held.LetGo();
+        EXPECT_TRUE(closed) << "the save dialog stopped answering on a file it cannot read";
+        ASSERT_TRUE(till.WaitWindowGone(kPdfDialog));
+        std::filesystem::remove_all(file.parent_path());
     }
 
     // The first, the 501st and the last row of the finder's list for

@@ -246,18 +246,27 @@ std::string TillSession::Run(const std::string& command, int* status) const {
     return out;
 }
 
-void TillSession::Start(bool windowManager) {
-    MakeSandbox();
-    if (::testing::Test::HasFatalFailure()) return;
-    StartDoubles();
-    if (::testing::Test::HasFatalFailure()) return;
-    StartDisplay();
-    if (::testing::Test::HasFatalFailure()) return;
-    if (windowManager) {
-        StartWindowManager();
-        if (::testing::Test::HasFatalFailure()) return;
-    }
-    StartTill();
+void TillSession::Start(bool windowManager, bool startTill) {
+    // What each part of the start took, on the test's output: where a slow
+    // machine's time goes.
+    std::string took;
+    auto at = Clock::now();
+    const auto step = [&](const char* what, const std::function<void()>& start) {
+        start();
+        const auto now = Clock::now();
+        char part[64];
+        std::snprintf(part, sizeof part, "%s%s %.1f s", took.empty() ? "" : ", ", what,
+                      std::chrono::duration<double>(now - at).count());
+        took += part;
+        at = now;
+        return !::testing::Test::HasFatalFailure();
+    };
+    const bool started = step("sandbox", [&] { MakeSandbox(); }) && step("doubles", [&] { StartDoubles(); }) &&
+                         step("display", [&] { StartDisplay(); }) &&
+                         (!windowManager || step("window manager", [&] { StartWindowManager(); })) &&
+                         (!startTill || step("till", [&] { StartTill(); }));
+    std::printf("[ STARTED  ] %s%s\n", took.c_str(), started ? "" : " (failed)");
+    std::fflush(stdout);
 }
 
 void TillSession::MakeSandbox() {
@@ -439,6 +448,25 @@ void TillSession::StopTill() { till_.Stop(); }
 void TillSession::KillTill() { till_.Kill(); }
 void TillSession::PauseTill() { ASSERT_EQ(kill(till_.Pid(), SIGSTOP), 0) << "the till could not be stopped"; }
 void TillSession::ResumeTill() { ASSERT_EQ(kill(till_.Pid(), SIGCONT), 0) << "the till could not go on"; }
+
+bool TillSession::SlowTillUntil(const std::string& what, const std::function<bool()>& ready,
+                                std::chrono::seconds deadline) {
+    const auto end = Clock::now() + deadline;
+    for (;;) {
+        PauseTill();
+        if (ready()) return true;
+        if (Clock::now() > end) {
+            ResumeTill();
+            ADD_FAILURE() << "waited " << deadline.count() << " s (the till slowed down) for " << what;
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ResumeTill();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+std::string TillSession::TillErrors() const { return ReadFile(tillErr_); }
 
 bool TillSession::WaitFor(const std::string& what, const std::function<bool()>& ready, std::chrono::seconds deadline) {
     const auto end = Clock::now() + deadline;

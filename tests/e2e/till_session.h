@@ -85,8 +85,9 @@ public:
 
     // Makes the sandbox, starts the doubles and the display, then the till.
     // With `windowManager`, a window manager runs on the display before the
-    // till starts (StartWindowManager).
-    void Start(bool windowManager = false);
+    // till starts (StartWindowManager). Without `startTill` all is ready
+    // but the till (StartTill starts it).
+    void Start(bool windowManager = false, bool startTill = true);
     // The session's own Xvfb display alone; DISPLAY names it from then on.
     void StartDisplay();
     // A window manager (openbox) on the session's display, as on any desktop:
@@ -107,6 +108,13 @@ public:
     // display and come all at once.
     void PauseTill();
     void ResumeTill();
+    // Runs the till ten milliseconds of every tenth of a second, as a
+    // machine busy with other work would, until `ready` holds (checked while
+    // the till stands still, so what it shows then stays); the till stays
+    // stopped then (ResumeTill lets it go on). Fails naming `what` when the
+    // deadline passes first (the till let go on).
+    bool SlowTillUntil(const std::string& what, const std::function<bool()>& ready,
+                       std::chrono::seconds deadline = std::chrono::seconds(60));
     bool TillRunning() { return till_.Running(); }
     // Waits until the program ended by itself; its exit code (-1 when a
     // signal ended it or it did not end in time).
@@ -171,6 +179,9 @@ public:
     // The goods codes the code finder lists for a barcode text, in its order.
     std::vector<std::string> FinderGoods(const std::string& text);
     long long Count(const std::string& sql);
+    // What the till wrote to its standard error so far (its debug output
+    // among it, when MORIQ_DEBUG_OUTPUT=1 was in its environment).
+    std::string TillErrors() const;
     // The sandbox's log of every statement the till sent, so far.
     std::string StatementLog() const;
     // How many times `fragment` stands in the statement log.

@@ -77,19 +77,16 @@ protected:
         if (const std::string why = e2e::TillSession::Unavailable(false); !why.empty()) GTEST_SKIP() << why;
         if (GetParam() == Desktop::Icewm && e2e::PathOf("icewm").empty()) GTEST_SKIP() << "icewm not installed";
         // openbox comes with the session; icewm is started here, on the
-        // display the session made, before the till.
-        till.Start(GetParam() == Desktop::Openbox);
+        // display the session made. The test starts the till itself.
+        till.Start(GetParam() == Desktop::Openbox, /*startTill=*/false);
         ASSERT_FALSE(HasFatalFailure());
         if (GetParam() == Desktop::Icewm) {
-            till.StopTill();
             icewm = e2e::Child({e2e::PathOf("icewm")}, till.OutputDir() / "icewm.out", till.OutputDir() / "icewm.log");
             ASSERT_TRUE(till.WaitFor("icewm on the display", [&] {
                 return std::system("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'") == 0 ||
                        !icewm.Running();
             }));
             ASSERT_TRUE(icewm.Running());
-            till.StartTill();
-            ASSERT_FALSE(HasFatalFailure());
         }
     }
 

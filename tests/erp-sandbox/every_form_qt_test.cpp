@@ -276,10 +276,9 @@ TEST_F(EveryForm, TheHeldOrdersAndEarlierSales) {
     LookModal(forms::Instance<orders::Frm_BoRyu>(), [&] { forms::user::Click(sale().BtnBoRyu); });
     LayoutRules rules;
     // As designed: the list is 15 twips wider than the window; the member
-    // number box reaches 45 twips under the name box beside it; the slip
-    // number box (660 + 435 twips) reaches 75 twips past the list's top at
-    // 1020, the lower edge of its border under the list, its text whole.
-    rules.designedPastEdge = {"Sps", "TxtSlno"};
+    // number box reaches 45 twips under the name box beside it. The slip
+    // number box stands wholly above the list.
+    rules.designedPastEdge = {"Sps"};
     rules.designedOverlaps = {{"TxtId", "TxtName"}};
     auto& before = forms::Instance<orders::Frm_BeforeSale>();
     LookModal(before, [&] { forms::user::Click(sale().BtnBefore); }, rules, nullptr,

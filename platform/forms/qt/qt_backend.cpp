@@ -161,6 +161,13 @@ void QtBackend::SyncFocus() {
     if (w->isVisible() && w->isEnabled() && !w->hasFocus()) w->setFocus(Qt::OtherFocusReason);
 }
 
+QWidget* QtBackend::OwnerWindow() const {
+    auto& rt = Runtime::Get();
+    Form* f = rt.TopModal() ? rt.TopModal() : rt.ActiveForm();
+    FormRec* r = f ? Rec(*f) : nullptr;
+    return r && r->window->isVisible() ? r->window : nullptr;
+}
+
 void QtBackend::QuitLoops() {
     for (auto& [f, loop] : modalLoops_) loop->quit();
     if (mainLoop_) mainLoop_->quit();

@@ -71,6 +71,10 @@ public:
     QWidget* WindowOf(const forms::Form& f) const;
     QWidget* WidgetOf(const forms::Control& c) const;
     View* ViewOf(const forms::Control& c) const;
+    // The shown window of the form the user works in (the top modal form's,
+    // else the active form's), which boxes and progress displays show over
+    // and belong to; nullptr when it is not shown.
+    QWidget* OwnerWindow() const;
 
     // Runs the windows until every form is unloaded or the program ends;
     // answers the code End gave (0 otherwise).
@@ -219,5 +223,9 @@ int Run();
 // Brings a window to the front where the window system can (Qt's
 // offscreen and minimal platforms cannot, and print a warning at each try).
 void RaiseWindow(QWidget* w);
+// A dialog of ours (a box, a progress display) at least as wide as its
+// title needs in a window manager's title bar beside its buttons, so a short
+// text does not cut the title ("Mori... POS").
+void KeepTitleWhole(QWidget& dialog);
 
 }  // namespace formsqt

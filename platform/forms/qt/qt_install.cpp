@@ -150,18 +150,23 @@ void MakeApplicationWithKoreanSystemLocale(int& argc, char** argv) {
 // A progress display shows once the work has taken this long.
 constexpr int kProgressAfterMs = 1000;
 
-// Long work (forms::Progress) shows in Qt's progress dialog over the active
-// window once it has taken a second; it has no cancel button (the work runs
-// to its end) and is not modal, so setting its value never runs the user's
-// input: the work's DoEvents paints it.
+// Long work (forms::Progress) shows in Qt's progress dialog once it has
+// taken a second, over the window of the form the work was started from and
+// belonging to it, so a window manager keeps it above that window (just after
+// a save or print dialog closed no window is active yet, and a dialog of no
+// window stays under the one the user looks at). It has no cancel button (the
+// work runs to its end) and is not modal, so setting its value never runs the
+// user's input: the work's DoEvents paints it and the windows behind it.
 void InstallProgressDisplay() {
     static QPointer<QProgressDialog> dialog;
     forms::ProgressDisplay display;
     display.begin = [](const std::string& label, int total) {
         delete dialog;
+        QWidget* owner = Installed() ? Installed()->OwnerWindow() : nullptr;
         dialog = new QProgressDialog(QString::fromStdString(label), QString(), 0, std::max(total, 1),
-                                     QApplication::activeWindow());
+                                     owner ? owner : QApplication::activeWindow());
         dialog->setWindowTitle(QString::fromStdString(label));
+        KeepTitleWhole(*dialog);
         dialog->setWindowModality(Qt::NonModal);
         dialog->setMinimumDuration(kProgressAfterMs);
         dialog->setAutoClose(false);

@@ -15,13 +15,16 @@
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QIcon>
 #include <QMimeDatabase>
 #include <QTreeView>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpacerItem>
 #include <QSpinBox>
 #include <QTimer>
 
@@ -50,12 +53,25 @@ namespace {
 
 // The kind of each entry of a file dialog by the platform's name of its
 // type (shared-mime-info, in the default locale's language): a folder too,
-// which Qt's provider calls "Folder" in any language.
+// which Qt's provider calls "Folder" in any language. Kinds and icons go by
+// the entry's name alone: the dialog draws itself on the window thread, and
+// a file's contents may never come (a file of /proc, a slow network folder,
+// a file another program holds), which would hold the whole till.
 class PlatformFileTypes : public QFileIconProvider {
 public:
-    QString type(const QFileInfo& info) const override { return mimes_.mimeTypeForFile(info).comment(); }
+    QString type(const QFileInfo& info) const override { return KindOf(info).comment(); }
+    QIcon icon(const QFileInfo& info) const override {
+        if (info.isRoot()) return QFileIconProvider::icon(Drive);
+        if (info.isDir()) return QFileIconProvider::icon(Folder);
+        const QIcon themed = QIcon::fromTheme(KindOf(info).iconName());
+        return themed.isNull() ? QFileIconProvider::icon(File) : themed;
+    }
 
 private:
+    QMimeType KindOf(const QFileInfo& info) const {
+        if (info.isDir()) return mimes_.mimeTypeForName(QStringLiteral("inode/directory"));
+        return mimes_.mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
+    }
     QMimeDatabase mimes_;
 };
 
@@ -82,6 +98,19 @@ void FlushWindowSystem() {
 #endif
 }
 }  // namespace
+
+void KeepTitleWhole(QWidget& dialog) {
+    // What a window manager's title bar takes beside a title: its buttons
+    // (close, maximise, minimise) and margins, in pixels.
+    constexpr int kTitleBarRoom = 160;
+    const int width = dialog.fontMetrics().horizontalAdvance(dialog.windowTitle()) + kTitleBarRoom;
+    // A message box sizes itself from its layout, not its minimum width.
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()); grid && qobject_cast<QMessageBox*>(&dialog))
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), grid->rowCount(), 0,
+                      1, grid->columnCount());
+    else
+        dialog.setMinimumWidth(std::max(dialog.minimumWidth(), width));
+}
 
 void PaintBeforeBusyWork() {
     // A screen asks for the hourglass and goes on with its long work without
@@ -186,13 +215,11 @@ int QtBackend::ShowMsgBox(const forms::MsgBoxRequest& r) {
     }
     // The box shows over the windows of the forms shown so far.
     ShowPendingWindows();
-    QWidget* parent = nullptr;
-    auto& rt = Runtime::Get();
-    if (Form* top = rt.TopModal() ? rt.TopModal() : rt.ActiveForm())
-        if (FormRec* fr = Rec(*top); fr && fr->window->isVisible()) parent = fr->window;
+    QWidget* parent = OwnerWindow();
 
     QMessageBox box(icon, Q(r.title), Q(r.prompt), QMessageBox::NoButton, parent);
     box.setTextFormat(Qt::PlainText);
+    KeepTitleWhole(box);
     if (r.flags & forms::vbSystemModal) box.setWindowFlag(Qt::WindowStaysOnTopHint);
     std::vector<QAbstractButton*> made;
     for (const Button& b : buttons) made.push_back(box.addButton(Q(b.text), b.role));

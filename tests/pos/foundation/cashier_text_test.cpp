@@ -8,6 +8,8 @@
 
 #include "fixture.h"
 #include "platform/db/error.h"
+#include "platform/printer/errors.h"
+#include "platform/report/error.h"
 #include "platform/sys/debug_output.h"
 #include "pos/foundation/cashier_text.h"
 #include "pos/foundation/error_path.h"
@@ -50,6 +52,10 @@ TEST_F(CashierText, TechnicalTextsAreToldInKoreanAndLoggedOursStay) {
         {"the statement's time limit ran out", db::kErrTimeout, foundation_text::kDatabaseTimeout, true},
         {"Overflow", vb::kErrOverflow, foundation_text::kNumberTooLarge, true},
         {"Type mismatch", vb::kErrTypeMismatch, foundation_text::kNotANumber, true},
+        {"Path/File access error (/proc/stock.PDF: No such file or directory)", report::kErrExport,
+         foundation_text::kFileFailed, true},
+        {"Printer error (PDF: the queue refused the job)", printer::kErrPrinter, foundation_text::kPrinterFailed,
+         true},
         {"매출 저장에 실패하였습니다.", db::kErrGeneralFailure, "매출 저장에 실패하였습니다.", false},
         {"COM포트를 확인해주세요(프린터포트를 열지 못했습니다)", 0,
          "COM포트를 확인해주세요(프린터포트를 열지 못했습니다)", false},

@@ -14,6 +14,8 @@
 #include "platform/printer/page_backends.h"
 #include "platform/printer/printer.h"
 #include "platform/printer/recording.h"
+#include "platform/sys/debug_output.h"
+#include "pos/foundation/foundation_messages.h"
 #include "pos/reports/frm_rptprint.h"
 #include "pos/sale/frm_sale.h"
 #include "tests/platform/report/sample_layout.h"
@@ -239,13 +241,23 @@ TEST_F(RptPrintTest, AReportWhoseQueryFailsShowsTheMessageAnEmptyViewerAndExport
     EXPECT_TRUE(first->SheetDocuments().empty());
 }
 
+// A file that cannot be written is told in Korean; the file system's words
+// go to the debug output.
 TEST_F(RptPrintTest, AFailedExportShowsTheReasonAndTheWindowStays) {
+    std::vector<std::string> logged;
+    const sys::DebugOutputSink before =
+        sys::SetDebugOutputSink([&](std::string_view text) { logged.emplace_back(text); });
     Open();
     ui->AnswerSaveFile((dir / "missing" / "day.PDF").string());
-    ui->Answer(forms::vbOK, "missing");
+    ui->Answer(forms::vbOK, foundation_text::kFileFailed);
     user::Click(view.Btn_Pdf);
+    sys::SetDebugOutputSink(before);
     EXPECT_TRUE(view.IsLoaded());
     EXPECT_EQ(ui->Boxes().at(0).buttons, forms::vbOKOnly);
+    EXPECT_EQ(ui->Boxes().at(0).prompt, foundation_text::kFileFailed);
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_NE(logged[0].find("Path/File access error (" + (dir / "missing" / "day.PDF").string()), std::string::npos)
+        << logged[0];
 }
 
 TEST_F(RptPrintTest, PrintAsksForPrinterAndCopiesAndSendsThePagesToIt) {
@@ -313,13 +325,15 @@ TEST_F(RptPrintTest, APrinterThatFailsOrIsMissingIsReportedAndTheWindowStays) {
     Open();
     second->FailOutput(true);
     ui->AnswerPrintDialog(1);
-    ui->Answer(forms::vbOK, "Printer error");
+    ui->Answer(forms::vbOK, foundation_text::kPrinterFailed);
     user::Click(view.Btn_Print);
     printer::InstallPrinters({});
-    ui->Answer(forms::vbOK, "");
+    ui->Answer(forms::vbOK, foundation_text::kPrinterFailed);
     user::Click(view.Btn_Print);
     EXPECT_TRUE(view.IsLoaded());
-    EXPECT_EQ(ui->Boxes().size(), 2u);
+    ASSERT_EQ(ui->Boxes().size(), 2u);
+    EXPECT_EQ(ui->Boxes()[0].prompt, foundation_text::kPrinterFailed);
+    EXPECT_EQ(ui->Boxes()[1].prompt, foundation_text::kPrinterFailed);
 }
 
 TEST_F(RptPrintTest, SetUpUsesOneSetUpObjectAndChoosesTheCurrentPrinter) {

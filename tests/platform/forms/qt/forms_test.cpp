@@ -573,6 +573,7 @@ TEST_F(QtTest, MessageBoxesAreRealDialogs) {
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         QStringList buttons;
         QString defaultButton;
+        int width = 0, titleWidth = 0;
     } seen;
     auto answerWith = [&](const QString& button) {
         WhenModal<QMessageBox>([&, button](QMessageBox* box) {
@@ -582,6 +583,8 @@ TEST_F(QtTest, MessageBoxesAreRealDialogs) {
             seen.buttons.clear();
             for (QAbstractButton* b : box->buttons()) seen.buttons << b->text();
             seen.defaultButton = box->defaultButton() ? box->defaultButton()->text() : QString();
+            seen.width = box->width();
+            seen.titleWidth = box->fontMetrics().horizontalAdvance(box->windowTitle());
             if (button.isEmpty()) {
                 QTest::keyClick(box, Qt::Key_Escape);
                 return;
@@ -607,6 +610,9 @@ TEST_F(QtTest, MessageBoxesAreRealDialogs) {
     EXPECT_EQ(seen.title, "Moriq_POS");
     EXPECT_EQ(seen.icon, QMessageBox::Information);
     EXPECT_EQ(seen.buttons, QStringList{QString::fromUtf8("확인")});
+    // A short prompt still leaves the title bar room for the whole title
+    // beside a window manager's buttons (160 pixels).
+    EXPECT_GE(seen.width, seen.titleWidth + 160);
 
     // Esc is Cancel where there is one.
     answerWith("");

@@ -358,6 +358,8 @@ TEST_F(QtTest, LongWorkShowsQtsProgressDialog) {
         EXPECT_EQ(shown->labelText(), QString::fromUtf8("PDF 파일을 만들고 있습니다."));
         EXPECT_EQ(shown->maximum(), 1921);
         EXPECT_EQ(shown->minimumDuration(), 1000);
+        // Its title whole in a window manager's title bar.
+        EXPECT_GE(shown->minimumWidth(), shown->fontMetrics().horizontalAdvance(shown->windowTitle()) + 160);
         EXPECT_TRUE(shown->findChildren<QPushButton*>().isEmpty()) << "the work cannot be cancelled";
         progress.Step(960);
         EXPECT_EQ(shown->value(), 960);
