@@ -168,6 +168,7 @@ void Frm_Sale::Form_Activate() {
         for (forms::Control* c : Controls())
             if (c->Kind() == forms::ControlKind::PictureBox || c->Kind() == forms::ControlKind::CommandButton)
                 c->SetTabStop(false);
+        TxtBarcode.SetTabEndsCode(true);
         TxtBarcode.SetFocus();
     } catch (const vb::Error& e) {
         // The screen works without: nothing to tell the cashier.

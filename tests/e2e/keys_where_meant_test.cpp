@@ -9,9 +9,15 @@
 // - while a question or a box is up: it answers none (the lines stay, the
 //   card host gets no second request), and the cashier is told the code was
 //   not taken;
-// - after a Tab: the code still reaches the barcode box, no button;
-// - after a member card the till found no member for: the next code
-//   replaces the refused text.
+// - while the till waits for the card host's reply: the box that comes
+//   after the wait keeps the code and the cashier is told;
+// - after a Tab: the code still reaches the barcode box, no button; with
+//   text in the box, the text is set aside and said, the code looked up
+//   whole; a reader's Tab behind a code ends it as Enter does;
+// - a code beginning with a button's letter (y..., n...) answers no box;
+// - a held Enter acts once;
+// - after a member card the till found no member for, or text selected with
+//   Shift: the next code replaces the selected text.
 // Each reads the books, the statement log (each code looked up whole, once)
 // and the card host's log.
 //
@@ -19,7 +25,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "erp-sandbox/sandbox.h"
 #include "tests/e2e/desktop_fixture.h"
@@ -48,6 +56,9 @@ protected:
     }
 
     size_t Lookups() { return till.StatementCount(kLookup); }
+    // A cashier's pause before the keys that follow: their first key comes
+    // alone, as a cashier's does (the pause is the input itself).
+    static void Pause() { std::this_thread::sleep_for(400ms); }
     // Requests the card-host double has been sent so far.
     size_t HostRequests() { return HostLines(" -> "); }
 
@@ -234,6 +245,11 @@ TEST_P(KeysWhereMeant, AScanSendsNoCardRequestAgain) {
     ASSERT_NE(WithKeyboard(kUnknownBox), 0UL);
     const size_t lookups = Lookups();
     till.Key(ScannerKeys({DemoBarcode(46)}), 8);
+    // Codes that begin with the buttons' letters, each after a pause.
+    for (const char* code : {"y1234567", "n1234567"}) {
+        Pause();
+        till.Key(ScannerKeys({code}), 8);
+    }
     Shot("resend_question_after_scan");
     ASSERT_NE(WithKeyboard(kUnknownBox), 0UL) << "the scan answered the question";
     EXPECT_EQ(HostRequests(), 1U) << till.CardHostLog();
@@ -270,6 +286,124 @@ TEST_P(KeysWhereMeant, TabThenTwoScansPressNoButton) {
     ASSERT_TRUE(PayCash());
     EXPECT_EQ(LastSlipLines(), a + " x 1, " + b + " x 4, " + c + " x 4");
     EXPECT_EQ(Number("select count(*) from Sale_MeaChulM_POS_BoRyu"), 0);
+}
+
+// A code typed while the till waits for the card host's reply (the double
+// holds it 3 s, then garbles it: 1333) is typed at the box that comes after
+// the wait: once that is answered, a box tells the code was not taken.
+TEST_P(KeysWhereMeant, AScanWhileTheCardHostWaitsIsTold) {
+    ASSERT_TRUE(Scan(kWater));
+    till.KeyAfterPause("1 3 3 3 F3");  // the line's price
+    total_ = 1333;
+    ASSERT_TRUE(WaitTotal("the price 1333"));
+    till.KeyAfterPause("F7");
+    ASSERT_NE(WithKeyboard(kCardDialog), 0UL);
+    till.TypeText(kCardNo, 8);
+    till.Key(Tabs(kTabsToOk) + "space");
+    ASSERT_TRUE(till.WaitFor("the host asked for 1333", [&] { return HostRequests() == 1; }));
+    const size_t lookups = Lookups();
+    till.Key(ScannerKeys({DemoBarcode(51)}), 8);
+    // The unreadable reply's box, the box that tells the code, then the one
+    // that says the outcome is unknown.
+    int plain = 0;
+    for (bool unknown = false; !unknown;) {
+        std::string title;
+        ASSERT_TRUE(till.WaitFor("a box after the wait", [&] {
+            for (const char* t : {kUnknownBox, kPlainBox})
+                if (till.FindWindow(t)) {
+                    title = t;
+                    return true;
+                }
+            return false;
+        }));
+        ASSERT_NE(WithKeyboard(title), 0UL);
+        Shot("after_wait_" + std::to_string(plain));
+        till.KeyAfterPause("Return");
+        ASSERT_TRUE(till.WaitWindowGone(title));
+        unknown = title == kUnknownBox;
+        plain += !unknown;
+    }
+    EXPECT_EQ(plain, 2) << "no box told the code typed during the wait";
+    ASSERT_NE(WithKeyboard(kCardDialog), 0UL);
+    till.KeyAfterPause("alt+x");
+    ASSERT_TRUE(till.WaitWindowGone(kCardDialog));
+    EXPECT_EQ(Lookups(), lookups);
+    EXPECT_EQ(HostRequests(), 1U) << till.CardHostLog();
+    ASSERT_TRUE(PayCash());
+    EXPECT_EQ(LastSlipLines(), std::string(kWater) + " x 1");
+}
+
+// Text typed into the barcode box without Enter, then a Tab (the focus goes
+// to the grid), then two scans: the text is set aside with a box that says
+// so, the second scan (typed at that box) is told, the first is looked up
+// whole; nothing is glued.
+TEST_P(KeysWhereMeant, ATabWithTextInTheBoxCostsNoCode) {
+    const std::string b = DemoBarcode(53), c = DemoBarcode(54);
+    const size_t lookups = Lookups();
+    till.TypeText("12345", 120);
+    till.KeyAfterPause("Tab");
+    till.Key(ScannerKeys({b, c}), 8);
+    const unsigned long aside = WithKeyboard(kPlainBox);
+    ASSERT_NE(aside, 0UL);
+    Shot("text_set_aside");
+    till.KeyAfterPause("Return");
+    ASSERT_TRUE(ToldNotTaken(aside));
+    total_ += Price(b);
+    ASSERT_TRUE(WaitTotal("the first scan looked up"));
+    EXPECT_EQ(Lookups(), lookups + 1);
+    ASSERT_TRUE(Scan(c));
+    ASSERT_TRUE(PayCash());
+    EXPECT_EQ(LastSlipLines(), b + " x 1, " + c + " x 1");
+}
+
+// A reader set to end its codes with Tab: a Tab behind a code's last key
+// ends it as Enter does; each code is looked up whole, once.
+TEST_P(KeysWhereMeant, ATabSuffixReadersCodesAreEachTaken) {
+    const std::string a = DemoBarcode(55), b = DemoBarcode(56), c = DemoBarcode(57);
+    const size_t lookups = Lookups();
+    std::string keys;
+    for (char ch : a) keys += std::string(1, ch) + " ";
+    keys += "Tab " + ScannerKeys({b});
+    for (char ch : c) keys += std::string(1, ch) + " ";
+    till.Key(keys + "Tab", 8);
+    total_ += Price(a) + Price(b) + Price(c);
+    ASSERT_TRUE(WaitTotal("three codes"));
+    EXPECT_EQ(Lookups(), lookups + 3);
+    EXPECT_EQ(till.FindWindow(kPlainBox), 0UL);
+    ASSERT_TRUE(PayCash());
+    EXPECT_EQ(LastSlipLines(), a + " x 1, " + b + " x 1, " + c + " x 1");
+}
+
+// Enter held down for a second at a box answers it once: the refused slip
+// is not sent again (no new box), and the next scan is sold.
+TEST_P(KeysWhereMeant, AHeldEnterActsOnce) {
+    const std::string a = DemoBarcode(58), b = DemoBarcode(59);
+    ASSERT_TRUE(Scan(a));
+    till.KeyAfterPause(ScannerKeys({kNoSlip}));
+    ASSERT_NE(WithKeyboard(kPlainBox), 0UL);
+    Pause();
+    ASSERT_EQ(std::system("xdotool keydown Return sleep 1 keyup Return"), 0);
+    ASSERT_TRUE(till.WaitWindowGone(kPlainBox));
+    Shot("after_held_enter");
+    ASSERT_TRUE(Scan(b));
+    EXPECT_EQ(till.FindWindow(kPlainBox), 0UL);
+    ASSERT_TRUE(PayCash());
+    EXPECT_EQ(LastSlipLines(), a + " x 1, " + b + " x 1");
+}
+
+// Text in the barcode box selected with Shift+Home is replaced by the next
+// scan, which is looked up whole.
+TEST_P(KeysWhereMeant, ShiftSelectsAndTheNextScanReplacesIt) {
+    const std::string a = DemoBarcode(60);
+    const size_t lookups = Lookups();
+    till.TypeText("99999", 120);
+    till.KeyAfterPause("shift+Home");
+    Pause();
+    ASSERT_TRUE(Scan(a));
+    EXPECT_EQ(Lookups(), lookups + 1);
+    EXPECT_EQ(till.FindWindow(kPlainBox), 0UL);
+    ASSERT_TRUE(PayCash());
+    EXPECT_EQ(LastSlipLines(), a + " x 1");
 }
 
 // A member card that finds no member (the finder closed with Esc) stays in
