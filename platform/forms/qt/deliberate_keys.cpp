@@ -2,6 +2,8 @@
 // deliberate ones only (forms::BoxKeys). A scan typed at it, or typed while
 // the program worked before it came, presses none of its buttons; the cashier
 // is told afterwards which code was not taken.
+#include <utility>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
