@@ -92,10 +92,6 @@ public:
     void DefaultKeyPress(int keyAscii) override;
     // The user replaces the text (paste); MaxLength applies.
     void UserSetText(const std::string& text);
-    // A box a barcode reader types into: a Tab that ends a code typed at a
-    // reader's pace ends it as Enter does (readers set to end codes with Tab).
-    void SetTabEndsCode(bool on) { tabEndsCode_ = on; }
-    bool TabEndsCode() const { return tabEndsCode_; }
 
 private:
     void Edit(const std::u32string& text, int caret);
@@ -103,7 +99,6 @@ private:
     // selection spans from where it was anchored.
     void SelectTo(int caret);
     bool caretAtStart_ = false;  // the caret stands at the selection's start
-    bool tabEndsCode_ = false;
     struct State {
         std::string text;
         int maxLength = 0;

@@ -139,8 +139,8 @@ void DispatchKeyUp(Form& f, Control* target, int key, int shift) {
 // even when a handler moves the focus meanwhile.
 void DispatchKey(Form& f, int key, int shift) {
     if (key == vbKeyTab && shift == 0)
-        if (auto* box = f.ActiveControl() ? f.ActiveControl()->As<TextBox>() : nullptr;
-            box && box->TabEndsCode() && !box->Text().empty() && KeyPaceOfProgram().EndsCode())
+        if (Control* c = f.ActiveControl(); c && c->TabEndsCode() && KeyPaceOfProgram().EndsCode() &&
+                                            !(c->As<TextBox>() && c->As<TextBox>()->Text().empty()))
             key = vbKeyReturn;
     if (key == vbKeyTab && (shift & (vbCtrlMask | vbAltMask)) == 0) {
         detail::FormHooks::FocusNext(f, shift & vbShiftMask);

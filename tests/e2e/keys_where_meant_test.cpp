@@ -342,7 +342,8 @@ TEST_P(KeysWhereMeant, TabThenTwoScansPressNoButton) {
 //   two scans: the text is set aside with a box that says so, the second
 //   scan (typed at that box) is told, the first is looked up whole;
 // - a reader set to end its codes with Tab: a Tab behind a code's last key
-//   ends it as Enter does; each code is looked up whole, once;
+//   ends it as Enter does, in the barcode box and on the grid (after a Tab
+//   by hand); each code is looked up whole, once;
 // - Enter held down for a second at a box answers it once: the refused slip
 //   is not sent again, and the next scan is sold;
 // - text selected with Shift+Home is replaced by the next scan.
@@ -378,9 +379,18 @@ TEST_P(KeysWhereMeant, TabsAHeldKeyAndASelectionCostNoCode) {
         total_ += Price(a) + Price(b) + Price(c);
         ASSERT_TRUE(WaitTotal("three codes"));
         EXPECT_EQ(Lookups(), lookups + 3);
+        // A Tab by hand puts the focus on the grid: the next two codes, each
+        // ended by a Tab, are taken there too.
+        till.KeyAfterPause("Tab");
+        keys.clear();
+        for (char ch : a + "\t" + b + "\t") keys += ch == '\t' ? "Tab " : std::string(1, ch) + " ";
+        till.Key(keys, 8);
+        total_ += Price(a) + Price(b);
+        ASSERT_TRUE(WaitTotal("two codes ended by Tab on the grid"));
+        EXPECT_EQ(Lookups(), lookups + 5);
         EXPECT_EQ(till.FindWindow(kPlainBox), 0UL);
         ASSERT_TRUE(PayCash());
-        EXPECT_EQ(LastSlipLines(), a + " x 1, " + b + " x 1, " + c + " x 1");
+        EXPECT_EQ(LastSlipLines(), a + " x 2, " + b + " x 2, " + c + " x 1");
     }
     {
         SCOPED_TRACE("a held Enter");
