@@ -95,6 +95,11 @@ public:
 
     bool TabStop() const { return s_.tabStop; }
     void SetTabStop(bool on);
+    // A control a barcode reader types into (a code box, a grid whose keys
+    // are collected for one): a Tab that ends a code typed at a reader's pace
+    // ends it as Enter does (readers set to end codes with Tab).
+    void SetTabEndsCode(bool on) { tabEndsCode_ = on; }
+    bool TabEndsCode() const { return tabEndsCode_; }
     // Position in the form's tab order (form-wide, from 0); -1 for controls
     // without one (Line). Setting it moves the others as the runtime does.
     int TabIndex() const { return s_.tabIndex; }
@@ -165,6 +170,7 @@ protected:
     virtual void Resized() {}
 
 private:
+    bool tabEndsCode_ = false;
     friend class Placed<Control>;
     friend class Form;  // numbers the tab order and drawing order
     const Geometry& Geo() const { return s_.geo; }

@@ -95,6 +95,10 @@ public:
 
 private:
     void Edit(const std::u32string& text, int caret);
+    // Shift with an arrow, Home or End: the caret moves to `caret` and the
+    // selection spans from where it was anchored.
+    void SelectTo(int caret);
+    bool caretAtStart_ = false;  // the caret stands at the selection's start
     struct State {
         std::string text;
         int maxLength = 0;

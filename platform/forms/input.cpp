@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/forms/box_keys.h"
 #include "platform/forms/internal.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/runtime.h"
@@ -137,6 +138,10 @@ void DispatchKeyUp(Form& f, Control* target, int key, int shift) {
 // control that had the focus when the key went down receives all three,
 // even when a handler moves the focus meanwhile.
 void DispatchKey(Form& f, int key, int shift) {
+    if (key == vbKeyTab && shift == 0)
+        if (Control* c = f.ActiveControl(); c && c->TabEndsCode() && KeyPaceOfProgram().EndsCode() &&
+                                            !(c->As<TextBox>() && c->As<TextBox>()->Text().empty()))
+            key = vbKeyReturn;
     if (key == vbKeyTab && (shift & (vbCtrlMask | vbAltMask)) == 0) {
         detail::FormHooks::FocusNext(f, shift & vbShiftMask);
         return;

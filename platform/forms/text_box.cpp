@@ -1,6 +1,7 @@
 #include "platform/forms/controls.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/forms/error.h"
 #include "platform/forms/keys.h"
@@ -26,6 +27,7 @@ void TextBox::SetText(std::string text) {
     s_.text = std::move(text);
     s_.selStart = static_cast<int>(DecodeUtf8(s_.text).size());
     s_.selLength = 0;
+    caretAtStart_ = false;
     Changed(Prop::Text);
     Change();
 }
@@ -49,6 +51,7 @@ void TextBox::SetSelStart(int pos) {
     if (pos < 0) Raise(kErrInvalidPropertyValue);
     s_.selStart = std::min(pos, len);
     s_.selLength = 0;
+    caretAtStart_ = false;
     Changed(Prop::Selection);
 }
 
@@ -82,6 +85,7 @@ void TextBox::Edit(const std::u32string& text, int caret) {
     std::string utf8 = EncodeUtf8(text);
     s_.selStart = caret;
     s_.selLength = 0;
+    caretAtStart_ = false;
     if (utf8 == s_.text) {
         Changed(Prop::Selection);
         return;
@@ -91,9 +95,35 @@ void TextBox::Edit(const std::u32string& text, int caret) {
     Change();
 }
 
+void TextBox::SelectTo(int caret) {
+    const int anchor = caretAtStart_ ? s_.selStart + s_.selLength : s_.selStart;
+    s_.selStart = std::min(anchor, caret);
+    s_.selLength = std::abs(caret - anchor);
+    caretAtStart_ = caret < anchor;
+    Changed(Prop::Selection);
+}
+
 void TextBox::DefaultKeyDown(int keyCode, int shift) {
     auto t = DecodeUtf8(s_.text);
     int len = static_cast<int>(t.size());
+    const int mods = shift & (vbShiftMask | vbCtrlMask | vbAltMask);
+    if (keyCode == vbKeyA && mods == vbCtrlMask) {
+        // Ctrl+A: all of it.
+        SetSelStart(0);
+        SetSelLength(len);
+        return;
+    }
+    if (mods == vbShiftMask) {
+        // Shift selects as the caret moves, from where it was anchored.
+        const int caret = caretAtStart_ ? s_.selStart : s_.selStart + s_.selLength;
+        switch (keyCode) {
+            case vbKeyLeft: SelectTo(std::max(0, caret - 1)); return;
+            case vbKeyRight: SelectTo(std::min(len, caret + 1)); return;
+            case vbKeyHome: SelectTo(0); return;
+            case vbKeyEnd: SelectTo(len); return;
+            default: break;
+        }
+    }
     switch (keyCode) {
         case vbKeyDelete:
             if (s_.locked || (shift & (vbCtrlMask | vbAltMask))) return;

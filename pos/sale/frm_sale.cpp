@@ -168,6 +168,10 @@ void Frm_Sale::Form_Activate() {
         for (forms::Control* c : Controls())
             if (c->Kind() == forms::ControlKind::PictureBox || c->Kind() == forms::ControlKind::CommandButton)
                 c->SetTabStop(false);
+        // A reader's Tab ends its code where a scan goes: the barcode box,
+        // and the grid that collects a scan's keys for it.
+        TxtBarcode.SetTabEndsCode(true);
+        sps.SetTabEndsCode(true);
         TxtBarcode.SetFocus();
     } catch (const vb::Error& e) {
         // The screen works without: nothing to tell the cashier.

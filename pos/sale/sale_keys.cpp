@@ -2,6 +2,8 @@
 // buttons; the grid takes Enter, Delete, plus, minus and the exclusion mark;
 // characters typed on the grid or a panel are kept and handed to the barcode
 // box on Enter, so that a scan is not lost when the focus is elsewhere.
+#include <utility>
+
 #include "platform/forms/keys.h"
 #include "platform/forms/msgbox.h"
 #include "platform/forms/runtime.h"
@@ -48,13 +50,16 @@ void Frm_Sale::Form_KeyPress(int& KeyAscii) {
 void Frm_Sale::Form_KeyDown(int& KeyCode, int Shift) {
     if (KeyCode == forms::vbKeyReturn && CollectsKeys(*this)) {
         TxtBarcode.SetFocus();
-        if (TxtBarcode.Text().empty()) {
-            TxtBarcode.SetText(keyBuffer_);
+        // What was collected is handed over once. Text the box held, not yet
+        // entered (typed before a Tab), is set aside and the cashier told:
+        // the code is looked up whole, neither glued to it nor dropped.
+        const std::string collected = std::exchange(keyBuffer_, {});
+        const std::string held = TxtBarcode.Text();
+        if (held.empty() || !collected.empty()) {
+            TxtBarcode.SetText(collected);
             forms::PostKey(forms::vbKeyReturn);
         }
-        // What was collected is handed over once, or dropped with a box
-        // that held its own text.
-        keyBuffer_.clear();
+        if (!held.empty() && !collected.empty()) forms::MsgBox(sale_text::TypedTextSetAside(held), forms::vbExclamation);
         return;
     }
     if (Shift != forms::vbAltMask) return;

@@ -45,6 +45,11 @@ inline constexpr const char* kPortFailed = "COM포트를 확인해주세요(프�
 inline constexpr const char* kCardTitle = "카드";
 inline constexpr const char* kCashTitle = "현금";
 inline constexpr const char* kNoOrder = "처리할 주문건이 존재하지 않습니다.";
+// A code typed on the grid reached the barcode box while it held text not
+// yet entered: the code is looked up, the text is set aside.
+inline std::string TypedTextSetAside(const std::string& text) {
+    return "바코드 창에 입력하던 [" + text + "]는 받지 않았습니다.\n다시 입력하십시오.";
+}
 inline constexpr const char* kNotOnFinishedSlip = "취소화면에서는 변경이 불가능합니다";
 inline constexpr const char* kNoDeleteOnFinishedSlip = "취소화면에서는 삭제가 불가능합니다..";
 inline constexpr const char* kNoLineDeleteWhileEditing = "수정모드에서는 라인 삭제가 불가능합니다..";

@@ -9,9 +9,15 @@
 // - while a question or a box is up: it answers none (the lines stay, the
 //   card host gets no second request), and the cashier is told the code was
 //   not taken;
-// - after a Tab: the code still reaches the barcode box, no button;
-// - after a member card the till found no member for: the next code
-//   replaces the refused text;
+// - while the till waits for the card host's reply: the box that comes
+//   after the wait keeps the code and the cashier is told;
+// - after a Tab: the code still reaches the barcode box, no button; with
+//   text in the box, the text is set aside and said, the code looked up
+//   whole; a reader's Tab behind a code ends it as Enter does;
+// - a code beginning with a button's letter (y..., n...) answers no box;
+// - a held Enter acts once;
+// - after a member card the till found no member for, or text selected with
+//   Shift: the next code replaces the selected text;
 // - behind a member card the books give to two members: it picks no member.
 // Each reads the books, the statement log (each code looked up whole, once)
 // and the card host's log.
@@ -20,7 +26,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "erp-sandbox/sandbox.h"
 #include "tests/e2e/desktop_fixture.h"
@@ -39,6 +47,8 @@ constexpr const char* kRemovedMember = "MQ00000005";  // the demo's member card 
 constexpr const char* kNoSlip = "OT209912319999";     // a slip barcode the books do not hold
 constexpr const char* kCardOfTwo = "MQ00000003";      // the demo's card of 이철수, given to a second member
 constexpr const char* kCardOfTwoAsk = "회원선택";
+constexpr const char* kDayReport = "일일 매출현황";
+constexpr int kReportPrintX = 4237, kReportPrintY = 367;  // the report window's 출  력, in twips
 
 class KeysWhereMeant : public DesktopTest {
 protected:
@@ -51,6 +61,9 @@ protected:
     }
 
     size_t Lookups() { return till.StatementCount(kLookup); }
+    // A cashier's pause before the keys that follow: their first key comes
+    // alone, as a cashier's does (the pause is the input itself).
+    static void Pause() { std::this_thread::sleep_for(400ms); }
     // Requests the card-host double has been sent so far.
     size_t HostRequests() { return HostLines(" -> "); }
 
@@ -199,8 +212,12 @@ TEST_P(KeysWhereMeant, AScanClosesNoBoxAndReplacesARefusedSlip) {
 
 // After a card reply nobody could read (1777: the double answers it
 // garbled), the same card for the same amount asks before it is sent again.
-// A scan typed while that question is up sends nothing: the card host sees
-// one request only.
+// A scan typed while that question is up sends nothing, nor do codes that
+// begin with its buttons' letters (y..., n...): the card host sees one
+// request only. Then a code typed while the till waits for the host's reply
+// (the double holds it 3 s, then garbles it: 1333) is typed at the box that
+// comes after the wait: once that is answered, a box tells the code was not
+// taken.
 TEST_P(KeysWhereMeant, AScanSendsNoCardRequestAgain) {
     ASSERT_TRUE(Scan(kWater));
     till.KeyAfterPause("1 7 7 7 F3");  // the line's price
@@ -237,6 +254,11 @@ TEST_P(KeysWhereMeant, AScanSendsNoCardRequestAgain) {
     ASSERT_NE(WithKeyboard(kUnknownBox), 0UL);
     const size_t lookups = Lookups();
     till.Key(ScannerKeys({DemoBarcode(46)}), 8);
+    // Codes that begin with the buttons' letters, each after a pause.
+    for (const char* code : {"y1234567", "n1234567"}) {
+        Pause();
+        till.Key(ScannerKeys({code}), 8);
+    }
     Shot("resend_question_after_scan");
     ASSERT_NE(WithKeyboard(kUnknownBox), 0UL) << "the scan answered the question";
     EXPECT_EQ(HostRequests(), 1U) << till.CardHostLog();
@@ -249,6 +271,49 @@ TEST_P(KeysWhereMeant, AScanSendsNoCardRequestAgain) {
     EXPECT_EQ(HostRequests(), 1U) << till.CardHostLog();
     EXPECT_EQ(Lookups(), lookups);
     EXPECT_EQ(Number("select count(*) from Card_infoM"), 0);
+    ASSERT_TRUE(PayCash());
+    EXPECT_EQ(LastSlipLines(), std::string(kWater) + " x 1");
+    // A code typed while the host holds its reply (1333: 3 s, then garbled).
+    const size_t requests = HostRequests();
+    ASSERT_TRUE(Scan(kWater));
+    till.KeyAfterPause("1 3 3 3 F3");  // the line's price
+    total_ = 1333;
+    ASSERT_TRUE(WaitTotal("the price 1333"));
+    till.KeyAfterPause("F7");
+    ASSERT_NE(WithKeyboard(kCardDialog), 0UL);
+    till.TypeText(kCardNo, 8);
+    till.Key(Tabs(kTabsToOk) + "space");
+    ASSERT_TRUE(till.WaitFor("the host asked for 1333", [&] { return HostRequests() == requests + 1; }));
+    const size_t lookupsBefore = Lookups();
+    till.Key(ScannerKeys({DemoBarcode(51)}), 8);
+    // The unreadable reply's box, the box that tells the code, then the one
+    // that says the outcome is unknown.
+    int plain = 0;
+    for (bool unknown = false; !unknown;) {
+        std::string title;
+        ASSERT_TRUE(till.WaitFor("a box after the wait", [&] {
+            for (const char* t : {kUnknownBox, kPlainBox})
+                if (till.FindWindow(t)) {
+                    title = t;
+                    return true;
+                }
+            return false;
+        }));
+        const unsigned long box = WithKeyboard(title);
+        ASSERT_NE(box, 0UL);
+        Shot("after_wait_" + std::to_string(plain));
+        till.KeyAfterPause("Return");
+        // The next box may have the same title.
+        ASSERT_TRUE(till.WaitFor("the box answered", [&] { return till.FindWindow(title) != box; }));
+        unknown = title == kUnknownBox;
+        plain += !unknown;
+    }
+    EXPECT_EQ(plain, 2) << "no box told the code typed during the wait";
+    ASSERT_NE(WithKeyboard(kCardDialog), 0UL);
+    till.KeyAfterPause("alt+x");
+    ASSERT_TRUE(till.WaitWindowGone(kCardDialog));
+    EXPECT_EQ(Lookups(), lookupsBefore);
+    EXPECT_EQ(HostRequests(), requests + 1) << till.CardHostLog();
     ASSERT_TRUE(PayCash());
     EXPECT_EQ(LastSlipLines(), std::string(kWater) + " x 1");
 }
@@ -273,6 +338,117 @@ TEST_P(KeysWhereMeant, TabThenTwoScansPressNoButton) {
     ASSERT_TRUE(PayCash());
     EXPECT_EQ(LastSlipLines(), a + " x 1, " + b + " x 4, " + c + " x 4");
     EXPECT_EQ(Number("select count(*) from Sale_MeaChulM_POS_BoRyu"), 0);
+}
+
+// Text and Tabs in the barcode box, a held key and a selection cost no code:
+// - text typed without Enter, then a Tab (the focus goes to the grid), then
+//   two scans: the text is set aside with a box that says so, the second
+//   scan (typed at that box) is told, the first is looked up whole;
+// - a reader set to end its codes with Tab: a Tab behind a code's last key
+//   ends it as Enter does, in the barcode box and on the grid (after a Tab
+//   by hand); each code is looked up whole, once;
+// - Enter held down for a second at a box answers it once: the refused slip
+//   is not sent again, and the next scan is sold;
+// - text selected with Shift+Home is replaced by the next scan.
+TEST_P(KeysWhereMeant, TabsAHeldKeyAndASelectionCostNoCode) {
+    {
+        SCOPED_TRACE("text, a Tab, two scans");
+        const std::string b = DemoBarcode(53), c = DemoBarcode(54);
+        const size_t lookups = Lookups();
+        till.TypeText("12345", 120);
+        till.KeyAfterPause("Tab");
+        till.Key(ScannerKeys({b, c}), 8);
+        const unsigned long aside = WithKeyboard(kPlainBox);
+        ASSERT_NE(aside, 0UL);
+        Shot("text_set_aside");
+        till.KeyAfterPause("Return");
+        ASSERT_TRUE(ToldNotTaken(aside));
+        total_ += Price(b);
+        ASSERT_TRUE(WaitTotal("the first scan looked up"));
+        EXPECT_EQ(Lookups(), lookups + 1);
+        ASSERT_TRUE(Scan(c));
+        ASSERT_TRUE(PayCash());
+        EXPECT_EQ(LastSlipLines(), b + " x 1, " + c + " x 1");
+    }
+    {
+        SCOPED_TRACE("a Tab-suffix reader");
+        const std::string a = DemoBarcode(55), b = DemoBarcode(56), c = DemoBarcode(57);
+        const size_t lookups = Lookups();
+        std::string keys;
+        for (char ch : a) keys += std::string(1, ch) + " ";
+        keys += "Tab " + ScannerKeys({b});
+        for (char ch : c) keys += std::string(1, ch) + " ";
+        till.Key(keys + "Tab", 8);
+        total_ += Price(a) + Price(b) + Price(c);
+        ASSERT_TRUE(WaitTotal("three codes"));
+        EXPECT_EQ(Lookups(), lookups + 3);
+        // A Tab by hand puts the focus on the grid: the next two codes, each
+        // ended by a Tab, are taken there too.
+        till.KeyAfterPause("Tab");
+        keys.clear();
+        for (char ch : a + "\t" + b + "\t") keys += ch == '\t' ? "Tab " : std::string(1, ch) + " ";
+        till.Key(keys, 8);
+        total_ += Price(a) + Price(b);
+        ASSERT_TRUE(WaitTotal("two codes ended by Tab on the grid"));
+        EXPECT_EQ(Lookups(), lookups + 5);
+        EXPECT_EQ(till.FindWindow(kPlainBox), 0UL);
+        ASSERT_TRUE(PayCash());
+        EXPECT_EQ(LastSlipLines(), a + " x 2, " + b + " x 2, " + c + " x 1");
+    }
+    {
+        SCOPED_TRACE("a held Enter");
+        const std::string a = DemoBarcode(58), b = DemoBarcode(59);
+        ASSERT_TRUE(Scan(a));
+        till.KeyAfterPause(ScannerKeys({kNoSlip}));
+        ASSERT_NE(WithKeyboard(kPlainBox), 0UL);
+        Pause();
+        ASSERT_EQ(std::system("xdotool keydown Return sleep 1 keyup Return"), 0);
+        ASSERT_TRUE(till.WaitWindowGone(kPlainBox));
+        Shot("after_held_enter");
+        ASSERT_TRUE(Scan(b));
+        EXPECT_EQ(till.FindWindow(kPlainBox), 0UL);
+        ASSERT_TRUE(PayCash());
+        EXPECT_EQ(LastSlipLines(), a + " x 1, " + b + " x 1");
+    }
+    {
+        SCOPED_TRACE("Shift+Home, then a scan");
+        const std::string a = DemoBarcode(60);
+        const size_t lookups = Lookups();
+        till.TypeText("99999", 120);
+        till.KeyAfterPause("shift+Home");
+        Pause();
+        ASSERT_TRUE(Scan(a));
+        EXPECT_EQ(Lookups(), lookups + 1);
+        EXPECT_EQ(till.FindWindow(kPlainBox), 0UL);
+        ASSERT_TRUE(PayCash());
+        EXPECT_EQ(LastSlipLines(), a + " x 1");
+    }
+    {
+        SCOPED_TRACE("a scan at the print dialog");
+        const size_t printed = till.PrintedFiles().size();
+        till.KeyAfterPause("alt+d");
+        const unsigned long day = WithKeyboard(kDayReport);
+        ASSERT_NE(day, 0UL);
+        till.KeyAfterPause("alt+p");  // 출력: the report's window
+        unsigned long report = 0;
+        ASSERT_TRUE(till.WaitFor("the report's window", [&] {
+            report = till.FocusedWindow();
+            return report != 0 && report != day && !till.WindowName(report).empty();
+        }));
+        const std::string title = till.WindowName(report);
+        till.ClickAt(report, kReportPrintX, kReportPrintY);  // 출  력: the print dialog, titled as the report
+        unsigned long dialog = 0;
+        ASSERT_TRUE(till.WaitFor("the print dialog", [&] {
+            dialog = till.FocusedWindow();
+            return dialog != 0 && dialog != report && till.WindowName(dialog) == title;
+        }));
+        Shot("print_dialog");
+        till.Key(ScannerKeys({DemoBarcode(61)}), 8);
+        till.KeyAfterPause("Escape");
+        ASSERT_TRUE(ToldNotTaken());
+        Shot("print_dialog_after_scan");
+        EXPECT_EQ(till.PrintedFiles().size(), printed) << "the scan's Enter printed the report";
+    }
 }
 
 // A member card that finds no member (the finder closed with Esc) stays in

@@ -20,6 +20,8 @@ namespace {
 
 constexpr char kStx = '\x02', kEtx = '\x03', kFs = '\x1c', kSi = '\x0f';
 constexpr int kReadLimitMs = 5000;
+// How long a reply to an amount ending in 333 is held back.
+constexpr int kHoldMs = 3000;
 
 // Korean texts of the replies, in code page 949 as the host sends them.
 const std::string kApproved = "\xc1\xa4\xbb\xf3\xbd\xc2\xc0\xce";   // 정상승인
@@ -90,7 +92,7 @@ std::string CardHostDouble::Answer(const std::string& request, Mode mode, Seen& 
         const std::string tail = seen.amount.size() >= 3 ? seen.amount.substr(seen.amount.size() - 3) : "";
         mode = tail == "444"   ? Mode::Decline
                : tail == "666" ? Mode::WrongFieldCount
-               : tail == "777" ? Mode::Garbled
+               : tail == "777" || tail == "333" ? Mode::Garbled
                : tail == "555" ? Mode::Silent
                : tail == "888" ? Mode::HangUp
                                : Mode::Approve;
@@ -261,6 +263,11 @@ void CardHostDouble::Serve(int connection) {
         log_(line);
     }
     if (hangUp) return;
+    if (mode_ == Mode::ByAmount && seen.amount.size() >= 3 && seen.amount.compare(seen.amount.size() - 3, 3, "333") == 0) {
+        // The garbled reply held back a while: the till waits for it.
+        pollfd w[1] = {{stop_, POLLIN, 0}};
+        if (::poll(w, 1, kHoldMs) > 0) return;
+    }
     if (silent) {
         // Nothing is sent; the till closes when its wait is over.
         for (;;) {

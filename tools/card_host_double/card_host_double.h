@@ -14,6 +14,7 @@
 //   ...444  declined: result code "7001", "거래거절(한도초과)"
 //   ...666  a reply with one field too few
 //   ...777  a garbled reply (no STX)
+//   ...333  the same garbled reply, held back kHoldMs first (the till waits)
 //   ...555  no reply at all (the connection stays silent until the till gives up)
 //   ...888  the line dropped once the request is read (no reply)
 //   any other amount: approved, "정상승인" ("정상취소" for a cancel)

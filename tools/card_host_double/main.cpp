@@ -4,7 +4,8 @@
 //
 // Prints "listening on 127.0.0.1:<port>" and serves until interrupted. Amounts
 // ending in 444 are declined, 666 get a reply one field short, 777 a garbled
-// reply, 555 no reply, 888 a dropped line; all others are approved (see card_host_double.h).
+// reply (333 the same, 3 s late), 555 no reply, 888 a dropped line; all others
+// are approved (see card_host_double.h).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

@@ -68,6 +68,7 @@ void ShareActiveAndInactiveBrushes() {
 }  // namespace
 
 QtBackend::QtBackend() {
+    keyPace_ = forms::KeyPace{};  // the keys of this backend's windows only
     ShareActiveAndInactiveBrushes();
     qApp->installEventFilter(this);
     QClipboard* clip = QGuiApplication::clipboard();

@@ -9,6 +9,7 @@
 //       frm_main.Show();
 //       return formsqt::Run();
 //   }
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -20,6 +21,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QSocketNotifier>
+#include <QString>
 
 #include "platform/forms/box_keys.h"
 #include "platform/forms/forms.h"
@@ -154,8 +156,32 @@ private:
     // The kept keys go to the runtime's queue of posted keys: handled once
     // the action in progress is over, by the form that has the keyboard then.
     void PostStrayKeys();
-    // A key press at the message box shown: whether the box is given it.
-    bool TakeBoxKey(const QKeyEvent& ke);
+    // A key press at the message box or dialog shown: whether it is given it.
+    bool TakeBoxKey(QObject* receiver, const QKeyEvent& ke);
+    // A box or one of Qt's own dialogs (print, save) while it is up: it
+    // takes deliberate keys only (forms::BoxKeys), and the keys typed while
+    // the program worked before it came (a card host's wait) are typed at it.
+    // `textEntry`: the dialog has a name to type; characters go to it.
+    // Afterwards the box before it (a box over a dialog) again.
+    struct DeliberateScope {
+        DeliberateScope(QtBackend& be, QWidget& window, bool textEntry);
+        ~DeliberateScope();
+        DeliberateScope(const DeliberateScope&) = delete;
+        DeliberateScope& operator=(const DeliberateScope&) = delete;
+        // Once the window is answered: a box tells the code typed at it.
+        void TellTyped();
+        QtBackend& be;
+        forms::BoxKeys keys;
+        QWidget* window;
+        QWidget* before;
+        forms::BoxKeys* keysBefore;
+        bool textEntryBefore;
+    };
+    // The keys typed meanwhile and not yet handled: typed at the box shown.
+    void TakeKeysTypedMeanwhile();
+    // The wait after a button's letter is over: it answers unless a key
+    // followed it.
+    void ReleaseHeldLetter(std::uint64_t serial);
     bool HandleInputMethod(FormWindow& w, View* v, QEvent* e);
     bool HandleMouse(FormWindow& w, View* v, QObject* target, QEvent* e);
     void ClipboardKeys(int code, int shift);
@@ -202,9 +228,19 @@ private:
     bool composing_ = false;                   // the input method is composing a syllable
     QPointer<QWidget> lastWindow_;             // the window the user works in (owner of error boxes)
     std::vector<std::pair<int, int>> strayKeys_;  // KeepStrayKey: key code and shift of each
-    forms::KeyPace keyPace_;                   // every key press, for the boxes
-    QMessageBox* box_ = nullptr;               // the message box shown, and the keys typed at it
-    forms::BoxKeys* boxKeys_ = nullptr;
+    forms::KeyPace& keyPace_ = forms::KeyPaceOfProgram();  // every key press, for the boxes
+    QWidget* box_ = nullptr;                   // the message box or dialog shown (DeliberateScope),
+    forms::BoxKeys* boxKeys_ = nullptr;        // the keys typed at it,
+    bool boxTextEntry_ = false;                // whether it has a name to type
+    std::uint64_t boxSerial_ = 0;              // counts the boxes shown
+    bool meanwhile_ = false;                   // TakeKeysTypedMeanwhile runs
+    bool replaying_ = false;                   // a held letter goes to its box
+    struct HeldLetter {
+        QPointer<QObject> to;
+        int key = 0;
+        int modifiers = 0;
+        QString text;
+    } heldLetter_;
     const forms::Spread* lastGrid_ = nullptr;  // the grid told of a change last, and its view
     GridView* lastGridView_ = nullptr;
 };

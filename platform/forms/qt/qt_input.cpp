@@ -64,6 +64,13 @@ bool PickerEditingKey(int code, int shift) {
            code == forms::vbKeyDelete;
 }
 
+// Keys that act rather than type or move.
+bool ActingKey(int key, Qt::KeyboardModifiers mods) {
+    if (mods & (Qt::AltModifier | Qt::ControlModifier)) return true;
+    return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape ||
+           (key >= Qt::Key_F1 && key <= Qt::Key_F35);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -138,13 +145,20 @@ bool QtBackend::eventFilter(QObject* o, QEvent* e) {
         case QEvent::ContextMenu: break;
         default: return false;
     }
-    if (!o->isWidgetType()) return false;
+    if (!o->isWidgetType() || replaying_) return false;
     const bool key = e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease ||
                      e->type() == QEvent::ShortcutOverride || e->type() == QEvent::InputMethod;
     if (e->type() == QEvent::KeyPress) {
         auto* ke = static_cast<QKeyEvent*>(e);
         keyPace_.Press(static_cast<std::uint32_t>(ke->timestamp()), ke->key(), ke->isAutoRepeat());
-        if (box_ && static_cast<QWidget*>(o)->window() == box_) return !TakeBoxKey(*ke);
+        if (box_ && (meanwhile_ || static_cast<QWidget*>(o)->window() == box_)) return !TakeBoxKey(o, *ke);
+    }
+    // Input that waited while the program worked, before a box comes, is
+    // the box's (TakeKeysTypedMeanwhile); a click waited on a window the box
+    // is about to block.
+    if (meanwhile_) {
+        if (e->type() == QEvent::ShortcutOverride) e->accept();  // no mnemonic takes it either
+        return true;
     }
     FormWindow* w = nullptr;
     View* v = ViewAt(o, &w);
@@ -215,6 +229,10 @@ bool QtBackend::HandleKey(FormWindow& w, View* v, QEvent* e) {
     Form* f = w.FormOf();
     const KeyStroke k = TranslateKey(ke->key(), ke->modifiers(), ke->text());
     if (k.code == 0 && k.text.isEmpty()) return true;
+    // A key held down that does something (Enter, a function key, Esc, an
+    // Alt or Ctrl key) does it once, as at a box; characters, Backspace,
+    // Delete and the arrows repeat as in any text box.
+    if (ke->isAutoRepeat() && ActingKey(ke->key(), ke->modifiers())) return true;
     // Keys kept from a window that closed were typed before this one.
     if (Runtime::Get().InputDepth() == 0 && !Runtime::Get().Posted().empty()) {
         Route([] { forms::user::DrainPosted(); });

@@ -232,19 +232,9 @@ int QtBackend::ShowMsgBox(const forms::MsgBoxRequest& r) {
 
     // Only a deliberate key or a click answers the box: a scan typed while
     // it is up presses none of its buttons (TakeBoxKey).
-    forms::BoxKeys keys;
     int answer = buttons.front().answer;
+    DeliberateScope deliberate(*this, box, /*textEntry=*/false);
     {
-        // The box shown before this one (a box over a box) again after it.
-        struct Shown {
-            QtBackend* be;
-            QMessageBox* box;
-            forms::BoxKeys* keys;
-            ~Shown() {
-                be->box_ = box;
-                be->boxKeys_ = keys;
-            }
-        } shown{this, std::exchange(box_, &box), std::exchange(boxKeys_, &keys)};
         LoopScope running(*this);
         for (bool answered = false; !answered && !ended_;) {
             box.exec();
@@ -258,36 +248,8 @@ int QtBackend::ShowMsgBox(const forms::MsgBoxRequest& r) {
     }
     GiveKeyboardBack(parent);
     // A code typed at the box was not taken: the cashier is told so.
-    if (!keys.Typed().empty() && !ended_) {
-        forms::MsgBoxRequest told;
-        told.prompt = forms::BoxKeptTypedText(keys.Typed());
-        told.icon = forms::vbExclamation;
-        told.title = forms::AppTitle();
-        ShowMsgBox(told);
-    }
+    deliberate.TellTyped();
     return answer;
-}
-
-bool QtBackend::TakeBoxKey(const QKeyEvent& ke) {
-    bool answerKey = false;
-    switch (ke.key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-        case Qt::Key_Escape:
-        case Qt::Key_Space:
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab:
-        case Qt::Key_Left:
-        case Qt::Key_Right:
-        case Qt::Key_Up:
-        case Qt::Key_Down: answerKey = true; break;
-        default:
-            // A button's letter (예(&Y): Y).
-            for (QAbstractButton* b : box_->buttons())
-                if (const QKeySequence s = b->shortcut(); !s.isEmpty() && s[0].key() == ke.key()) answerKey = true;
-            break;
-    }
-    return boxKeys_->Take(keyPace_, S(ke.text()), answerKey);
 }
 
 void QtBackend::GiveKeyboardBack(QWidget* owner) {
@@ -324,9 +286,11 @@ std::optional<std::string> QtBackend::ShowSaveFile(const forms::SaveFileRequest&
     }
     if (!r.fileName.empty()) dlg.selectFile(Q(r.fileName));
     ShowWholeColumns(dlg);
+    DeliberateScope deliberate(*this, dlg, /*textEntry=*/true);
     LoopScope running(*this);
     const bool accepted = dlg.exec() == QDialog::Accepted;
     GiveKeyboardBack(parent);
+    deliberate.TellTyped();
     if (!accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
     return S(dlg.selectedFiles().front());
 }
@@ -355,9 +319,11 @@ std::optional<forms::PrintDialogAnswer> QtBackend::ShowPrintDialog(const forms::
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
     form->addRow(buttons);
+    DeliberateScope deliberate(*this, dlg, /*textEntry=*/false);
     LoopScope running(*this);
     const bool accepted = dlg.exec() == QDialog::Accepted;
     GiveKeyboardBack(parent);
+    deliberate.TellTyped();
     if (!accepted) return std::nullopt;
     return forms::PrintDialogAnswer{printers->currentIndex(), copies ? copies->value() : 1};
 }

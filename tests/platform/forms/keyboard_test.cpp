@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/forms/forms.h"
 #include "platform/forms/headless.h"
@@ -156,6 +157,43 @@ TEST_F(KeyboardTest, BackspaceAndDeleteEditTheBox) {
     user::Press(vbKeyLeft);
     user::Press(vbKeyDelete);
     EXPECT_EQ(f->TxtBarcode.Text(), "124");
+}
+
+// Shift with the arrows, Home and End selects from where the caret stood, as
+// in any desktop text box; Ctrl+A selects all; what is typed next replaces
+// the selection.
+TEST_F(KeyboardTest, ShiftSelectsAndTheNextCharactersReplaceIt) {
+    struct Key {
+        int code, shift;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Key> keys;
+        int selStart, selLength;
+        const char* afterTyping;  // after "9" is typed
+    };
+    const int S = vbShiftMask;
+    const std::vector<Case> cases = {
+        {"Shift+Home", {{vbKeyHome, S}}, 0, 5, "9"},
+        {"Shift+Left twice", {{vbKeyLeft, S}, {vbKeyLeft, S}}, 3, 2, "1239"},
+        {"Home, then Shift+End", {{vbKeyHome, 0}, {vbKeyEnd, S}}, 0, 5, "9"},
+        {"Home, Shift+Right twice", {{vbKeyHome, 0}, {vbKeyRight, S}, {vbKeyRight, S}}, 0, 2, "9345"},
+        {"Shift+Left three, Shift+Right one", {{vbKeyLeft, S}, {vbKeyLeft, S}, {vbKeyLeft, S}, {vbKeyRight, S}}, 3, 2,
+         "1239"},
+        {"Left, then Shift+Home past it", {{vbKeyLeft, 0}, {vbKeyHome, S}}, 0, 4, "95"},
+        {"Ctrl+A", {{vbKeyA, vbCtrlMask}}, 0, 5, "9"},
+        {"Shift+Right at the end selects nothing", {{vbKeyRight, S}}, 5, 0, "123459"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        f->TxtBarcode.SetText("");
+        user::Type("12345");
+        for (const Key& k : c.keys) user::Press(k.code, k.shift);
+        EXPECT_EQ(f->TxtBarcode.SelStart(), c.selStart);
+        EXPECT_EQ(f->TxtBarcode.SelLength(), c.selLength);
+        user::Type("9");
+        EXPECT_EQ(f->TxtBarcode.Text(), c.afterTyping);
+    }
 }
 
 TEST_F(KeyboardTest, APostedEnterRunsAfterTheHandlerThatPostedIt) {

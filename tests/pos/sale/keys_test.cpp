@@ -217,15 +217,25 @@ TEST_F(SaleKeys, KeysTypedOnTheGridAreScannedOnEnterAndForgottenAfterIt) {
     EXPECT_EQ(f.sps.GetText(Col(SaleCol::GoodsCode), 1), "G001");
     EXPECT_EQ(f.KeyBuffer(), "");
     EXPECT_EQ(f.TxtBarcode.Text(), "");
-    // With text in the box, Enter on the grid only moves the focus, and what
-    // was typed on the grid is not kept for a later scan.
+    // With text in the box not yet entered (typed before a Tab), the code
+    // typed on the grid is looked up whole, neither glued to that text nor
+    // dropped; the cashier is told the text was set aside.
     f.TxtBarcode.SetText("사과");
     forms::user::Focus(f.sps);
-    forms::user::Type("99");
+    forms::user::Type("880123");
+    ui->Answer(forms::vbOK, "바코드 창에 입력하던 [사과]는 받지 않았습니다.\n다시 입력하십시오.");
+    forms::user::Press(forms::vbKeyReturn);
+    EXPECT_TRUE(f.TxtBarcode.HasFocus());
+    EXPECT_EQ(f.sps.GetText(Col(SaleCol::Qty), 1), "2");
+    EXPECT_EQ(f.TxtBarcode.Text(), "");
+    EXPECT_EQ(f.KeyBuffer(), "");
+    // Enter on the grid with nothing typed there only moves the focus: the
+    // box keeps its text.
+    f.TxtBarcode.SetText("사과");
+    forms::user::Focus(f.sps);
     forms::user::Press(forms::vbKeyReturn);
     EXPECT_TRUE(f.TxtBarcode.HasFocus());
     EXPECT_EQ(f.TxtBarcode.Text(), "사과");
-    EXPECT_EQ(f.KeyBuffer(), "");
     ui->Verify();
 }
 
