@@ -58,6 +58,7 @@ const Spread::Cell& Spread::NoCell() {
 }
 
 void Spread::ResizeRows(int n) {
+    ++changes_;
     const size_t want = static_cast<size_t>(n) + 1;
     if (want > rows_.size()) Reserve(rows_, want);
     rows_.resize(want);
@@ -504,6 +505,7 @@ void Spread::RestoreDesign() {
     data_.activeCol = design_.activeCol;
     data_.activeRow = design_.activeRow;
     noted_.clear();
+    ++changes_;
     edit_ = {};
     row_ = col_ = 1;
     anchorRow_ = 0;

@@ -162,6 +162,10 @@ public:
     // Number cells written and read as numbers (0 for an empty cell).
     double GetNumber(int col, int row) const;
     void SetNumber(int col, int row, double v);
+    // A count that grows with every change to the grid's cells or rows
+    // (texts, hidden values, looks, rows added, dropped or moved): what a
+    // caller worked out from the cells holds while the count is unchanged.
+    std::uint64_t Changes() const { return changes_; }
     // The hidden value of a cell.
     std::string CellTag() const { return GetCellTag(col_, row_); }
     void SetCellTag(const std::string& tag);
@@ -623,6 +627,7 @@ private:
     // The cell (col,row), which must be in the grid, to be written: its
     // column's cells are made if they were not.
     Cell& WrittenAt(int col, int row) {
+        ++changes_;
         std::vector<Cell>& column = cells_[static_cast<std::size_t>(col)];
         if (column.empty()) [[unlikely]]
             column.resize(rows_.size());
@@ -711,6 +716,7 @@ private:
     std::vector<std::vector<Cell>>& cells_;
     LooksTable looks_;
     std::uint64_t seq_ = 0;
+    std::uint64_t changes_ = 0;  // see Changes()
     bool cellRun_ = false;  // the last stamp went to a cell
     // The longest text of each column, noted as a writer (CellWriter) writes
     // a list into a grid emptied before, so that the widest-text walk

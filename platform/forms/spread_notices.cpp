@@ -19,6 +19,7 @@ Spread::ChangeBatch::~ChangeBatch() {
 }
 
 void Spread::Notify(GridPart part, int col, int row) {
+    if (part != GridPart::Active && part != GridPart::Selection) ++changes_;
     switch (part) {
         case GridPart::Cell:
         case GridPart::Column:

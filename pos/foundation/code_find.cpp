@@ -68,12 +68,20 @@ void Frm_Comm_CodeFind::Form_Load() {
 
     txtSearch.SetText(OptionStr);
     QueryMake();
+    if (!prefilled_.empty() && prefilled_ == sQryText) {
+        // Find ran this search before loading the dialog: its rows are in
+        // the grid already.
+        prefilled_.clear();
+        bGridToFit = true;
+    } else {
+        prefilled_.clear();
+        DataSelect(false);
+    }
     // A search that answers its one row closes the dialog unseen at its
     // first activation: its columns are not fitted. Any other answer is
     // fitted, and the dialog sized and placed as its first activation
     // leaves it, before the window shows: it shows once, at its size and
     // place, instead of being resized and moved on the screen.
-    DataSelect(false);
     if (bGridToFit && sps.MaxRows() != 1) {
         bGridToFit = false;
         GridSize();
@@ -111,13 +119,52 @@ void Frm_Comm_CodeFind::QueryMake() {
     sQryText = CodeFindQuery(sQry, sWhere, column, txtSearch.Text());
 }
 
-void Frm_Comm_CodeFind::DataSelect(bool fitNow) {
+void Frm_Comm_CodeFind::Find() {
+    prefilled_.clear();
+    if (IsLoaded()) {
+        Show(forms::vbModal);
+        return;
+    }
+    // The statement the load would make: the option as the load selects it
+    // in the list, the text as it puts it in the search box.
+    const Parsed& parsed = ParsedOptions();
+    const int options = static_cast<int>(parsed.columns.size());
+    const int pos = OptionPos >= 0 && OptionPos < options ? OptionPos : 0;
+    sQryText = CodeFindQuery(sQry, sWhere, options > 0 ? parsed.columns[static_cast<size_t>(pos)] : std::string(),
+                             OptionStr);
+    iHeaderCnt = static_cast<int>(parsed.headers.size());
+    // A failed search is left to the load, which runs it again and says why.
+    if (Search(false, true)) {
+        if (sps.MaxRows() == 1) {
+            // The only row is the answer, as the first activation would take
+            // it; the grid is given back as an unload leaves it.
+            Exta_Btn_Caption.clear();
+            answer_ = CodeFindAnswer{CodeFindClose::Ok, RowAnswer(1)};
+            sps.RestoreDesign();
+            return;
+        }
+        prefilled_ = sQryText;
+    }
+    Show(forms::vbModal);
+}
+
+std::vector<std::string> Frm_Comm_CodeFind::RowAnswer(int row) const {
+    std::vector<std::string> cells;
+    cells.reserve(static_cast<size_t>(std::max(iColCnt, 0)));
+    for (int col = 1; col <= iColCnt; ++col) cells.push_back(sps.GetText(col, row));
+    return cells;
+}
+
+void Frm_Comm_CodeFind::DataSelect(bool fitNow) { Search(fitNow, false); }
+
+bool Frm_Comm_CodeFind::Search(bool fitNow, bool silent) {
     const bool manage = parsed_.valid && parsed_.options == arrOption ? parsed_.manage : InStr(arrOption, "우편번호") > 0;
     db::Connection& conn = manage ? G_AdoManage : G_AdoMain;
     foundation::ErrorPathOptions options;
     options.close_main = !manage;
     options.close_manage = manage;
-    foundation::WithErrorPath(
+    options.silent = silent;
+    return foundation::WithErrorPath(
         [&] {
             if (manage) {
                 if (!G_AdoManage.IsOpen()) G_AdoManage.Open(G_ConnManage);
@@ -204,10 +251,7 @@ void Frm_Comm_CodeFind::Form_Resize() {
 
 void Frm_Comm_CodeFind::Form_Unload(int& /*Cancel*/) {
     answer_.row.clear();
-    if (answer_.how == CodeFindClose::Ok && sps.MaxRows() > 0) {
-        const int row = sps.ActiveRow();
-        for (int col = 1; col <= iColCnt; ++col) answer_.row.push_back(sps.GetText(col, row));
-    }
+    if (answer_.how == CodeFindClose::Ok && sps.MaxRows() > 0) answer_.row = RowAnswer(sps.ActiveRow());
 }
 
 void Frm_Comm_CodeFind::Form_KeyDown(int& KeyCode, int /*Shift*/) {

@@ -112,6 +112,12 @@ public:
     void btnClose_Click();
     void btnExtra_Click();
 
+    // Shows the dialog modally, as Show(vbModal), after running the search
+    // its load would make: when that finds exactly one row, the row is the
+    // answer (Ok) and the dialog is not loaded at all; else the dialog shows
+    // the rows found, without searching again.
+    void Find();
+
     // The statement of the last search.
     const std::string& LastQuery() const { return sQryText; }
     // How the dialog was closed the last time (Cancel while it is open).
@@ -133,6 +139,11 @@ private:
     // fitNow: the columns and the dialog are fitted to the rows at once
     // (else at the first activation).
     void DataSelect(bool fitNow = true);
+    // The search itself (DataSelect); silent: a failure is not shown.
+    // False after a failure.
+    bool Search(bool fitNow, bool silent);
+    // The cells of grid row `row`, columns 1 to the last result column.
+    std::vector<std::string> RowAnswer(int row) const;
     void GridSize();
     void CloseWith(CodeFindClose how);
 
@@ -151,6 +162,7 @@ private:
     int iHeaderCnt = 0;
     int iColCnt = 0;  // result columns of the last search
     std::string sQryText;
+    std::string prefilled_;  // the statement whose rows Find left in the grid
     CodeFindAnswer answer_;
     bool bActivated = false;
     bool bGridToFit = false;  // the load's search filled the grid; fitted at the first activation

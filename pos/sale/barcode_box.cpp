@@ -148,7 +148,7 @@ void Frm_Sale::TakeBarcode() {
     f.OptionPos = static_cast<std::int16_t>(d.optionPos);
     f.OptionStr = d.text;
     f.SetCaption("상품코드조회");
-    f.Show(forms::vbModal);
+    f.Find();
 
     const CodeFindAnswer& answer = f.Answer();
     if (answer.how == CodeFindClose::Extra) return;

@@ -158,7 +158,8 @@ public:
     line_rules::LineNumbers LineNumbersOf(int Row) const;
     bool AmtSum();
     // The sum of the lines' amounts by their kinds (AddsToTotal); throws
-    // vb::Error beyond the whole-won range.
+    // vb::Error beyond the whole-won range. Kept while the grid is unchanged,
+    // so the lines are read once however often it is asked.
     std::int32_t LinesTotal();
     // The amount due handed to payment; nothing after an error (shown), so
     // that no payment starts from a wrong amount.
@@ -276,4 +277,12 @@ private:
     bool gridCommandKey_ = false;
     // The start-up sequence is running (Form_Load).
     bool startingUp_ = false;
+    // The lines' total as last worked out, with the grid's change count it
+    // was worked out at (sps.Changes()): any change to a line, a row added,
+    // dropped or moved, or the grid emptied, works it out again.
+    struct KeptTotal {
+        std::uint64_t changes = 0;
+        std::int32_t sum = 0;
+        bool valid = false;
+    } keptTotal_;
 };

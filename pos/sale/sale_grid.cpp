@@ -185,6 +185,7 @@ bool Frm_Sale::AmtSum() {
 }
 
 std::int32_t Frm_Sale::LinesTotal() {
+    if (keptTotal_.valid && keptTotal_.changes == sps.Changes()) return keptTotal_.sum;
     // Each line by its kind (AddsToTotal); the sum is a whole 32-bit number
     // after each line (halves to even).
     std::int32_t sum = 0;
@@ -193,6 +194,7 @@ std::int32_t Frm_Sale::LinesTotal() {
         const bool adds = AddsToTotal(sps.GetCellTag(Col(SaleCol::Kind), row), RowStateOf(sps, row));
         sum = vb::CLng(static_cast<double>(sum) + (adds ? amount : -amount));
     }
+    keptTotal_ = {sps.Changes(), sum, true};
     return sum;
 }
 

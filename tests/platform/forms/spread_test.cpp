@@ -125,6 +125,49 @@ TEST_F(SpreadTest, TextAndHiddenValueThroughTheCursorAndDirectly) {
     EXPECT_EQ(g().Text(), "1");
 }
 
+// The change count grows with every change to the cells or rows, so that
+// what a caller worked out from them is worked out again; reading the grid
+// and moving about in it leave it as it is.
+TEST_F(SpreadTest, TheChangeCountGrowsWithEveryChangeOfCellsOrRowsOnly) {
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        bool changes;
+    };
+    std::string scratch;
+    const Case cases[] = {
+        {"a text", [&] { g().SetText(2, 1, "배"); }, true},
+        {"a text through the cursor", [&] { g().SetRow(2); g().SetCol(1); g().SetText("G9"); }, true},
+        {"a number", [&] { g().SetNumber(4, 2, 12.5); }, true},
+        {"a number cell", [&] { g().SetNumberCell(4, 3, 7, 0, true); }, true},
+        {"a hidden value", [&] { g().SetCellTag(0, 1, "D"); }, true},
+        {"hidden values of a row", [&] { g().SetCellTag(-1, 2, "UU"); }, true},
+        {"a look of a cell", [&] { g().SetRow(1); g().SetCol(2); g().SetFontBold(true); }, true},
+        {"a column's cell type", [&] { g().SetRow(-1); g().SetCol(4); g().SetTypeFloatDecimalPlaces(1); }, true},
+        {"a row added", [&] { g().SetMaxRows(g().MaxRows() + 1); }, true},
+        {"a row put in", [&] { g().InsertRows(1, 1); }, true},
+        {"a row taken out", [&] { g().DeleteRows(1, 1); }, true},
+        {"a list written", [&] { Spread::CellWriter w(g()); w.Text(1, 1, "G1", true); }, true},
+        {"the user's edit", [&] { user::EditCell(g(), 2, 2, "감"); }, true},
+        {"the grid emptied", [&] { g().SetMaxRows(0); }, true},
+        {"rows back", [&] { Fill(3); }, true},
+        {"texts read", [&] { (void)g().GetText(2, 1); (void)g().GetText(4, 2, scratch); (void)g().GetCellTag(0, 1); }, false},
+        {"looks read", [&] { (void)g().Resolved(3, 2); (void)g().DataRowCnt(); }, false},
+        {"the active cell moved", [&] { g().SetActiveCell(2, 3); }, false},
+        {"a row selected", [&] { g().SetRowSelected(2, true); }, false},
+    };
+    Fill(3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::uint64_t before = g().Changes();
+        c.act();
+        if (c.changes)
+            EXPECT_GT(g().Changes(), before);
+        else
+            EXPECT_EQ(g().Changes(), before);
+    }
+}
+
 TEST_F(SpreadTest, NumberCellsFormatAndRefuseWhatIsNoNumber) {
     g().SetMaxRows(1);
     struct Case {

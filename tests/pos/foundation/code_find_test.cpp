@@ -191,6 +191,72 @@ TEST_F(FoundationCodeFind, OneRowIsAnsweredAtOnceWithEveryColumn) {
     ui->Verify();
 }
 
+// Find answers as Show(vbModal) does, the statement run once: one row is
+// answered without the dialog ever being loaded; several rows show the
+// dialog with the rows already found; a failing statement is left to the
+// dialog, which says why.
+TEST_F(FoundationCodeFind, FindAnswersAsTheDialogWithoutLoadingItForOneRow) {
+    fake.On("from Comm_Goods").Rows({"G_Code", "G_Name", "Price", "DAIPYO_YN"}, {{"G001", "우유", 1500, "Y"}});
+    fake.On("from Broken").Fail(db::kErrErrorsInCommand, "Invalid object name 'Broken'.");
+    auto loaded = [&] {
+        for (const auto& e : ui->Events())
+            if (e.find("Frm_Comm_CodeFind") != std::string::npos) return true;
+        return false;
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> prepare;
+        std::function<void(Frm_Comm_CodeFind&)> driver;  // none: never shown
+        Seen answer;
+        int statements;
+        int boxes;
+    };
+    const Case cases[] = {
+        {"one row",
+         [&] {
+             Prepare("select G_Code, G_Name, Price, DAIPYO_YN from Comm_Goods", "", "상품명;G_Name;S", "코드,상품명", 0,
+                     "우");
+             f.Exta_Btn_Caption = "상품등록";
+         },
+         nullptr, Ok({"G001", "우유", "1,500", "Y"}), 1, 0},
+        {"several rows",
+         [&] { PrepareMembers("김"); },
+         [](Frm_Comm_CodeFind& d) {
+             EXPECT_EQ(d.sps.MaxRows(), 3);  // the rows the database answered
+             EXPECT_EQ(d.txtSearch.Text(), "김");
+             user::ClickCell(d.sps, 1, 2);
+             user::Press(forms::vbKeyReturn);
+         },
+         Ok({"M002", "김영희", "0", "010-2"}), 1, 0},
+        {"a failing statement",
+         [&] {
+             Prepare("select a from Broken", "", "a;a;S", "a", 0, "");
+             ui->Answer(forms::vbOK, std::string(foundation_text::kDatabaseFailed) + " (오류번호 -2147217900)");
+         },
+         [](Frm_Comm_CodeFind& d) {
+             EXPECT_EQ(d.sps.MaxRows(), 0);
+             Escape(d);
+         },
+         kNothing, 2, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fake.ClearLog();
+        ui->ClearRecords();
+        c.prepare();
+        if (c.driver) ui->OnModal<Frm_Comm_CodeFind>("Frm_Comm_CodeFind", c.driver);
+        f.Find();
+        EXPECT_EQ(SeenOf(f.Answer()), c.answer);
+        EXPECT_FALSE(f.IsLoaded());
+        EXPECT_EQ(loaded(), c.driver != nullptr);
+        EXPECT_EQ(static_cast<int>(fake.Statements().size()), c.statements);
+        EXPECT_EQ(static_cast<int>(ui->Boxes().size()), c.boxes);
+        EXPECT_EQ(f.sps.MaxRows(), 0);  // the grid as the dialog's design has it
+        EXPECT_EQ(f.Exta_Btn_Caption, "");
+        ui->Verify();
+    }
+}
+
 TEST_F(FoundationCodeFind, GridShowsTextAndNumbersAndHidesUnheadedColumns) {
     PrepareMembers("김");
     EXPECT_EQ(Run([](Frm_Comm_CodeFind& d) {

@@ -1,5 +1,9 @@
 // The sale grid: totals over mixed movement kinds and discount lines, the
 // price and quantity changes, and the delete and cancel buttons.
+#include <functional>
+
+#include "pos/foundation/amounts.h"
+#include "pos/sale/sale_line.h"
 #include "pos/sale/sale_messages.h"
 #include "sale_fixture.h"
 #include "tests/support/debug_log.h"
@@ -69,6 +73,68 @@ TEST_F(SaleGrid, ATotalBeyond32BitsIsAnErrorAndNoAmountIsDue) {
     EXPECT_EQ(f.PayAmtCalc(), std::nullopt);
     EXPECT_TRUE(log.Holds("Overflow")) << log.Text();
     ui->Verify();
+}
+
+// The total is kept between changes of the grid: after every way a line
+// changes, the total read (primed just before the change) is the sum over
+// the lines read afresh, and the box shows it.
+TEST_F(SaleGrid, TheKeptTotalFollowsEveryChangeOfTheLines) {
+    auto linesSum = [&] {
+        double sum = 0;
+        for (int r = 1; r <= f.sps.MaxRows(); ++r) {
+            const double amount = AmountOf(f.sps.GetText(Col(SaleCol::Amount), r));
+            sum += AddsToTotal(f.sps.GetCellTag(Col(SaleCol::Kind), r), RowStateOf(f.sps, r)) ? amount : -amount;
+        }
+        return static_cast<std::int32_t>(sum);
+    };
+    auto addLine = [&](const std::string& name, double amount) {
+        const int r = f.sps.MaxRows() + 1;
+        f.sps.SetMaxRows(r);
+        f.sps.SetText(Col(SaleCol::Name), r, name);
+        f.sps.SetCellTag(Col(SaleCol::Kind), r, "221");
+        f.sps.SetNumber(Col(SaleCol::Qty), r, 1);
+        f.sps.SetNumber(Col(SaleCol::Price), r, amount);
+        f.sps.SetNumber(Col(SaleCol::ListPrice), r, amount);
+        f.sps.SetNumber(Col(SaleCol::Amount), r, amount);
+        f.sps.SetNumber(Col(SaleCol::ListAmount), r, amount);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"a goods line scanned", [&] { addLine("우유", 2300); }},
+        {"a quantity typed", [&] { f.TxtBarcode.SetText("4"); f.QtyChange(1); }},
+        {"one more unit", [&] { f.QtyPlusMinus(2, "P"); }},
+        {"one unit less", [&] { f.QtyPlusMinus(2, "M"); }},
+        {"a price typed", [&] { f.TxtBarcode.SetText("900"); f.PriceChange(1); }},
+        {"the member's price written", [&] { f.sps.SetNumber(Col(SaleCol::Amount), 1, 1234); }},
+        {"an amount written as text", [&] { f.sps.SetText(Col(SaleCol::Amount), 2, "5,000"); }},
+        {"a discount line", [&] { addLine("매출할인", -700); }},
+        {"a points line", [&] { addLine("적립금할인", -300); }},
+        {"a return's kind", [&] { f.sps.SetCellTag(Col(SaleCol::Kind), 1, "212"); }},
+        {"a stored return's state", [&] { SetRowState(f.sps, 1, RowState::Stored); }},
+        {"a line marked deleted", [&] { SetRowState(f.sps, 1, RowState::Deleted); }},
+        {"a line removed", [&] { f.sps.DeleteRows(1, 1); f.sps.SetMaxRows(f.sps.MaxRows() - 1); }},
+        {"a line put in between", [&] {
+             f.sps.InsertRows(1, 1);
+             f.sps.SetNumber(Col(SaleCol::Amount), 1, 800);
+             f.sps.SetCellTag(Col(SaleCol::Kind), 1, "221");
+         }},
+        {"the lines written anew (a held order or a slip loaded)",
+         [&] { PutLines({{"사과", "221", 2, 1500, 1500}, {"반품 배", "212", 1, 2000, 2000, "U"}}); }},
+        {"the sale cleared", [&] { f.SaleClear(); }},
+        {"a line after the clearing", [&] { addLine("사과", 1500); }},
+    };
+    PutLines({{"사과", "221", 3, 1500, 1500}, {"배", "221", 2, 1000, 1000}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        (void)f.LinesTotal();  // kept before the change
+        c.change();
+        EXPECT_EQ(f.LinesTotal(), linesSum());
+        f.AmtSum();
+        EXPECT_EQ(f.TxtAmt.Text(), GroupedAmount(linesSum()));
+    }
 }
 
 TEST_F(SaleGrid, PriceAndQuantityChangesRecomputeTheLine) {
