@@ -362,7 +362,7 @@ protected:
         const std::filesystem::path file = till.OutputDir() / "stock_list.htm";
         till.TypeText(file.string());
         till.Shot("big_grids_04_save_dialog");
-        till.Key("Return");
+        till.KeyAfterPause("Return");  // the save dialog takes a deliberate Enter
         // The export writes a temporary file and renames it: once the file
         // is there, it is whole.
         ASSERT_TRUE(till.WaitFor(
@@ -404,7 +404,7 @@ protected:
         SlowFirstOpen slow(file.parent_path());
         ASSERT_TRUE(slow.Held()) << "no open can be held here (fanotify needs CAP_SYS_ADMIN)";
         till.TypeText(file.string());
-        till.Key("Return");
+        till.KeyAfterPause("Return");  // the save dialog takes a deliberate Enter
         ASSERT_TRUE(slow.HoldFirstOpen(std::chrono::milliseconds(1500), kFillWait)) << "the export began no file";
         unsigned long progress = 0;
         ASSERT_TRUE(till.SlowTillUntil("the PDF export's progress window", [&] {
@@ -436,7 +436,7 @@ protected:
         ASSERT_NE(dialog, 0UL);
         till.Focus(dialog);
         till.TypeText("/proc/stock.PDF");
-        till.Key("Return");
+        till.KeyAfterPause("Return");  // the save dialog takes a deliberate Enter
         const unsigned long box = till.WaitWindow(e2e::kPlainBox);
         ASSERT_NE(box, 0UL);
         till.Shot("big_grids_04b_pdf_failed");
