@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/forms/box_keys.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/msgbox.h"
 #include "platform/forms/runtime.h"
@@ -48,6 +50,7 @@ void Frm_Comm_CodeFind::Form_Load() {
     SetKeyPreview(true);
     bActivated = false;
     bGridToFit = false;
+    typedAtList_ = false;
     answer_ = CodeFindAnswer{};
     SetTop(kOffScreenTop);  // placed by the first activation
 
@@ -254,15 +257,36 @@ void Frm_Comm_CodeFind::Form_Unload(int& /*Cancel*/) {
     if (answer_.how == CodeFindClose::Ok && sps.MaxRows() > 0) answer_.row = RowAnswer(sps.ActiveRow());
 }
 
+// A barcode reader types a code a few milliseconds a key and ends it with
+// Enter: typed while the list is up, that Enter would pick its row (a member,
+// goods). Enter picks (on the list, OK, the extra button) only when the
+// cashier pressed it, after a pause; the search box's Enter only searches.
 void Frm_Comm_CodeFind::Form_KeyDown(int& KeyCode, int /*Shift*/) {
     if (KeyCode == forms::vbKeyEscape) {
         KeyCode = 0;
         btnClose_Click();
+    } else if (KeyCode == forms::vbKeyReturn && ActiveControl() != &txtSearch &&
+               !forms::KeyPaceOfProgram().Deliberate()) {
+        KeyCode = 0;
     }
+}
+
+// The characters typed while the list (or a button) has the focus go to the
+// search box, where they stay in sight: a code scanned at the open list is
+// not lost without a word. The first of them replaces the text searched
+// last: they are a new text.
+void Frm_Comm_CodeFind::Form_KeyPress(int& KeyAscii) {
+    if (KeyAscii <= ' ' || KeyAscii == 0x7F) return;
+    const forms::Control* active = ActiveControl();
+    if (!active || active == &txtSearch || active == &cboSearch) return;
+    const std::string typed = forms::Utf8Of(static_cast<char32_t>(KeyAscii));
+    txtSearch.SetText(std::exchange(typedAtList_, true) ? txtSearch.Text() + typed : typed);
+    KeyAscii = 0;
 }
 
 void Frm_Comm_CodeFind::txtSearch_KeyDown(int& KeyCode, int /*Shift*/) {
     if (KeyCode != forms::vbKeyReturn) return;
+    typedAtList_ = false;
     QueryMake();
     DataSelect();
     if (!IsLoaded()) return;

@@ -105,6 +105,7 @@ public:
     void Form_Resize() override;
     void Form_Unload(int& Cancel) override;
     void Form_KeyDown(int& KeyCode, int Shift) override;
+    void Form_KeyPress(int& KeyAscii) override;
     void txtSearch_KeyDown(int& KeyCode, int Shift);
     void sps_KeyDown(int& KeyCode, int Shift);
     void sps_DblClick(int Col, int Row);
@@ -165,6 +166,7 @@ private:
     std::string prefilled_;  // the statement whose rows Find left in the grid
     CodeFindAnswer answer_;
     bool bActivated = false;
+    bool typedAtList_ = false;  // characters typed at the list went to the search box since its last search
     bool bGridToFit = false;  // the load's search filled the grid; fitted at the first activation
     double lWidth = 0, lHeight = 0;  // size at the first activation
 };

@@ -290,7 +290,7 @@ protected:
         for (int i = 0; i < pages; ++i) keys += " Page_Down";
         if (!keys.empty()) till.Key(keys);
         till.Shot(shot);
-        till.Key("Return");
+        till.KeyAfterPause("Return");
         ASSERT_TRUE(till.WaitWindowGone(kFinder));
         ASSERT_TRUE(till.WaitFor("the new total on the customer display",
                                  [&] { return till.CustomerDisplayShows().size() > shown; }));

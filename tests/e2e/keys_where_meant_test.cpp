@@ -18,7 +18,9 @@
 // - a held Enter acts once;
 // - after a member card the till found no member for, or text selected with
 //   Shift: the next code replaces the selected text;
-// - behind a member card the books give to two members: it picks no member.
+// - behind a member card the books give to two members: it picks no member;
+//   at the list of the two, or at the code finder's list: it picks no row and
+//   stays in the list's search box.
 // Each reads the books, the statement log (each code looked up whole, once)
 // and the card host's log.
 //
@@ -43,10 +45,12 @@ using erp_sandbox::DemoBarcode;
 constexpr const char* kDeleteAsk = "선택 삭제";
 constexpr const char* kHoldBox = "보류전환 및 조회";
 constexpr const char* kMemberFinder = "회원정보조회";
+constexpr const char* kFinder = "상품코드조회";
 constexpr const char* kRemovedMember = "MQ00000005";  // the demo's member card of a removed member
 constexpr const char* kNoSlip = "OT209912319999";     // a slip barcode the books do not hold
 constexpr const char* kCardOfTwo = "MQ00000003";      // the demo's card of 이철수, given to a second member
 constexpr const char* kCardOfTwoAsk = "회원선택";
+constexpr const char* kMemberRead = "AS DEPOSIT";  // the chosen member's details read
 constexpr const char* kDayReport = "일일 매출현황";
 constexpr int kReportPrintX = 4237, kReportPrintY = 367;  // the report window's 출  력, in twips
 
@@ -93,6 +97,23 @@ protected:
         Shot("told_not_taken");
         till.KeyAfterPause("Return");
         return till.WaitWindowGone(kPlainBox);
+    }
+
+    // `code` and Enter typed as a reader types them at the list titled
+    // `title`: the list stays open, the code kept in its search box (Enter
+    // there, reached by Shift+Tab from the list, searches for the code).
+    void ScanAtTheList(const std::string& code, const std::string& title) {
+        const unsigned long list = till.FindWindow(title);
+        const size_t searches = till.StatementCount(code);
+        till.Key(ScannerKeys({code}), 8);
+        Pause();
+        Shot("scan_at_the_list");
+        ASSERT_EQ(till.FindWindow(title), list) << "the scan's Enter closed the list";
+        till.KeyAfterPause("shift+Tab");
+        till.KeyAfterPause("Return");
+        EXPECT_TRUE(till.WaitFor("a search for the code kept in the search box",
+                                 [&] { return till.StatementCount(code) > searches; }, 30s));
+        EXPECT_EQ(till.FindWindow(title), list);
     }
 
     // The sale on screen paid in cash by the keyboard (F8, Tab x7, Space).
@@ -490,8 +511,34 @@ TEST_P(KeysWhereMeant, AScanBehindACardOfTwoMembersPicksNoMember) {
     EXPECT_EQ(till.FindWindow(kMemberFinder), 0UL) << "the scan opened the member list";
     EXPECT_EQ(Lookups(), lookups) << "the code typed at the question was looked up";
     ASSERT_TRUE(Scan(a));
+
+    // Answered 예 by the cashier, the list of the two members opens; a code
+    // scanned at it picks neither: it stays in the list's search box, and
+    // the list stays until the cashier closes it.
+    const std::string b = DemoBarcode(52);
+    const size_t memberReads = till.StatementCount(kMemberRead);
+    till.Key(ScannerKeys({kCardOfTwo}), 8);
+    ASSERT_NE(WithKeyboard(kCardOfTwoAsk), 0UL);
+    till.KeyAfterPause("alt+y");
+    ASSERT_NE(WithKeyboard(kMemberFinder), 0UL);
+    Shot("card_of_two_list");
+    ScanAtTheList(b, kMemberFinder);
+    EXPECT_EQ(till.StatementCount(kMemberRead), memberReads) << "the scan's Enter chose a member";
+    till.KeyAfterPause("Escape");
+    ASSERT_TRUE(till.WaitWindowGone(kMemberFinder));
+
+    // The code finder's list of the goods named 사과: a code scanned at it
+    // picks no goods.
+    const size_t lookups2 = Lookups();
+    till.TypeText("사과");
+    till.Key("Return");
+    ASSERT_TRUE(till.WaitFor("the code finder's search", [&] { return Lookups() > lookups2; }, 30s));
+    ASSERT_NE(WithKeyboard(kFinder), 0UL);
+    ScanAtTheList(b, kFinder);
+    till.KeyAfterPause("Escape");
+    ASSERT_TRUE(till.WaitWindowGone(kFinder));
     ASSERT_TRUE(PayCash());
-    EXPECT_EQ(LastSlipLines(), a + " x 1");
+    EXPECT_EQ(LastSlipLines(), a + " x 1") << "the scan's Enter picked goods from the list";
 }
 
 INSTANTIATE_TEST_SUITE_P(, KeysWhereMeant, kDesktops, DesktopName);

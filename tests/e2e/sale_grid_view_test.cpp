@@ -115,7 +115,7 @@ TEST_P(SaleGridView, TheSaleShowsItsLastLineAndTheFinderPicksTheRowItShows) {
     till.Key("ctrl+End Page_Down Page_Down Page_Down");
     Shot("finder_ctrl_end_page_down");
     const size_t frames = till.CustomerDisplayShows().size();
-    till.Key("Return");
+    till.KeyAfterPause("Return");
     ASSERT_TRUE(till.WaitWindowGone(kFinder));
     ASSERT_TRUE(till.WaitFor("the new total on the customer display",
                              [&] { return till.CustomerDisplayShows().size() > frames; }));

@@ -185,12 +185,14 @@ TEST_P(ScannerSession, EveryKeyTypedIntoTheFocusedWindowReachesTheTill) {
     ASSERT_TRUE(Scan(kWater));  // a third scan of the same goods
     ASSERT_TRUE(Scan(DemoBarcode(16)));
 
-    // The code finder, a pick: Down to its second row, Enter.
+    // The code finder, a pick: Down to its second row, Enter (a cashier's,
+    // after a pause: an Enter at a reader's pace picks nothing).
     ASSERT_TRUE(OpenFinder("사과"));
     const long long picked = Number(
         "select cast(G_dn3 as integer) from Comm_Goods where Admin_Code = 'pelmardoxi' and G_Name like '%사과%' "
         "order by G_Name limit 1 offset 1");
-    till.Key("Down Return");
+    till.Key("Down");
+    till.KeyAfterPause("Return");
     ASSERT_TRUE(till.WaitWindowGone(kFinder));
     total_ += picked;
     ASSERT_TRUE(WaitTotal("the code finder's pick"));

@@ -84,7 +84,7 @@ TEST_F(QtTest, TheCodeFinderShowsItsRowsInAWindow) {
         SaveShot(win, "qt_code_finder");
         // The user takes the second row: a click on it, Enter in the grid.
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(1, 1)).center());
-        QTest::keyClick(grid, Qt::Key_Return);
+        CashierKey(grid, Qt::Key_Return, "\r");
     });
     f.Show(vbModal);
 
@@ -335,7 +335,7 @@ TEST_F(QtTest, TheCodeFinderShowsTheRowThatEnterPicks) {
             const QRect cell = grid->visualRect(grid->model()->index(current.row(), 0));
             seen.rowInView = cell.isValid() && grid->viewport()->rect().contains(cell);
             if (!seen.rowInView) SaveShot(ui->WindowOf(f), "qt_code_finder_row_out_of_view");
-            QTest::keyClick(grid, Qt::Key_Return);
+            CashierKey(grid, Qt::Key_Return, "\r");
         });
         f.Show(vbModal);
         ASSERT_GT(seen.page, 1);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QPixmap>
 #include <QTimer>
 #include <QWindow>
@@ -223,6 +224,22 @@ void WhenModalForm(const Form& f, std::function<void()> act, int ms) {
             return win && win->isVisible() && QApplication::activeModalWidget() == win;
         },
         std::move(act), ms);
+}
+
+void KeyAt(QWidget* box, int key, const QString& text, unsigned long ms) {
+    QWidget* to = box->focusWidget() ? box->focusWidget() : box;
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    press.setTimestamp(ms);
+    QApplication::sendEvent(to, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    release.setTimestamp(ms + 2);
+    QApplication::sendEvent(to, &release);
+}
+
+void CashierKey(QWidget* to, int key, const QString& text) {
+    static unsigned long ms = 10'000'000;
+    ms += 10'000;
+    KeyAt(to, key, text, ms);
 }
 
 QString SaveShot(QWidget* w, const QString& name) {

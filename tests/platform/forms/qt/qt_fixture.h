@@ -121,6 +121,13 @@ void WhenModalForm(const Form& f, std::function<void()> act, int ms = 10000);
 // Saves a picture of the widget as `name`.png in the test's build folder (a
 // CI artifact) and answers the path.
 QString SaveShot(QWidget* w, const QString& name);
+
+// Keys as the window system stamps them (milliseconds), sent to the widget
+// with the keyboard in `box`.
+void KeyAt(QWidget* box, int key, const QString& text, unsigned long ms);
+// A key the cashier presses after a pause (QTest stamps its keys 0): a
+// window that takes only deliberate keys takes it.
+void CashierKey(QWidget* to, int key, const QString& text = {});
 // The pixel rectangle of a control's twips geometry inside its parent widget.
 QRect TwipsRect(const Control& c);
 

@@ -269,18 +269,6 @@ TEST_F(QtTest, AnErrorNoHandlerCaughtIsShownAndTheProgramGoesOn) {
     ASSERT_EQ(ui->Failures().size(), 1u);
 }
 
-// Keys as the window system stamps them (milliseconds), sent to the widget
-// with the keyboard in the box.
-void KeyAt(QWidget* box, int key, const QString& text, unsigned long ms) {
-    QWidget* to = box->focusWidget() ? box->focusWidget() : box;
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    press.setTimestamp(ms);
-    QApplication::sendEvent(to, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    release.setTimestamp(ms + 2);
-    QApplication::sendEvent(to, &release);
-}
-
 TEST_F(QtTest, AScanTypedAtABoxAnswersItNotAndIsNamedAfterIt) {
     auto& f = AllKinds();
     f.Show();
