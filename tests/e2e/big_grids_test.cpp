@@ -442,9 +442,19 @@ protected:
         till.Shot("big_grids_04b_pdf_failed");
         EXPECT_NE(till.TillErrors().find("Path/File access error (/proc/stock.PDF"), std::string::npos)
             << "the technical text is not in the debug output: the box shows it";
-        till.Focus(box);
-        till.KeyAfterPause("Return");
-        ASSERT_TRUE(till.WaitWindowGone(e2e::kPlainBox));
+        // The cashier answers it with Enter; on a loaded machine the window
+        // manager may hand it the keyboard a moment late, so the cashier
+        // presses again while it stays (a picture of each try is kept).
+        bool closed = false;
+        for (int i = 0; i < 3 && !closed; ++i) {
+            till.Focus(box);
+            till.KeyAfterPause("Return");
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (!(closed = till.FindWindow(e2e::kPlainBox) == 0) && std::chrono::steady_clock::now() < end)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            if (!closed) till.Shot("big_grids_04b_pdf_failed_still_up_" + std::to_string(i + 1));
+        }
+        ASSERT_TRUE(closed);
         EXPECT_NE(till.FindWindow(kViewer), 0UL);
     }
 

@@ -355,7 +355,9 @@ protected:
                 ASSERT_EQ(finder.sps.MaxRows(), goods);
                 ASSERT_TRUE(qttest::WaitFor([&] { return rowsShown(finder.sps); }, 60000));
                 auto* view = qobject_cast<QTableView*>(qt->WidgetOf(finder.sps));
-                QCoreApplication::processEvents();
+                // The view lays its columns and scroll bars out as its events
+                // come: on a loaded machine that takes more than one pass.
+                qttest::WaitFor([&] { return view->horizontalScrollBar()->maximum() == 0; }, 10000);
                 std::string widths;
                 for (int c = 0; c < view->model()->columnCount(); ++c)
                     if (!view->isColumnHidden(c)) widths += " " + std::to_string(view->columnWidth(c));
@@ -365,7 +367,7 @@ protected:
                     << view->verticalHeader()->width() << ", columns" << widths << "; grid " << finder.sps.Width()
                     << " twips, screen " << forms::Screen.Width() << ")";
                 forms::user::Press(finder.sps, forms::vbKeyEnd, forms::vbCtrlMask);
-                QCoreApplication::processEvents();
+                qttest::WaitFor([&] { return view->horizontalScrollBar()->value() == 0; }, 10000);
                 EXPECT_EQ(finder.sps.ActiveRow(), goods);
                 EXPECT_EQ(view->horizontalScrollBar()->value(), 0);
                 const int headers = view->verticalHeader()->width();
