@@ -389,15 +389,22 @@ protected:
         ASSERT_TRUE(till.WaitWindowGone(kStock));
     }
 
+    // The open viewer's PDF 전환: its save dialog, with the keyboard (0, and
+    // a failure, when it does not come).
+    unsigned long OpenPdfSaveDialog(unsigned long viewer) {
+        till.Focus(viewer);
+        till.ClickAt(viewer, kPdfX, kPdfY);
+        const unsigned long dialog = till.WaitWindow(kPdfDialog);
+        if (dialog != 0) till.Focus(dialog);
+        return dialog;
+    }
+
     // From the open viewer: its PDF export through the save dialog, the till
     // slowed down, shows its progress in front of the viewer until the file
     // is whole.
     void ExportShowsItsProgressInFront(unsigned long viewer) {
-        till.Focus(viewer);
-        till.ClickAt(viewer, kPdfX, kPdfY);
-        const unsigned long dialog = till.WaitWindow(kPdfDialog);
+        const unsigned long dialog = OpenPdfSaveDialog(viewer);
         ASSERT_NE(dialog, 0UL);
-        till.Focus(dialog);
         const std::filesystem::path file = till.OutputDir() / "pdf" / "stock_list.PDF";
         // The export's file is begun a second and a half after its progress
         // display: the display is due at its next page, whatever the build.
@@ -430,11 +437,8 @@ protected:
     // A PDF into a folder nobody may write in: a Korean box, the file
     // system's own words in the debug output; the viewer stays.
     void AFailedExportIsToldInKorean(unsigned long viewer) {
-        till.Focus(viewer);
-        till.ClickAt(viewer, kPdfX, kPdfY);
-        const unsigned long dialog = till.WaitWindow(kPdfDialog);
+        const unsigned long dialog = OpenPdfSaveDialog(viewer);
         ASSERT_NE(dialog, 0UL);
-        till.Focus(dialog);
         till.TypeText("/proc/stock.PDF");
         till.KeyAfterPause("Return");  // the save dialog takes a deliberate Enter
         const unsigned long box = till.WaitWindow(e2e::kPlainBox);
@@ -467,11 +471,8 @@ protected:
             std::printf("[ NOTE ] no file can be held here (fanotify needs CAP_SYS_ADMIN): the step is left out\n");
             return;
         }
-        till.Focus(viewer);
-        till.ClickAt(viewer, kPdfX, kPdfY);
-        const unsigned long dialog = till.WaitWindow(kPdfDialog);
+        const unsigned long dialog = OpenPdfSaveDialog(viewer);
         ASSERT_NE(dialog, 0UL);
-        till.Focus(dialog);
         till.TypeText(file.string());
         // Escape closes the completer's list first, if it shows, then the dialog.
         bool closed = false;
