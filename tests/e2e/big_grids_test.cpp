@@ -243,14 +243,20 @@ protected:
         return true;
     }
 
-    // The window `window` belongs to (its WM_TRANSIENT_FOR), 0 for none.
-    static unsigned long TransientFor(unsigned long window) {
+    // What a command printed on its standard output.
+    static std::string Output(const std::string& command) {
         std::string out;
-        if (FILE* p = popen(("xprop -id " + std::to_string(window) + " WM_TRANSIENT_FOR 2>/dev/null").c_str(), "r")) {
-            char buf[256];
+        if (FILE* p = popen(command.c_str(), "r")) {
+            char buf[512];
             for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
             pclose(p);
         }
+        return out;
+    }
+
+    // The window `window` belongs to (its WM_TRANSIENT_FOR), 0 for none.
+    static unsigned long TransientFor(unsigned long window) {
+        const std::string out = Output("xprop -id " + std::to_string(window) + " WM_TRANSIENT_FOR 2>/dev/null");
         static const std::regex id("window id # (0x[0-9a-fA-F]+)");
         std::smatch m;
         return std::regex_search(out, m, id) ? std::stoul(m[1], nullptr, 16) : 0;
@@ -258,12 +264,7 @@ protected:
 
     // Whether the window's top left corner is on the screen.
     static bool OnScreen(unsigned long window) {
-        std::string out;
-        if (FILE* p = popen(("xdotool getwindowgeometry " + std::to_string(window) + " 2>/dev/null").c_str(), "r")) {
-            char buf[512];
-            for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
-            pclose(p);
-        }
+        const std::string out = Output("xdotool getwindowgeometry " + std::to_string(window) + " 2>/dev/null");
         static const std::regex position("Position: (-?[0-9]+),(-?[0-9]+)");
         std::smatch m;
         return std::regex_search(out, m, position) && std::stoi(m[1]) >= 0 && std::stoi(m[2]) >= 0;
