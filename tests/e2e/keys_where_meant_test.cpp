@@ -144,17 +144,20 @@ TEST_P(KeysWhereMeant, AScanRightBehindThePaymentsConfirmArrivesWhole) {
         const char* dialog;
         bool oneStream;      // the code in the confirm's own stream of keys
         bool stopped;        // the till stopped from the confirm to the code's end
+        bool wmStopped;      // the window manager stopped from the confirm to the code's end
         int goods;           // the demo's goods sold, then the next customer's
     };
     const Case cases[] = {
-        {"cash, one stream", "F8", kCashDialog, true, false, 31},
-        {"cash, a stream of its own", "F8", kCashDialog, false, false, 33},
-        {"card, one stream", "F7", kCardDialog, true, false, 35},
-        {"cash, the till stopped", "F8", kCashDialog, false, true, 37},
-        {"card, the till stopped", "F7", kCardDialog, false, true, 39},
+        {"cash, one stream", "F8", kCashDialog, true, false, false, 31},
+        {"cash, a stream of its own", "F8", kCashDialog, false, false, false, 33},
+        {"card, one stream", "F7", kCardDialog, true, false, false, 35},
+        {"cash, the till stopped", "F8", kCashDialog, false, true, false, 37},
+        {"card, the till stopped", "F7", kCardDialog, false, true, false, 39},
+        {"cash, the window manager slow", "F8", kCashDialog, false, false, true, 59},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        if (c.wmStopped && !till.HasWindowManager()) continue;
         const std::string sold = DemoBarcode(c.goods), next = DemoBarcode(c.goods + 1);
         ASSERT_TRUE(Scan(sold));
         const long long slips = Slips();
@@ -168,8 +171,16 @@ TEST_P(KeysWhereMeant, AScanRightBehindThePaymentsConfirmArrivesWhole) {
         } else {
             till.Key(confirm, 8);
             if (c.stopped) till.PauseTill();
+            if (c.wmStopped) {
+                // The dialog closes while the window manager is held up: the
+                // code comes before it could hand the keyboard on.
+                till.PauseWindowManager();
+                till.WaitFor("the dialog closed", [&] { return Slips() > slips; });
+                Pause();
+            }
             till.Key(ScannerKeys({next}), 8);
             if (c.stopped) till.ResumeTill();
+            if (c.wmStopped) till.ResumeWindowManager();
         }
         ASSERT_TRUE(till.WaitFor("the sale stored", [&] { return Slips() > slips; }));
         EXPECT_EQ(LastSlipLines(), sold + " x 1");

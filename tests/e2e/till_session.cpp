@@ -448,6 +448,13 @@ void TillSession::StopTill() { till_.Stop(); }
 void TillSession::KillTill() { till_.Kill(); }
 void TillSession::PauseTill() { ASSERT_EQ(kill(till_.Pid(), SIGSTOP), 0) << "the till could not be stopped"; }
 void TillSession::ResumeTill() { ASSERT_EQ(kill(till_.Pid(), SIGCONT), 0) << "the till could not go on"; }
+void TillSession::PauseWindowManager() {
+    ASSERT_TRUE(HasWindowManager());
+    ASSERT_EQ(kill(windowManager_.Pid(), SIGSTOP), 0) << "the window manager could not be stopped";
+}
+void TillSession::ResumeWindowManager() {
+    ASSERT_EQ(kill(windowManager_.Pid(), SIGCONT), 0) << "the window manager could not go on";
+}
 
 bool TillSession::SlowTillUntil(const std::string& what, const std::function<bool()>& ready,
                                 std::chrono::seconds deadline) {

@@ -95,6 +95,10 @@ public:
     // keyboard as windows come and go. Call before the till starts.
     void StartWindowManager();
     bool HasWindowManager() const { return windowManager_.Pid() > 0; }
+    // Stops the window manager (SIGSTOP) as a busy machine holds it up, and
+    // lets it go on: windows that come and go meanwhile wait for its answer.
+    void PauseWindowManager();
+    void ResumeWindowManager();
     // The program alone: started (waits for its sale screen) and stopped.
     void StartTill() { StartTill({}, "Moriq POS"); }
     // Started with `env` ("NAME=value") added to its environment; waits for
