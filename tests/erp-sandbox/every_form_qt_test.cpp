@@ -75,6 +75,7 @@ protected:
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (!box || !box->isVisible()) return;
             const std::string text = box->text().toStdString();
+            if (lookAtBox) std::exchange(lookAtBox, nullptr)(*box);
             for (const auto& [start, button] : answers) {
                 if (text.rfind(start, 0) != 0) continue;
                 for (QAbstractButton* b : box->buttons())
@@ -106,8 +107,10 @@ protected:
         QCoreApplication::processEvents();
         QWidget* win = qt->WindowOf(f);
         ASSERT_NE(win, nullptr) << f.Name();
-        qttest::SaveShot(win, QString::fromStdString("every_form_" + (picture.empty() ? f.Name() : picture)));
+        qttest::SaveShot(win,
+                         QString::fromStdString("every_form_" + (picture.empty() ? f.Name() : picture) + screenName));
         for (const std::string& fault : qttest::LayoutFaults(*qt, f, rules)) ADD_FAILURE() << fault;
+        if (!screenName.empty()) ExpectOnScreen(win, f.Name());
         looked.push_back(f.Name());
     }
 
@@ -150,14 +153,49 @@ protected:
         EXPECT_TRUE(seen) << "the report viewer was not shown";
     }
 
+    // The earlier sales from the sale screen, a slip number typed in its box.
+    void LookEarlierSales() {
+        LayoutRules rules;
+        // As designed: the list is 15 twips wider than the window; the member
+        // number box reaches 45 twips under the name box beside it. The slip
+        // number box stands wholly above the list.
+        rules.designedPastEdge = {"Sps"};
+        rules.designedOverlaps = {{"TxtId", "TxtName"}};
+        auto& before = forms::Instance<orders::Frm_BeforeSale>();
+        LookModal(before, [&] { forms::user::Click(sale().BtnBefore); }, rules, nullptr,
+                  [&] { forms::user::SetText(before.TxtSlno, "OT202612120001"); });
+    }
+
+    // A shop's screen of `width` x `height` pixels, for a test to call before
+    // SetUp: the pictures are named after it, and each window looked at must
+    // lie wholly on it.
+    void UseScreen(int width, int height) {
+        screenName = "_" + std::to_string(width) + "x" + std::to_string(height);
+        const std::filesystem::path screen = dir.path() / ("screen" + screenName + ".json");
+        std::ofstream(screen) << R"({"screens": [{"name": "shop", "x": 0, "y": 0, "width": )" << width
+                              << R"(, "height": )" << height
+                              << R"(, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
+        platform = "offscreen:configfile=" + screen.string();
+    }
+    static void ExpectOnScreen(QWidget* win, const std::string& name) {
+        const QRect screen = win->screen()->availableGeometry();
+        EXPECT_TRUE(screen.contains(win->frameGeometry()))
+            << name << " at " << win->frameGeometry().x() << "," << win->frameGeometry().y() << " "
+            << win->frameGeometry().width() << "x" << win->frameGeometry().height() << " is not whole on the screen of "
+            << screen.width() << "x" << screen.height();
+    }
+
     // Qt's platform for the windows: offscreen, on its own screen of 800 x 800
     // pixels unless a test gives it another (a test runs in a process of its
     // own under CTest, where the application object is made).
     std::string platform = "offscreen";
+    std::string screenName;
     formsqt::QtBackend* qt = nullptr;
     QTimer* boxWatch = nullptr;
     // Message boxes the test answers: the start of the text, the button.
     std::vector<std::pair<std::string, std::string>> answers;
+    // Run on the next message box once it is shown, before it is answered.
+    std::function<void(QMessageBox&)> lookAtBox;
     std::vector<std::string> looked;
 };
 
@@ -274,15 +312,7 @@ TEST_F(EveryForm, TheHeldOrdersAndEarlierSales) {
     // Without lines on the sale the hold button offers the list.
     answers = {{"현재의 주문정보를 보류로", "아니요(&N)"}};
     LookModal(forms::Instance<orders::Frm_BoRyu>(), [&] { forms::user::Click(sale().BtnBoRyu); });
-    LayoutRules rules;
-    // As designed: the list is 15 twips wider than the window; the member
-    // number box reaches 45 twips under the name box beside it. The slip
-    // number box stands wholly above the list.
-    rules.designedPastEdge = {"Sps"};
-    rules.designedOverlaps = {{"TxtId", "TxtName"}};
-    auto& before = forms::Instance<orders::Frm_BeforeSale>();
-    LookModal(before, [&] { forms::user::Click(sale().BtnBefore); }, rules, nullptr,
-              [&] { forms::user::SetText(before.TxtSlno, "OT202612120001"); });
+    LookEarlierSales();
 }
 
 TEST_F(EveryForm, TheReportScreens) {
@@ -326,10 +356,7 @@ class EveryFormWithGoods : public EveryForm {
 protected:
     // A shop's screen of 1024 x 768 pixels.
     void SetUp() override {
-        const std::filesystem::path screen = dir.path() / "screen_1024x768.json";
-        std::ofstream(screen) << R"({"screens": [{"name": "shop", "x": 0, "y": 0, "width": 1024, "height": 768,)"
-                                 R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
-        platform = "offscreen:configfile=" + screen.string();
+        UseScreen(1024, 768);
         EveryForm::SetUp();
     }
     void ListsShowWhole(int goods) {
@@ -382,6 +409,66 @@ TEST_F(EveryFormWithGoods, TheStockTotalAndTheFindersColumnsShowWhole) { ListsSh
 TEST_F(EveryFormWithGoods, TheStockTotalAndTheFindersColumnsShowWholeAtOneHundredThousandGoods) {
     UseTheLargeSandbox();
     ListsShowWhole(100000);
+}
+
+// The screens of a shop's tills: the earlier sales, the till's cash in and
+// out and a short message box are whole on each, every window wholly on the
+// screen (the pictures are named after the screen).
+struct ShopScreen {
+    int width, height;
+    std::string Name() const { return std::to_string(width) + "x" + std::to_string(height); }
+    friend void PrintTo(const ShopScreen& s, std::ostream* os) { *os << s.Name(); }
+};
+
+class EveryFormOnShopScreen : public EveryForm, public ::testing::WithParamInterface<ShopScreen> {
+protected:
+    void SetUp() override {
+        UseScreen(GetParam().width, GetParam().height);
+        EveryForm::SetUp();
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Screens, EveryFormOnShopScreen,
+                         ::testing::Values(ShopScreen{1280, 1024}, ShopScreen{1024, 768}),
+                         [](const auto& info) { return info.param.Name(); });
+
+TEST_P(EveryFormOnShopScreen, TheEarlierSalesShowWhole) {
+    ReadySale(0);
+    LookEarlierSales();
+}
+
+// The kinds of the till's cash in and out, each caption on one line of its
+// option, "(경비처리)" and "(기타경비)" too.
+TEST_P(EveryFormOnShopScreen, TheTillsCashInAndOutShowsWhole) {
+    ReadySale(0);
+    auto& till = forms::Instance<reports::Frm_SiJea>();
+    LookModal(till, [&] { forms::user::Click(sale().BtnSJea); }, {}, nullptr, [&] {
+        for (const forms::OptionButton* o : {&till.Opt1, &till.Opt2, &till.Opt3, &till.Opt4, &till.Opt5}) {
+            auto* shown = qobject_cast<QAbstractButton*>(qt->WidgetOf(*o));
+            ASSERT_NE(shown, nullptr) << o->Name();
+            EXPECT_EQ(shown->text().toStdString(), o->Caption()) << o->Name();
+        }
+    });
+}
+
+// A till whose settings name no store refuses a scan with a one-line box:
+// its title stays whole beside a window manager's buttons (160 pixels).
+TEST_P(EveryFormOnShopScreen, AShortMessageBoxKeepsItsTitleWhole) {
+    ReadySale(0);
+    G_SalePlaceCode = "ALL";
+    answers = {{"매장을 먼저 선택해주세요.", "확인"}};
+    bool seen = false;
+    lookAtBox = [&](QMessageBox& box) {
+        seen = true;
+        ASSERT_TRUE(qttest::WaitForQuiet(&box));
+        qttest::SaveShot(&box, QString::fromStdString("every_form_MsgBox" + screenName));
+        EXPECT_EQ(box.windowTitle().toStdString(), "Moriq_POS");
+        EXPECT_GE(box.width(), box.fontMetrics().horizontalAdvance(box.windowTitle()) + 160) << box.width();
+        ExpectOnScreen(&box, "the message box");
+    };
+    Scan(DemoGoods{1}.Barcode());
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(sale().sps.DataRowCnt(), 0);
 }
 
 // Page Down and Page Up in the stock list move by the rows its view shows
