@@ -173,7 +173,9 @@ TEST_P(KeysWhereMeant, AScanRightBehindThePaymentsConfirmArrivesWhole) {
             if (c.stopped) till.PauseTill();
             if (c.wmStopped) {
                 // The dialog closes while the window manager is held up: the
-                // code comes before it could hand the keyboard on.
+                // code comes before it could hand the keyboard on, with the
+                // pointer over no window of the till's (the title bar).
+                till.PointerTo(200, 0);
                 till.PauseWindowManager();
                 till.WaitFor("the dialog closed", [&] { return Slips() > slips; });
                 Pause();

@@ -608,6 +608,10 @@ void TillSession::ClickAt(unsigned long window, int xTwips, int yTwips, bool dou
         " click " + (doubleClick ? "--repeat 2 --delay 80 " : "") + "1 2>/dev/null");
 }
 
+void TillSession::PointerTo(int x, int y) {
+    Run("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " 2>/dev/null");
+}
+
 namespace {
 void EnsureShotApp() {
     if (ShotApp()) return;

@@ -156,6 +156,8 @@ public:
     // A click at a point given in twips from the window's top left corner,
     // as the forms place their controls.
     void ClickAt(unsigned long window, int xTwips, int yTwips, bool doubleClick = false);
+    // The pointer to the screen's pixel (x, y), with no click.
+    void PointerTo(int x, int y);
 
     // Pays the sale on screen in cash as a cashier does with the mouse: F8 on
     // the sale screen, a click on the dialog's 확인. The new slip's number once

@@ -178,6 +178,7 @@ void InstallProgressDisplay() {
     };
     display.end = [] {
         if (!dialog) return;
+        if (dialog->isActiveWindow()) HandKeyboardTo(dialog->parentWidget());
         dialog->hide();
         dialog->deleteLater();
         dialog = nullptr;

@@ -217,7 +217,14 @@ int QtBackend::ShowMsgBox(const forms::MsgBoxRequest& r) {
     ShowPendingWindows();
     QWidget* parent = OwnerWindow();
 
-    QMessageBox box(icon, Q(r.title), Q(r.prompt), QMessageBox::NoButton, parent);
+    // The answered box gives the keyboard to its owner before it goes.
+    struct Box : QMessageBox {
+        using QMessageBox::QMessageBox;
+        void done(int answer) override {
+            if (isActiveWindow()) HandKeyboardTo(parentWidget());
+            QMessageBox::done(answer);
+        }
+    } box(icon, Q(r.title), Q(r.prompt), QMessageBox::NoButton, parent);
     box.setTextFormat(Qt::PlainText);
     KeepTitleWhole(box);
     if (r.flags & forms::vbSystemModal) box.setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -250,6 +257,26 @@ int QtBackend::ShowMsgBox(const forms::MsgBoxRequest& r) {
     // A code typed at the box was not taken: the cashier is told so.
     deliberate.TellTyped();
     return answer;
+}
+
+void HandKeyboardTo(QWidget* to) {
+    if (!to || !to->isVisible()) return;
+#ifdef MORIQ_HAVE_XCB
+    // X11: the window that has the keyboard moves it to the other window of
+    // ours itself, before it goes. Left to the window manager, the keyboard
+    // is nobody's from the moment the window is unmapped until the manager
+    // has picked the next window (openbox parks it on a window of its own
+    // meanwhile): keys typed in that moment, the next customer's code right
+    // behind a payment's confirm, are lost.
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 && x11->connection() && to->windowHandle()) {
+        xcb_set_input_focus(x11->connection(), XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(to->winId()),
+                            XCB_CURRENT_TIME);
+        xcb_flush(x11->connection());
+        return;
+    }
+#endif
+    to->activateWindow();
 }
 
 void QtBackend::GiveKeyboardBack(QWidget* owner) {
