@@ -43,8 +43,8 @@ Spread::~Spread() = default;
 namespace {
 // Makes room in `v` for `count` items, at least doubling its room: a grid
 // filled a row at a time costs little per row.
-template <class T>
-void Reserve(std::vector<T>& v, size_t count) {
+template <class Vector>
+void Reserve(Vector& v, size_t count) {
     if (count > v.capacity()) v.reserve(std::max(count, 2 * v.capacity()));
 }
 // Room kept past what a column needs: a list emptied to be filled again
@@ -62,7 +62,7 @@ void Spread::ResizeRows(int n) {
     const size_t want = static_cast<size_t>(n) + 1;
     if (want > rows_.size()) Reserve(rows_, want);
     rows_.resize(want);
-    for (std::vector<Cell>& column : cells_) {
+    for (Column& column : cells_) {
         if (column.empty()) continue;  // never written: nothing to keep
         if (want > column.size()) Reserve(column, want);
         column.resize(want);
@@ -448,7 +448,7 @@ void Spread::InsertRows(int row, int n) {
                end = static_cast<std::ptrdiff_t>(max) + 1;
     std::move_backward(rows_.begin() + at, rows_.begin() + (end - count), rows_.begin() + end);
     std::fill(rows_.begin() + at, rows_.begin() + at + count, RowInfo{});
-    for (std::vector<Cell>& column : cells_) {
+    for (Column& column : cells_) {
         if (column.empty()) continue;
         std::move_backward(column.begin() + at, column.begin() + (end - count), column.begin() + end);
         for (auto i = at; i < at + count; ++i) column[static_cast<size_t>(i)].Clear();
@@ -466,7 +466,7 @@ void Spread::DeleteRows(int row, int n) {
                end = static_cast<std::ptrdiff_t>(max) + 1;
     std::move(rows_.begin() + at + count, rows_.end(), rows_.begin() + at);
     std::fill(rows_.begin() + (end - count), rows_.end(), RowInfo{});
-    for (std::vector<Cell>& column : cells_) {
+    for (Column& column : cells_) {
         if (column.empty()) continue;
         std::move(column.begin() + at + count, column.begin() + end, column.begin() + at);
         for (auto i = end - count; i < end; ++i) column[static_cast<size_t>(i)].Clear();
@@ -500,8 +500,8 @@ void Spread::RestoreDesign() {
     // room the list grew.
     data_.sheet = design_.sheet;
     data_.cols = design_.cols;
-    data_.rows = std::vector<RowInfo>(design_.rows);
-    data_.cells = std::vector<std::vector<Cell>>(design_.cells);
+    data_.rows = LargeVector<RowInfo>(design_.rows);
+    data_.cells = std::vector<Column>(design_.cells);
     data_.activeCol = design_.activeCol;
     data_.activeRow = design_.activeRow;
     noted_.clear();

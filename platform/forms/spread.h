@@ -40,6 +40,7 @@
 #include <vector>
 
 #include "platform/forms/control.h"
+#include "platform/forms/large_arrays.h"
 
 namespace forms {
 
@@ -496,6 +497,8 @@ private:
                 extra = std::make_unique<CellExtra>(CellExtra{t, false});
         }
     };
+    // One column's cells, row 0 first.
+    using Column = LargeVector<Cell>;
     struct RowInfo {
         Looks looks;
         double height = -1;  // -1 = the default
@@ -525,12 +528,12 @@ private:
     struct Data {
         Sheet sheet;
         std::vector<ColInfo> cols;
-        std::vector<RowInfo> rows;
+        LargeVector<RowInfo> rows;
         // The cells column by column, the header row and column included:
         // a column holds one cell per row once any of its cells was written,
         // and none before (all of them empty), so the columns a list never
         // writes cost nothing however many rows it has.
-        std::vector<std::vector<Cell>> cells;
+        std::vector<Column> cells;
         int activeCol = 1, activeRow = 1;
     };
     struct EditState {
@@ -628,14 +631,14 @@ private:
     // column's cells are made if they were not.
     Cell& WrittenAt(int col, int row) {
         ++changes_;
-        std::vector<Cell>& column = cells_[static_cast<std::size_t>(col)];
+        Column& column = cells_[static_cast<std::size_t>(col)];
         if (column.empty()) [[unlikely]]
             column.resize(rows_.size());
         return column[static_cast<std::size_t>(row)];
     }
     // The cell (col,row), which must be in the grid.
     const Cell& At(int col, int row) const {
-        const std::vector<Cell>& column = cells_[static_cast<std::size_t>(col)];
+        const Column& column = cells_[static_cast<std::size_t>(col)];
         return column.empty() ? NoCell() : column[static_cast<std::size_t>(row)];
     }
     // Every cell of a column never written.
@@ -712,8 +715,8 @@ private:
     Data data_, design_;
     Sheet& sheet_;
     std::vector<ColInfo>& cols_;
-    std::vector<RowInfo>& rows_;
-    std::vector<std::vector<Cell>>& cells_;
+    LargeVector<RowInfo>& rows_;
+    std::vector<Column>& cells_;
     LooksTable looks_;
     std::uint64_t seq_ = 0;
     std::uint64_t changes_ = 0;  // see Changes()

@@ -104,7 +104,7 @@ void Spread::LooksTable::Compact(ForEachId forEachId) {
 void Spread::CompactLooks() {
     looks_.Compact([this](auto renumber) {
         for (Data* d : {&data_, &design_})
-            for (std::vector<Cell>& column : d->cells)
+            for (Column& column : d->cells)
                 for (Cell& c : column) renumber(c.looks);
     });
 }

@@ -882,6 +882,15 @@ void GridView::FollowSize(int kept) {
 void GridView::ApplyLayout() {
     horizontalHeader()->setVisible(s_.DisplayColHeaders());
     for (int c = 0; c <= s_.MaxCols(); ++c) ApplyColumn(c);
+    // Most rows of a list share the first one's height: it becomes the
+    // rows' usual size, so that only rows of another height are resized one
+    // by one (each such resize moves every row below it: a list of 100,000
+    // rows, filled before its window was made, laid out row by row took
+    // time growing with the square of its rows).
+    if (s_.MaxRows() > 0 && model_->rowCount() > 0) {
+        const int first = Px(Spread::RowHeightToTwips(s_.RowHeight(1)));
+        if (verticalHeader()->defaultSectionSize() != first) verticalHeader()->setDefaultSectionSize(first);
+    }
     for (int r = 0; r <= s_.MaxRows(); ++r) ApplyRow(r);
     // Scroll bars: none, horizontal, vertical or both; with the "ext" mode
     // only when the rows or columns do not fit.

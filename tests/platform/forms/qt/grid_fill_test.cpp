@@ -297,6 +297,39 @@ TEST_F(QtTest, AListFilledBeforeItsWindowShowsTakesItsActiveCellWhenItShows) {
     EXPECT_TRUE(view->viewport()->rect().contains(view->visualRect(view->currentIndex())));
 }
 
+// A list filled before its form is loaded (the code finder searches before
+// its dialog loads) is laid out whole when the window is made: every row at
+// its own height, hidden rows hidden, the rows of the usual height taking
+// the first row's.
+TEST_F(QtTest, AListFilledBeforeItsFormLoadsShowsEachRowAsTheGridHasIt) {
+    auto& f = AllKinds();
+    Spread& s = f.sps;
+    constexpr int kRows = 700;
+    FillAsTheScreensDo(s, kRows);
+    f.Load();
+    auto* view = GridViewOf(s);
+    ASSERT_NE(view, nullptr);
+    QWidget* win = ShowExposed(f);
+    ASSERT_NE(win, nullptr);
+    ASSERT_TRUE(WaitForQuiet(win));
+    ASSERT_EQ(view->model()->rowCount(), kRows);
+    EXPECT_EQ(view->verticalHeader()->defaultSectionSize(), Px(Spread::RowHeightToTwips(14)));
+    for (int r = 1; r <= kRows; ++r) {
+        SCOPED_TRACE(r);
+        ASSERT_EQ(view->isRowHidden(r - 1), r % 7 == 0);
+        if (r % 7 != 0) {
+            ASSERT_EQ(view->rowHeight(r - 1), Px(Spread::RowHeightToTwips(s.RowHeight(r))));
+        }
+    }
+    // A row given another height later, and one shown again, follow.
+    s.SetRowHeight(3, 30);
+    s.SetRowHidden(7, false);
+    QApplication::processEvents();
+    EXPECT_EQ(view->rowHeight(2), Px(Spread::RowHeightToTwips(30)));
+    EXPECT_FALSE(view->isRowHidden(6));
+    EXPECT_EQ(view->rowHeight(6), Px(Spread::RowHeightToTwips(14)));
+}
+
 // Counts the paints of a widget.
 struct PaintCount : QObject {
     int paints = 0;
