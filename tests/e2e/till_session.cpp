@@ -147,6 +147,7 @@ int Child::ExitCode() const {
 void Child::Stop() {
     if (pid_ <= 0) return;
     kill(pid_, SIGTERM);
+    kill(pid_, SIGCONT);  // a child a test stopped (PauseTill) ends at once too
     const auto deadline = Clock::now() + std::chrono::seconds(10);
     while (Clock::now() < deadline) {
         if (waitpid(pid_, &status_, WNOHANG) == pid_) {
