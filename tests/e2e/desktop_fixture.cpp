@@ -1,6 +1,8 @@
 #include "tests/e2e/desktop_fixture.h"
 
 #include <cstdio>
+#include <memory>
+#include <optional>
 
 namespace e2e {
 
@@ -34,11 +36,66 @@ std::string DesktopTest::TestName() {
     return test.substr(0, test.find('/'));
 }
 
+namespace {
+// The program's till, and what the tests that used it left.
+struct Shared {
+    std::unique_ptr<TillSession> till;
+    std::optional<Desktop> desktop;  // the desktop it was started on
+    bool failed = false;             // a test on it failed
+};
+
+Shared& TheShared() {
+    static Shared shared;
+    return shared;
+}
+}  // namespace
+
+TillSession& DesktopTest::SharedTill() {
+    Shared& shared = TheShared();
+    if (!shared.till)
+        shared.till = std::make_unique<TillSession>(
+            (GetParam() == Desktop::WindowManager ? "window-manager" : "bare-display") + std::string("-till"));
+    return *shared.till;
+}
+
 void DesktopTest::SetUp() {
     if (const std::string why = TillSession::Unavailable(cardPayments_); !why.empty()) GTEST_SKIP() << why;
-    till.Start(GetParam() == Desktop::WindowManager);
-    ASSERT_FALSE(HasFatalFailure());
+    Shared& shared = TheShared();
+    if (till.Started()) {
+        std::string why;
+        if (shared.desktop != GetParam())
+            why = "another desktop";
+        else if (shared.failed)
+            why = "the test before failed";
+        else if (const std::string own = OwnTill(); !own.empty())
+            why = own;
+        else
+            why = till.NotAsACashierFindsIt();
+        if (!why.empty()) {
+            std::printf("[ NEW TILL ] %s\n", why.c_str());
+            std::fflush(stdout);
+            till.Renew();
+        }
+    }
+    shared.failed = false;
+    if (!till.Started()) {
+        // Whatever fails from here on, the next test starts anew.
+        shared.failed = true;
+        shared.desktop = GetParam();
+        till.Start(GetParam() == Desktop::WindowManager);
+        ASSERT_FALSE(HasFatalFailure());
+        shared.failed = false;
+    }
+    till.BeginCase(folder_);
 }
+
+void DesktopTest::TearDown() {
+    if (IsSkipped() || !till.Started()) return;
+    till.EndCase();
+    if (HasFailure()) TheShared().failed = true;
+}
+
+void DesktopTest::TearDownTestSuite() { TheShared().till.reset(); }
 
 void DesktopTest::Shot(const std::string& what) {
     char n[16];

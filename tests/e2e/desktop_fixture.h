@@ -6,6 +6,16 @@
 // pictures and logs, and reads the books and the doubles' logs by the
 // helpers here.
 //
+// The tests of a program share one till (its sandbox, doubles, display and
+// window manager), started by the first: each begins as the cashier finds
+// the till between two customers (the empty sale screen alone, in front,
+// with the keyboard in the barcode box), so it reads the books as counts
+// before and after and the logs from where they stood when it began. A new
+// till is started for a test when the one before failed, when the till is
+// not as a cashier finds it, on another desktop, or when the test asks for
+// its own (OwnTill). The till's logs are in <screens>/<desktop>-till; each
+// test's part of them beside its pictures.
+//
 //   class Keys : public e2e::DesktopTest {
 //   protected:
 //       Keys() : DesktopTest(DesktopFolder() + "-" + TestName(), /*cardPayments=*/true) {}
@@ -38,7 +48,8 @@ class DesktopTest : public ::testing::TestWithParam<Desktop> {
 protected:
     // `folder`: the session's folder under the program's screens folder.
     // With `cardPayments`, skipped where the payment library is missing.
-    DesktopTest(const std::string& folder, bool cardPayments) : till(folder), cardPayments_(cardPayments) {}
+    DesktopTest(const std::string& folder, bool cardPayments)
+        : till(SharedTill()), folder_(folder), cardPayments_(cardPayments) {}
 
     // "bare-display" or "window-manager", after the test's desktop.
     static std::string DesktopFolder();
@@ -46,8 +57,16 @@ protected:
     static std::string TestName();
 
     // Skipped where the till cannot run here; otherwise the till started on
-    // the test's desktop, with the sale screen up.
+    // the test's desktop, with the sale screen up (the shared one where it
+    // is as a cashier finds it).
     void SetUp() override;
+    // The test's part of the logs kept; after a failure the next test
+    // starts a new till.
+    void TearDown() override;
+    // The shared till ends with the program's tests.
+    static void TearDownTestSuite();
+    // A test that needs a till of its own (a fresh sandbox) says why.
+    virtual std::string OwnTill() const { return ""; }
 
     // ---- looking ----
     // A picture of the display, numbered in the order taken: "01_<what>".
@@ -71,11 +90,14 @@ protected:
     // checked, not given. Its id, 0 (and a failure) otherwise.
     unsigned long WithKeyboard(const std::string& title);
 
-    TillSession till;
+    TillSession& till;
     long long total_ = 0;  // the sale on screen
     int shots_ = 0;
 
 private:
+    static TillSession& SharedTill();
+
+    std::string folder_;
     bool cardPayments_;
 };
 

@@ -64,6 +64,15 @@ protected:
         Shot("ready");
     }
 
+    // The card payments' cases count the approvals in the books as a fresh
+    // sandbox holds them.
+    std::string OwnTill() const override {
+        const std::string name = TestName();
+        return name == "AScanRightBehindThePaymentsConfirmArrivesWhole" || name == "AScanSendsNoCardRequestAgain"
+                   ? "the test counts the card approvals of a fresh sandbox"
+                   : "";
+    }
+
     size_t Lookups() { return till.StatementCount(kLookup); }
     // A cashier's pause before the keys that follow: their first key comes
     // alone, as a cashier's does (the pause is the input itself).

@@ -178,6 +178,9 @@ protected:
 
 TEST_P(ScannerSession, EveryKeyTypedIntoTheFocusedWindowReachesTheTill) {
     using erp_sandbox::DemoBarcode;
+    // The books as the session finds them.
+    const long long slips = Slips(), approvals = Number("select count(*) from Card_infoM"),
+                    held = Number("select count(*) from Sale_MeaChulM_POS_BoRyu");
 
     // ---- a cash sale: scans, the finders, the pad and a discount ----
     ASSERT_TRUE(Scan(kWater));
@@ -287,7 +290,7 @@ TEST_P(ScannerSession, EveryKeyTypedIntoTheFocusedWindowReachesTheTill) {
     till.Key("alt+b");
     ASSERT_TRUE(KeysTo(kHoldBox, "alt+y"));
     ASSERT_TRUE(till.WaitFor("the held order stored",
-                             [&] { return Number("select count(*) from Sale_MeaChulM_POS_BoRyu") == 1; }));
+                             [&] { return Number("select count(*) from Sale_MeaChulM_POS_BoRyu") == held + 1; }));
     ASSERT_TRUE(KeysTo(kPlainBox, "Return"));  // "보류주문건 저장이 완료되었습니다."
     Shot("held");
     total_ = 0;
@@ -314,7 +317,7 @@ TEST_P(ScannerSession, EveryKeyTypedIntoTheFocusedWindowReachesTheTill) {
     EXPECT_GE(scans_, 30);
 
     // ---- the books ----
-    EXPECT_EQ(Slips(), static_cast<long long>(paid_.size()));
+    EXPECT_EQ(Slips() - slips, static_cast<long long>(paid_.size()));
     size_t cards = 0;
     for (const Paid& p : paid_) {
         SCOPED_TRACE(p.slip);
@@ -330,14 +333,14 @@ TEST_P(ScannerSession, EveryKeyTypedIntoTheFocusedWindowReachesTheTill) {
         }
     }
     // The refused and unclear requests left no approval in the books.
-    EXPECT_EQ(Number("select count(*) from Card_infoM"), static_cast<long long>(cards));
+    EXPECT_EQ(Number("select count(*) from Card_infoM") - approvals, static_cast<long long>(cards));
     // The first sale: three units from the pad, the discount line, the member.
     const std::string first = " where Sl_No = '" + firstSlip + "'";
     EXPECT_EQ(Text("select cast(G_Qty as integer) from Sale_MeaChulT" + first + " and G_Code = '" +
                    erp_sandbox::DemoGoodsCode(4) + "'"),
               "3");
     EXPECT_EQ(Text("select cast(sum(Amt) as integer) from Sale_MeaChulT" + first + " and Amt < 0"), "-500");
-    EXPECT_EQ(Text("select OffSet_Sl_No from Sale_MeaChulM_POS_BoRyu"), recalledSlip);
+    EXPECT_EQ(Text("select OffSet_Sl_No from Sale_MeaChulM_POS_BoRyu order by rowid desc limit 1"), recalledSlip);
 }
 
 // Keys that come while the till works on a scan wait their turn: the till is
@@ -418,7 +421,9 @@ TEST_P(ScannerSession, FunctionKeysRightAfterAScanFindItsLine) {
     EXPECT_EQ(Text("select cast(MeaChul_Amt as integer) from Sale_MeaChulM where Sl_No = (select max(Sl_No) from "
                    "Sale_MeaChulM)"),
               std::to_string(total_));
-    EXPECT_EQ(Text("select cast(amount as integer) from Card_infoM"), std::to_string(total_));
+    EXPECT_EQ(Text("select cast(amount as integer) from Card_infoM where sl_no = (select max(Sl_No) from "
+                   "Sale_MeaChulM)"),
+              std::to_string(total_));
 }
 
 INSTANTIATE_TEST_SUITE_P(, ScannerSession, kDesktops, DesktopName);

@@ -6,8 +6,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -32,11 +34,19 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-std::string ReadFile(const fs::path& file) {
+std::string ReadFile(const fs::path& file, std::streamoff from = 0) {
     std::ifstream in(file, std::ios::binary);
+    if (from > 0) in.seekg(from);
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+// How long the file is now (0 when it is not there).
+std::streamoff FileSize(const fs::path& file) {
+    std::error_code ec;
+    const auto size = fs::file_size(file, ec);
+    return ec ? 0 : static_cast<std::streamoff>(size);
 }
 
 bool OnPath(const std::string& program) { return !PathOf(program).empty(); }
@@ -137,6 +147,7 @@ int Child::ExitCode() const {
 void Child::Stop() {
     if (pid_ <= 0) return;
     kill(pid_, SIGTERM);
+    kill(pid_, SIGCONT);  // a child a test stopped (PauseTill) ends at once too
     const auto deadline = Clock::now() + std::chrono::seconds(10);
     while (Clock::now() < deadline) {
         if (waitpid(pid_, &status_, WNOHANG) == pid_) {
@@ -158,14 +169,19 @@ void Child::Kill() {
 // ---------------------------------------------------------------------------
 // TillSession
 
-TillSession::TillSession(const std::string& outputFolder) {
+TillSession::TillSession(const std::string& outputFolder) : outputFolder_(outputFolder) { Prepare(); }
+
+TillSession::~TillSession() { End(); }
+
+void TillSession::Prepare() {
     std::string tmpl = (fs::temp_directory_path() / "moriq_e2e_XXXXXX").string();
     if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
     dir_ = tmpl;
     output_ = fs::path(MORIQ_E2E_OUTPUT_DIR);
-    if (!outputFolder.empty()) output_ /= outputFolder;
+    if (!outputFolder_.empty()) output_ /= outputFolder_;
     fs::create_directories(output_);
     for (const auto& old : fs::directory_iterator(output_)) fs::remove_all(old.path());
+    shots_ = output_;
     fs::create_directories(dir_ / "home");
     // Everything the till and the tool read and write stays in the scratch folder.
     setenv("HOME", (dir_ / "home").c_str(), 1);
@@ -177,7 +193,7 @@ TillSession::TillSession(const std::string& outputFolder) {
     fs::permissions(dir_ / "run", fs::perms::owner_all, fs::perm_options::replace);
 }
 
-TillSession::~TillSession() {
+void TillSession::End() {
     till_.Stop();
     company_.reset();
     ShotApp().reset();
@@ -189,9 +205,21 @@ TillSession::~TillSession() {
     std::error_code ec;
     // The sandbox's files go with the scratch folder; its statement log and the
     // doubles' logs stay beside the screenshots.
-    fs::copy_file(dir_ / "data" / "moriq_pos" / "erp-sandbox" / "statements.log", output_ / "statements.log",
-                  fs::copy_options::overwrite_existing, ec);
+    fs::copy_file(StatementFile(), output_ / "statements.log", fs::copy_options::overwrite_existing, ec);
     fs::remove_all(dir_, ec);
+    started_ = false;
+    tillRuns_ = 0;
+    cardPort_ = memberPort_ = 0;
+    display_.clear();
+    displayShows_.clear();
+    tillErr_.clear();
+    mappedKeys_.clear();
+    from_ = {};
+}
+
+void TillSession::Renew() {
+    End();
+    Prepare();
 }
 
 std::string TillSession::MissingTools() {
@@ -265,6 +293,7 @@ void TillSession::Start(bool windowManager, bool startTill) {
                          step("display", [&] { StartDisplay(); }) &&
                          (!windowManager || step("window manager", [&] { StartWindowManager(); })) &&
                          (!startTill || step("till", [&] { StartTill(); }));
+    started_ = true;
     std::printf("[ STARTED  ] %s%s\n", took.c_str(), started ? "" : " (failed)");
     std::fflush(stdout);
 }
@@ -475,16 +504,19 @@ bool TillSession::SlowTillUntil(const std::string& what, const std::function<boo
 
 std::string TillSession::TillErrors() const { return ReadFile(tillErr_); }
 
-bool TillSession::WaitFor(const std::string& what, const std::function<bool()>& ready, std::chrono::seconds deadline) {
+bool TillSession::Poll(const std::function<bool()>& ready, std::chrono::seconds deadline) {
     const auto end = Clock::now() + deadline;
     while (true) {
         if (ready()) return true;
-        if (Clock::now() > end) {
-            ADD_FAILURE() << "waited " << deadline.count() << " s for " << what;
-            return false;
-        }
+        if (Clock::now() > end) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
+}
+
+bool TillSession::WaitFor(const std::string& what, const std::function<bool()>& ready, std::chrono::seconds deadline) {
+    if (Poll(ready, deadline)) return true;
+    ADD_FAILURE() << "waited " << deadline.count() << " s for " << what;
+    return false;
 }
 
 unsigned long TillSession::FindWindow(const std::string& title) {
@@ -704,14 +736,14 @@ void TillSession::Shot(const std::string& name) {
         shot = std::move(next);
         if (same) break;
     }
-    EXPECT_TRUE(shot.save(QString::fromStdString((output_ / (name + ".png")).string()), "PNG")) << name;
+    EXPECT_TRUE(shot.save(QString::fromStdString((shots_ / (name + ".png")).string()), "PNG")) << name;
 }
 
-std::string TillSession::StatementLog() const {
-    return ReadFile(dir_ / "data" / "moriq_pos" / "erp-sandbox" / "statements.log");
-}
+fs::path TillSession::StatementFile() const { return dir_ / "data" / "moriq_pos" / "erp-sandbox" / "statements.log"; }
 
-std::string TillSession::CardHostLog() const { return ReadFile(output_ / "card_host_double.log"); }
+std::string TillSession::StatementLog() const { return ReadFile(StatementFile(), from_.statements); }
+
+std::string TillSession::CardHostLog() const { return ReadFile(output_ / "card_host_double.log", from_.cardHost); }
 
 std::vector<std::string> TillSession::CardHostLines(const std::string& fragment) const {
     std::vector<std::string> lines;
@@ -721,7 +753,83 @@ std::vector<std::string> TillSession::CardHostLines(const std::string& fragment)
     return lines;
 }
 
-std::string TillSession::CustomerDisplayShows() const { return ReadFile(displayShows_); }
+std::string TillSession::CustomerDisplayShows() const { return ReadFile(displayShows_, from_.display); }
+
+void TillSession::BeginCase(const std::string& folder) {
+    shots_ = fs::path(MORIQ_E2E_OUTPUT_DIR) / folder;
+    fs::create_directories(shots_);
+    for (const auto& old : fs::directory_iterator(shots_)) fs::remove_all(old.path());
+    from_ = {FileSize(StatementFile()), FileSize(output_ / "card_host_double.log"), FileSize(displayShows_)};
+}
+
+void TillSession::EndCase() {
+    if (shots_ == output_) return;
+    // The case's part of the logs beside its pictures.
+    for (auto [name, text] : {std::pair{"statements.log", StatementLog()}, {"card_host_double.log", CardHostLog()},
+                              {"customer-display.txt", CustomerDisplayShows()}}) {
+        std::ofstream out(shots_ / name, std::ios::binary);
+        out << text;
+    }
+}
+
+std::vector<unsigned long> TillSession::ShownBesideTheSale() {
+    std::vector<unsigned long> others;
+    std::stringstream shown(Run("xdotool search --onlyvisible --pid " + std::to_string(till_.Pid()) + " 2>/dev/null"));
+    const unsigned long sale = FindWindow(kSale);
+    for (unsigned long w; shown >> w;)
+        if (w != sale) others.push_back(w);
+    return others;
+}
+
+void TillSession::AskToClose(unsigned long window) {
+    // WM_DELETE_WINDOW, as a window manager sends it for the title bar's
+    // close button.
+    std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> c(xcb_connect(display_.c_str(), nullptr),
+                                                                   &xcb_disconnect);
+    if (xcb_connection_has_error(c.get())) return;
+    const auto atom = [&](const char* name) {
+        auto r = Reply(xcb_intern_atom_reply(
+            c.get(), xcb_intern_atom(c.get(), 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr));
+        return r ? r->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+    };
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = static_cast<xcb_window_t>(window);
+    event.type = atom("WM_PROTOCOLS");
+    event.data.data32[0] = atom("WM_DELETE_WINDOW");
+    event.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(c.get(), 0, event.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+    xcb_flush(c.get());
+}
+
+std::string TillSession::NotAsACashierFindsIt() {
+    if (!started_) return "no till started yet";
+    if (!till_.Running()) return "the till ended";
+    // The windows a test left open closed as a cashier closes them, the one
+    // in front first: Escape, or else the close button of its title bar.
+    for (std::vector<unsigned long> others; !(others = ShownBesideTheSale()).empty();) {
+        const unsigned long focused = FocusedWindow();
+        if (std::find(others.begin(), others.end(), focused) == others.end()) {
+            std::string names;
+            for (unsigned long w : others) names += (names.empty() ? "\"" : ", \"") + WindowName(w) + "\"";
+            return "still shown: " + names;
+        }
+        const auto gone = [&] {
+            const std::vector<unsigned long> now = ShownBesideTheSale();
+            return std::find(now.begin(), now.end(), focused) == now.end();
+        };
+        KeyAfterPause("Escape");
+        if (Poll(gone, std::chrono::seconds(3))) continue;
+        AskToClose(focused);
+        if (!Poll(gone, std::chrono::seconds(10))) return "\"" + WindowName(focused) + "\" stays up";
+    }
+    const unsigned long sale = FindWindow(kSale);
+    if (!sale) return "no sale screen shown";
+    if (FocusedWindow() != sale) return "the keyboard is not on the sale screen";
+    if (!InFront(sale)) return "the sale screen is not in front";
+    return "";
+}
 
 std::vector<fs::path> TillSession::PrintFolders() const {
     // "<printer> = pdf:<folder>" lines of the configuration's [printers].

@@ -83,6 +83,26 @@ public:
     // with `cardPayments`, what PaymentLibraryMissing says; "" when it can.
     static std::string Unavailable(bool cardPayments);
 
+    // Ends the till, the doubles, the display and the sandbox, and makes a
+    // fresh scratch folder: Start begins anew, as on a new session.
+    void Renew();
+    // Whether Start ran since the session was made or renewed.
+    bool Started() const { return started_; }
+
+    // ---- one session, many test cases ----
+    // A case begins on the running till: its pictures go to `folder` under
+    // the program's screens folder (emptied), and the statement log, the
+    // card host's log and the customer display are read from where they
+    // stand now.
+    void BeginCase(const std::string& folder);
+    // The case's part of those logs written beside its pictures.
+    void EndCase();
+    // Why the till is not as a cashier finds it between two customers (the
+    // sale screen alone shown, in front, with the keyboard; windows left
+    // open are closed first, with Escape or their close button); "" when
+    // it is.
+    std::string NotAsACashierFindsIt();
+
     // Makes the sandbox, starts the doubles and the display, then the till.
     // With `windowManager`, a window manager runs on the display before the
     // till starts (StartWindowManager). Without `startTill` all is ready
@@ -188,7 +208,8 @@ public:
     // What the till wrote to its standard error so far (its debug output
     // among it, when MORIQ_DEBUG_OUTPUT=1 was in its environment).
     std::string TillErrors() const;
-    // The sandbox's log of every statement the till sent, so far.
+    // The sandbox's log of every statement the till sent, so far (since the
+    // case began, for a case begun by BeginCase; so are the doubles' logs).
     std::string StatementLog() const;
     // How many times `fragment` stands in the statement log.
     size_t StatementCount(const std::string& fragment) const;
@@ -209,14 +230,30 @@ public:
 
 private:
     std::string Run(const std::string& command, int* status = nullptr) const;
+    // The scratch folder and the output folder made, and ended.
+    void Prepare();
+    void End();
+    std::filesystem::path StatementFile() const;
+    // Polls `ready` until it is true or the deadline passed (no failure).
+    bool Poll(const std::function<bool()>& ready, std::chrono::seconds deadline);
+    // Asks the window to close, as its title bar's close button does.
+    void AskToClose(unsigned long window);
+    // The till's shown windows other than the sale screen.
+    std::vector<unsigned long> ShownBesideTheSale();
     void MakeSandbox();
     // Puts each character of `text` that the keyboard map lacks on a spare
     // key of its own.
     void MapKeysFor(const std::string& text);
     void StartDoubles();
 
+    std::string outputFolder_;
     std::filesystem::path dir_;     // scratch folder: data, configuration, home
     std::filesystem::path output_;  // screenshots and logs, kept after the test
+    std::filesystem::path shots_;   // the running case's screenshots (output_ unless BeginCase)
+    struct {
+        std::streamoff statements = 0, cardHost = 0, display = 0;
+    } from_;                        // where the running case's part of each log begins
+    bool started_ = false;
     std::string display_;
     Child xvfb_, windowManager_, cardHost_, memberService_, customerDisplay_, till_;
     int cardPort_ = 0, memberPort_ = 0;
