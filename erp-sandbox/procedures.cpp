@@ -15,7 +15,7 @@
 namespace erp_sandbox {
 namespace {
 
-std::string Lower(std::string_view s) {
+std::string LowerText(std::string_view s) {
     std::string out(s);
     std::transform(out.begin(), out.end(), out.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -69,7 +69,7 @@ db::Value ReadValue(std::string_view s, size_t& i) {
     const std::string word(s.substr(i, e - i));
     i = e;
     if (word.empty()) Bad("missing argument in a procedure call");
-    if (Lower(word) == "null") return db::Null;
+    if (LowerText(word) == "null") return db::Null;
     char* end = nullptr;
     const double d = std::strtod(word.c_str(), &end);
     if (end && *end == '\0') {
@@ -93,19 +93,19 @@ std::string ProcArgs::Text(size_t i) const {
 }
 
 std::string ProcArgs::Named(std::string_view name) const {
-    const std::string key = Lower(name);
+    const std::string key = LowerText(name);
     for (const auto& [n, v] : named)
-        if (Lower(n) == key) return v.IsNull() ? "" : v.Text();
+        if (LowerText(n) == key) return v.IsNull() ? "" : v.Text();
     return "";
 }
 
 bool ProcArgs::Has(std::string_view name) const {
-    const std::string key = Lower(name);
-    return std::any_of(named.begin(), named.end(), [&](const auto& p) { return Lower(p.first) == key; });
+    const std::string key = LowerText(name);
+    return std::any_of(named.begin(), named.end(), [&](const auto& p) { return LowerText(p.first) == key; });
 }
 
 void RegisterProcedure(const std::string& name, Procedure procedure) {
-    Procedures()[Lower(name)] = std::move(procedure);
+    Procedures()[LowerText(name)] = std::move(procedure);
 }
 
 void RegisterPosSelectMode(const std::string& mode, Procedure procedure) {
@@ -113,7 +113,7 @@ void RegisterPosSelectMode(const std::string& mode, Procedure procedure) {
 }
 
 const Procedure* FindProcedure(std::string_view name) {
-    const auto it = Procedures().find(Lower(name));
+    const auto it = Procedures().find(LowerText(name));
     return it == Procedures().end() ? nullptr : &it->second;
 }
 
@@ -134,7 +134,7 @@ std::optional<ProcCall> ParseProcedureCall(std::string_view s) {
     while (e < s.size() && NameChar(s[e])) ++e;
     ProcCall call;
     call.name = std::string(s.substr(i, e - i));
-    if (Lower(call.name).rfind("dbo.", 0) == 0) call.name = call.name.substr(4);
+    if (LowerText(call.name).rfind("dbo.", 0) == 0) call.name = call.name.substr(4);
     if (call.name.empty()) Bad("procedure call without a name: " + std::string(s));
     i = e;
     for (;;) {

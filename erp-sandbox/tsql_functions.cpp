@@ -19,7 +19,7 @@ namespace {
 
 // ASCII letters fold to lower case whatever the process locale; other bytes
 // (Korean text included) compare as they are.
-inline char Fold(char c) {
+inline char FoldLetter(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
 }
 
@@ -131,8 +131,8 @@ void CharIndex(sqlite3_context* ctx, int, sqlite3_value** v) {
     if (sqlite3_value_type(v[0]) == SQLITE_NULL || sqlite3_value_type(v[1]) == SQLITE_NULL)
         return sqlite3_result_null(ctx);
     std::string needle = Text(v[0]), hay = Text(v[1]);
-    std::transform(needle.begin(), needle.end(), needle.begin(), Fold);
-    std::transform(hay.begin(), hay.end(), hay.begin(), Fold);
+    std::transform(needle.begin(), needle.end(), needle.begin(), FoldLetter);
+    std::transform(hay.begin(), hay.end(), hay.begin(), FoldLetter);
     const size_t at = hay.find(needle);
     if (needle.empty() || at == std::string::npos) return sqlite3_result_int(ctx, 0);
     sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(CharStarts(hay.substr(0, at)).size()) + 1);
@@ -157,7 +157,7 @@ void ConvertDate(sqlite3_context* ctx, sqlite3_value* v, bool dayOnly) {
 // convert(type, value[, style]) for the types and date styles statements use.
 void Convert(sqlite3_context* ctx, int argc, sqlite3_value** v) {
     std::string type = Text(v[0]);
-    std::transform(type.begin(), type.end(), type.begin(), Fold);
+    std::transform(type.begin(), type.end(), type.begin(), FoldLetter);
     type.erase(std::remove(type.begin(), type.end(), ' '), type.end());
     if (sqlite3_value_type(v[1]) == SQLITE_NULL) return sqlite3_result_null(ctx);
     const std::string base = type.substr(0, type.find('('));

@@ -27,12 +27,12 @@ namespace {
 
 using ztb::Clock;
 using ztb::DebugTrace;
+using ztb::kAck;
+using ztb::kEtx;
 using ztb::MillisecondsUntil;
 using namespace std::chrono_literals;
 
 constexpr int kPortCount = 10;
-constexpr unsigned char kEtx = 0x03;
-constexpr unsigned char kAck = 0x06;
 constexpr unsigned char kXon = 0x11;
 constexpr unsigned char kXoff = 0x13;
 constexpr int kNoByte = 255;  // what a one-byte read answers when nothing came

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  g++ cmake ninja-build pkg-config
+  g++ cmake ninja-build pkg-config lld
   googletest libgtest-dev libgmock-dev
   unixodbc unixodbc-dev tdsodbc libsqliteodbc libsqlite3-dev sqlite3
   libssl-dev openssl

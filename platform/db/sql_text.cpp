@@ -12,4 +12,6 @@ std::string SqlText(std::string_view value) {
     return out;
 }
 
+std::string SqlQuoted(std::string_view value) { return "'" + SqlText(value) + "'"; }
+
 }  // namespace db

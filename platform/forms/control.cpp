@@ -7,12 +7,6 @@
 
 namespace forms {
 
-namespace {
-
-Backend& Be() { return Runtime::Get().backend(); }
-
-}  // namespace
-
 // ---------------------------------------------------------------------------
 // Control
 
@@ -71,7 +65,7 @@ std::string Control::TypeName() const {
 }
 
 void Control::Changed(Prop p) {
-    if (form_->IsLoaded()) Be().ControlChanged(*this, p);
+    if (form_->IsLoaded()) Runtime::Get().backend().ControlChanged(*this, p);
 }
 
 void Control::SetTag(std::string tag) { SetProp(s_.tag, std::move(tag), Prop::Tag); }
@@ -134,7 +128,7 @@ void Control::SetFocus() {
 }
 
 void Control::Refresh() {
-    if (form_->IsLoaded()) Be().Repaint(*form_, this);
+    if (form_->IsLoaded()) Runtime::Get().backend().Repaint(*form_, this);
     if (auto* pic = dynamic_cast<PictureBox*>(this); pic && !pic->AutoRedraw()) pic->Paint();
 }
 

@@ -15,9 +15,9 @@ namespace printer {
 
 namespace {
 
-constexpr double kTwipsPerPoint = 20.0;
+constexpr double kSheetTwipsPerPoint = 20.0;
 
-void Check(cairo_status_t status, const std::string& what) {
+void CheckSheet(cairo_status_t status, const std::string& what) {
     if (status != CAIRO_STATUS_SUCCESS) Raise(kErrPrinter, what + ": " + cairo_status_to_string(status));
 }
 
@@ -41,8 +41,8 @@ void DrawSheetText(cairo_t* cr, const SheetText& t) {
     pango_layout_set_text(layout.get(), t.text.data(), static_cast<int>(t.text.size()));
     pango_layout_set_single_paragraph_mode(layout.get(), TRUE);
 
-    double left = t.left / kTwipsPerPoint, top = t.top / kTwipsPerPoint;
-    double boxWidth = t.width / kTwipsPerPoint, boxHeight = t.height / kTwipsPerPoint;
+    double left = t.left / kSheetTwipsPerPoint, top = t.top / kSheetTwipsPerPoint;
+    double boxWidth = t.width / kSheetTwipsPerPoint, boxHeight = t.height / kSheetTwipsPerPoint;
     int w = 0, h = 0;
     pango_layout_get_size(layout.get(), &w, &h);
     if (boxWidth > 0 && w > boxWidth * PANGO_SCALE) {
@@ -78,7 +78,7 @@ void DrawSheetLine(cairo_t* cr, const SheetLine& l) {
     if (l.style == RuleStyle::None) return;
     cairo_save(cr);
     cairo_set_source_rgb(cr, 0, 0, 0);
-    cairo_set_line_width(cr, l.width / kTwipsPerPoint);
+    cairo_set_line_width(cr, l.width / kSheetTwipsPerPoint);
     if (l.style == RuleStyle::Dash) {
         double dash[] = {4, 2};
         cairo_set_dash(cr, dash, 2, 0);
@@ -86,8 +86,8 @@ void DrawSheetLine(cairo_t* cr, const SheetLine& l) {
         double dash[] = {1, 1.5};
         cairo_set_dash(cr, dash, 2, 0);
     }
-    cairo_move_to(cr, l.x1 / kTwipsPerPoint, l.y1 / kTwipsPerPoint);
-    cairo_line_to(cr, l.x2 / kTwipsPerPoint, l.y2 / kTwipsPerPoint);
+    cairo_move_to(cr, l.x1 / kSheetTwipsPerPoint, l.y1 / kSheetTwipsPerPoint);
+    cairo_line_to(cr, l.x2 / kSheetTwipsPerPoint, l.y2 / kSheetTwipsPerPoint);
     cairo_stroke(cr);
     cairo_restore(cr);
 }
@@ -111,11 +111,11 @@ void WriteSheetsPdf(const std::vector<Sheet>& sheets, const std::filesystem::pat
     const std::vector<Sheet> one{blank};
     const std::vector<Sheet>& pages = sheets.empty() ? one : sheets;
     cairo_surface_t* surface =
-        cairo_pdf_surface_create(file.c_str(), pages[0].width / kTwipsPerPoint, pages[0].height / kTwipsPerPoint);
+        cairo_pdf_surface_create(file.c_str(), pages[0].width / kSheetTwipsPerPoint, pages[0].height / kSheetTwipsPerPoint);
     cairo_t* cr = cairo_create(surface);
     int drawn = 0;
     for (const Sheet& sheet : pages) {
-        cairo_pdf_surface_set_size(surface, sheet.width / kTwipsPerPoint, sheet.height / kTwipsPerPoint);
+        cairo_pdf_surface_set_size(surface, sheet.width / kSheetTwipsPerPoint, sheet.height / kSheetTwipsPerPoint);
         DrawSheet(cr, sheet);
         cairo_show_page(cr);
         if (onPage) onPage(++drawn);
@@ -124,7 +124,7 @@ void WriteSheetsPdf(const std::vector<Sheet>& sheets, const std::filesystem::pat
     cairo_surface_finish(surface);
     cairo_status_t status = cairo_surface_status(surface);
     cairo_surface_destroy(surface);
-    Check(status, "PDF " + file.string());
+    CheckSheet(status, "PDF " + file.string());
 }
 
 namespace {
@@ -133,8 +133,8 @@ using Surface = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy
 
 Surface Draw(const Sheet& sheet, double dotsPerInch) {
     double pixelsPerPoint = dotsPerInch / 72.0;
-    int w = static_cast<int>(sheet.width / kTwipsPerPoint * pixelsPerPoint + 0.5);
-    int h = static_cast<int>(sheet.height / kTwipsPerPoint * pixelsPerPoint + 0.5);
+    int w = static_cast<int>(sheet.width / kSheetTwipsPerPoint * pixelsPerPoint + 0.5);
+    int h = static_cast<int>(sheet.height / kSheetTwipsPerPoint * pixelsPerPoint + 0.5);
     Surface surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h), cairo_surface_destroy);
     cairo_t* cr = cairo_create(surface.get());
     cairo_set_source_rgb(cr, 1, 1, 1);
@@ -143,7 +143,7 @@ Surface Draw(const Sheet& sheet, double dotsPerInch) {
     DrawSheet(cr, sheet);
     cairo_destroy(cr);
     cairo_surface_flush(surface.get());
-    Check(cairo_surface_status(surface.get()), "page image");
+    CheckSheet(cairo_surface_status(surface.get()), "page image");
     return surface;
 }
 
@@ -166,7 +166,7 @@ SheetImage RenderSheet(const Sheet& sheet, double dotsPerInch) {
 
 void WriteSheetPng(const Sheet& sheet, double dotsPerInch, const std::filesystem::path& file) {
     Surface s = Draw(sheet, dotsPerInch);
-    Check(cairo_surface_write_to_png(s.get(), file.c_str()), "PNG " + file.string());
+    CheckSheet(cairo_surface_write_to_png(s.get(), file.c_str()), "PNG " + file.string());
 }
 
 void Backend::OutputSheets(const SheetDocument& doc, const std::function<void(int page)>&) {

@@ -68,7 +68,7 @@ std::optional<std::string> Unquote(std::string_view s, size_t& pos) {
     return std::nullopt;
 }
 
-struct Line {
+struct RegLine {
     enum Kind { Other, KeyHeader, Value } kind = Other;
     std::string raw;
     std::string key;   // KeyHeader: the key path
@@ -76,12 +76,12 @@ struct Line {
     RegValue value;    // Value
 };
 
-Line ParseLine(std::string raw) {
-    Line line;
+RegLine ParseLine(std::string raw) {
+    RegLine line;
     line.raw = std::move(raw);
     std::string_view t = TrimBlanks(line.raw);
     if (t.size() >= 2 && t.front() == '[' && t.back() == ']') {
-        line.kind = Line::KeyHeader;
+        line.kind = RegLine::KeyHeader;
         line.key = TrimBlanks(t.substr(1, t.size() - 2));
         return line;
     }
@@ -98,7 +98,7 @@ Line ParseLine(std::string raw) {
     if (pos >= t.size() || t[pos] != '=') return line;
     std::string_view data = TrimBlanks(t.substr(pos + 1));
 
-    line.kind = Line::Value;
+    line.kind = RegLine::Value;
     line.name = std::move(name);
     size_t dpos = 0;
     if (auto text = Unquote(data, dpos); text && dpos == data.size()) {
@@ -131,13 +131,13 @@ bool ValidKey(std::string_view key) {
 
 std::string NameText(std::string_view name) { return name.empty() ? "@" : Quote(name); }
 
-class Document {
+class RegDocument {
 public:
     // Missing file: an empty document. Unreadable: nullopt.
-    static std::optional<Document> Load(const std::filesystem::path& file) {
+    static std::optional<RegDocument> Load(const std::filesystem::path& file) {
         std::string bytes;
         if (detail::ReadWholeFile(file, bytes) == detail::ReadResult::Failed) return std::nullopt;
-        Document doc;
+        RegDocument doc;
         for (std::string& raw : detail::SplitLines(bytes)) doc.lines_.push_back(ParseLine(std::move(raw)));
         return doc;
     }
@@ -145,20 +145,20 @@ public:
     bool Save(const std::filesystem::path& file) const {
         std::string out;
         if (lines_.empty() || lines_.front().raw != kHeader) out += std::string(kHeader) + "\n";
-        for (const Line& l : lines_) out += l.raw + "\n";
+        for (const RegLine& l : lines_) out += l.raw + "\n";
         return detail::WriteFileAtomically(file, out, /*createFolders=*/true);
     }
 
     // Index of the key's header line (the first one), or npos.
     size_t FindKey(std::string_view key) const {
         for (size_t i = 0; i < lines_.size(); ++i)
-            if (lines_[i].kind == Line::KeyHeader && EqualsNoCase(lines_[i].key, key)) return i;
+            if (lines_[i].kind == RegLine::KeyHeader && EqualsNoCase(lines_[i].key, key)) return i;
         return npos;
     }
 
     bool KeyOrBelowExists(std::string_view key) const {
-        for (const Line& l : lines_) {
-            if (l.kind != Line::KeyHeader) continue;
+        for (const RegLine& l : lines_) {
+            if (l.kind != RegLine::KeyHeader) continue;
             if (EqualsNoCase(l.key, key)) return true;
             if (l.key.size() > key.size() && l.key[key.size()] == '\\' &&
                 EqualsNoCase(std::string_view(l.key).substr(0, key.size()), key))
@@ -169,8 +169,8 @@ public:
 
     // Index of the value line in the key starting at header, or npos.
     size_t FindValue(size_t header, std::string_view name) const {
-        for (size_t i = header + 1; i < lines_.size() && lines_[i].kind != Line::KeyHeader; ++i)
-            if (lines_[i].kind == Line::Value && EqualsNoCase(lines_[i].name, name)) return i;
+        for (size_t i = header + 1; i < lines_.size() && lines_[i].kind != RegLine::KeyHeader; ++i)
+            if (lines_[i].kind == RegLine::Value && EqualsNoCase(lines_[i].name, name)) return i;
         return npos;
     }
 
@@ -191,18 +191,18 @@ public:
         }
         // After the key's last line that is not blank.
         size_t insertAt = header + 1;
-        for (size_t i = header + 1; i < lines_.size() && lines_[i].kind != Line::KeyHeader; ++i)
+        for (size_t i = header + 1; i < lines_.size() && lines_[i].kind != RegLine::KeyHeader; ++i)
             if (!TrimBlanks(lines_[i].raw).empty()) insertAt = i + 1;
         lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt), ParseLine(std::move(raw)));
     }
 
-    const Line& At(size_t i) const { return lines_[i]; }
+    const RegLine& At(size_t i) const { return lines_[i]; }
     void Erase(size_t i) { lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(i)); }
 
     static constexpr size_t npos = static_cast<size_t>(-1);
 
 private:
-    std::vector<Line> lines_;
+    std::vector<RegLine> lines_;
 };
 
 }  // namespace
@@ -213,33 +213,33 @@ Registry Registry::CurrentUser() { return Registry(RegistryFile()); }
 
 bool Registry::KeyExists(std::string_view key) const {
     if (!ValidKey(key)) return false;
-    auto doc = Document::Load(file_);
+    auto doc = RegDocument::Load(file_);
     return doc && doc->KeyOrBelowExists(key);
 }
 
 std::optional<RegValue> Registry::Read(std::string_view key, std::string_view name) const {
     if (!ValidKey(key)) return std::nullopt;
-    auto doc = Document::Load(file_);
+    auto doc = RegDocument::Load(file_);
     if (!doc) return std::nullopt;
     size_t header = doc->FindKey(key);
-    if (header == Document::npos) return std::nullopt;
+    if (header == RegDocument::npos) return std::nullopt;
     size_t at = doc->FindValue(header, name);
-    if (at == Document::npos) return std::nullopt;
+    if (at == RegDocument::npos) return std::nullopt;
     return doc->At(at).value;
 }
 
 bool Registry::CreateKey(std::string_view key) {
     if (!ValidKey(key)) return false;
-    auto doc = Document::Load(file_);
+    auto doc = RegDocument::Load(file_);
     if (!doc) return false;
-    if (doc->FindKey(key) != Document::npos) return true;
+    if (doc->FindKey(key) != RegDocument::npos) return true;
     doc->AddKey(key);
     return doc->Save(file_);
 }
 
 bool Registry::Write(std::string_view key, std::string_view name, const std::string& data) {
     if (!ValidKey(key)) return false;
-    auto doc = Document::Load(file_);
+    auto doc = RegDocument::Load(file_);
     if (!doc) return false;
     size_t header = doc->AddKey(key);
     doc->SetValue(header, name, data);
@@ -258,12 +258,12 @@ bool Registry::WriteDword(std::string_view key, std::string_view name, std::uint
 
 bool Registry::DeleteValue(std::string_view key, std::string_view name) {
     if (!ValidKey(key)) return false;
-    auto doc = Document::Load(file_);
+    auto doc = RegDocument::Load(file_);
     if (!doc) return false;
     size_t header = doc->FindKey(key);
-    if (header == Document::npos) return false;
+    if (header == RegDocument::npos) return false;
     size_t at = doc->FindValue(header, name);
-    if (at == Document::npos) return false;
+    if (at == RegDocument::npos) return false;
     doc->Erase(at);
     return doc->Save(file_);
 }

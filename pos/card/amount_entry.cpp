@@ -19,7 +19,7 @@ namespace card {
 
 namespace {
 
-std::string Money(std::int32_t v) { return GroupedAmount(v); }
+std::string EntryMoney(std::int32_t v) { return GroupedAmount(v); }
 
 }  // namespace
 
@@ -94,8 +94,8 @@ bool Frm_Card::SplitEntry(split_rules::Part part, const std::string& typed) {
         settled.Taken() ? split_rules::Decide(part, typed, static_cast<std::int32_t>(settled.value))
                         : split_rules::SplitDecision{card_text::kNotSettled, {}};
     if (d.Taken()) {
-        TxtCashAmt.SetText(Money(d.split.cash));
-        TxtCardAmt.SetText(Money(d.split.card));
+        TxtCashAmt.SetText(EntryMoney(d.split.cash));
+        TxtCardAmt.SetText(EntryMoney(d.split.card));
         return true;
     }
     forms::MsgBox(d.refusal);
@@ -108,7 +108,7 @@ bool Frm_Card::SplitEntry(split_rules::Part part, const std::string& typed) {
         const split_rules::SplitDecision back = split_rules::Decide(
             part == split_rules::Part::Cash ? split_rules::Part::Card : split_rules::Part::Cash, other.Text(),
             static_cast<std::int32_t>(settled.value));
-        if (back.Taken()) entered.SetText(Money(part == split_rules::Part::Cash ? back.split.cash : back.split.card));
+        if (back.Taken()) entered.SetText(EntryMoney(part == split_rules::Part::Cash ? back.split.cash : back.split.card));
     }
     return false;
 }

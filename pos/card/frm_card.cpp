@@ -28,7 +28,7 @@ namespace {
 constexpr double kDesignWidth = 9210, kDesignHeight = 6330;
 constexpr double kWidth = 9120, kHeight = 6240;
 
-Frm_Sale& Sale() { return forms::Instance<Frm_Sale>(); }
+Frm_Sale& SaleScreen() { return forms::Instance<Frm_Sale>(); }
 bool CardUse() { return G_CardUseYN == "Y"; }
 
 // Focus where the control can take it (a hidden or disabled one cannot).
@@ -98,7 +98,7 @@ void Frm_Card::Form_Load() {
     }
 
     // Points may be spent only from the minimum balance on.
-    Frm_Sale& sale = Sale();
+    Frm_Sale& sale = SaleScreen();
     if (!sale.LblOffID.Caption().empty()) {
         if (SpendablePoints(sale) < G_PointUse) {
             TxtPointAmt.SetText("0");
@@ -156,8 +156,8 @@ void Frm_Card::Form_Activate() {
                  &chkVat, &TxtCardMonth, &chkNotCard, &BtnSelect_Cash, &BtnCard_Select, &TxtCashAmt, &TxtCardAmt,
                  &optCashCompany, &optCashCustomer})
             c->SetEnabled(false);
-        if (Sale().LblOffName.Caption().empty()) TxtPoint_Deposit.SetText("0");
-        if (vb::InStr(Sale().LblSlNo.Caption(), "비") > 0) chkVat.SetValue(forms::vbUnchecked);
+        if (SaleScreen().LblOffName.Caption().empty()) TxtPoint_Deposit.SetText("0");
+        if (vb::InStr(SaleScreen().LblSlNo.Caption(), "비") > 0) chkVat.SetValue(forms::vbUnchecked);
     } else {
         SetCaption(kind == PaymentKind::Cash ? card_text::kCaptionCash : card_text::kCaptionCard);
         PayAmtSetting();

@@ -24,7 +24,7 @@ namespace {
 
 bool Approval(const JournalEntry& e) { return e.kind == "1100" || e.kind == "7100"; }
 
-std::string Number(const std::string& text) {
+std::string WholeNumber(const std::string& text) {
     return std::to_string(static_cast<long long>(vb::Round(vb::Val(vb::Trim(text)))));
 }
 
@@ -42,7 +42,7 @@ bool Recorded(const JournalEntry& e, bool& found, std::string& reason) {
                 sale_steps::Select("Select count(*) as cnt From card_infoM Where admin_code='" +
                                    db::SqlText(G_AdminCode) + "' and term_id='" + db::SqlText(e.termId) +
                                    "' and re_authno='" + db::SqlText(e.authNo) + "' and otx_dt='" +
-                                   db::SqlText(e.otxDt) + "' and amount=" + Number(e.amount));
+                                   db::SqlText(e.otxDt) + "' and amount=" + WholeNumber(e.amount));
                 found = !G_AdoRs.Eof() && vb::Val(G_AdoRs["cnt"].TextOrEmpty()) > 0;
                 sale_steps::CloseMain();
             } catch (const std::exception& ex) {

@@ -26,10 +26,9 @@
 namespace orders {
 namespace {
 
-constexpr forms::Color kNavy = 0x800000;
+constexpr forms::Color kHeldOrderNavy = 0x800000;
 
-std::string Q(const std::string& text) { return "'" + db::SqlText(text) + "'"; }
-std::string Date(const forms::DTPicker& p) { return forms::FormatPickerDate(p.Value(), "yyyy-MM-dd"); }
+std::string PickedDate(const forms::DTPicker& p) { return forms::FormatPickerDate(p.Value(), "yyyy-MM-dd"); }
 // Whole numbers as they are held.
 double Whole(double v) { return std::nearbyint(v); }
 
@@ -74,8 +73,8 @@ std::string RecallQuery(const std::string& brNo) {
            " isnull(M.User_name,'') as User_name, isnull(M.MeaChul_Amt,0) as MeaChul_Amt, " +
            " isnull(M.OffSet_Sl_No,'') as OffSet_Sl_No " +
            " From  Sale_MeaChulM_POS_BoRyu M inner join Sale_MeaChulT_POS_BoRyu T on " +
-           " M.Admin_Code = T.Admin_Code and M.Br_No = T.Br_No " + " Where M.Br_No = " + Q(brNo) +
-           " and M.Admin_Code = " + Q(vb::Trim(G_AdminCode)) + " order by T.Seq ";
+           " M.Admin_Code = T.Admin_Code and M.Br_No = T.Br_No " + " Where M.Br_No = " + db::SqlQuoted(brNo) +
+           " and M.Admin_Code = " + db::SqlQuoted(vb::Trim(G_AdminCode)) + " order by T.Seq ";
 }
 
 }  // namespace
@@ -140,12 +139,12 @@ std::string Frm_BoRyu::ListCall() const {
     const std::string args[] = {G_AdminCode,
                                 G_SalePlaceCode,
                                 G_UserID,
-                                Date(DT_Sdate),
-                                Date(DT_Edate),
+                                PickedDate(DT_Sdate),
+                                PickedDate(DT_Edate),
                                 vb::Trim(TxtGName.Text()),
                                 ChkEnd.Value() == 1 ? "Y" : "N"};
     std::string sql = "Moriq_Sp_SALE_MEACHUL_POS_BORYU_SELECT ";
-    for (size_t i = 0; i < std::size(args); ++i) sql += (i ? "," : "") + Q(args[i]);
+    for (size_t i = 0; i < std::size(args); ++i) sql += (i ? "," : "") + db::SqlQuoted(args[i]);
     return sql;
 }
 
@@ -165,7 +164,7 @@ bool Frm_BoRyu::BoRyuListSelect() {
             sps.SetCellTag(2, row, offset);
             sps.SetRow(row);
             sps.SetCol(2);
-            sps.SetCellForeColor(kNavy);
+            sps.SetCellForeColor(kHeldOrderNavy);
             sps.SetFontBold(true);
             sps.SetText(3, row, f("MEACHUL_DATE") + " " + f("MEACHUL_Time"));
             sps.SetText(4, row, count == 1 ? f("GName") : f("GName") + " 외 " + std::to_string(count - 1) + "건");

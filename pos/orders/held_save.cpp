@@ -17,7 +17,6 @@
 namespace orders {
 namespace {
 
-std::string Q(const std::string& text) { return "'" + db::SqlText(text) + "'"; }
 
 std::string Whole(const std::string& text) { return vb::Format(vb::Val(vb::Replace(text, ",", "")), "###0"); }
 
@@ -42,7 +41,7 @@ std::string HeldMasterCall() {
                                 "",
                                 "0"};
     std::string sql = "Moriq_Sp_SALE_MEACHULM_POS_BORYU_SAVE ";
-    for (size_t i = 0; i < std::size(args); ++i) sql += (i ? "," : "") + Q(args[i]);
+    for (size_t i = 0; i < std::size(args); ++i) sql += (i ? "," : "") + db::SqlQuoted(args[i]);
     return sql;
 }
 
@@ -69,7 +68,7 @@ std::string HeldLineCall(const std::string& brNo, int row) {
                                 vb::Trim(Whole(g.GetText(Col(SaleCol::Qty), row))),
                                 "0"};
     std::string sql = "Moriq_Sp_SALE_MEACHULT_POS_BORYU_SAVE ";
-    for (size_t i = 0; i < std::size(args); ++i) sql += (i ? "," : "") + Q(args[i]);
+    for (size_t i = 0; i < std::size(args); ++i) sql += (i ? "," : "") + db::SqlQuoted(args[i]);
     return sql;
 }
 
@@ -84,8 +83,8 @@ bool HeldOrderSave() {
             forms::MsgBox(orders_text::kNoHeldNumber, forms::vbInformation, orders_text::kHoldFailedTitle);
             return false;
         }
-        TxExecute("Delete from Sale_MeachulT_Pos_Boryu where admin_code = " + Q(G_AdminCode) +
-                  " and br_no = " + Q(brNo) + " ");
+        TxExecute("Delete from Sale_MeachulT_Pos_Boryu where admin_code = " + db::SqlQuoted(G_AdminCode) +
+                  " and br_no = " + db::SqlQuoted(brNo) + " ");
         for (int row = 1; row <= s.sps.MaxRows(); ++row) TxExecute(HeldLineCall(brNo, row));
         return true;
     });

@@ -22,7 +22,6 @@ namespace posting {
 
 namespace {
 
-std::string Q(const std::string& v) { return "'" + db::SqlText(v) + "'"; }
 std::string N(double v) { return vb::Format(v, "###0"); }
 
 struct Figures {
@@ -66,22 +65,23 @@ double& OnlinePart() {
 std::string UpdateStatement(const Figures& f, double spentLocally, const std::string& today) {
     const std::string deposit = "Deposit + (" + N(f.cancel ? f.s + f.e : f.e - spentLocally) + ")";
     auto ofToday = [&](const char* column) {
-        return std::string("case when Resent_date = ") + Q(today) + " then isnull(" + column + ", 0) else 0 end";
+        return std::string("case when Resent_date = ") + db::SqlQuoted(today) + " then isnull(" + column +
+               ", 0) else 0 end";
     };
     return "Update comm_Member_Deposit_info Set Deposit = " + deposit + ", Use_Deposit = " + ofToday("Use_Deposit") +
            " + (" + N(f.cancel ? -f.s : f.s) + "), Gumea_AMT = Gumea_AMT + (" + N(f.g) +
-           "), Deposit_Today = " + ofToday("Deposit_Today") + " + (" + N(f.e) + "), Resent_date = " + Q(today) +
-           Where(f.member);
+           "), Deposit_Today = " + ofToday("Deposit_Today") + " + (" + N(f.e) +
+           "), Resent_date = " + db::SqlQuoted(today) + Where(f.member);
 }
 
 std::string InsertStatement(const Figures& f, double balance, const std::string& today) {
     const card::PaymentResult& paid = detail::Payment();
     return "Insert into Comm_MemBer_Deposit_info(Admin_Code, GuBun, Mid, Deposit, Gumea_AMT, "
            "Use_Deposit, Deposit_Today, Resent_date, stts) Values (" +
-           Q(G_AdminCode) + ", '1', " + Q(f.member) + ", " + Q(N(balance)) + ", " +
-           Q(vb::Trim(vb::Replace(paid.settledAmt, ",", ""))) + ", " +
-           Q(vb::Trim(vb::Replace(paid.pointAmt, ",", ""))) + ", " +
-           Q(vb::Trim(vb::Replace(paid.pointDeposit, ",", ""))) + ", " + Q(today) + ", '0')";
+           db::SqlQuoted(G_AdminCode) + ", '1', " + db::SqlQuoted(f.member) + ", " + db::SqlQuoted(N(balance)) + ", " +
+           db::SqlQuoted(vb::Trim(vb::Replace(paid.settledAmt, ",", ""))) + ", " +
+           db::SqlQuoted(vb::Trim(vb::Replace(paid.pointAmt, ",", ""))) + ", " +
+           db::SqlQuoted(vb::Trim(vb::Replace(paid.pointDeposit, ",", ""))) + ", " + db::SqlQuoted(today) + ", '0')";
 }
 
 // The sale's own points record: what it spent locally and at the online
@@ -91,13 +91,15 @@ std::string InsertStatement(const Figures& f, double balance, const std::string&
 // there belongs to a sale the books no longer hold (its number drawn again):
 // it is replaced, never left to refuse the sale.
 void SaveSalePoints(const Figures& f, double spentLocally) {
-    const std::string slip = Q(vb::Trim(detail::SaleSlip()));
-    detail::Exec("Delete From Sale_MeaChulM_POS_Point Where Admin_Code = " + Q(G_AdminCode) + " and Sl_No = " + slip);
+    const std::string slip = db::SqlQuoted(vb::Trim(detail::SaleSlip()));
+    detail::Exec("Delete From Sale_MeaChulM_POS_Point Where Admin_Code = " + db::SqlQuoted(G_AdminCode) +
+                 " and Sl_No = " + slip);
     detail::Exec(
         "Insert into Sale_MeaChulM_POS_Point(Admin_Code, Sl_No, Mid, Use_Point, Use_Point_Online, Add_Point, "
         "in_date) Values (" +
-        Q(G_AdminCode) + ", " + slip + ", " + Q(f.member) + ", " + N(spentLocally) + ", " + N(f.s - spentLocally) +
-        ", " + N(f.e) + ", " + Q(vb::Format(sys::Now(), "yyyy-mm-dd hh:mm:ss")) + ")");
+        db::SqlQuoted(G_AdminCode) + ", " + slip + ", " + db::SqlQuoted(f.member) + ", " + N(spentLocally) + ", " +
+        N(f.s - spentLocally) + ", " + N(f.e) + ", " + db::SqlQuoted(vb::Format(sys::Now(), "yyyy-mm-dd hh:mm:ss")) +
+        ")");
 }
 
 // The member's stored balance as this transaction sees it (0 without a row).

@@ -14,7 +14,6 @@ namespace posting {
 
 namespace {
 
-std::string Q(const std::string& v) { return "'" + db::SqlText(v) + "'"; }
 
 struct Entry {
     bool card = false;
@@ -55,11 +54,13 @@ void Book(const Entry& e, const std::string& acNo) {
     const bool bank = !G_CashBankCode.empty();
     const std::string kind = e.card ? "723" : (bank ? "722" : "721");
     auto n = [](double v) { return vb::Format(v, "###0"); };
-    detail::Query("Moriq_SP_ACCT_IPJI_INFO_POS_INSERT " + Q(vb::Trim(G_AdminCode)) + "," + Q(acNo) + "," +
-                  Q(vb::Format(BusinessDate(), "yyyy-mm-dd")) + "," + Q(vb::Trim(detail::PaymentSlip())) + "," +
-                  Q(G_PosGereaCheCode) + "," + Q(kind) + "," + Q(Description(e.card, a)) + "," +
-                  Q(e.card ? "" : G_CashBankCode) + "," + Q(e.card ? "" : G_CashBankName) + ",''," + Q(merchant) + "," +
-                  Q(company) + ",''," + n(vat) + "," + n(supply) + "," + n(a) + "," + Q(vb::Trim(G_UserID)) + ",0");
+    detail::Query("Moriq_SP_ACCT_IPJI_INFO_POS_INSERT " + db::SqlQuoted(vb::Trim(G_AdminCode)) + "," +
+                  db::SqlQuoted(acNo) + "," + db::SqlQuoted(vb::Format(BusinessDate(), "yyyy-mm-dd")) + "," +
+                  db::SqlQuoted(vb::Trim(detail::PaymentSlip())) + "," + db::SqlQuoted(G_PosGereaCheCode) + "," +
+                  db::SqlQuoted(kind) + "," + db::SqlQuoted(Description(e.card, a)) + "," +
+                  db::SqlQuoted(e.card ? "" : G_CashBankCode) + "," + db::SqlQuoted(e.card ? "" : G_CashBankName) +
+                  ",''," + db::SqlQuoted(merchant) + "," + db::SqlQuoted(company) + ",''," + n(vat) + "," + n(supply) +
+                  "," + n(a) + "," + db::SqlQuoted(vb::Trim(G_UserID)) + ",0");
     detail::Written().entries += a;
     if (!G_AdoRs.Eof()) detail::ShowVoucher(G_AdoRs["AC_NO"].Value().TextOrEmpty());
 }

@@ -14,10 +14,6 @@
 
 namespace posting {
 
-namespace {
-std::string Q(const std::string& v) { return "'" + db::SqlText(v) + "'"; }
-}  // namespace
-
 bool MeaChulMInsert() {
     return detail::AsStep([] {
         const SaleToPost& posted = detail::Posted();
@@ -30,14 +26,16 @@ bool MeaChulMInsert() {
             "user_id, User_name, MeaChul_Amt, Beasong_Stts, Beasong_date, ipKum_Stts, ipKum_Gu, "
             "ipkum_date, Subul_kind, Pakage_Gu, Jumun_Route, stts, Remk, Sale_Place, vatYN, Jumun_Date, "
             "Jumun_Time, in_user, in_date)";
-        s += " values(" + Q(vb::Trim(G_AdminCode)) + ", " + Q(vb::Trim(detail::SaleSlip())) + ", '', " +
-             Q(vb::Format(BusinessDate(), "yyyy-mm-dd")) + ", 'POS', " + Q(G_PosGereaCheCode) + ", " +
-             Q(vb::Trim(sale.memberId)) + ", " + Q(vb::Trim(sale.memberName)) + ", " +
-             Q(vb::Format(sale.total, "###0")) + ", '', " + Q(today) + ", '001', " + Q(cardKind) + ", " + Q(today) +
-             ", " + Q(subul) + ", '0', 'POS', '0', 'POS 매출', " + Q(G_SalePlaceCode) + ", " +
-             Q(posted.payment.vat ? "Y" : "N") + ", " + Q(vb::Format(sys::Now(), "yyyy-mm-dd")) + ", " +
-             Q(vb::Format(sys::Now(), "hh:mm:ss")) + ", " + Q(vb::Trim(G_UserID)) + ", " +
-             Q(vb::Format(sys::Now(), "yyyy-mm-dd hh:mm:ss")) + ")";
+        s += " values(" + db::SqlQuoted(vb::Trim(G_AdminCode)) + ", " + db::SqlQuoted(vb::Trim(detail::SaleSlip())) +
+             ", '', " + db::SqlQuoted(vb::Format(BusinessDate(), "yyyy-mm-dd")) + ", 'POS', " +
+             db::SqlQuoted(G_PosGereaCheCode) + ", " + db::SqlQuoted(vb::Trim(sale.memberId)) + ", " +
+             db::SqlQuoted(vb::Trim(sale.memberName)) + ", " + db::SqlQuoted(vb::Format(sale.total, "###0")) +
+             ", '', " + db::SqlQuoted(today) + ", '001', " + db::SqlQuoted(cardKind) + ", " + db::SqlQuoted(today) +
+             ", " + db::SqlQuoted(subul) + ", '0', 'POS', '0', 'POS 매출', " + db::SqlQuoted(G_SalePlaceCode) + ", " +
+             db::SqlQuoted(posted.payment.vat ? "Y" : "N") + ", " +
+             db::SqlQuoted(vb::Format(sys::Now(), "yyyy-mm-dd")) + ", " +
+             db::SqlQuoted(vb::Format(sys::Now(), "hh:mm:ss")) + ", " + db::SqlQuoted(vb::Trim(G_UserID)) + ", " +
+             db::SqlQuoted(vb::Format(sys::Now(), "yyyy-mm-dd hh:mm:ss")) + ")";
         detail::Exec(s);
         detail::Written().header = vb::Val(vb::Format(sale.total, "###0"));
         detail::CloseMain();
@@ -51,12 +49,13 @@ bool MeaChulTInsert() {
             if (l.state != RowState::New) continue;
             const std::string price = vb::Format(vb::Trim(l.price), "###0");
             const std::string qty = vb::Format(vb::Trim(l.qty), "###0");
-            std::string s = "Moriq_Sp_Sale_MeaChulT_POS_Insert " + Q(G_AdminCode) + "," +
-                            Q(vb::Trim(detail::SaleSlip())) + "," + Q(vb::Trim(l.warehouseCode)) + "," +
-                            Q(vb::Trim(l.kindCode)) + "," + Q(vb::Trim(l.goodsCode)) + "," + Q(vb::Trim(l.barcode)) +
-                            "," + Q(vb::Trim(l.name)) + "," + Q(vb::Trim(l.standard)) + "," + price + "," + qty +
-                            ",'','','1'," + price + "," + Q(G_UserID) + "," +
-                            Q(vb::Format(sys::Now(), "yyyy-mm-dd hh:mm:ss"));
+            std::string s = "Moriq_Sp_Sale_MeaChulT_POS_Insert " + db::SqlQuoted(G_AdminCode) + "," +
+                            db::SqlQuoted(vb::Trim(detail::SaleSlip())) + "," +
+                            db::SqlQuoted(vb::Trim(l.warehouseCode)) + "," + db::SqlQuoted(vb::Trim(l.kindCode)) + "," +
+                            db::SqlQuoted(vb::Trim(l.goodsCode)) + "," + db::SqlQuoted(vb::Trim(l.barcode)) + "," +
+                            db::SqlQuoted(vb::Trim(l.name)) + "," + db::SqlQuoted(vb::Trim(l.standard)) + "," + price +
+                            "," + qty + ",'','','1'," + price + "," + db::SqlQuoted(G_UserID) + "," +
+                            db::SqlQuoted(vb::Format(sys::Now(), "yyyy-mm-dd hh:mm:ss"));
             detail::Exec(s);
             // The procedure stores price x quantity as the line's amount.
             const double amount = vb::Val(price) * vb::Val(qty);

@@ -57,7 +57,7 @@ bool PrintGuarded(const SaleRecept& r, const char* message) {
     return false;
 }
 
-void CloseMain() {
+void CloseMainQuietly() {
     try {
         if (G_AdoMain.IsOpen()) G_AdoMain.Close();
     } catch (const vb::Error&) {
@@ -147,7 +147,7 @@ void SaleReceptPrint(const std::string& Kind, const std::string& SlNo) {
     const bool read = foundation::WithErrorPath([&] {
         StoredKind kind;
         if (ReadPaymentKind(SlNo, first.meachul_amt, kind)) r.kindLine = SaleKindLine(kind.kind, kind.cancel, true);
-        CloseMain();
+        CloseMainQuietly();
         vb::Err.Clear();
         return true;
     });

@@ -40,7 +40,7 @@ std::string Barcode(char system, const std::string& data) {
     return std::string("\x1dk") + system + static_cast<char>(static_cast<unsigned char>(data.size())) + data;
 }
 
-std::string Amount(std::string_view text) { return vb::Format(vb::Trim(text), "##,###,##0"); }
+std::string SlipAmount(std::string_view text) { return vb::Format(vb::Trim(text), "##,###,##0"); }
 
 // A second line within one write: the printer takes CR LF in the text as it
 // takes it in front of every line.
@@ -114,31 +114,31 @@ ApprovalLines Lines(const SerialCopyKind& kind, const SerialSlip& s) {
         const SerialApproval& a = s.card;
         if (a.code == "1100") {
             l.title = CardTitle(a.companyName, false);
-            l.amountLine = Row("승인금액", Amount(a.amount));
+            l.amountLine = Row("승인금액", SlipAmount(a.amount));
         } else if (a.code == "1102") {
             l.title = CardTitle(a.companyName, true);
-            l.amountLine = Row("승인취소금액", Amount(a.amount));
+            l.amountLine = Row("승인취소금액", SlipAmount(a.amount));
         }
         l.numberLine = CardNumberLine(a);
         l.merchantLine = "가맹점No : " + a.merchantNo;
         l.authLine = "승 인No : " + a.authNo;
         l.acquirerLine = "매 입 사 : " + a.acquirer;
         l.dateLine = "일   시 : " + TxDate(a.txDate) + " [할부] : " + a.instalment;
-        l.totalLine = Row("총합계", Amount(s.cardTotal));
+        l.totalLine = Row("총합계", SlipAmount(s.cardTotal));
         l.kindLine = "거래구분" + std::string(30, ' ') + "카드";
     } else if (kind.family == SerialFamily::Cash) {
         const SerialApproval& a = s.cash;
         if (a.code == "7100") {
             l.title = "************ 현금영수증 ************";
-            l.amountLine = Row("승인금액", Amount(a.amount));
+            l.amountLine = Row("승인금액", SlipAmount(a.amount));
         } else if (a.code == "7102") {
             l.title = "************ 현금영수증취소 ************";
-            l.amountLine = Row("승인취소금액", Amount(a.amount));
+            l.amountLine = Row("승인취소금액", SlipAmount(a.amount));
         }
         l.numberLine = "거래고유번호 : " + a.txCode;
         l.authLine = "승 인No : " + a.authNo;
         l.dateLine = "일   시 : " + TxDate(a.txDate);
-        l.totalLine = Row("총합계", Amount(s.cashTotal));
+        l.totalLine = Row("총합계", SlipAmount(s.cashTotal));
         l.kindLine = "거래구분" + std::string(30, ' ') + "현금";
     }
     return l;
@@ -255,12 +255,12 @@ std::vector<SerialWrite> SerialSlipWrites(std::string_view kindText, const Seria
     w.Line(kSeparator);
     for (const SlipGridRow& r : s.rows) {
         w.Line(vb::Trim(r.Name));
-        w.Line(GoodsValues(vb::Trim(r.Price), vb::Trim(r.Qty), Amount(r.Amount)));
+        w.Line(GoodsValues(vb::Trim(r.Price), vb::Trim(r.Qty), SlipAmount(r.Amount)));
     }
     w.Line(kSeparator);
-    w.Line(Row("합계", Amount(s.total)));
-    w.Line(Row("합계 할인 금액", Amount(s.discount)));
-    w.Line(Row("포인트사용", Amount(s.points)));
+    w.Line(Row("합계", SlipAmount(s.total)));
+    w.Line(Row("합계 할인 금액", SlipAmount(s.discount)));
+    w.Line(Row("포인트사용", SlipAmount(s.points)));
     w.Line(a.totalLine);
     w.Line(a.kindLine);
     w.Line(kSeparator);
@@ -268,7 +268,7 @@ std::vector<SerialWrite> SerialSlipWrites(std::string_view kindText, const Seria
     if (s.member && kind.memberBlock) {
         w.Line(Row("회원성명", s.member->name));
         w.Line(Row("회원카드번호", s.member->number));
-        w.Line(Row("포인트잔액", Amount(s.member->balance)));
+        w.Line(Row("포인트잔액", SlipAmount(s.member->balance)));
     }
     BarcodeBlock(w, s, set);
     if (kind.signature) w.Line(std::string(23, ' ') + "서 명 :");

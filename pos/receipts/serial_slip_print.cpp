@@ -26,7 +26,7 @@ std::vector<const char*> CopiesOf(SlipPayKind kind) {
     return {};
 }
 
-void Tell(const char* message, const std::exception& e) {
+void TellSlipFault(const char* message, const std::exception& e) {
     const std::string told = foundation::UnderHeading(message, e);
     try {
         forms::MsgBox(told, forms::vbOKOnly + forms::vbExclamation);
@@ -117,7 +117,7 @@ bool PrintSerialSlips(const SlipValues& v, serial::MSComm& port) {
         for (const char* kind : CopiesOf(v.PayKind)) ReceptPrintCom(kind, v, port);
         return true;
     } catch (const std::exception& e) {
-        Tell(receipts::kReceiptNotPrinted, e);
+        TellSlipFault(receipts::kReceiptNotPrinted, e);
     }
     return false;
 }
@@ -132,7 +132,7 @@ void ReceptPrintCom(const std::string& Kind, const std::string& SlNo) {
         if (port == nullptr) serial::Raise(serial::kErrPortNotOpen);
         WriteSerialSlip(SerialSlipWrites(Kind, SerialSlipOfReprint(SlNo), SlipSettingsSource()), *port);
     } catch (const std::exception& e) {
-        Tell(receipts::kReprintNotPrinted, e);
+        TellSlipFault(receipts::kReprintNotPrinted, e);
     }
 }
 

@@ -28,7 +28,7 @@ namespace {
 
 const char* const kFormName = "Frm_Sale";
 // The customer display's clear command.
-const char* const kDisplayClear = "\x1b{2J";
+const char* const kClearPoleDisplay = "\x1b{2J";
 
 }  // namespace
 
@@ -196,7 +196,7 @@ void Frm_Sale::Form_Unload(int& Cancel) {
     };
     step([&] {
         if (vb::UCase(G_AdminCode) != "HBXW" && MSComm1.PortOpen()) {
-            MSComm1.OutputBytes(kDisplayClear);
+            MSComm1.OutputBytes(kClearPoleDisplay);
             MSComm1.SetPortOpen(false);
         }
     });

@@ -22,8 +22,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kHostWaitMs = 300;
-constexpr int kRetryPauseMs = 20;
 // A limit, with room for a busy machine under the sanitizers (still far below the
 // minutes an unbounded wait takes).
 constexpr auto kWithinTheLimit = std::chrono::milliseconds(8 * kHostWaitMs);

@@ -2,7 +2,6 @@
 // computation with OpenSSL's DES and the build's key material), and unscrambling
 // gives the card field back.
 
-#define OPENSSL_SUPPRESS_DEPRECATED
 #include <openssl/des.h>
 
 #include <cstring>

@@ -18,10 +18,8 @@
 namespace ztbtest {
 namespace {
 
-constexpr int kHostWaitMs = 3000;  // long enough for a TLS handshake under the sanitizers
-constexpr int kRetryPauseMs = 20;
 
-const std::string kRequest = "\x02" "R" "\x03";
+const std::string kCutRequest = "\x02" "R" "\x03";
 
 using Case = ExchangeCase;
 
@@ -29,22 +27,22 @@ void RunCase(const Case& c, SSL_CTX* tls = nullptr) { RunExchangeCase(c, tls); }
 
 class CutReply : public ::testing::Test {
 protected:
-    void SetUp() override { SetLibraryWaits(kHostWaitMs, kRetryPauseMs); }
+    void SetUp() override { SetLibraryWaits(kTlsHostWaitMs, kRetryPauseMs); }
 };
 
-int32_t RunDataProcess(int32_t p, char* r) { return ZTB_BIND(DataProcess)("127.0.0.1", p, kRequest.c_str(), r); }
-int32_t RunQuda(int32_t p, char* r) { return ZTB_BIND(QUDADataProcess)("127.0.0.1", p, kRequest.c_str(), r); }
-int32_t RunDataProcess1(int32_t p, char* r) { return ZTB_BIND(DataProcess1)("127.0.0.1", p, kRequest.c_str(), r); }
-int32_t RunA(int32_t p, char* r) { return ZTB_BIND(ADataProcess)("127.0.0.1", p, kRequest.c_str(), r); }
-int32_t RunK(int32_t p, char* r) { return ZTB_BIND(KDataProcess)("127.0.0.1", p, kRequest.c_str(), r, 20); }
-int32_t RunZtb(int32_t p, char* r) { return ZTB_BIND(ZTBDataProcess)("127.0.0.1", p, kRequest.c_str(), r); }
-int32_t RunW(int32_t p, char* r) { return ZTB_BIND(wDataProcess)("127.0.0.1", p, kRequest.c_str(), r); }
-int32_t RunSsl(int32_t p, char* r) { return ZTB_BIND(SSL_DataProcess)("127.0.0.1", p, kRequest.c_str(), r); }
+int32_t RunDataProcess(int32_t p, char* r) { return ZTB_BIND(DataProcess)("127.0.0.1", p, kCutRequest.c_str(), r); }
+int32_t RunQuda(int32_t p, char* r) { return ZTB_BIND(QUDADataProcess)("127.0.0.1", p, kCutRequest.c_str(), r); }
+int32_t RunDataProcess1(int32_t p, char* r) { return ZTB_BIND(DataProcess1)("127.0.0.1", p, kCutRequest.c_str(), r); }
+int32_t RunA(int32_t p, char* r) { return ZTB_BIND(ADataProcess)("127.0.0.1", p, kCutRequest.c_str(), r); }
+int32_t RunK(int32_t p, char* r) { return ZTB_BIND(KDataProcess)("127.0.0.1", p, kCutRequest.c_str(), r, 20); }
+int32_t RunZtb(int32_t p, char* r) { return ZTB_BIND(ZTBDataProcess)("127.0.0.1", p, kCutRequest.c_str(), r); }
+int32_t RunW(int32_t p, char* r) { return ZTB_BIND(wDataProcess)("127.0.0.1", p, kCutRequest.c_str(), r); }
+int32_t RunSsl(int32_t p, char* r) { return ZTB_BIND(SSL_DataProcess)("127.0.0.1", p, kCutRequest.c_str(), r); }
 int32_t RunSslZtb(int32_t p, char* r) {
-    return ZTB_BIND(SSL_ZTBDataProcess)("127.0.0.1", p, kRequest.c_str(), r);
+    return ZTB_BIND(SSL_ZTBDataProcess)("127.0.0.1", p, kCutRequest.c_str(), r);
 }
 
-const std::string kLrcWire = WithLrc(kRequest);
+const std::string kLrcWire = WithLrc(kCutRequest);
 
 TEST_F(CutReply, PlainExchanges) {
     const std::vector<Case> cases = {
@@ -54,14 +52,14 @@ TEST_F(CutReply, PlainExchanges) {
          1, "\x02" "00" "\x03"},
         {"QUDADataProcess: cut", RunQuda, {Expect(kLrcWire), Send("\x02" "00"), Close()}, 0,
          "Host Data Read Error"},
-        {"DataProcess1: cut", RunDataProcess1, {Expect(kRequest), Send("\x02" "00"), Close()}, 0,
+        {"DataProcess1: cut", RunDataProcess1, {Expect(kCutRequest), Send("\x02" "00"), Close()}, 0,
          "Host Data Read Error"},
-        {"ADataProcess: cut", RunA, {Expect(kRequest), Send("\x02" "00"), Close()}, 0, "Host Data Read Error"},
-        {"ADataProcess: one CRC byte missing", RunA, {Expect(kRequest), Send("\x02" "00" "\x03" "\x11"), Close()},
+        {"ADataProcess: cut", RunA, {Expect(kCutRequest), Send("\x02" "00"), Close()}, 0, "Host Data Read Error"},
+        {"ADataProcess: one CRC byte missing", RunA, {Expect(kCutRequest), Send("\x02" "00" "\x03" "\x11"), Close()},
          1, "\x02" "00" "\x03" "\x11"},
-        {"ADataProcess: both CRC bytes missing", RunA, {Expect(kRequest), Send("\x02" "00" "\x03"), Close()}, 1,
+        {"ADataProcess: both CRC bytes missing", RunA, {Expect(kCutRequest), Send("\x02" "00" "\x03"), Close()}, 1,
          "\x02" "00" "\x03"},
-        {"KDataProcess: a short reply stands", RunK, {Expect(kRequest), Send("SHORT"), Close()}, 1, "SHORT"},
+        {"KDataProcess: a short reply stands", RunK, {Expect(kCutRequest), Send("SHORT"), Close()}, 1, "SHORT"},
     };
     for (const Case& c : cases) RunCase(c);
 }
@@ -71,7 +69,7 @@ TEST_F(CutReply, HandshakeExchanges) {
         {"ZTBDataProcess: the reply cut", RunZtb, {Send(kEnq3), Expect(kLrcWire), Send("\x02" "00"), Close()}, 0,
          "RECV_DATA ERROR"},
         {"wDataProcess: the reply cut", RunW,
-         {Send(kEnq), Expect(kRequest + std::string(2, '?')), Send("\x02" "00"), Close()}, 0, "RECV_DATA ERROR"},
+         {Send(kEnq), Expect(kCutRequest + std::string(2, '?')), Send("\x02" "00"), Close()}, 0, "RECV_DATA ERROR"},
         {"ZTBDataProcess: the opening cut", RunZtb, {Send("\x05\x05"), Close()}, 0, "WAIT ENQ ERROR"},
     };
     for (const Case& c : cases) RunCase(c);
@@ -84,7 +82,7 @@ TEST_F(CutReply, TlsExchanges) {
     const std::unique_ptr<SSL_CTX, ContextFree> context(MakeTlsServerContext());
     ASSERT_NE(context, nullptr);
     const std::vector<Case> cases = {
-        {"SSL_DataProcess: cut", RunSsl, {Expect(kRequest), Send("\x02" "00"), Close()}, 0, "Host Data Read Error"},
+        {"SSL_DataProcess: cut", RunSsl, {Expect(kCutRequest), Send("\x02" "00"), Close()}, 0, "Host Data Read Error"},
         {"SSL_ZTBDataProcess: the reply cut", RunSslZtb,
          {Send(kEnq3), Expect(kLrcWire), Send("\x02" "00"), Close()}, 0, "RECV_DATA ERROR"},
     };

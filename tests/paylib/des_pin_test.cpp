@@ -2,8 +2,7 @@
 // DES as an oracle; the hex and raw data modes; ISO 9564 format-0 PIN blocks.
 
 // OpenSSL 3 deprecates its single-DES interface; the tests use it only as an
-// independent oracle.
-#define OPENSSL_SUPPRESS_DEPRECATED
+// independent oracle (the program is built with OPENSSL_SUPPRESS_DEPRECATED).
 #include <openssl/des.h>
 #include <openssl/rand.h>
 

@@ -20,8 +20,6 @@
 namespace ztbtest {
 namespace {
 
-constexpr int kHostWaitMs = 300;
-constexpr int kRetryPauseMs = 20;
 constexpr std::size_t kFrameSize = 1024;
 
 const char* const kHeader = "EDIHEADER1";

@@ -16,8 +16,6 @@ namespace {
 
 using Exchange = decltype(&ZTBDataProcess);
 
-constexpr int kHostWaitMs = 300;
-constexpr int kRetryPauseMs = 20;
 
 // CRC-16/XMODEM bit by bit (polynomial 0x1021, initial 0, no reflection), high byte
 // first.
@@ -44,9 +42,9 @@ std::string Times(const std::string& bytes, int n) {
     return all;
 }
 
-const std::string kRequest = "\x02" "1100 0123456789 5000" "\x03";
-const std::string kZtbWire = WithLrc(kRequest);
-const std::string kCrcWire = WithCrc(kRequest);
+const std::string kHandshakeRequest = "\x02" "1100 0123456789 5000" "\x03";
+const std::string kZtbWire = WithLrc(kHandshakeRequest);
+const std::string kCrcWire = WithCrc(kHandshakeRequest);
 const std::string kLrcReply = LrcFrame("0000 APPROVED 12345678");
 // The same replies with their last check byte spoilt.
 std::string Spoilt(std::string frame) {
@@ -70,7 +68,7 @@ protected:
         std::string wire;   // every byte the host received
     };
 
-    static void Run(const Case& c, const std::string& request = kRequest) {
+    static void Run(const Case& c, const std::string& request = kHandshakeRequest) {
         SCOPED_TRACE(c.name);
         ScriptedHost host(c.script);
         ReplyBuffer reply;
@@ -236,7 +234,7 @@ TEST_F(HandshakeExchange, ConnectFailuresAndOverlongRequests) {
     too_long.back() = '\x03';
     for (Exchange exchange : {ZTB_BIND(ZTBDataProcess), ZTB_BIND(wDataProcess), ZTB_BIND(NCDataProcess)}) {
         ReplyBuffer refused;
-        EXPECT_EQ(exchange("127.0.0.1", refusing.Port(), kRequest.c_str(), refused.data()), 0);
+        EXPECT_EQ(exchange("127.0.0.1", refusing.Port(), kHandshakeRequest.c_str(), refused.data()), 0);
         EXPECT_EQ(refused.Reply(17), "Open Socket Error");
         EXPECT_TRUE(refused.Untouched(17));
 

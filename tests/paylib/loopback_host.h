@@ -19,6 +19,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -222,6 +223,25 @@ inline SSL_CTX* MakeTlsServerContext(bool expired = false) {
     X509_free(certificate);
     EVP_PKEY_free(key);
     return context;
+}
+
+// The library's settings in the tests: how long it waits for a host (a TLS host
+// longer: its handshake on a busy machine under the sanitizers) and its pause
+// between attempts.
+inline constexpr int kHostWaitMs = 300;
+inline constexpr int kTlsHostWaitMs = 3000;
+inline constexpr int kRetryPauseMs = 20;
+
+struct TlsContextFree {
+    void operator()(SSL_CTX* context) const { SSL_CTX_free(context); }
+};
+using TlsContext = std::unique_ptr<SSL_CTX, TlsContextFree>;
+
+// The server context the TLS tests of a program share, made once (null when the
+// test certificate cannot be made).
+inline SSL_CTX* SharedTlsServerContext() {
+    static const TlsContext context(MakeTlsServerContext());
+    return context.get();
 }
 
 // The control bytes of the handshake exchanges, as the scripts send and expect them.

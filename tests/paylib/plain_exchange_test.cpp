@@ -17,8 +17,6 @@ namespace {
 
 using Exchange = decltype(&DataProcess);
 
-constexpr int kHostWaitMs = 300;
-constexpr int kRetryPauseMs = 20;
 class PlainExchange : public ::testing::Test {
 protected:
     void SetUp() override { SetLibraryWaits(kHostWaitMs, kRetryPauseMs); }

@@ -20,11 +20,9 @@ namespace ztbtest {
 namespace {
 
 constexpr std::size_t kDocumentedSize = 1024;
-constexpr int kHostWaitMs = 3000;  // long enough for a TLS handshake under the sanitizers
-constexpr int kRetryPauseMs = 20;
 
-const std::string kRequest = "\x02R\x03";
-const std::string kLrcWire = WithLrc(kRequest);
+const std::string kBufferRequest = "\x02R\x03";
+const std::string kLrcWire = WithLrc(kBufferRequest);
 
 // STX, `n` - 3 data bytes, ETX and the LRC: a good frame of n bytes.
 std::string LrcFrameOf(std::size_t n) {
@@ -44,22 +42,22 @@ std::string CrcFrameOf(std::size_t n) {
 
 using Case = ExchangeCase;
 
-int32_t RunDataProcess(int32_t p, char* r) { return ZTB_BIND(DataProcess)("127.0.0.1", p, kRequest.c_str(), r); }
-int32_t RunQuda(int32_t p, char* r) { return ZTB_BIND(QUDADataProcess)("127.0.0.1", p, kRequest.c_str(), r); }
-int32_t RunDataProcess1(int32_t p, char* r) { return ZTB_BIND(DataProcess1)("127.0.0.1", p, kRequest.c_str(), r); }
-int32_t RunA(int32_t p, char* r) { return ZTB_BIND(ADataProcess)("127.0.0.1", p, kRequest.c_str(), r); }
-int32_t RunK1024(int32_t p, char* r) { return ZTB_BIND(KDataProcess)("127.0.0.1", p, kRequest.c_str(), r, 1024); }
-int32_t RunK1025(int32_t p, char* r) { return ZTB_BIND(KDataProcess)("127.0.0.1", p, kRequest.c_str(), r, 1025); }
-int32_t RunZtb(int32_t p, char* r) { return ZTB_BIND(ZTBDataProcess)("127.0.0.1", p, kRequest.c_str(), r); }
-int32_t RunW(int32_t p, char* r) { return ZTB_BIND(wDataProcess)("127.0.0.1", p, kRequest.c_str(), r); }
-int32_t RunSsl(int32_t p, char* r) { return ZTB_BIND(SSL_DataProcess)("127.0.0.1", p, kRequest.c_str(), r); }
-int32_t RunSslZtb(int32_t p, char* r) { return ZTB_BIND(SSL_ZTBDataProcess)("127.0.0.1", p, kRequest.c_str(), r); }
+int32_t RunDataProcess(int32_t p, char* r) { return ZTB_BIND(DataProcess)("127.0.0.1", p, kBufferRequest.c_str(), r); }
+int32_t RunQuda(int32_t p, char* r) { return ZTB_BIND(QUDADataProcess)("127.0.0.1", p, kBufferRequest.c_str(), r); }
+int32_t RunDataProcess1(int32_t p, char* r) { return ZTB_BIND(DataProcess1)("127.0.0.1", p, kBufferRequest.c_str(), r); }
+int32_t RunA(int32_t p, char* r) { return ZTB_BIND(ADataProcess)("127.0.0.1", p, kBufferRequest.c_str(), r); }
+int32_t RunK1024(int32_t p, char* r) { return ZTB_BIND(KDataProcess)("127.0.0.1", p, kBufferRequest.c_str(), r, 1024); }
+int32_t RunK1025(int32_t p, char* r) { return ZTB_BIND(KDataProcess)("127.0.0.1", p, kBufferRequest.c_str(), r, 1025); }
+int32_t RunZtb(int32_t p, char* r) { return ZTB_BIND(ZTBDataProcess)("127.0.0.1", p, kBufferRequest.c_str(), r); }
+int32_t RunW(int32_t p, char* r) { return ZTB_BIND(wDataProcess)("127.0.0.1", p, kBufferRequest.c_str(), r); }
+int32_t RunSsl(int32_t p, char* r) { return ZTB_BIND(SSL_DataProcess)("127.0.0.1", p, kBufferRequest.c_str(), r); }
+int32_t RunSslZtb(int32_t p, char* r) { return ZTB_BIND(SSL_ZTBDataProcess)("127.0.0.1", p, kBufferRequest.c_str(), r); }
 
 void RunCase(const Case& c, SSL_CTX* tls = nullptr) { RunExchangeCase(c, tls, kDocumentedSize); }
 
 class ReplyBufferSize : public ::testing::Test {
 protected:
-    void SetUp() override { SetLibraryWaits(kHostWaitMs, kRetryPauseMs); }
+    void SetUp() override { SetLibraryWaits(kTlsHostWaitMs, kRetryPauseMs); }
 };
 
 TEST_F(ReplyBufferSize, PlainExchanges) {
@@ -70,16 +68,16 @@ TEST_F(ReplyBufferSize, PlainExchanges) {
         {"DataProcess: 1,500 bytes", RunDataProcess, {Expect(kLrcWire), Send(frame1500)}, 0, "Host Data Read Error"},
         {"DataProcess: 1,024 bytes", RunDataProcess, {Expect(kLrcWire), Send(reply1024)}, 1, reply1024},
         {"QUDADataProcess: 1,500 bytes", RunQuda, {Expect(kLrcWire), Send(line1500)}, 0, "Host Data Read Error"},
-        {"DataProcess1: 1,500 bytes", RunDataProcess1, {Expect(kRequest), Send(line1500)}, 0, "Host Data Read Error"},
-        {"ADataProcess: 1,500 bytes", RunA, {Expect(kRequest), Send(line1500)}, 0, "Host Data Read Error"},
+        {"DataProcess1: 1,500 bytes", RunDataProcess1, {Expect(kBufferRequest), Send(line1500)}, 0, "Host Data Read Error"},
+        {"ADataProcess: 1,500 bytes", RunA, {Expect(kBufferRequest), Send(line1500)}, 0, "Host Data Read Error"},
         {"KDataProcess: 1,024 counted",
          RunK1024,
-         {Expect(kRequest), Send(std::string(1024, 'k'))},
+         {Expect(kBufferRequest), Send(std::string(1024, 'k'))},
          1,
          std::string(1024, 'k')},
         {"KDataProcess: 1,025 counted",
          RunK1025,
-         {Expect(kRequest), Send(std::string(1025, 'k'))},
+         {Expect(kBufferRequest), Send(std::string(1025, 'k'))},
          0,
          "Host Data Read Error"},
     };
@@ -92,7 +90,7 @@ TEST_F(ReplyBufferSize, HandshakeExchanges) {
         {"ZTBDataProcess", RunZtb, {Send(kEnq3), Expect(kLrcWire), Send(LrcFrameOf(1025))}, 0, "RECV_DATA ERROR"},
         {"wDataProcess",
          RunW,
-         {Send(kEnq), Expect(kRequest + Crc16(kRequest.substr(1))), Send(CrcFrameOf(1025))},
+         {Send(kEnq), Expect(kBufferRequest + Crc16(kBufferRequest.substr(1))), Send(CrcFrameOf(1025))},
          0,
          "RECV_DATA ERROR"},
         {"ZTBDataProcess: 1,024 bytes",
@@ -111,7 +109,7 @@ TEST_F(ReplyBufferSize, TlsExchanges) {
     const std::unique_ptr<SSL_CTX, ContextFree> context(MakeTlsServerContext());
     ASSERT_NE(context, nullptr);
     const std::vector<Case> cases = {
-        {"SSL_DataProcess", RunSsl, {Expect(kRequest), Send(std::string(1499, 'a') + "\n")}, 0, "Host Data Read Error"},
+        {"SSL_DataProcess", RunSsl, {Expect(kBufferRequest), Send(std::string(1499, 'a') + "\n")}, 0, "Host Data Read Error"},
         {"SSL_ZTBDataProcess",
          RunSslZtb,
          {Send(kEnq3), Expect(kLrcWire), Send(LrcFrameOf(1025))},

@@ -19,31 +19,16 @@ namespace {
 using Exchange = decltype(&SSL_DataProcess);
 using Clock = std::chrono::steady_clock;
 
-// Long enough for a TLS handshake on a busy machine under the sanitizers; the time-out
-// tests shorten it.
-constexpr int kHostWaitMs = 3000;
-constexpr int kShortHostWaitMs = 300;
-constexpr int kRetryPauseMs = 20;
 
-const std::string kRequest = "\x02" "1100 0123456789 5000" "\x03";
-const std::string kWire = WithLrc(kRequest);
-const std::string kReply = "\x02" "0000 APPROVED" "\x03" + Lrc("0000 APPROVED\x03");
-
-struct ContextFree {
-    void operator()(SSL_CTX* context) const { SSL_CTX_free(context); }
-};
-using Context = std::unique_ptr<SSL_CTX, ContextFree>;
-
-SSL_CTX* TestContext() {
-    static const Context context(MakeTlsServerContext());
-    return context.get();
-}
+const std::string kTlsRequest = "\x02" "1100 0123456789 5000" "\x03";
+const std::string kTlsWire = WithLrc(kTlsRequest);
+const std::string kTlsReply = "\x02" "0000 APPROVED" "\x03" + Lrc("0000 APPROVED\x03");
 
 class TlsExchange : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_NE(TestContext(), nullptr) << "cannot make the test certificate";
-        SetHostWait(kHostWaitMs);
+        ASSERT_NE(SharedTlsServerContext(), nullptr) << "cannot make the test certificate";
+        SetHostWait(kTlsHostWaitMs);
     }
     void TearDown() override { unsetenv("ZTB_TRACE"); }
 
@@ -69,16 +54,16 @@ protected:
 
 TEST_F(TlsExchange, SslDataProcessTracesTheCipherAndTheNamesOfAnyCertificate) {
     // The certificate names an issuer that never signed it: nothing is verified.
-    ScriptedHost host({Expect(kRequest), Send("\x02" "0000 OK" "\x03" "TRAILING")}, TestContext());
+    ScriptedHost host({Expect(kTlsRequest), Send("\x02" "0000 OK" "\x03" "TRAILING")}, SharedTlsServerContext());
     ReplyBuffer reply;
     int32_t result = 0;
-    const std::string trace = Traced(ZTB_BIND(SSL_DataProcess), host.Port(), kRequest, reply, result);
+    const std::string trace = Traced(ZTB_BIND(SSL_DataProcess), host.Port(), kTlsRequest, reply, result);
     EXPECT_EQ(result, 1) << reply.Reply(30);
     EXPECT_EQ(reply.Reply(9), "\x02" "0000 OK" "\x03");
     EXPECT_TRUE(reply.Untouched(9));
     const auto& outcome = host.Finish();
     EXPECT_TRUE(outcome.tls_accepted);
-    EXPECT_EQ(outcome.received, kRequest) << "the request goes out unchanged";
+    EXPECT_EQ(outcome.received, kTlsRequest) << "the request goes out unchanged";
     EXPECT_TRUE(outcome.peer_closed);
     EXPECT_NE(trace.find("buf=[SSL connection using TLS_"), std::string::npos) << trace;
     EXPECT_NE(trace.find("X509_get_subject_name=[/O=Moriq Test/CN=Test Card Host]\n"), std::string::npos) << trace;
@@ -86,7 +71,7 @@ TEST_F(TlsExchange, SslDataProcessTracesTheCipherAndTheNamesOfAnyCertificate) {
 }
 
 TEST_F(TlsExchange, AnExpiredCertificateIsAccepted) {
-    const Context expired(MakeTlsServerContext(true));
+    const TlsContext expired(MakeTlsServerContext(true));
     ASSERT_NE(expired, nullptr);
     ScriptedHost host({Expect("R"), Send("OK\r")}, expired.get());
     ReplyBuffer reply;
@@ -108,34 +93,34 @@ TEST_F(TlsExchange, HandshakeMachinesOverTls) {
     const Exchange pos = ZTB_BIND(SSL_ZTBDataProcPos);
     // The host's EOT comes in the same TLS record as the reply: after the reply is
     // read it waits inside OpenSSL, not on the socket.
-    const std::vector<HostStep> reply_and_eot = {Send(kEnq3), Expect(kWire), Send(kReply + kEot), Expect(kAckEot)};
-    const std::vector<HostStep> no_eot = {Send(kEnq3), Expect(kWire),      Send(kReply), Expect(kAckEot),
+    const std::vector<HostStep> reply_and_eot = {Send(kEnq3), Expect(kTlsWire), Send(kTlsReply + kEot), Expect(kAckEot)};
+    const std::vector<HostStep> no_eot = {Send(kEnq3), Expect(kTlsWire),      Send(kTlsReply), Expect(kAckEot),
                                           Send(kAck),  Send(kAck),         Send(kAck),   Send(kAck)};
-    const std::vector<HostStep> nak_then_reply = {Send(kEnq3),  Expect(kWire), Send("\x15"), Expect(kWire),
-                                                  Send(kReply), Expect(kAckEot), Send(kEot)};
-    const std::vector<HostStep> lone_ack = {Send(kEnq3), Expect(kWire), Send(kAck)};
+    const std::vector<HostStep> nak_then_reply = {Send(kEnq3),  Expect(kTlsWire), Send("\x15"), Expect(kTlsWire),
+                                                  Send(kTlsReply), Expect(kAckEot), Send(kEot)};
+    const std::vector<HostStep> lone_ack = {Send(kEnq3), Expect(kTlsWire), Send(kAck)};
     const std::vector<Case> cases = {
-        {"SSL_ZTBDataProcess: reply and EOT in one record", ztb, reply_and_eot, kReply, kWire + kAckEot, true, false},
-        {"SSL_ZTBDataProcPos: reply and EOT in one record", pos, reply_and_eot, kReply, kWire + kAckEot, false, false},
-        {"SSL_ZTBDataProcess: EOT never comes", ztb, no_eot, kReply, kWire + kAckEot, true, false},
-        {"SSL_ZTBDataProcPos: EOT never comes", pos, no_eot, kReply, kWire + kAckEot, false, true},
-        {"SSL_ZTBDataProcess: NAK, resend", ztb, nak_then_reply, kReply, kWire + kWire + kAckEot, true, false},
-        {"SSL_ZTBDataProcess: lone ACK", ztb, lone_ack, "ACK", kWire, false, false},
-        {"SSL_ZTBDataProcPos: lone ACK", pos, lone_ack, "ACK", kWire, false, false},
+        {"SSL_ZTBDataProcess: reply and EOT in one record", ztb, reply_and_eot, kTlsReply, kTlsWire + kAckEot, true, false},
+        {"SSL_ZTBDataProcPos: reply and EOT in one record", pos, reply_and_eot, kTlsReply, kTlsWire + kAckEot, false, false},
+        {"SSL_ZTBDataProcess: EOT never comes", ztb, no_eot, kTlsReply, kTlsWire + kAckEot, true, false},
+        {"SSL_ZTBDataProcPos: EOT never comes", pos, no_eot, kTlsReply, kTlsWire + kAckEot, false, true},
+        {"SSL_ZTBDataProcess: NAK, resend", ztb, nak_then_reply, kTlsReply, kTlsWire + kTlsWire + kAckEot, true, false},
+        {"SSL_ZTBDataProcess: lone ACK", ztb, lone_ack, "ACK", kTlsWire, false, false},
+        {"SSL_ZTBDataProcPos: lone ACK", pos, lone_ack, "ACK", kTlsWire, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ScriptedHost host(c.script, TestContext());
+        ScriptedHost host(c.script, SharedTlsServerContext());
         ReplyBuffer reply;
         int32_t result = 0;
         const auto start = Clock::now();
-        const std::string trace = Traced(c.exchange, host.Port(), kRequest, reply, result);
+        const std::string trace = Traced(c.exchange, host.Port(), kTlsRequest, reply, result);
         const auto took = Clock::now() - start;
         EXPECT_EQ(result, 1) << reply.Reply(30);
         EXPECT_EQ(reply.Reply(c.reply.size()), c.reply);
         EXPECT_TRUE(reply.Untouched(c.reply.size()));
         EXPECT_EQ(host.Finish().received, c.wire);
-        EXPECT_LT(took, std::chrono::milliseconds(kHostWaitMs)) << "no wait ran into its limit";
+        EXPECT_LT(took, std::chrono::milliseconds(kTlsHostWaitMs)) << "no wait ran into its limit";
         if (c.pauses) {
             EXPECT_GE(took, std::chrono::milliseconds(100));
         }
@@ -144,49 +129,49 @@ TEST_F(TlsExchange, HandshakeMachinesOverTls) {
 }
 
 TEST_F(TlsExchange, WaitTimeOutsAndMachineFailures) {
-    SetHostWait(kShortHostWaitMs);
+    SetHostWait(kHostWaitMs);
     struct Case {
         const char* name;
         std::vector<HostStep> script;
         std::string text;
     };
     const std::vector<Case> cases = {
-        {"no ENQ", {Stall(3 * kShortHostWaitMs)}, "SSL_ZTBReadFromHost TimeOut"},
-        {"no answer", {Send(kEnq3), Expect(kWire), Stall(3 * kShortHostWaitMs)}, "ZTBReadFromHost TimeOut"},
+        {"no ENQ", {Stall(3 * kHostWaitMs)}, "SSL_ZTBReadFromHost TimeOut"},
+        {"no answer", {Send(kEnq3), Expect(kTlsWire), Stall(3 * kHostWaitMs)}, "ZTBReadFromHost TimeOut"},
         {"no ENQ but something else", {Send("\x15")}, "WAIT ENQ ERROR"},
         {"four NAKs",
-         {Send(kEnq3), Expect(kWire), Send("\x15"), Expect(kWire), Send("\x15"), Expect(kWire), Send("\x15"),
-          Expect(kWire), Send("\x15")},
+         {Send(kEnq3), Expect(kTlsWire), Send("\x15"), Expect(kTlsWire), Send("\x15"), Expect(kTlsWire), Send("\x15"),
+          Expect(kTlsWire), Send("\x15")},
          "LRC CHECK ERROR"},
     };
     for (Exchange exchange : {ZTB_BIND(SSL_ZTBDataProcess), ZTB_BIND(SSL_ZTBDataProcPos)}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
-            ScriptedHost host(c.script, TestContext());
+            ScriptedHost host(c.script, SharedTlsServerContext());
             ReplyBuffer reply;
-            ExpectError(exchange("127.0.0.1", host.Port(), kRequest.c_str(), reply.data()), reply, c.text);
+            ExpectError(exchange("127.0.0.1", host.Port(), kTlsRequest.c_str(), reply.data()), reply, c.text);
             EXPECT_TRUE(host.Finish().tls_accepted);
         }
     }
-    ScriptedHost silent({Expect("R"), Stall(3 * kShortHostWaitMs)}, TestContext());
+    ScriptedHost silent({Expect("R"), Stall(3 * kHostWaitMs)}, SharedTlsServerContext());
     ReplyBuffer reply;
     ExpectError(ZTB_BIND(SSL_DataProcess)("127.0.0.1", silent.Port(), "R", reply.data()), reply,
                 "ReadFromHost TimeOut");
 }
 
 TEST_F(TlsExchange, HostsThatDoNotSpeakTlsAreRefused) {
-    SetHostWait(kShortHostWaitMs);
+    SetHostWait(kHostWaitMs);
     struct Case {
         const char* name;
         std::vector<HostStep> script;
         bool reads_hello;  // the host reads what the library sent
     };
     const std::vector<Case> cases = {
-        {"a plain host that opens with ENQ", {Send(kEnq3), Stall(3 * kShortHostWaitMs)}, true},
+        {"a plain host that opens with ENQ", {Send(kEnq3), Stall(3 * kHostWaitMs)}, true},
         // OpenSSL's alert then goes to a connection already reset: the write raises
         // SIGPIPE, whose default action (kept in this process) would end the test.
         {"a plain host that closes at once", {Close()}, false},
-        {"a plain host that says nothing", {Stall(3 * kShortHostWaitMs)}, true},
+        {"a plain host that says nothing", {Stall(3 * kHostWaitMs)}, true},
     };
     for (Exchange exchange :
          {ZTB_BIND(SSL_DataProcess), ZTB_BIND(SSL_ZTBDataProcess), ZTB_BIND(SSL_ZTBDataProcPos)}) {
@@ -195,9 +180,9 @@ TEST_F(TlsExchange, HostsThatDoNotSpeakTlsAreRefused) {
             ScriptedHost host(c.script);
             ReplyBuffer reply;
             const auto start = Clock::now();
-            ExpectError(exchange("127.0.0.1", host.Port(), kRequest.c_str(), reply.data()), reply,
+            ExpectError(exchange("127.0.0.1", host.Port(), kTlsRequest.c_str(), reply.data()), reply,
                         "SSL_Open Socket Error");
-            EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(3 * kShortHostWaitMs));
+            EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(3 * kHostWaitMs));
             const auto& outcome = host.Finish();
             EXPECT_TRUE(outcome.accepted);
             if (c.reads_hello) {
@@ -206,11 +191,11 @@ TEST_F(TlsExchange, HostsThatDoNotSpeakTlsAreRefused) {
         }
         RefusingPort refusing;
         ReplyBuffer refused;
-        ExpectError(exchange("127.0.0.1", refusing.Port(), kRequest.c_str(), refused.data()), refused,
+        ExpectError(exchange("127.0.0.1", refusing.Port(), kTlsRequest.c_str(), refused.data()), refused,
                     "SSL_Open Socket Error");
         ScriptedHost listening({});
         ReplyBuffer by_name;
-        ExpectError(exchange("localhost", listening.Port(), kRequest.c_str(), by_name.data()), by_name,
+        ExpectError(exchange("localhost", listening.Port(), kTlsRequest.c_str(), by_name.data()), by_name,
                     "SSL_Open Socket Error");
         EXPECT_FALSE(listening.Finish().accepted);
     }
@@ -218,7 +203,7 @@ TEST_F(TlsExchange, HostsThatDoNotSpeakTlsAreRefused) {
 
 TEST_F(TlsExchange, SendFailures) {
     // An empty request cannot be written.
-    ScriptedHost host({Stall(3 * kShortHostWaitMs)}, TestContext());
+    ScriptedHost host({Stall(3 * kHostWaitMs)}, SharedTlsServerContext());
     ReplyBuffer reply;
     ExpectError(ZTB_BIND(SSL_DataProcess)("127.0.0.1", host.Port(), "", reply.data()), reply, "Host Send Error");
     EXPECT_EQ(host.Finish().received, "");

@@ -20,24 +20,15 @@ namespace {
 using Exchange = decltype(&DataProcess);
 
 const char* const kCardDigits = "9410123412341234";
-const std::string kRequest = "\x02" "7100\x1c" "T0001\x1c" "20\x1c" "9410123412341234=2512101\x1c" "5000" "\x03";
-const std::string kWire = WithLrc(kRequest);
+const std::string kTraceRequest = "\x02" "7100\x1c" "T0001\x1c" "20\x1c" "9410123412341234=2512101\x1c" "5000" "\x03";
+const std::string kTraceWire = WithLrc(kTraceRequest);
 const std::string kReplyBody = "0000\x1c" "9410123412341234=2512101\x1c" "APPROVED\x03";
-const std::string kReply = "\x02" + kReplyBody + Lrc(kReplyBody);
-
-struct ContextFree {
-    void operator()(SSL_CTX* context) const { SSL_CTX_free(context); }
-};
-
-SSL_CTX* TestContext() {
-    static const std::unique_ptr<SSL_CTX, ContextFree> context(MakeTlsServerContext());
-    return context.get();
-}
+const std::string kTraceReply = "\x02" + kReplyBody + Lrc(kReplyBody);
 
 class Trace : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_NE(TestContext(), nullptr) << "cannot make the test certificate";
+        ASSERT_NE(SharedTlsServerContext(), nullptr) << "cannot make the test certificate";
         SetLibraryWaits(3000, 20);
     }
     void TearDown() override { unsetenv("ZTB_TRACE"); }
@@ -52,9 +43,9 @@ TEST_F(Trace, NoTracedPathHoldsTheCardData) {
         std::vector<HostStep> script;      // the host's part otherwise
         std::vector<std::string> written;  // lines the path writes to the trace
     };
-    const std::vector<HostStep> plain = {Expect(kWire), Send(kReply)};
-    const std::vector<HostStep> unchanged = {Expect(kRequest), Send(kReply)};
-    const std::vector<HostStep> eotNeverComes = {Send(kEnq3), Expect(kWire), Send(kReply), Expect(kAckEot),
+    const std::vector<HostStep> plain = {Expect(kTraceWire), Send(kTraceReply)};
+    const std::vector<HostStep> unchanged = {Expect(kTraceRequest), Send(kTraceReply)};
+    const std::vector<HostStep> eotNeverComes = {Send(kEnq3), Expect(kTraceWire), Send(kTraceReply), Expect(kAckEot),
                                                  Send(kAck),  Send(kAck),    Send(kAck),   Send(kAck)};
     const std::vector<Case> cases = {
         {"SSL_DataProcess", ZTB_BIND(SSL_DataProcess), true, false, unchanged,
@@ -70,11 +61,11 @@ TEST_F(Trace, NoTracedPathHoldsTheCardData) {
         ASSERT_NE(c.exchange, nullptr);
         RefusingPort refusing;
         std::unique_ptr<ScriptedHost> host;
-        if (!c.refused) host = std::make_unique<ScriptedHost>(c.script, c.tls ? TestContext() : nullptr);
+        if (!c.refused) host = std::make_unique<ScriptedHost>(c.script, c.tls ? SharedTlsServerContext() : nullptr);
         ReplyBuffer reply;
         setenv("ZTB_TRACE", "1", 1);
         ::testing::internal::CaptureStderr();
-        const int32_t result = c.exchange("127.0.0.1", host ? host->Port() : refusing.Port(), kRequest.c_str(),
+        const int32_t result = c.exchange("127.0.0.1", host ? host->Port() : refusing.Port(), kTraceRequest.c_str(),
                                           reply.data());
         const std::string trace = ::testing::internal::GetCapturedStderr();
         unsetenv("ZTB_TRACE");
@@ -82,7 +73,7 @@ TEST_F(Trace, NoTracedPathHoldsTheCardData) {
         if (host) {
             // The card data did cross the exchange.
             EXPECT_NE(host->Finish().received.find(kCardDigits), std::string::npos);
-            EXPECT_NE(reply.Reply(kReply.size()).find(kCardDigits), std::string::npos);
+            EXPECT_NE(reply.Reply(kTraceReply.size()).find(kCardDigits), std::string::npos);
         }
         for (const std::string& line : c.written) EXPECT_NE(trace.find(line), std::string::npos) << trace;
         EXPECT_EQ(trace.find(kCardDigits), std::string::npos) << trace;

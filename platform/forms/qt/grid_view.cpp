@@ -39,7 +39,7 @@ int SpreadModel::rowCount(const QModelIndex& parent) const { return parent.isVal
 int SpreadModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : cols_; }
 
 namespace {
-Qt::Alignment AlignmentOf(int hAlign) {
+Qt::Alignment CellAlignmentOf(int hAlign) {
     const Qt::Alignment h = hAlign == forms::TypeHAlignRight    ? Qt::AlignRight
                             : hAlign == forms::TypeHAlignCenter ? Qt::AlignHCenter
                                                                 : Qt::AlignLeft;
@@ -67,7 +67,7 @@ QVariant SpreadModel::data(const QModelIndex& index, int role) const {
     switch (role) {
         case Qt::DisplayRole:
         case Qt::EditRole: return TextOf(col, row);
-        case Qt::TextAlignmentRole: return QVariant::fromValue(AlignmentOf(s_->Resolved(col, row).hAlign));
+        case Qt::TextAlignmentRole: return QVariant::fromValue(CellAlignmentOf(s_->Resolved(col, row).hAlign));
         case Qt::FontRole: return FontOf(s_->Resolved(col, row).font);
         case Qt::ForegroundRole:
             if (s_->IsRowSelected(row)) return QApplication::palette().color(QPalette::HighlightedText);
@@ -103,7 +103,7 @@ bool SpreadModel::LookOf(const QModelIndex& index, Look& look) const {
         look.fore = ToQColor(style.fore);
         look.back = ToQColor(style.back);
     }
-    look.align = AlignmentOf(style.hAlign);
+    look.align = CellAlignmentOf(style.hAlign);
     look.button = style.type == forms::CellType::Button;
     look.canPress = look.button && s_->CanPress(col, row);
     return true;

@@ -19,7 +19,7 @@ struct Press {
 };
 constexpr int kReturn = 13, kEscape = 27, kY = 'Y';
 
-struct Case {
+struct BoxKeysCase {
     const char* what;
     std::uint32_t before;  // the last key pressed before the box (any window)
     std::vector<Press> keys;
@@ -38,7 +38,7 @@ std::vector<Press> Scan(std::uint32_t at, const std::string& code, int gap = 8) 
 }
 
 TEST(BoxKeys, AScanAnswersNoBoxAndIsKeptToBeTold) {
-    const std::vector<Case> cases = {
+    const std::vector<BoxKeysCase> cases = {
         {"a cashier's Enter a second after the key that brought the box", 1000, {{2000, kReturn, "", true}}, {true}, ""},
         {"Esc just over the gap", 1000, {{1000 + 150, kEscape, "", true}}, {true}, ""},
         {"Enter just under the gap", 1000, {{1000 + 149, kReturn, "", true}}, {false}, ""},
@@ -59,7 +59,7 @@ TEST(BoxKeys, AScanAnswersNoBoxAndIsKeptToBeTold) {
          {false, false, true}, "5"},
         {"the clock wrapped", 0xFFFFFF00u, {{0x100, kReturn, "", true}}, {true}, ""},
     };
-    for (const Case& c : cases) {
+    for (const BoxKeysCase& c : cases) {
         SCOPED_TRACE(c.what);
         forms::KeyPace pace;
         pace.Press(c.before, 'A', false);
@@ -131,12 +131,12 @@ TEST(BoxKeys, AButtonsLetterAnswersOnlyWhenNoKeyFollows) {
 // A Tab ends a code when it follows a letter or digit at a reader's pace.
 TEST(KeyPace, ATabEndsACodeTypedAtAReadersPace) {
     constexpr int kTab = 9;
-    struct Case {
+    struct BoxKeysCase {
         const char* what;
         std::vector<std::pair<std::uint32_t, int>> keys;  // ms, key; the last is the Tab
         bool endsCode;
     };
-    const std::vector<Case> cases = {
+    const std::vector<BoxKeysCase> cases = {
         {"8 ms behind a digit", {{1000, '7'}, {1008, kTab}}, true},
         {"8 ms behind a letter", {{1000, 'A'}, {1008, kTab}}, true},
         {"after a pause", {{1000, '7'}, {1400, kTab}}, false},
@@ -144,7 +144,7 @@ TEST(KeyPace, ATabEndsACodeTypedAtAReadersPace) {
         {"behind an Enter", {{1000, kReturn}, {1008, kTab}}, false},
         {"behind another Tab", {{1000, '7'}, {1008, kTab}, {1016, kTab}}, false},
     };
-    for (const Case& c : cases) {
+    for (const BoxKeysCase& c : cases) {
         SCOPED_TRACE(c.what);
         forms::KeyPace pace;
         for (const auto& [ms, key] : c.keys) pace.Press(ms, key, false);

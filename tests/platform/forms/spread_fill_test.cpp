@@ -18,9 +18,9 @@ using namespace forms;
 
 namespace {
 
-class Sheet : public Form {
+class FillSheet : public Form {
 public:
-    explicit Sheet(std::string name = "FillSheet") : Form(std::move(name), D().Caption("grid")) {
+    explicit FillSheet(std::string name = "FillSheet") : Form(std::move(name), D().Caption("grid")) {
         sps.SetMaxCols(4);
         sps.SetRow(-1);
         sps.SetCol(3);
@@ -36,11 +36,11 @@ class SpreadFillTest : public ::testing::Test {
 protected:
     void SetUp() override {
         headless::Install();
-        f = std::make_unique<Sheet>();
+        f = std::make_unique<FillSheet>();
         f->Show();
     }
     Spread& g() { return f->sps; }
-    std::unique_ptr<Sheet> f;
+    std::unique_ptr<FillSheet> f;
 };
 
 // Every cell of two grids, headers included, reads back alike: its text,
@@ -313,7 +313,7 @@ TEST_F(SpreadFillTest, TheWidestTextFollowsTheLooksOfEachCellAndItsRow) {
 // calls' own road.
 TEST_F(SpreadFillTest, CellsWrittenInOneStepReadBackAsCellsWrittenCallByCall) {
     // Two grids alike, one written each way.
-    Sheet twin("FillTwin");
+    FillSheet twin("FillTwin");
     twin.Show();
     auto cursor = [](Spread& s, int col, int row) {
         s.SetRow(row);
@@ -640,9 +640,9 @@ TEST_F(SpreadFillTest, AListWrittenInOneStepNeedsTheWidthsOfTheSameListWrittenCa
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        f = std::make_unique<Sheet>();
+        f = std::make_unique<FillSheet>();
         f->Show();
-        Sheet other("FillTwin");
+        FillSheet other("FillTwin");
         other.Show();
         Spread* grids[] = {&g(), &other.sps};
         for (Spread* s : grids) {

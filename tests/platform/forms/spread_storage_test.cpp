@@ -14,9 +14,9 @@ using namespace forms;
 
 namespace {
 
-class Sheet : public Form {
+class StorageSheet : public Form {
 public:
-    Sheet() : Form("StorageSheet", D().Caption("grid")) {
+    StorageSheet() : Form("StorageSheet", D().Caption("grid")) {
         sps.SetMaxCols(4);
         sps.SetRow(-1);
         sps.SetCol(3);
@@ -39,7 +39,7 @@ class SpreadStorageTest : public ::testing::Test {
 protected:
     void SetUp() override {
         headless::Install();
-        f = std::make_unique<Sheet>();
+        f = std::make_unique<StorageSheet>();
         f->Show();
     }
     Spread& g() { return f->sps; }
@@ -98,7 +98,7 @@ protected:
         EXPECT_EQ(g().DataRowCnt(), last) << when;
     }
 
-    std::unique_ptr<Sheet> f;
+    std::unique_ptr<StorageSheet> f;
     Model m;
 };
 
@@ -417,12 +417,12 @@ TEST_F(SpreadStorageTest, RowsBackOverAnEarlierListReadAsIfNeverWritten) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        f = std::make_unique<Sheet>();
+        f = std::make_unique<StorageSheet>();
         f->Show();
         HoldEverything(g(), 60);
         g().SetMaxRows(0);
         c.then(g(), *f);
-        auto fresh = std::make_unique<Sheet>();
+        auto fresh = std::make_unique<StorageSheet>();
         fresh->Show();
         c.then(fresh->sps, *fresh);
         ExpectSameReading(g(), fresh->sps);

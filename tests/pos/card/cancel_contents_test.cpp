@@ -15,8 +15,6 @@
 namespace card_test {
 namespace {
 
-const char* const kTrack = ";9410123412341234=25121010000000000000?";
-
 // The fields of a request as the host reads them: the main block split at FS
 // (from the version on), then the original's block split at SI.
 struct Fields {

@@ -33,6 +33,8 @@
 namespace card_test {
 
 inline const char* const kMain = "Driver={SQL Server};Server=erp;Database=MQ01";
+// The tests' card as its reader gives it (track 2).
+inline const char* const kTrack = ";9410123412341234=25121010000000000000?";
 
 class CardTest : public ::testing::Test {
 protected:

@@ -18,8 +18,6 @@
 namespace card_test {
 namespace {
 
-const char* const kTrack = ";9410123412341234=25121010000000000000?";
-
 class Complete : public CompletionTest {
 protected:
     void SetUp() override {

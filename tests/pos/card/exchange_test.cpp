@@ -9,7 +9,6 @@
 namespace card_test {
 namespace {
 
-const char* const kTrack = ";9410123412341234=25121010000000000000?";
 const char* const kCardDigits = "9410123412341234";
 
 class Exchange : public CardHostTest {

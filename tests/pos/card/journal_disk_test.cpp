@@ -26,9 +26,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kTrack = "4111111111111111=28121015551234";
+constexpr const char* kJournalTrack = "4111111111111111=28121015551234";
 
-std::string FileText(const fs::path& file) {
+std::string JournalFileText(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
@@ -37,7 +37,7 @@ std::string FileText(const fs::path& file) {
 // What the card host's double saw of the journal when a request reached it.
 fs::path g_watched;
 std::vector<std::string> g_onDiskWhenAsked;
-void NoteJournal(const std::string&) { g_onDiskWhenAsked.push_back(FileText(g_watched)); }
+void NoteJournal(const std::string&) { g_onDiskWhenAsked.push_back(JournalFileText(g_watched)); }
 
 class JournalDisk : public CardHostTest {
 protected:
@@ -70,7 +70,7 @@ protected:
         ForgetEarlierSales();
         PutLines({{"생수", 1, 4200}});
         Frm_Card& d = Open(CardRequest(4200));
-        d.TxtCardNo.SetText(kTrack);
+        d.TxtCardNo.SetText(kJournalTrack);
         const bool granted = d.VanApprovalSend("1");
         told = d.TxtMsg.Text();
         d.Unload();

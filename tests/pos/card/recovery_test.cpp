@@ -10,8 +10,6 @@
 namespace card_test {
 namespace {
 
-const char* const kTrack = ";9410123412341234=25121010000000000000?";
-
 class Recovery : public CardHostTest {
 protected:
     void SetUp() override {

@@ -9,8 +9,6 @@
 namespace card_test {
 namespace {
 
-const char* const kTrack = ";9410123412341234=25121010000000000000?";
-
 std::string Escaped(const std::string& s) {
     std::string out;
     for (unsigned char c : s) {

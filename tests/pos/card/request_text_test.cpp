@@ -8,7 +8,6 @@ namespace card_test {
 namespace {
 
 const std::string S(1, '\x02'), E(1, '\x03'), F(1, '\x1c'), I(1, '\x0f');
-const char* const kTrack = ";9410123412341234=25121010000000000000?";
 
 // Fields joined by FS, each followed by one.
 std::string Main(const std::vector<std::string>& fields) {

@@ -14,13 +14,13 @@ using foundation_test::FoundationTest;
 
 namespace {
 
-const char* const kMain = "DRIVER={SQL Server};SERVER=main;DATABASE=shop;UID=sa;PWD=x;Network Library=DBMSSOCN;";
+const char* const kCashBankMain = "DRIVER={SQL Server};SERVER=main;DATABASE=shop;UID=sa;PWD=x;Network Library=DBMSSOCN;";
 
 class FoundationCashBank : public FoundationTest {
 protected:
     void SetUp() override {
         FoundationTest::SetUp();
-        G_ConnMain = kMain;
+        G_ConnMain = kCashBankMain;
         G_AdminCode = "ACME";
         G_CashBankCode = "OLD";
         G_CashBankName = "이전계좌";

@@ -17,8 +17,8 @@ namespace user = forms::user;
 
 namespace {
 
-const char* const kMain = "DRIVER={SQL Server};SERVER=main;DATABASE=shop;UID=sa;PWD=x;";
-const char* const kManage = "DRIVER={SQL Server};SERVER=m1;DATABASE=ERP_Manage;UID=u;PWD=p;";
+const char* const kFinderMain = "DRIVER={SQL Server};SERVER=main;DATABASE=shop;UID=sa;PWD=x;";
+const char* const kFinderManage = "DRIVER={SQL Server};SERVER=m1;DATABASE=ERP_Manage;UID=u;PWD=p;";
 
 using Row = std::vector<std::string>;
 
@@ -45,8 +45,8 @@ class FoundationCodeFind : public FoundationTest {
 protected:
     void SetUp() override {
         FoundationTest::SetUp();
-        G_ConnMain = kMain;
-        G_ConnManage = kManage;
+        G_ConnMain = kFinderMain;
+        G_ConnManage = kFinderManage;
         fake.On("from Comm_Member")
             .Rows({"MID", "Mname", "Point", "Tel"},
                   {{"M001", "김철수", 12345, "010-1"}, {"M002", "김영희", 0, "010-2"}, {"M003", "박민수", 7, "010-3"}});
@@ -127,7 +127,7 @@ TEST_F(FoundationCodeFind, QueryTexts) {
         EXPECT_EQ(FirstStatement(), c.sql);
         EXPECT_EQ(f.LastQuery(), c.sql);
         ASSERT_EQ(fake.Statements().size(), 1u);
-        EXPECT_EQ(fake.Statements()[0].connection, kMain);
+        EXPECT_EQ(fake.Statements()[0].connection, kFinderMain);
         EXPECT_FALSE(G_AdoMain.IsOpen());  // closed after the search
     }
 }
@@ -172,9 +172,9 @@ TEST_F(FoundationCodeFind, PostalCodesAreLookedUpInTheManagementDatabase) {
     auto st = fake.Statements();
     ASSERT_EQ(st.size(), 1u);
     EXPECT_EQ(st[0].sql, "select zip_code, addr from tb_zip  where  (addr like '서울%')  order by addr");
-    EXPECT_EQ(st[0].connection, kManage);
+    EXPECT_EQ(st[0].connection, kFinderManage);
     EXPECT_EQ(st[0].timeoutSeconds, 100);
-    for (const auto& e : fake.Events()) EXPECT_NE(e.connection, kMain);
+    for (const auto& e : fake.Events()) EXPECT_NE(e.connection, kFinderMain);
     EXPECT_FALSE(G_AdoManage.IsOpen());
     EXPECT_EQ(fake.OpenSessions(), 0);
 }

@@ -8,12 +8,12 @@ const std::vector<std::string> kSlipColumns = {
     "Sl_no",        "USer_ID",    "Offset_Sl_No",   "vatYN", "Seq",     "ChangGo_Code",
     "ChangGo_Name", "Subul_Kind", "subulKind_Name", "Scode", "SOncode", "styleNo",
     "Sname",        "G_Stand",    "G_JeaJoChe",     "G_Qty", "G_Price", "PanMeaDanGa"};
-const char* const kSlip = "OT202612120001";
+const char* const kReloadedSlip = "OT202612120001";
 
 std::vector<db::Value> SlipLine(const std::string& seq, db::Value kind, db::Value kindName, db::Value qty,
                                 db::Value price, db::Value list, const std::string& offset = "",
                                 const std::string& vat = "Y") {
-    return {kSlip,     "",         offset,   vat,  seq,   "W01",    "매장창고", kind,  kindName,
+    return {kReloadedSlip,     "",         offset,   vat,  seq,   "W01",    "매장창고", kind,  kindName,
             "G" + seq, "88" + seq, db::Null, "배", "2kg", "과수원", qty,        price, list};
 }
 
@@ -101,7 +101,7 @@ TEST_F(Reload, TheSlipComesBackLineByLine) {
         f.BtnCardCancel.SetVisible(true);  // left from an earlier load
         fake.On("from Sale_MeaChulM M inner join").Rows(kSlipColumns, c.rows);
         if (c.message) ui->Answer(forms::vbOK, c.message);
-        EXPECT_EQ(f.DataSelect_MeaChul_info(kSlip), c.loaded);
+        EXPECT_EQ(f.DataSelect_MeaChul_info(kReloadedSlip), c.loaded);
         ASSERT_EQ(f.sps.MaxRows(), static_cast<int>(c.amounts.size()));
         for (size_t i = 0; i < c.amounts.size(); ++i) {
             const int row = static_cast<int>(i) + 1;
@@ -110,7 +110,7 @@ TEST_F(Reload, TheSlipComesBackLineByLine) {
             EXPECT_EQ(f.sps.GetCellTag(Col(SaleCol::Barcode), row), std::to_string(row));
         }
         EXPECT_EQ(f.TxtAmt.Text(), c.total);
-        EXPECT_EQ(f.LblSlNo.Caption(), c.loaded ? std::string(kSlip) + c.caption : "");
+        EXPECT_EQ(f.LblSlNo.Caption(), c.loaded ? std::string(kReloadedSlip) + c.caption : "");
         EXPECT_EQ(f.BtnCardCancel.Visible(), c.cancelVisible);
         ui->Verify();
     }
@@ -119,7 +119,7 @@ TEST_F(Reload, TheSlipComesBackLineByLine) {
 TEST_F(Reload, TheReturnLineNegatesAllFourMoneyColumns) {
     fake.On("from Sale_MeaChulM M inner join")
         .Rows(kSlipColumns, {SlipLine("1", "212", "매출반품", 2.0, 1000.0, 1200.0)});
-    ASSERT_TRUE(f.DataSelect_MeaChul_info(kSlip));
+    ASSERT_TRUE(f.DataSelect_MeaChul_info(kReloadedSlip));
     EXPECT_EQ(f.sps.GetNumber(Col(SaleCol::Price), 1), -1000);
     EXPECT_EQ(f.sps.GetNumber(Col(SaleCol::ListPrice), 1), -1200);
     EXPECT_EQ(f.sps.GetNumber(Col(SaleCol::Amount), 1), -2000);
@@ -132,7 +132,7 @@ TEST_F(Reload, AReturnIsTakenOffTheTotalOnScreenAndOnThePoleDisplay) {
     fake.On("from Sale_MeaChulM M inner join")
         .Rows(kSlipColumns, {SlipLine("1", "221", "매출출고", 1.0, 5000.0, 5000.0),
                              SlipLine("2", "212", "매출반품", 1.0, 2000.0, 2000.0)});
-    ASSERT_TRUE(f.DataSelect_MeaChul_info(kSlip));
+    ASSERT_TRUE(f.DataSelect_MeaChul_info(kReloadedSlip));
     EXPECT_EQ(f.sps.GetNumber(Col(SaleCol::Amount), 2), -2000);
     EXPECT_EQ(f.TxtAmt.Text(), "3,000");
     EXPECT_TRUE(DisplayGot(DisplayBytes("3,000")));
@@ -164,7 +164,7 @@ TEST_F(Reload, ASaleWithoutMemberClearsThePreviousMemberAndItsDiscount) {
     G_MemberDisPercent = 7;
     fake.On("from Sale_MeaChulM M inner join")
         .Rows(kSlipColumns, {SlipLine("1", "221", "매출출고", 1.0, 100.0, 100.0)});
-    ASSERT_TRUE(f.DataSelect_MeaChul_info(kSlip));
+    ASSERT_TRUE(f.DataSelect_MeaChul_info(kReloadedSlip));
     EXPECT_EQ(f.LblOffID.Tag(), "");
     EXPECT_EQ(f.LblOffName.Caption(), "");
     EXPECT_EQ(G_MemberDisPercent, 0);
