@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QProgressDialog>
 #include <QProxyStyle>
+#include <QThreadPool>
 #include <QTranslator>
 #include <QWidget>
 
@@ -220,6 +221,12 @@ QtBackend& Install(int& argc, char** argv) {
     UseKoreanLocale();
     InstallProgressDisplay();
     if (!dynamic_cast<DesignedControlStyle*>(QApplication::style())) QApplication::setStyle(new DesignedControlStyle);
+    // Qt's raster painter hands any fill taller than about a hundred lines
+    // (a list's scroll bar, a gradient) to the global thread pool in slices,
+    // one thread each, and waits for them. For a till's small windows, waking
+    // up to one thread per core costs more than the fill itself: a list
+    // dialog painted 1 to 1.5 ms slower so. One thread takes the slices.
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
     auto backend = std::make_unique<QtBackend>();
     QtBackend& b = *backend;
     Runtime::Get().SetBackend(std::move(backend));
