@@ -351,7 +351,7 @@ void QtBackend::Withdraw(FormRec& r) {
         if (dblClicked_ == c) dblClicked_ = nullptr;
     }
     r.window->Detach();
-    if (r.owner && r.window->isActiveWindow()) HandKeyboardTo(r.owner);
+    HandKeyboardOn(r.window, r.owner);
     r.window->hide();
 }
 
@@ -444,7 +444,7 @@ void QtBackend::ShowPendingWindows() {
 
 void QtBackend::FormHidden(Form& f) {
     if (FormRec* r = Rec(f)) {
-        if (r->owner && r->window->isActiveWindow()) HandKeyboardTo(r->owner);
+        HandKeyboardOn(r->window, r->owner);
         r->window->hide();
     }
     if (auto loop = modalLoops_.find(&f); loop != modalLoops_.end()) loop->second->quit();

@@ -259,9 +259,9 @@ int Run();
 // Brings a window to the front where the window system can (Qt's
 // offscreen and minimal platforms cannot, and print a warning at each try).
 void RaiseWindow(QWidget* w);
-// Gives the keyboard to `to` (a shown window of ours) at once: called by a
-// window that has it, before that window is hidden.
-void HandKeyboardTo(QWidget* to);
+// Window `from`, about to be hidden, gives the keyboard to `to` (a shown
+// window of ours) at once when it has it; else nothing changes.
+void HandKeyboardOn(const QWidget* from, QWidget* to);
 // A dialog of ours (a box, a progress display) at least as wide as its
 // title needs in a window manager's title bar beside its buttons, so a short
 // text does not cut the title ("Mori... POS").

@@ -179,7 +179,7 @@ void InstallProgressDisplay() {
     };
     display.end = [] {
         if (!dialog) return;
-        if (dialog->isActiveWindow()) HandKeyboardTo(dialog->parentWidget());
+        HandKeyboardOn(dialog, dialog->parentWidget());
         dialog->hide();
         dialog->deleteLater();
         dialog = nullptr;

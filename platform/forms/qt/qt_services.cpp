@@ -221,7 +221,7 @@ int QtBackend::ShowMsgBox(const forms::MsgBoxRequest& r) {
     struct Box : QMessageBox {
         using QMessageBox::QMessageBox;
         void done(int answer) override {
-            if (isActiveWindow()) HandKeyboardTo(parentWidget());
+            HandKeyboardOn(this, parentWidget());
             QMessageBox::done(answer);
         }
     } box(icon, Q(r.title), Q(r.prompt), QMessageBox::NoButton, parent);
@@ -259,8 +259,8 @@ int QtBackend::ShowMsgBox(const forms::MsgBoxRequest& r) {
     return answer;
 }
 
-void HandKeyboardTo(QWidget* to) {
-    if (!to || !to->isVisible()) return;
+void HandKeyboardOn(const QWidget* from, QWidget* to) {
+    if (!from || !from->isActiveWindow() || !to || !to->isVisible()) return;
 #ifdef MORIQ_HAVE_XCB
     // X11: the window that has the keyboard moves it to the other window of
     // ours itself, before it goes. Left to the window manager, the keyboard
