@@ -1,11 +1,18 @@
-// The sale window shows on every start and is shown once: on the bare display,
-// under openbox and under icewm. A watcher on the root window sees every
-// top-level window unmapped on the bare display, and every withdrawal a
-// client announces under a window manager (the UnmapNotify it sends to the
-// root): the sale window must have none from the till's start until it is
-// viewable. A window unmapped and mapped again at once is what a window
-// manager still taking its first map may leave hidden for good (icewm did,
-// now and then).
+// The till's windows as they show on every desktop: on the bare display,
+// under openbox, icewm and fluxbox.
+//
+// The sale window shows on every start and is shown once. A watcher on the
+// root window sees every top-level window unmapped on the bare display, and
+// every withdrawal a client announces under a window manager (the
+// UnmapNotify it sends to the root): the sale window must have none from the
+// till's start until it is viewable. A window unmapped and mapped again at
+// once is what a window manager still taking its first map may leave hidden
+// for good (icewm did, now and then).
+//
+// The stock report's PDF export (상품재고, 조  회, 출  력, PDF 전환), its first
+// file open held so it works for a while, shows its progress window in front
+// of the report viewer it was started from and belonging to it, whatever the
+// window manager; the PDF is whole after and the progress window gone.
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
@@ -14,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/stock_report.h"
 #include "tests/e2e/till_session.h"
 
 namespace {
@@ -22,7 +30,32 @@ using namespace std::chrono_literals;
 using e2e::kLookup;
 using e2e::kSale;
 
-enum class Desktop { BareDisplay, Openbox, Icewm };
+enum class Desktop { BareDisplay, Openbox, Icewm, Fluxbox };
+
+std::string DesktopName(Desktop d) {
+    switch (d) {
+        case Desktop::BareDisplay: return "BareDisplay";
+        case Desktop::Openbox: return "Openbox";
+        case Desktop::Icewm: return "Icewm";
+        case Desktop::Fluxbox: return "Fluxbox";
+    }
+    return "";
+}
+
+// The folder of a desktop's pictures and logs.
+std::string Folder(Desktop d) {
+    switch (d) {
+        case Desktop::BareDisplay: return "bare-display";
+        case Desktop::Openbox: return "openbox";
+        case Desktop::Icewm: return "icewm";
+        case Desktop::Fluxbox: return "fluxbox";
+    }
+    return "";
+}
+
+// The window manager a test starts itself on the session's display ("" for
+// none: openbox comes with the session).
+std::string StartedHere(Desktop d) { return d == Desktop::Icewm ? "icewm" : d == Desktop::Fluxbox ? "fluxbox" : ""; }
 
 // Every UnmapNotify the root window is told of, from its making on.
 class RootWatch {
@@ -66,32 +99,43 @@ private:
     std::vector<xcb_window_t> unmapped_;
 };
 
-class WindowShown : public ::testing::TestWithParam<Desktop> {
+// The session on the test's desktop, the till not started; its pictures and
+// logs in <desktop><folder> ("icewm-export").
+class OnDesktop : public ::testing::TestWithParam<Desktop> {
 protected:
-    WindowShown()
-        : till(GetParam() == Desktop::Icewm     ? "icewm"
-               : GetParam() == Desktop::Openbox ? "openbox"
-                                                : "bare-display") {}
+    explicit OnDesktop(const std::string& folder) : till(Folder(GetParam()) + folder) {}
 
     void SetUp() override {
         if (const std::string why = e2e::TillSession::Unavailable(false); !why.empty()) GTEST_SKIP() << why;
-        if (GetParam() == Desktop::Icewm && e2e::PathOf("icewm").empty()) GTEST_SKIP() << "icewm not installed";
-        // openbox comes with the session; icewm is started here, on the
-        // display the session made. The test starts the till itself.
+        const std::string wm = StartedHere(GetParam());
+        if (!wm.empty() && e2e::PathOf(wm).empty()) GTEST_SKIP() << wm << " not installed";
+        // openbox comes with the session; icewm and fluxbox are started here,
+        // on the display the session made, each with its files in the
+        // session's scratch home.
         till.Start(GetParam() == Desktop::Openbox, /*startTill=*/false);
         ASSERT_FALSE(HasFatalFailure());
-        if (GetParam() == Desktop::Icewm) {
-            icewm = e2e::Child({e2e::PathOf("icewm")}, till.OutputDir() / "icewm.out", till.OutputDir() / "icewm.log");
-            ASSERT_TRUE(till.WaitFor("icewm on the display", [&] {
-                return std::system("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'") == 0 ||
-                       !icewm.Running();
-            }));
-            ASSERT_TRUE(icewm.Running());
-        }
+        if (wm.empty()) return;
+        windowManager =
+            e2e::Child({e2e::PathOf(wm)}, till.OutputDir() / (wm + ".out"), till.OutputDir() / (wm + ".log"));
+        ASSERT_TRUE(till.WaitFor(wm + " on the display", [&] {
+            return std::system("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'") == 0 ||
+                   !windowManager.Running();
+        }));
+        ASSERT_TRUE(windowManager.Running());
     }
 
     e2e::TillSession till;
-    e2e::Child icewm;
+    e2e::Child windowManager;
+};
+
+class WindowShown : public OnDesktop {
+protected:
+    WindowShown() : OnDesktop("") {}
+};
+
+class ExportProgress : public OnDesktop {
+protected:
+    ExportProgress() : OnDesktop("-export") {}
 };
 
 TEST_P(WindowShown, TheSaleWindowShowsOnEveryStartWithoutBeingHiddenOnTheWay) {
@@ -119,11 +163,21 @@ TEST_P(WindowShown, TheSaleWindowShowsOnEveryStartWithoutBeingHiddenOnTheWay) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(, WindowShown, ::testing::Values(Desktop::BareDisplay, Desktop::Openbox, Desktop::Icewm),
-                         [](const ::testing::TestParamInfo<Desktop>& info) {
-                             return info.param == Desktop::Icewm     ? "Icewm"
-                                    : info.param == Desktop::Openbox ? "Openbox"
-                                                                     : "BareDisplay";
-                         });
+TEST_P(ExportProgress, TheStockReportsPdfExportShowsItsProgressInFrontOfTheViewer) {
+    till.StartTill();
+    ASSERT_FALSE(HasFatalFailure());
+    const unsigned long stock = e2e::SearchTheStock(till);
+    ASSERT_NE(stock, 0UL);
+    const unsigned long viewer = e2e::PrintTheStock(till, stock);
+    ASSERT_NE(viewer, 0UL);
+    till.Shot("viewer");
+    e2e::ExportShowsItsProgressInFront(till, viewer, till.OutputDir() / "pdf" / "stock_list.PDF", "pdf_progress");
+}
+
+const auto kDesktops = ::testing::Values(Desktop::BareDisplay, Desktop::Openbox, Desktop::Icewm, Desktop::Fluxbox);
+std::string TestName(const ::testing::TestParamInfo<Desktop>& info) { return DesktopName(info.param); }
+
+INSTANTIATE_TEST_SUITE_P(, WindowShown, kDesktops, TestName);
+INSTANTIATE_TEST_SUITE_P(, ExportProgress, kDesktops, TestName);
 
 }  // namespace
