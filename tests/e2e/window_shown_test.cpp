@@ -18,6 +18,9 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -99,33 +102,87 @@ private:
     std::vector<xcb_window_t> unmapped_;
 };
 
-// The session on the test's desktop, the till not started; its pictures and
-// logs in <desktop><folder> ("icewm-export").
+// A desktop's session (display, doubles, sandbox, window manager), shared by
+// the program's cases on that desktop while they run one after the other
+// (its CTest tests run one desktop each); a case on another desktop ends it
+// and starts its own, as does the program's end. Its logs are in
+// <desktop>-till.
+struct DesktopSession {
+    explicit DesktopSession(Desktop d) : desktop(d), till(Folder(d) + "-till") {}
+    Desktop desktop;
+    e2e::TillSession till;
+    e2e::Child windowManager;  // icewm or fluxbox, started by the test
+};
+
+std::unique_ptr<DesktopSession>& Session() {
+    static std::unique_ptr<DesktopSession> session;
+    return session;
+}
+
+// Ends the session before the program's end.
+class EndSession : public ::testing::Environment {
+public:
+    void TearDown() override { Session().reset(); }
+};
+const auto* const kEndSession = ::testing::AddGlobalTestEnvironment(new EndSession);
+
+// A case on the session of its desktop; its pictures in <desktop><folder>
+// ("icewm-export").
 class OnDesktop : public ::testing::TestWithParam<Desktop> {
 protected:
-    explicit OnDesktop(const std::string& folder) : till(Folder(GetParam()) + folder) {}
+    explicit OnDesktop(const std::string& folder) : folder_(Folder(GetParam()) + folder) {}
 
     void SetUp() override {
         if (const std::string why = e2e::TillSession::Unavailable(false); !why.empty()) GTEST_SKIP() << why;
         const std::string wm = StartedHere(GetParam());
         if (!wm.empty() && e2e::PathOf(wm).empty()) GTEST_SKIP() << wm << " not installed";
-        // openbox comes with the session; icewm and fluxbox are started here,
-        // on the display the session made, each with its files in the
-        // session's scratch home.
-        till.Start(GetParam() == Desktop::Openbox, /*startTill=*/false);
-        ASSERT_FALSE(HasFatalFailure());
-        if (wm.empty()) return;
-        windowManager =
-            e2e::Child({e2e::PathOf(wm)}, till.OutputDir() / (wm + ".out"), till.OutputDir() / (wm + ".log"));
-        ASSERT_TRUE(till.WaitFor(wm + " on the display", [&] {
-            return std::system("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'") == 0 ||
-                   !windowManager.Running();
-        }));
-        ASSERT_TRUE(windowManager.Running());
+        std::unique_ptr<DesktopSession>& session = Session();
+        if (!session || session->desktop != GetParam()) {
+            session.reset();
+            session = std::make_unique<DesktopSession>(GetParam());
+            StartDesktop(*session, wm);
+            if (HasFatalFailure()) session.reset();
+            ASSERT_FALSE(HasFatalFailure());
+        }
+        till_ = &session->till;
+        till_->BeginCase(folder_);
     }
 
-    e2e::TillSession till;
-    e2e::Child windowManager;
+    void TearDown() override {
+        if (till_) till_->EndCase();
+        // A failed case may leave the session unfit for the next.
+        if (HasFailure()) Session().reset();
+    }
+
+    e2e::TillSession& till() { return *till_; }
+
+private:
+    // openbox comes with the session; icewm and fluxbox are started here, on
+    // the display the session made. The till is not started.
+    void StartDesktop(DesktopSession& session, const std::string& wm) {
+        session.till.Start(GetParam() == Desktop::Openbox, /*startTill=*/false);
+        ASSERT_FALSE(HasFatalFailure());
+        if (wm.empty()) return;
+        const std::filesystem::path out = session.till.OutputDir();
+        std::vector<std::string> env;
+        if (GetParam() == Desktop::Fluxbox) {
+            // A home of its own whose style overlay leaves the screen's
+            // background alone: otherwise fluxbox asks a wallpaper program
+            // to paint it, and the box saying there is none pops up in front.
+            std::filesystem::create_directories(out / "fluxbox-home" / ".fluxbox");
+            std::ofstream(out / "fluxbox-home" / ".fluxbox" / "overlay") << "background: unset\n";
+            env.push_back("HOME=" + (out / "fluxbox-home").string());
+        }
+        session.windowManager = e2e::Child({e2e::PathOf(wm)}, out / (wm + ".out"), out / (wm + ".log"), env);
+        ASSERT_TRUE(session.till.WaitFor(wm + " on the display", [&] {
+            return std::system("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'") == 0 ||
+                   !session.windowManager.Running();
+        }));
+        ASSERT_TRUE(session.windowManager.Running());
+    }
+
+    std::string folder_;
+    e2e::TillSession* till_ = nullptr;
 };
 
 class WindowShown : public OnDesktop {
@@ -133,12 +190,15 @@ protected:
     WindowShown() : OnDesktop("") {}
 };
 
+// After WindowShown on the same desktop, the till it left running is taken
+// as it stands.
 class ExportProgress : public OnDesktop {
 protected:
     ExportProgress() : OnDesktop("-export") {}
 };
 
 TEST_P(WindowShown, TheSaleWindowShowsOnEveryStartWithoutBeingHiddenOnTheWay) {
+    e2e::TillSession& till = this->till();
     for (int start = 1; start <= 3; ++start) {
         SCOPED_TRACE("start " + std::to_string(start));
         till.StopTill();
@@ -164,7 +224,8 @@ TEST_P(WindowShown, TheSaleWindowShowsOnEveryStartWithoutBeingHiddenOnTheWay) {
 }
 
 TEST_P(ExportProgress, TheStockReportsPdfExportShowsItsProgressInFrontOfTheViewer) {
-    till.StartTill();
+    e2e::TillSession& till = this->till();
+    if (!till.TillRunning()) till.StartTill();
     ASSERT_FALSE(HasFatalFailure());
     const unsigned long stock = e2e::SearchTheStock(till);
     ASSERT_NE(stock, 0UL);
