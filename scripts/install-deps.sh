@@ -11,7 +11,7 @@ PACKAGES=(
   libcurl4-openssl-dev libpugixml-dev
   qt6-base-dev libxcb1-dev qt6-translations-l10n libcairo2-dev libpango1.0-dev libxlsxwriter-dev
   libcups2-dev libzint-dev cups poppler-utils zbar-tools unzip
-  fonts-nanum xvfb xauth xdotool openbox icewm x11-utils locales
+  fonts-nanum xvfb xauth xdotool openbox icewm fluxbox x11-utils locales
   libxcb-xtest0-dev libxcb-damage0-dev
   python3 python3-openpyxl
   clang libclang-rt-14-dev

@@ -24,11 +24,6 @@
 // in order.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/fanotify.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -41,95 +36,30 @@
 #include <utility>
 #include <vector>
 
+#include "tests/e2e/stock_report.h"
 #include "tests/e2e/till_session.h"
 
 namespace {
 
+using e2e::HeldFile;
+using e2e::kFillWait;
+using e2e::kPdfDialog;
 using e2e::kSale;
+using e2e::kStock;
+using e2e::kViewer;
 
-constexpr const char* kStock = "재고현황 조회";
 constexpr const char* kFinder = "상품코드조회";
 constexpr const char* kCompany = "pelmardoxi";
 constexpr const char* kWarehouse = "101";  // the demo POS user's warehouse
 constexpr const char* kFinderText = "88010";
-constexpr int kSearchX = 10200 + 600, kSearchY = 100 + 250;  // stock screen: 조  회
-constexpr int kPrintX = 11500 + 600, kPrintY = 100 + 250;    // stock screen: 출  력
-constexpr const char* kViewer = "재고현황표";
 constexpr int kHtmlX = 1350 + 547, kHtmlY = 90 + 277;  // report viewer: Html 전환
 constexpr const char* kHtmlDialog = "Export to HTML";
-constexpr int kPdfX = 2520 + 547, kPdfY = 90 + 277;  // report viewer: PDF 전환
-constexpr const char* kPdfDialog = "Export to PDF";
-constexpr const char* kPdfWorking = "PDF 파일을 만들고 있습니다.";  // the PDF export's progress window
 constexpr int kViewerCloseX = 6030 + 547, kViewerCloseY = 90 + 277;  // report viewer: 닫  기
 constexpr int kRowsPerPage = 10;  // the finder's PageDown: the rows its list shows
-// A fill of a thousand rows may take a while under the sanitizers.
-constexpr std::chrono::seconds kFillWait{240};
 
 // One row of the stock grid as the movements statement names it: the goods
 // code and the warehouse ("" on a representative goods' summary row).
 using StockRow = std::pair<std::string, std::string>;
-
-// A file nobody opens until it is let go: its opens wait on a fanotify
-// permission event the holder never answers, as a reader of a file of /proc,
-// of a slow network folder or of one another program holds waits. Closing
-// the group lets every waiting open go on. Needs CAP_SYS_ADMIN (Held() false
-// without it).
-class HeldFile {
-public:
-    explicit HeldFile(const std::filesystem::path& file) {
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file) << "held";
-        fd_ = fanotify_init(FAN_CLASS_CONTENT | FAN_CLOEXEC, O_RDONLY);
-        if (fd_ >= 0 && fanotify_mark(fd_, FAN_MARK_ADD, FAN_OPEN_PERM, AT_FDCWD, file.c_str()) != 0) LetGo();
-    }
-    ~HeldFile() { LetGo(); }
-    HeldFile(const HeldFile&) = delete;
-    HeldFile& operator=(const HeldFile&) = delete;
-    bool Held() const { return fd_ >= 0; }
-    void LetGo() {
-        if (fd_ >= 0) close(fd_);
-        fd_ = -1;
-    }
-
-private:
-    int fd_ = -1;
-};
-
-// A folder whose files' first open waits until the export it starts has run
-// for a while: the first open there (fanotify's permission event) is held
-// for `hold`, then every open goes on. Needs CAP_SYS_ADMIN (Held() false
-// without it).
-class SlowFirstOpen {
-public:
-    explicit SlowFirstOpen(const std::filesystem::path& folder) {
-        std::filesystem::create_directories(folder);
-        fd_ = fanotify_init(FAN_CLASS_CONTENT | FAN_CLOEXEC, O_RDONLY);
-        if (fd_ >= 0 && fanotify_mark(fd_, FAN_MARK_ADD, FAN_OPEN_PERM | FAN_EVENT_ON_CHILD, AT_FDCWD,
-                                      folder.c_str()) != 0)
-            LetGo();
-    }
-    ~SlowFirstOpen() { LetGo(); }
-    SlowFirstOpen(const SlowFirstOpen&) = delete;
-    SlowFirstOpen& operator=(const SlowFirstOpen&) = delete;
-    bool Held() const { return fd_ >= 0; }
-    // Waits for the first open, keeps it waiting for `hold`, then lets it and
-    // every later open go (closing the group allows them). False when no
-    // open came within `deadline`.
-    bool HoldFirstOpen(std::chrono::milliseconds hold, std::chrono::seconds deadline) {
-        pollfd p{fd_, POLLIN, 0};
-        const bool came = poll(&p, 1, static_cast<int>(deadline.count() * 1000)) == 1;
-        if (came) std::this_thread::sleep_for(hold);
-        LetGo();
-        return came;
-    }
-    void LetGo() {
-        if (fd_ >= 0) close(fd_);
-        fd_ = -1;
-    }
-
-private:
-    int fd_ = -1;
-};
 
 class BigGrids : public e2e::TillTest {
 protected:
@@ -223,7 +153,7 @@ protected:
 
     // The rows whose movements the stock screen asked for so far, in order.
     std::vector<StockRow> MovementsAsked() {
-        static const std::regex asked("exec Moriq_Sp_JeGo_SuBul_State_Apply_DaiPyo '[^']*','([^']*)','([^']*)'");
+        static const std::regex asked(std::string(e2e::kMovements) + " '[^']*','([^']*)','([^']*)'");
         std::vector<StockRow> rows;
         const std::string log = till.StatementLog();
         for (std::sregex_iterator it(log.begin(), log.end(), asked), end; it != end; ++it)
@@ -252,14 +182,6 @@ protected:
             pclose(p);
         }
         return out;
-    }
-
-    // The window `window` belongs to (its WM_TRANSIENT_FOR), 0 for none.
-    static unsigned long TransientFor(unsigned long window) {
-        const std::string out = Output("xprop -id " + std::to_string(window) + " WM_TRANSIENT_FOR 2>/dev/null");
-        static const std::regex id("window id # (0x[0-9a-fA-F]+)");
-        std::smatch m;
-        return std::regex_search(out, m, id) ? std::stoul(m[1], nullptr, 16) : 0;
     }
 
     // Whether the window's top left corner is on the screen.
@@ -305,15 +227,8 @@ protected:
     void WalkTheStockList() {
         const std::vector<StockRow> expected = ExpectedStockRows();
         ASSERT_GE(expected.size(), 1000U) << "the demo sandbox should hold 1,000 goods with stock";
-        till.Focus(till.WaitWindow(kSale));
-        till.Key("alt+g");
-        stock = till.WaitWindow(kStock);
+        stock = e2e::SearchTheStock(till);
         ASSERT_NE(stock, 0UL);
-        till.Focus(stock);
-        till.ClickAt(stock, kSearchX, kSearchY);
-        // The search ends by asking for the first row's movements.
-        ASSERT_TRUE(till.WaitFor(
-            "the stock list filled", [&] { return !MovementsAsked().empty(); }, kFillWait));
         till.Shot("big_grids_01_stock_filled");
         ASSERT_TRUE(Logged(MovementsAsked().front(), expected.front())) << MovementsAsked().front().first;
 
@@ -349,11 +264,8 @@ protected:
     void ExportTheStockList() {
         const std::vector<std::vector<std::string>> expected = ExpectedPrintedRows();
         ASSERT_GE(expected.size(), 900U);
-        till.Focus(stock);
-        till.ClickAt(stock, kPrintX, kPrintY);
-        unsigned long viewer = 0;
-        ASSERT_TRUE(till.WaitFor(
-            "the report viewer", [&] { return (viewer = till.FindWindow(kViewer)) != 0; }, kFillWait));
+        const unsigned long viewer = e2e::PrintTheStock(till, stock);
+        ASSERT_NE(viewer, 0UL);
         till.Shot("big_grids_03_printed");
         till.Focus(viewer);
         till.ClickAt(viewer, kHtmlX, kHtmlY);
@@ -375,7 +287,8 @@ protected:
         ASSERT_EQ(printed.size(), expected.size());
         for (size_t i = 0; i < expected.size(); ++i) ASSERT_EQ(printed[i], expected[i]) << "printed row " << i + 1;
 
-        ExportShowsItsProgressInFront(viewer);
+        e2e::ExportShowsItsProgressInFront(till, viewer, till.OutputDir() / "pdf" / "stock_list.PDF",
+                                           "big_grids_04a_pdf_progress");
         ASSERT_FALSE(HasFatalFailure());
         TheSaveDialogReadsNoFile(viewer);
         ASSERT_FALSE(HasFatalFailure());
@@ -390,55 +303,10 @@ protected:
         ASSERT_TRUE(till.WaitWindowGone(kStock));
     }
 
-    // The open viewer's PDF 전환: its save dialog, with the keyboard (0, and
-    // a failure, when it does not come).
-    unsigned long OpenPdfSaveDialog(unsigned long viewer) {
-        till.Focus(viewer);
-        till.ClickAt(viewer, kPdfX, kPdfY);
-        const unsigned long dialog = till.WaitWindow(kPdfDialog);
-        if (dialog != 0) till.Focus(dialog);
-        return dialog;
-    }
-
-    // From the open viewer: its PDF export through the save dialog, the till
-    // slowed down, shows its progress in front of the viewer until the file
-    // is whole.
-    void ExportShowsItsProgressInFront(unsigned long viewer) {
-        const unsigned long dialog = OpenPdfSaveDialog(viewer);
-        ASSERT_NE(dialog, 0UL);
-        const std::filesystem::path file = till.OutputDir() / "pdf" / "stock_list.PDF";
-        // The export's file is begun a second and a half after its progress
-        // display: the display is due at its next page, whatever the build.
-        SlowFirstOpen slow(file.parent_path());
-        ASSERT_TRUE(slow.Held()) << "no open can be held here (fanotify needs CAP_SYS_ADMIN)";
-        till.TypeText(file.string());
-        till.KeyAfterPause("Return");  // the save dialog takes a deliberate Enter
-        ASSERT_TRUE(slow.HoldFirstOpen(std::chrono::milliseconds(1500), kFillWait)) << "the export began no file";
-        unsigned long progress = 0;
-        ASSERT_TRUE(till.SlowTillUntil("the PDF export's progress window", [&] {
-            return (progress = till.FindWindow(kPdfWorking)) != 0 || std::filesystem::exists(file);
-        }));
-        // The till stands still: the window manager alone stacks the window,
-        // above the viewer it belongs to (a window of no owner it may leave
-        // under the window that has the keyboard).
-        const bool inFront = progress != 0 && till.WaitFor("the progress window in front of the viewer",
-                                                           [&] { return till.InFront(progress); },
-                                                           std::chrono::seconds(10));
-        const unsigned long owner = progress != 0 ? TransientFor(progress) : 0;
-        till.Shot("big_grids_04a_pdf_progress");
-        till.ResumeTill();
-        ASSERT_NE(progress, 0UL) << "the PDF was written before its progress showed";
-        EXPECT_TRUE(inFront);
-        EXPECT_EQ(owner, viewer) << "the progress window does not belong to the viewer it was started from";
-        ASSERT_TRUE(till.WaitFor(
-            "the exported PDF", [&] { return std::filesystem::exists(file); }, kFillWait));
-        ASSERT_TRUE(till.WaitWindowGone(kPdfWorking));
-    }
-
     // A PDF into a folder nobody may write in: a Korean box, the file
     // system's own words in the debug output; the viewer stays.
     void AFailedExportIsToldInKorean(unsigned long viewer) {
-        const unsigned long dialog = OpenPdfSaveDialog(viewer);
+        const unsigned long dialog = e2e::OpenPdfSaveDialog(till, viewer);
         ASSERT_NE(dialog, 0UL);
         till.TypeText("/proc/stock.PDF");
         till.KeyAfterPause("Return");  // the save dialog takes a deliberate Enter
@@ -472,7 +340,7 @@ protected:
             std::printf("[ NOTE ] no file can be held here (fanotify needs CAP_SYS_ADMIN): the step is left out\n");
             return;
         }
-        const unsigned long dialog = OpenPdfSaveDialog(viewer);
+        const unsigned long dialog = e2e::OpenPdfSaveDialog(till, viewer);
         ASSERT_NE(dialog, 0UL);
         till.TypeText(file.string());
         // Escape closes the completer's list first, if it shows, then the dialog.

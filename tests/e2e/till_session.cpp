@@ -679,6 +679,18 @@ double TillSession::BlackShare(unsigned long window) {
     return static_cast<double>(black) / (static_cast<double>(image.width()) * image.height());
 }
 
+unsigned long TillSession::TransientFor(unsigned long window) {
+    std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> c(xcb_connect(display_.c_str(), nullptr),
+                                                                   &xcb_disconnect);
+    if (xcb_connection_has_error(c.get())) return 0;
+    auto owner = Reply(xcb_get_property_reply(c.get(),
+                                              xcb_get_property(c.get(), 0, static_cast<xcb_window_t>(window),
+                                                               XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 0, 1),
+                                              nullptr));
+    if (!owner || xcb_get_property_value_length(owner.get()) < static_cast<int>(sizeof(xcb_window_t))) return 0;
+    return *static_cast<const xcb_window_t*>(xcb_get_property_value(owner.get()));
+}
+
 bool TillSession::InFront(unsigned long window) {
     std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> c(xcb_connect(display_.c_str(), nullptr),
                                                                    &xcb_disconnect);

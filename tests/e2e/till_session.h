@@ -196,6 +196,8 @@ public:
     // window there is the window itself (or the frame a window manager put
     // around it), not another that hides it.
     bool InFront(unsigned long window);
+    // The window `window` belongs to (its WM_TRANSIENT_FOR), 0 for none.
+    unsigned long TransientFor(unsigned long window);
     // The company database of the sandbox (read it while the till runs).
     erp_sandbox::SqliteDb& Company();
     // One text value of the first row of `sql`, "" when there is no row.
