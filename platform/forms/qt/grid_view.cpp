@@ -273,11 +273,43 @@ void SpreadModel::AllChanged() {
 void ButtonCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     ++cellsPainted;
     SpreadModel::Look look;
-    if (index.data(SpreadModel::ButtonRole).isValid() && model_ && model_->LookOf(index, look)) {
+    if (!model_ || !model_->LookOf(index, look)) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    if (look.button) {
         PaintButton(painter, option, look);
         return;
     }
-    QStyledItemDelegate::paint(painter, option, index);
+    // A cell with the focus frame, or of more than one line, as the style
+    // draws it; any other is its background and one line of text.
+    if ((option.state & QStyle::State_HasFocus) || look.text.contains(QLatin1Char('\n'))) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    PaintText(painter, option, look);
+}
+
+// What the style draws for a plain cell, without asking the model for each
+// of its roles and laying the text out twice: the background, then the text
+// in the cell's font, colour and alignment, inside the style's margins, cut
+// with "..." where it is wider than the cell. (Half of a list's paint was
+// the style's general path.)
+void ButtonCellDelegate::PaintText(QPainter* painter, const QStyleOptionViewItem& option,
+                                   const SpreadModel::Look& look) const {
+    painter->fillRect(option.rect, look.back);
+    if (look.text.isEmpty()) return;
+    const QWidget* w = option.widget;
+    const QStyle* style = w ? w->style() : QApplication::style();
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1;
+    const QRect inner = option.rect.adjusted(margin, 0, -margin, 0);
+    const QFontMetrics metrics(look.font);
+    const QString shown = metrics.horizontalAdvance(look.text) > inner.width()
+                              ? metrics.elidedText(look.text, Qt::ElideRight, inner.width())
+                              : look.text;
+    painter->setFont(look.font);
+    painter->setPen(look.fore);
+    painter->drawText(inner, static_cast<int>(look.align) | Qt::TextSingleLine, shown);
 }
 
 void ButtonCellDelegate::PaintButton(QPainter* painter, const QStyleOptionViewItem& option,

@@ -97,6 +97,7 @@ public:
 
 private:
     void PaintButton(QPainter* painter, const QStyleOptionViewItem& option, const SpreadModel::Look& look) const;
+    void PaintText(QPainter* painter, const QStyleOptionViewItem& option, const SpreadModel::Look& look) const;
     const SpreadModel* model_;
 };
 
