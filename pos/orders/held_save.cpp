@@ -17,7 +17,6 @@
 namespace orders {
 namespace {
 
-
 std::string Whole(const std::string& text) { return vb::Format(vb::Val(vb::Replace(text, ",", "")), "###0"); }
 
 }  // namespace

@@ -14,7 +14,6 @@ namespace posting {
 
 namespace {
 
-
 struct Entry {
     bool card = false;
     std::string amountText;  // the box's text

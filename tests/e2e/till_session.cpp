@@ -63,6 +63,12 @@ std::unique_ptr<T, decltype(&std::free)> Reply(T* r) {
     return {r, &std::free};
 }
 
+// A connection of the test's own to the till's display, closed when it goes.
+using XConnection = std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)>;
+XConnection Connect(const std::string& display) {
+    return XConnection(xcb_connect(display.c_str(), nullptr), &xcb_disconnect);
+}
+
 // The screenshots are taken through Qt's own connection to the display; it
 // must go before the display does.
 std::unique_ptr<QGuiApplication>& ShotApp() {
@@ -589,8 +595,7 @@ void TillSession::MapKeysFor(const std::string& text) {
         if (c >= 0x80 && mappedKeys_.insert(c).second) missing.push_back(c);
     }
     if (missing.empty()) return;
-    std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> c(xcb_connect(display_.c_str(), nullptr),
-                                                                   &xcb_disconnect);
+    const XConnection c = Connect(display_);
     ASSERT_EQ(xcb_connection_has_error(c.get()), 0);
     const xcb_setup_t* setup = xcb_get_setup(c.get());
     const xcb_keycode_t first = setup->min_keycode;
@@ -680,8 +685,7 @@ double TillSession::BlackShare(unsigned long window) {
 }
 
 unsigned long TillSession::TransientFor(unsigned long window) {
-    std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> c(xcb_connect(display_.c_str(), nullptr),
-                                                                   &xcb_disconnect);
+    const XConnection c = Connect(display_);
     if (xcb_connection_has_error(c.get())) return 0;
     auto owner = Reply(xcb_get_property_reply(c.get(),
                                               xcb_get_property(c.get(), 0, static_cast<xcb_window_t>(window),
@@ -692,8 +696,7 @@ unsigned long TillSession::TransientFor(unsigned long window) {
 }
 
 bool TillSession::InFront(unsigned long window) {
-    std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> c(xcb_connect(display_.c_str(), nullptr),
-                                                                   &xcb_disconnect);
+    const XConnection c = Connect(display_);
     if (xcb_connection_has_error(c.get())) return false;
     const auto id = static_cast<xcb_window_t>(window);
     // The window's top-level ancestor (its frame under a window manager) and
@@ -796,8 +799,7 @@ std::vector<unsigned long> TillSession::ShownBesideTheSale() {
 void TillSession::AskToClose(unsigned long window) {
     // WM_DELETE_WINDOW, as a window manager sends it for the title bar's
     // close button.
-    std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> c(xcb_connect(display_.c_str(), nullptr),
-                                                                   &xcb_disconnect);
+    const XConnection c = Connect(display_);
     if (xcb_connection_has_error(c.get())) return;
     const auto atom = [&](const char* name) {
         auto r = Reply(xcb_intern_atom_reply(

@@ -303,10 +303,8 @@ void ButtonCellDelegate::PaintText(QPainter* painter, const QStyleOptionViewItem
     const QStyle* style = w ? w->style() : QApplication::style();
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1;
     const QRect inner = option.rect.adjusted(margin, 0, -margin, 0);
-    const QFontMetrics metrics(look.font);
-    const QString shown = metrics.horizontalAdvance(look.text) > inner.width()
-                              ? metrics.elidedText(look.text, Qt::ElideRight, inner.width())
-                              : look.text;
+    // (A text that fits comes back as it is.)
+    const QString shown = QFontMetrics(look.font).elidedText(look.text, Qt::ElideRight, inner.width());
     painter->setFont(look.font);
     painter->setPen(look.fore);
     painter->drawText(inner, static_cast<int>(look.align) | Qt::TextSingleLine, shown);
