@@ -22,8 +22,13 @@ void Spread::Notify(GridPart part, int col, int row) {
     if (part != GridPart::Active && part != GridPart::Selection) ++changes_;
     switch (part) {
         case GridPart::Cell:
+            // A header cell (a column's caption) is measured on its own: the
+            // note of the column's data rows still holds. A list's screen
+            // sets its captions after filling it.
+            if (row == 0 && col >= 1) break;
+            [[fallthrough]];
         case GridPart::Column:
-            // One column's cells or looks (a header cell's too, for safety).
+            // One column's cells or looks.
             if (col >= 0 && static_cast<std::size_t>(col) < noted_.size())
                 noted_[static_cast<std::size_t>(col)].valid = false;
             else

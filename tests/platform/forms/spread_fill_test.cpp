@@ -628,6 +628,15 @@ TEST_F(SpreadFillTest, AListWrittenInOneStepNeedsTheWidthsOfTheSameListWrittenCa
              font.Bold = true;
              static_cast<Control&>(s).SetFont(font);
          }},
+        {"captions and their looks set after the rows",
+         [&](Spread& s, bool one) {
+             write(s, one, 1, 0, 5, {2});
+             s.SetText(2, 0, "이 열의 제목이 어느 칸보다 길다");
+             s.SetText(3, 0, "");
+             at(s, 4, 0);
+             s.SetFontSize(20);
+             s.SetFontBold(true);
+         }},
         {"widths, heights and hidden columns set between the rows",
          [&](Spread& s, bool one) {
              write(s, one, 1, 0, 2, {});
