@@ -3,8 +3,11 @@
 // an array of a few megabytes or more is taken in whole 2 MB pages where the
 // system offers them (transparent huge pages, asked for with madvise), so a
 // list of 100,000 rows is made with a few dozen page faults, not tens of
-// thousands, and given back to the system whole when it goes. Smaller arrays
-// come from the heap as usual.
+// thousands, and given back to the system whole when it goes. Its pages are
+// made before it is handed out, a slice each from up to four threads: in a
+// virtual machine whose host takes back the memory its guest frees, making
+// them again is most of the time of filling a long list. Smaller arrays come
+// from the heap as usual.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -17,7 +20,8 @@ namespace forms {
 namespace large_arrays {
 // Arrays from this size on are mapped in whole large pages.
 inline constexpr std::size_t kLargeBytes = std::size_t{2} << 20;
-// Memory for `bytes` (at least kLargeBytes); throws std::bad_alloc.
+// Memory for `bytes` (at least kLargeBytes), zeros with every page made;
+// throws std::bad_alloc.
 void* Map(std::size_t bytes);
 // Gives back what Map(bytes) answered.
 void Unmap(void* p, std::size_t bytes) noexcept;
