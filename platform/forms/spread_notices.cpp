@@ -23,9 +23,9 @@ void Spread::Notify(GridPart part, int col, int row) {
     switch (part) {
         case GridPart::Cell:
             // A header cell (a column's caption) is measured on its own: the
-            // note of the column's data rows still holds. A list's screen
-            // sets its captions after filling it.
-            if (row == 0 && col >= 1) break;
+            // notes cover data rows only. A list's screen sets its captions
+            // after filling it.
+            if (row == 0) break;
             [[fallthrough]];
         case GridPart::Column:
             // One column's cells or looks.
