@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <malloc.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -22,6 +23,7 @@
 #include <QTranslator>
 #include <QWidget>
 
+#include "platform/forms/large_arrays.h"
 #include "platform/forms/progress.h"
 #include "platform/forms/qt/convert.h"
 #include "platform/forms/qt/grid_view.h"
@@ -187,6 +189,18 @@ void InstallProgressDisplay() {
     forms::SetProgressDisplay(std::move(display));
 }
 
+// A list's rows and cells are freed when it closes. glibc gives the top of
+// its heap back to the system as soon as more than 128 KB lie free there,
+// and maps and unmaps each block from 128 KB on by itself: the next list
+// then takes its pages anew from the kernel, a fault each -- a third of the
+// time of the code finder's statement for 1,000 goods. The till keeps up to
+// 8 MB freed for the next list; blocks below 2 MB come from the heap (a
+// grid's longer arrays have their own mapping, large_arrays.h).
+void KeepFreedMemoryForTheNextList() {
+    mallopt(M_MMAP_THRESHOLD, static_cast<int>(forms::large_arrays::kLargeBytes));
+    mallopt(M_TRIM_THRESHOLD, 8 << 20);
+}
+
 }  // namespace
 
 void RaiseWindow(QWidget* w) {
@@ -227,6 +241,7 @@ QtBackend& Install(int& argc, char** argv) {
     // up to one thread per core costs more than the fill itself: a list
     // dialog painted 1 to 1.5 ms slower so. One thread takes the slices.
     QThreadPool::globalInstance()->setMaxThreadCount(1);
+    KeepFreedMemoryForTheNextList();
     auto backend = std::make_unique<QtBackend>();
     QtBackend& b = *backend;
     Runtime::Get().SetBackend(std::move(backend));
