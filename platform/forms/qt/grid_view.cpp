@@ -697,6 +697,14 @@ void GridView::ApplyRowHeaders() {
     updateGeometries();
 }
 
+namespace {
+// The width a column has until the screen gives it one.
+constexpr double kDefaultColWidth = 9;
+// The rows a column's width is measured on, from the first (and the last).
+constexpr int kFirstRowsMeasured = 500;
+bool Fitted(const Spread& s, int col) { return s.ColWidth(col) == kDefaultColWidth; }
+}  // namespace
+
 void GridView::ApplyColumn(int col) {
     if (col == 0) {
         ApplyRowHeaders();
@@ -713,7 +721,23 @@ void GridView::ApplyColumn(int col) {
             columnsToShow_.erase(std::remove(columnsToShow_.begin(), columnsToShow_.end(), col), columnsToShow_.end());
         setColumnHidden(col - 1, hidden);
     }
+    // A column fitted to its texts is measured when the view shows: a
+    // screen's load often gives it its width first (the code finder fits its
+    // columns to the rows it found), and the measure of a long list's rows
+    // would be for nothing.
+    if (!hidden && !isVisible() && Fitted(s_, col)) {
+        setColumnWidth(col - 1, Px(Spread::ColWidthToTwips(s_.ColWidth(col))));
+        if (std::find(widthsToMeasure_.begin(), widthsToMeasure_.end(), col) == widthsToMeasure_.end())
+            widthsToMeasure_.push_back(col);
+        return;
+    }
     setColumnWidth(col - 1, ShownWidth(col));
+}
+
+void GridView::MeasureWaitingWidths() {
+    for (int col : std::exchange(widthsToMeasure_, {}))
+        if (col <= s_.MaxCols() && col <= model_->columnCount() && Fitted(s_, col) && !s_.ColHidden(col))
+            setColumnWidth(col - 1, ShownWidth(col));
 }
 
 void GridView::ShowWaitingColumns() {
@@ -721,14 +745,6 @@ void GridView::ShowWaitingColumns() {
     for (int col : std::exchange(columnsToShow_, {}))
         if (col <= s_.MaxCols() && col <= model_->columnCount() && !s_.ColHidden(col)) setColumnHidden(col - 1, false);
 }
-
-namespace {
-// The width a column has until the screen gives it one.
-constexpr double kDefaultColWidth = 9;
-// The rows a column's width is measured on, from the first (and the last).
-constexpr int kFirstRowsMeasured = 500;
-bool Fitted(const Spread& s, int col) { return s.ColWidth(col) == kDefaultColWidth; }
-}  // namespace
 
 int GridView::ShownWidth(int col) const {
     const int designed = Px(Spread::ColWidthToTwips(s_.ColWidth(col)));
@@ -990,6 +1006,7 @@ void GridView::ApplyActive() {
 
 void GridView::showEvent(QShowEvent* e) {
     ShowWaitingColumns();
+    MeasureWaitingWidths();
     QTableView::showEvent(e);
     if (activeWaiting_) ApplyActiveNow();
 }

@@ -226,6 +226,9 @@ private:
     std::vector<int> columnsToShow_;
     // Shows them, as the grid shows (before it is first laid out).
     void ShowWaitingColumns();
+    // Columns fitted to their texts, measured as the view shows.
+    std::vector<int> widthsToMeasure_;
+    void MeasureWaitingWidths();
     mutable std::vector<int> measured_;    // ShownWidth by column, -1: not measured
     mutable std::vector<MeasuredRows> measuredRows_;  // by column: what its last measure found
 };

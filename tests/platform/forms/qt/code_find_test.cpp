@@ -351,3 +351,43 @@ TEST_F(QtTest, TheCodeFinderShowsTheRowThatEnterPicks) {
 
 }  // namespace
 }  // namespace qttest
+
+namespace qttest {
+
+// A search that fills the list before the dialog loads: the dialog's load
+// fits the columns to the rows from what the fill noted of their texts, and
+// the window shows them at those widths; the rows are not measured again
+// for widths the load then replaces.
+TEST_F(QtTest, TheCodeFinderReadsItsRowsForTheirWidthsOnlyAsItFillsThem) {
+    ResetFoundationGlobals();
+    db::FakeDatabase fake;
+    InstallShopDatabase(fake);
+    constexpr int kRows = 400;
+    fake.On("from Comm_Goods").Rows({"G_Code", "G_Name", "G_Price", "G_JeaJoChe"}, ManyGoods(kRows, "특대형 묶음 상자"));
+    auto& f = Instance<Frm_Comm_CodeFind>();
+    AskForGoods(f, "라면");
+
+    long lookedUp = -1;
+    int rows = 0, nameWidth = 0;
+    WhenReady(
+        [&] {
+            QWidget* win = ui->WindowOf(f);
+            return win && QApplication::activeModalWidget() == win && win->isActiveWindow();
+        },
+        [&] {
+            lookedUp = formsqt::Widths().LookedUp();
+            auto* grid = dynamic_cast<QTableView*>(ui->WidgetOf(f.sps));
+            rows = grid->model()->rowCount();
+            nameWidth = grid->columnWidth(1);
+            QTest::keyClick(grid, Qt::Key_Escape);
+        });
+    const long before = formsqt::Widths().LookedUp();
+    f.Find();
+    ASSERT_EQ(rows, kRows);
+    // The names are the longest texts: their column is fitted to them.
+    EXPECT_GT(nameWidth, formsqt::Px(Spread::ColWidthToTwips(9)));
+    EXPECT_LT(lookedUp - before, kRows) << "the rows' texts were looked up again";
+    ResetFoundationGlobals();
+}
+
+}  // namespace qttest
