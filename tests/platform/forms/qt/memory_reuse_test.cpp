@@ -21,6 +21,14 @@ long MinorFaultsOfThisThread() {
 
 constexpr std::size_t kPageBytes = 4096;
 
+// The address sanitizer's allocator is its own: glibc's settings do not
+// reach it.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kOwnAllocator = true;
+#else
+constexpr bool kOwnAllocator = false;
+#endif
+
 struct Held {
     const char* what;
     std::size_t blocks;
@@ -47,9 +55,7 @@ long FaultsHolding(const Held& held) {
 namespace qttest {
 
 TEST_F(QtTest, AListClosedLeavesItsMemoryForTheNextList) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the address sanitizer has its own allocator";
-#else
+    if (kOwnAllocator) GTEST_SKIP() << "the address sanitizer has its own allocator";
     const Held cases[] = {
         {"a list's texts, block by block", 30000, 100},
         {"a column's cells in one block", 1, std::size_t{1} << 20},
@@ -61,7 +67,6 @@ TEST_F(QtTest, AListClosedLeavesItsMemoryForTheNextList) {
         const long pages = static_cast<long>(held.blocks * held.blockBytes / kPageBytes);
         EXPECT_LT(FaultsHolding(held), pages / 20) << "of " << pages << " pages";
     }
-#endif
 }
 
 }  // namespace qttest
