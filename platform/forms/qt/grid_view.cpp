@@ -726,19 +726,14 @@ void GridView::ApplyColumn(int col) {
     // columns to the rows it found), and the measure of a long list's rows
     // would be for nothing.
     if (!hidden && !isVisible() && Fitted(s_, col)) {
-        setColumnWidth(col - 1, Px(Spread::ColWidthToTwips(s_.ColWidth(col))));
-        if (std::find(widthsToMeasure_.begin(), widthsToMeasure_.end(), col) == widthsToMeasure_.end())
-            widthsToMeasure_.push_back(col);
+        setColumnWidth(col - 1, DesignedWidth(col));
+        fitAtShow_ = true;
         return;
     }
     setColumnWidth(col - 1, ShownWidth(col));
 }
 
-void GridView::MeasureWaitingWidths() {
-    for (int col : std::exchange(widthsToMeasure_, {}))
-        if (col <= s_.MaxCols() && col <= model_->columnCount() && Fitted(s_, col) && !s_.ColHidden(col))
-            setColumnWidth(col - 1, ShownWidth(col));
-}
+int GridView::DesignedWidth(int col) const { return Px(Spread::ColWidthToTwips(s_.ColWidth(col))); }
 
 void GridView::ShowWaitingColumns() {
     if (columnsToShow_.empty()) return;
@@ -747,7 +742,7 @@ void GridView::ShowWaitingColumns() {
 }
 
 int GridView::ShownWidth(int col) const {
-    const int designed = Px(Spread::ColWidthToTwips(s_.ColWidth(col)));
+    const int designed = DesignedWidth(col);
     // A hidden column is measured when it shows again.
     if (!Fitted(s_, col) || s_.ColHidden(col)) return designed;
     // Measured once until something it depends on changes: a screen that
@@ -805,9 +800,13 @@ void GridView::ScheduleFit() {
     fitScheduled_ = true;
     QTimer::singleShot(0, this, [this] {
         fitScheduled_ = false;
-        for (int c = 1; c <= s_.MaxCols() && c <= model_->columnCount(); ++c)
-            if (Fitted(s_, c) && !s_.ColHidden(c)) setColumnWidth(c - 1, ShownWidth(c));
+        FitColumns();
     });
+}
+
+void GridView::FitColumns() {
+    for (int c = 1; c <= s_.MaxCols() && c <= model_->columnCount(); ++c)
+        if (Fitted(s_, c) && !s_.ColHidden(c)) setColumnWidth(c - 1, ShownWidth(c));
 }
 
 void GridView::ApplyRow(int row) {
@@ -1006,7 +1005,7 @@ void GridView::ApplyActive() {
 
 void GridView::showEvent(QShowEvent* e) {
     ShowWaitingColumns();
-    MeasureWaitingWidths();
+    if (std::exchange(fitAtShow_, false)) FitColumns();
     QTableView::showEvent(e);
     if (activeWaiting_) ApplyActiveNow();
 }

@@ -178,6 +178,10 @@ private:
     // Forgets the measured width of a column (-1: of every column).
     void ForgetWidths(int col = -1);
     void ScheduleFit();
+    // Every column fitted to its texts given the width they need.
+    void FitColumns();
+    // A column's width as the grid sets it, in pixels.
+    int DesignedWidth(int col) const;
     // The active cell becomes the view's current cell, scrolled into view.
     // A grid not on the screen (its form loading, a list filled before its
     // window shows) does that when it shows: the view is laid out once,
@@ -226,9 +230,8 @@ private:
     std::vector<int> columnsToShow_;
     // Shows them, as the grid shows (before it is first laid out).
     void ShowWaitingColumns();
-    // Columns fitted to their texts, measured as the view shows.
-    std::vector<int> widthsToMeasure_;
-    void MeasureWaitingWidths();
+    // Columns fitted to their texts wait for the view to show to be measured.
+    bool fitAtShow_ = false;
     mutable std::vector<int> measured_;    // ShownWidth by column, -1: not measured
     mutable std::vector<MeasuredRows> measuredRows_;  // by column: what its last measure found
 };

@@ -349,11 +349,6 @@ TEST_F(QtTest, TheCodeFinderShowsTheRowThatEnterPicks) {
     ResetFoundationGlobals();
 }
 
-}  // namespace
-}  // namespace qttest
-
-namespace qttest {
-
 // A search that fills the list before the dialog loads: the dialog's load
 // fits the columns to the rows from what the fill noted of their texts, and
 // the window shows them at those widths; the rows are not measured again
@@ -390,4 +385,5 @@ TEST_F(QtTest, TheCodeFinderReadsItsRowsForTheirWidthsOnlyAsItFillsThem) {
     ResetFoundationGlobals();
 }
 
+}  // namespace
 }  // namespace qttest
