@@ -121,6 +121,9 @@ public:
     // Every grid whose size change waits follows it now (before a paint
     // that cannot wait for the event loop).
     static void FollowWaitingSizes();
+    // Rows changed since the event loop last turned are laid out now (the
+    // table does it as the loop turns, or at its next paint).
+    void LayOutWaitingRows() { executeDelayedItemsLayout(); }
     // Model resets and rows laid out (height, hidden) so far (for the tests).
     int resets = 0;
     int rowsLaidOut = 0;

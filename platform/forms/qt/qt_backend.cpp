@@ -65,6 +65,35 @@ void ShareActiveAndInactiveBrushes() {
     if (changed) QApplication::setPalette(shared);
 }
 
+// A window manager frames and maps a new top-level window before the X
+// server exposes it, and Qt paints a window only once it is exposed: under
+// openbox the finder's dialog waited about 5 ms for its frame, and then
+// 3-4 ms for its paint. The window paints into its backing store meanwhile,
+// once the event loop has done what the showing queued; the expose then
+// only puts those pixels on the screen. (X only: on a display that exposes
+// a window as it shows there is nothing to wait for.)
+void PaintWhileTheWindowIsFramed(QWidget* w) {
+    static const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb");
+    QWindow* handle = w->windowHandle();
+    if (!x11 || !handle || handle->isExposed()) return;
+    // A timer, not a posted call: it comes after the timers the showing
+    // started (a table's column and layout updates), so the window paints
+    // once.
+    auto* turn = new QTimer(w);
+    turn->setSingleShot(true);
+    QObject::connect(turn, &QTimer::timeout, w, [w, turn] {
+        turn->deleteLater();
+        QWindow* handle = w->windowHandle();
+        if (!w->isVisible() || !handle || handle->isExposed()) return;
+        for (GridView* g : w->findChildren<GridView*>()) g->LayOutWaitingRows();
+        // Qt paints the widgets of a window it holds mapped: it marks the
+        // window so at its expose and clears the mark as it hides.
+        w->setAttribute(Qt::WA_Mapped);
+        w->repaint();
+    });
+    turn->start(0);
+}
+
 }  // namespace
 
 QtBackend::QtBackend() {
@@ -428,6 +457,9 @@ void QtBackend::ShowWindow(FormRec& r) {
         case forms::vbMinimized: w->showMinimized(); break;
         default: w->showNormal(); break;
     }
+    // A window of its own size; a maximized one takes the screen's as the
+    // window manager maps it, and paints then.
+    if (r.form->WindowState() == forms::vbNormal) PaintWhileTheWindowIsFramed(w);
     // A window shown again (kept from its form's last load) comes up where
     // it was in the stack: it comes to the front as a new window does.
     RaiseWindow(w);

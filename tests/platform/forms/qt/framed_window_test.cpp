@@ -1,0 +1,160 @@
+// A new window paints while the window manager frames it: on X a window
+// manager takes every top-level window's map request, frames the window and
+// maps it, and only then does the X server expose it. The window's pixels are
+// ready by then; its exposure only puts them on the screen.
+//
+// Runs on a real X display (MORIQ_QT_TEST_PLATFORM=xcb, under xvfb-run); the
+// test's own connection takes the window manager's part, so it holds a map
+// request for as long as the test wants.
+#include <xcb/xcb.h>
+
+#include <QApplication>
+#include <QEvent>
+#include <QPaintEvent>
+#include <QImage>
+#include <QWidget>
+#include <QWindow>
+
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "qt_fixture.h"
+
+namespace qttest {
+namespace {
+
+// A window manager that carries out what a client asks of its windows (size,
+// place) but maps a window only when told to.
+class HoldingWindowManager {
+public:
+    HoldingWindowManager() : c_(xcb_connect(nullptr, nullptr)) {
+        if (xcb_connection_has_error(c_)) return;
+        root_ = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
+        const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT;
+        // Only one client of a display may redirect its windows: another
+        // window manager makes this fail.
+        std::unique_ptr<xcb_generic_error_t, decltype(&std::free)> error(
+            xcb_request_check(c_, xcb_change_window_attributes_checked(c_, root_, XCB_CW_EVENT_MASK, &mask)),
+            &std::free);
+        ok_ = !error;
+    }
+    ~HoldingWindowManager() { xcb_disconnect(c_); }
+    HoldingWindowManager(const HoldingWindowManager&) = delete;
+    HoldingWindowManager& operator=(const HoldingWindowManager&) = delete;
+    bool Ok() const { return ok_; }
+
+    // Takes the requests that came in: sizes and places as asked, maps held.
+    void Serve() {
+        while (xcb_generic_event_t* e = xcb_poll_for_event(c_)) {
+            switch (e->response_type & 0x7f) {
+                case XCB_MAP_REQUEST: held_.push_back(reinterpret_cast<xcb_map_request_event_t*>(e)->window); break;
+                case XCB_CONFIGURE_REQUEST: Configure(*reinterpret_cast<xcb_configure_request_event_t*>(e)); break;
+                default: break;
+            }
+            std::free(e);
+        }
+        xcb_flush(c_);
+    }
+    bool Holds(xcb_window_t w) {
+        Serve();
+        for (xcb_window_t h : held_)
+            if (h == w) return true;
+        return false;
+    }
+    void MapHeld() {
+        for (xcb_window_t w : held_) xcb_map_window(c_, w);
+        held_.clear();
+        xcb_flush(c_);
+    }
+    // What the screen shows of window `w` (its own pixels, 24 bits).
+    QImage Pixels(xcb_window_t w, QSize size) {
+        std::unique_ptr<xcb_get_image_reply_t, decltype(&std::free)> reply(
+            xcb_get_image_reply(c_,
+                                xcb_get_image(c_, XCB_IMAGE_FORMAT_Z_PIXMAP, w, 0, 0, static_cast<uint16_t>(size.width()),
+                                              static_cast<uint16_t>(size.height()), ~0u),
+                                nullptr),
+            &std::free);
+        if (!reply || reply->depth != 24) return {};
+        const QImage view(xcb_get_image_data(reply.get()), size.width(), size.height(), size.width() * 4,
+                          QImage::Format_RGB32);
+        return view.copy();
+    }
+
+private:
+    void Configure(const xcb_configure_request_event_t& r) {
+        std::vector<uint32_t> values;
+        const uint16_t m = r.value_mask;
+        if (m & XCB_CONFIG_WINDOW_X) values.push_back(static_cast<uint32_t>(r.x));
+        if (m & XCB_CONFIG_WINDOW_Y) values.push_back(static_cast<uint32_t>(r.y));
+        if (m & XCB_CONFIG_WINDOW_WIDTH) values.push_back(r.width);
+        if (m & XCB_CONFIG_WINDOW_HEIGHT) values.push_back(r.height);
+        if (m & XCB_CONFIG_WINDOW_BORDER_WIDTH) values.push_back(r.border_width);
+        if (m & XCB_CONFIG_WINDOW_SIBLING) values.push_back(r.sibling);
+        if (m & XCB_CONFIG_WINDOW_STACK_MODE) values.push_back(r.stack_mode);
+        xcb_configure_window(c_, r.window, m, values.data());
+    }
+    xcb_connection_t* c_;
+    xcb_window_t root_ = 0;
+    bool ok_ = false;
+    std::vector<xcb_window_t> held_;
+};
+
+// Paints of a window as a whole (over its whole extent; the opaque views in
+// it left out), before and after its exposure. A text box's blinking caret
+// repaints the window's background under the box only.
+struct WholePaints : QObject {
+    explicit WholePaints(QWidget* w) : win(w) {}
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o == win && e->type() == QEvent::Paint &&
+            static_cast<QPaintEvent*>(e)->region().boundingRect() == win->rect()) {
+            const bool exposed = win->windowHandle() && win->windowHandle()->isExposed();
+            ++(exposed ? afterExposure : beforeExposure);
+        }
+        return false;
+    }
+    QWidget* win;
+    int beforeExposure = 0;
+    int afterExposure = 0;
+};
+
+TEST_F(QtTest, ANewWindowIsPaintedWhileTheWindowManagerFramesIt) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs an X display";
+    HoldingWindowManager wm;
+    if (!wm.Ok()) GTEST_SKIP() << "another window manager runs on this display";
+    auto& f = AllKinds();
+    f.Load();
+    FillGrid(f.sps);
+    QWidget* win = ui->WindowOf(f);
+    ASSERT_NE(win, nullptr);
+    WholePaints paints(win);
+    win->installEventFilter(&paints);
+    f.Show();
+    const auto id = static_cast<xcb_window_t>(win->winId());
+    // The map waits with the window manager; the window paints meanwhile.
+    ASSERT_TRUE(WaitFor([&] { return wm.Holds(id) && paints.beforeExposure > 0; }))
+        << "held: " << wm.Holds(id) << ", paints before the exposure: " << paints.beforeExposure;
+    EXPECT_FALSE(win->windowHandle()->isExposed());
+    wm.MapHeld();
+    ASSERT_TRUE(WaitFor([&] {
+        wm.Serve();
+        return win->windowHandle()->isExposed();
+    }));
+    ASSERT_TRUE(WaitForQuiet(win));
+    win->removeEventFilter(&paints);
+    EXPECT_EQ(paints.afterExposure, 0) << "the window was painted again once exposed";
+    // What the screen shows is the window as painted.
+    const QImage screen = wm.Pixels(id, win->size());
+    ASSERT_FALSE(screen.isNull());
+    const QImage painted = win->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(screen.size(), painted.size());
+    int differ = 0;
+    for (int y = 0; y < screen.height(); ++y)
+        for (int x = 0; x < screen.width(); ++x)
+            if ((screen.pixel(x, y) & 0xffffffu) != (painted.pixel(x, y) & 0xffffffu)) ++differ;
+    // The text box's blinking caret may be on in one and off in the other.
+    EXPECT_LT(differ, screen.width() * screen.height() / 100) << differ << " pixels differ";
+}
+
+}  // namespace
+}  // namespace qttest
