@@ -310,7 +310,8 @@ void TillSession::MakeSandbox() {
     const std::string tool = Quoted(MORIQ_SANDBOX_TOOL);
     std::string out = Run(tool + " write-config 2>&1", &status);
     ASSERT_EQ(status, 0) << out;
-    out = Run(tool + " create 2>&1", &status);
+    const std::string goods = sandboxGoods > 0 ? " --goods " + std::to_string(sandboxGoods) : "";
+    out = Run(tool + " create" + goods + " 2>&1", &status);
     ASSERT_EQ(status, 0) << out;
 }
 

@@ -67,6 +67,9 @@ public:
     // `outputFolder`: a folder of its own under the program's screens folder,
     // for a program whose tests run side by side ("" for the folder itself).
     explicit TillSession(const std::string& outputFolder = "");
+    // The goods of the sandboxes made from then on (0: the demo's own count);
+    // a program set at a shop's size sets it before its first till starts.
+    static inline int sandboxGoods = 0;
     ~TillSession();
     TillSession(const TillSession&) = delete;
     TillSession& operator=(const TillSession&) = delete;
