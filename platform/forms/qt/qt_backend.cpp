@@ -5,6 +5,7 @@
 #include <utility>
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QClipboard>
 #include <QPalette>
 #include <QScrollBar>
@@ -92,6 +93,18 @@ void PaintWhileTheWindowIsFramed(QWidget* w) {
         w->repaint();
     });
     turn->start(0);
+}
+
+// Qt's X backing store makes the X server finish reading the pixels it put
+// on the screen last (a round trip) before it paints over them. A window
+// shown again would wait so at its first paint, just as the window manager
+// maps it and the server is busiest: a hidden window waits for it at once.
+void SettleLastFlush(QWidget* w) {
+    static const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb");
+    QBackingStore* store = x11 ? w->backingStore() : nullptr;
+    if (!store || store->size().isEmpty()) return;
+    store->beginPaint(QRegion(QRect(QPoint(), store->size())));
+    store->endPaint();
 }
 
 }  // namespace
@@ -382,6 +395,7 @@ void QtBackend::Withdraw(FormRec& r) {
     r.window->Detach();
     HandKeyboardOn(r.window, r.owner);
     r.window->hide();
+    SettleLastFlush(r.window);
 }
 
 void QtBackend::Discard(std::unique_ptr<FormRec> r, bool now) {
@@ -478,6 +492,7 @@ void QtBackend::FormHidden(Form& f) {
     if (FormRec* r = Rec(f)) {
         HandKeyboardOn(r->window, r->owner);
         r->window->hide();
+        SettleLastFlush(r->window);
     }
     if (auto loop = modalLoops_.find(&f); loop != modalLoops_.end()) loop->second->quit();
 }

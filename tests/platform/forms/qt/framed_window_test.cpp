@@ -1,7 +1,8 @@
 // A new window paints while the window manager frames it: on X a window
 // manager takes every top-level window's map request, frames the window and
 // maps it, and only then does the X server expose it. The window's pixels are
-// ready by then; its exposure only puts them on the screen.
+// ready by then; its exposure only puts them on the screen. A window shown
+// again paints so without asking the X server anything first.
 //
 // Runs on a real X display (MORIQ_QT_TEST_PLATFORM=xcb, under xvfb-run); the
 // test's own connection takes the window manager's part, so it holds a map
@@ -15,8 +16,12 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "qt_fixture.h"
@@ -54,6 +59,16 @@ public:
             }
             std::free(e);
         }
+        xcb_flush(c_);
+    }
+    // While the server is held, it serves this connection only: any other
+    // client asking it something waits until it is let go.
+    void HoldServer() {
+        xcb_grab_server(c_);
+        std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
+    }
+    void LetServerGo() {
+        xcb_ungrab_server(c_);
         xcb_flush(c_);
     }
     bool Holds(xcb_window_t w) {
@@ -154,6 +169,80 @@ TEST_F(QtTest, ANewWindowIsPaintedWhileTheWindowManagerFramesIt) {
             if ((screen.pixel(x, y) & 0xffffffu) != (painted.pixel(x, y) & 0xffffffu)) ++differ;
     // The text box's blinking caret may be on in one and off in the other.
     EXPECT_LT(differ, screen.width() * screen.height() / 100) << differ << " pixels differ";
+}
+
+// A window shown again (a dialog closed and opened anew) paints while the
+// window manager frames it without asking the X server anything first: the
+// server is busiest then, with the window manager's work. Held by another
+// client, the server answers nobody else, so a paint that asks it something
+// ends only once the server is let go.
+TEST_F(QtTest, AWindowShownAgainPaintsWithoutWaitingForTheXServer) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs an X display";
+    HoldingWindowManager wm;
+    if (!wm.Ok()) GTEST_SKIP() << "another window manager runs on this display";
+    auto& f = AllKinds();
+    f.Load();
+    FillGrid(f.sps);
+    QWidget* win = ui->WindowOf(f);
+    ASSERT_NE(win, nullptr);
+    f.Show();
+    const auto id = static_cast<xcb_window_t>(win->winId());
+    ASSERT_TRUE(WaitFor([&] { return wm.Holds(id); }));
+    wm.MapHeld();
+    ASSERT_TRUE(WaitFor([&] {
+        wm.Serve();
+        return win->windowHandle()->isExposed();
+    }));
+    // Its pixels on the screen, as a closed dialog leaves them.
+    ASSERT_TRUE(WaitForQuiet(win));
+    f.Unload();
+    ASSERT_TRUE(WaitFor([&] { return !win->windowHandle()->isExposed(); }));
+    f.Load();
+    FillGrid(f.sps);
+    ASSERT_EQ(ui->WindowOf(f), win) << "the window is kept from one load to the next";
+    WholePaints paints(win);
+    win->installEventFilter(&paints);
+    f.Show();
+    // The showing is sent; the server is held before the window paints.
+    wm.HoldServer();
+    std::mutex m;
+    std::condition_variable cv;
+    bool painted = false, letGo = false;
+    // Let go once the window painted, or after a while when its paint waits
+    // for the server: it can end then.
+    std::thread holder([&] {
+        std::unique_lock lock(m);
+        cv.wait_for(lock, std::chrono::seconds(20), [&] { return painted; });
+        letGo = true;
+        wm.LetServerGo();
+    });
+    bool paintedWhileHeld = false;
+    const bool paintedAtAll = WaitFor(
+        [&] {
+            if (paints.beforeExposure == 0) return false;
+            std::lock_guard lock(m);
+            paintedWhileHeld = !letGo;
+            painted = true;
+            cv.notify_all();
+            return true;
+        },
+        60000);
+    {
+        std::lock_guard lock(m);
+        painted = true;
+        cv.notify_all();
+    }
+    holder.join();
+    win->removeEventFilter(&paints);
+    ASSERT_TRUE(paintedAtAll) << "the window did not paint before its exposure";
+    EXPECT_TRUE(paintedWhileHeld) << "the window waited for the X server before it painted";
+    ASSERT_TRUE(WaitFor([&] { return wm.Holds(id); }));
+    wm.MapHeld();
+    ASSERT_TRUE(WaitFor([&] {
+        wm.Serve();
+        return win->windowHandle()->isExposed();
+    }));
+    ASSERT_TRUE(WaitForQuiet(win));
 }
 
 }  // namespace
