@@ -45,10 +45,6 @@ void ResultText(sqlite3_context* ctx, const std::string& s) {
     sqlite3_result_text(ctx, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
 }
 
-void IsNull(sqlite3_context* ctx, int, sqlite3_value** v) {
-    sqlite3_result_value(ctx, sqlite3_value_type(v[0]) == SQLITE_NULL ? v[1] : v[0]);
-}
-
 void Len(sqlite3_context* ctx, int, sqlite3_value** v) {
     if (sqlite3_value_type(v[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
     sqlite3_result_int64(ctx, TsqlLen(Text(v[0])));
@@ -229,7 +225,6 @@ long long TsqlLen(std::string_view text) {
 
 void RegisterTsqlFunctions(sqlite3* db) {
     RegisterTsqlComparisons(db);
-    Define(db, "tsql_isnull", 2, IsNull);
     Define(db, "tsql_len", 1, Len);
     Define(db, "tsql_left", 2, Left);
     Define(db, "tsql_right", 2, Right);

@@ -4,7 +4,7 @@
 //   blanks (the schema gives it to every text column);
 // - like(): T-SQL LIKE with %, _, [abc], [a-z], [^a] ("[[]" is a literal "["),
 //   ignoring letter case;
-// - tsql_isnull, tsql_len (characters, trailing blanks not counted),
+// - tsql_len (characters, trailing blanks not counted),
 //   tsql_left, tsql_right, tsql_getdate (the program's clock),
 //   tsql_convert(type text, value[, style]), tsql_add (T-SQL "+": texts join,
 //   numbers add), tsql_charindex, tsql_isnumeric.

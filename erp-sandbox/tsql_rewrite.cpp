@@ -16,7 +16,7 @@ using namespace tsql;
 
 const std::map<std::string, std::string, std::less<>>& FunctionNames() {
     static const std::map<std::string, std::string, std::less<>> names{
-        {"isnull", "tsql_isnull"},       {"len", "tsql_len"},         {"left", "tsql_left"},
+        {"isnull", "ifnull"},            {"len", "tsql_len"},         {"left", "tsql_left"},
         {"right", "tsql_right"},         {"getdate", "tsql_getdate"}, {"charindex", "tsql_charindex"},
         {"isnumeric", "tsql_isnumeric"}, {"convert", "tsql_convert"}};
     return names;

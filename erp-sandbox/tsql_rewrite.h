@@ -3,12 +3,15 @@
 // the same meaning (with the functions of tsql_functions.h):
 //
 //   RewriteTsql("select top 1 isnull(Name,'') + '-' from dbo.T with (nolock) where Code = N'A'")
-//   == "select  tsql_add(tsql_isnull(Name,''), '-') from T  where Code = 'A' collate TSQL limit 1 "
+//   == "select  tsql_add(ifnull(Name,''), '-') from T  where Code = 'A' collate TSQL limit 1 "
 //
 // - "top n" (also "top (n)") becomes a limit at the end of its select;
 // - binary "+" becomes tsql_add (texts join, numbers add);
-// - isnull, len, left, right, getdate, convert, charindex, isnumeric become
-//   their tsql_ functions (convert's type becomes a text argument);
+// - isnull becomes SQLite's own ifnull (the same answer: the first value
+//   unless it is NULL; SQLite computes it in the statement, without a
+//   function call per row); len, left, right, getdate, convert, charindex,
+//   isnumeric become their tsql_ functions (convert's type becomes a text
+//   argument);
 // - cast(x as type) becomes tsql_convert('type', x), so that a cast to a
 //   date reads a date (SQLite's own cast would read "2026-12-12" as 2026);
 // - "case ... end" is one operand of "+" ("case ... end + 'c'" joins);

@@ -85,6 +85,7 @@ TEST_F(SandboxTsql, StatementsAnswerAsSqlServerWould) {
          "M000004"},
         // isnull, ISNULL, functions.
         {"isnull of NULL", "select isnull(null, 'x')", "x"},
+        {"isnull of a value keeps the value", "select isnull(5, 'x')", 5},
         {"ISNULL in capitals", "select ISNULL(ON_ID, '?') from Comm_Member where MID = 'M000001'", ""},
         {"isnull of a missing row's sum",
          "select isnull((select sum(Qty) from JeGoM where "
@@ -204,7 +205,7 @@ TEST_F(SandboxTsql, ManagementDatabaseComparesTheSameWay) {
 TEST(SandboxRewrite, TopPlusAndFunctionsBecomeSqlite) {
     EXPECT_EQ(erp_sandbox::RewriteTsql("select top 1 isnull(Name,'') + '-' from "
                                        "dbo.T with (nolock) where Code = N'A'"),
-              "select  tsql_add(tsql_isnull(Name,''), '-') from T  where Code = "
+              "select  tsql_add(ifnull(Name,''), '-') from T  where Code = "
               "'A' collate TSQL limit 1 ");
     EXPECT_EQ(erp_sandbox::RewriteTsql("select cast(getdate() as date), case when a = 1 then 'x' end + 'y'"),
               "select tsql_convert('date',tsql_getdate()), tsql_add(case when a = 1 then 'x' end, 'y')");
