@@ -180,7 +180,23 @@ bool EnsureGoodsTextIndex(SqliteDb& db) noexcept {
     }
 }
 
-std::string WithGoodsCandidates(std::string_view statement, bool textIndex) {
+bool GoodsTextIndexNarrows(SqliteDb& db, const std::string& text) noexcept {
+    try {
+        // Goods_Text's ids count up from 1: the last is about how many texts
+        // it holds.
+        const long long texts = Count(db, "select ifnull(max(Id), 0) from Goods_Text");
+        const long long limit = texts / 4 + 1;
+        const db::ResultSet found = db.Query(
+            "select count(*) from (select 1 from Goods_Text_Index where Goods_Text_Index match ? limit ?)",
+            {db::Value("\"" + text + "\""), db::Value(limit)});
+        return found.rows.empty() || found.rows[0][0].Number() < static_cast<double>(limit);
+    } catch (...) {
+        return true;
+    }
+}
+
+std::string WithGoodsCandidates(std::string_view statement, bool textIndex,
+                                const std::function<bool(const std::string& text)>& narrows) {
     const std::string text(statement);
     // Only a statement naming both tables and the maker's name is looked at
     // closer (and never a long one: the pattern match recurses per character).
@@ -206,6 +222,7 @@ std::string WithGoodsCandidates(std::string_view statement, bool textIndex) {
     if (pattern != maker) return text;
     std::string codes;
     const std::string typed = textIndex && Same(owner, a) && Same(column, "Barcode") ? IndexedText(pattern) : "";
+    if (!typed.empty() && narrows && !narrows(Tail(typed))) return text;
     if (!typed.empty()) {
         codes = "select T.G_Code from Goods_Text_Index cross join Goods_Text T on T.Id = Goods_Text_Index.rowid "
                 "where Goods_Text_Index match '\"" + Tail(typed) + "\"' and T.Admin_Code = " + company +

@@ -38,6 +38,7 @@
 // Any statement not of this shape -- other tables, another join condition,
 // a where clause that is not a chain of "and"s ending in the "like ... or
 // G_JeaJoChe like ..." group -- is answered unchanged.
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -47,8 +48,19 @@ class SqliteDb;
 
 // The statement with the goods-code condition in front of its where clause,
 // or the statement as it is. `textIndex`: the database has the goods text
-// index.
-std::string WithGoodsCandidates(std::string_view statement, bool textIndex = false);
+// index. `narrows` (when given) says whether the index, asked for a text,
+// leaves out most goods (GoodsTextIndexNarrows); where it does not, the
+// statement stays as it is: a text every barcode holds (their country and
+// maker prefix, "88010") makes the index read every goods, and costs more
+// than the statement's own scan.
+std::string WithGoodsCandidates(std::string_view statement, bool textIndex = false,
+                                const std::function<bool(const std::string& text)>& narrows = {});
+
+// Whether the goods text index of `db`, asked for `text` (3 or more ASCII
+// letters, digits or "-"), finds fewer texts than a quarter of all it
+// holds. It counts no further than that, so a text found everywhere costs
+// a quarter of the index's work for it. Any failure answers true.
+bool GoodsTextIndexNarrows(SqliteDb& db, const std::string& text) noexcept;
 
 // Makes the goods text index of a company database that has the goods
 // tables and not yet the index (a sandbox made before it), filled from the

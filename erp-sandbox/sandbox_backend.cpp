@@ -74,10 +74,13 @@ struct NamedFailure : db::Error {
 class RewriteCache {
 public:
     // The SQLite text of one statement (rewritten now when new).
-    const std::string& Of(const std::string& sql, bool goodsTextIndex) {
+    // `db`: where it runs (the goods search asks its text index how far a
+    // text narrows the goods).
+    const std::string& Of(const std::string& sql, bool goodsTextIndex, SqliteDb& db) {
         const auto found = statements_.find(sql);
         if (found != statements_.end()) return found->second;
-        return Put(statements_, sql, Rewritten(WithGoodsCandidates(sql, goodsTextIndex)));
+        const auto narrows = [&db](const std::string& text) { return GoodsTextIndexNarrows(db, text); };
+        return Put(statements_, sql, Rewritten(WithGoodsCandidates(sql, goodsTextIndex, narrows)));
     }
     // A whole text as the program sent it that is one plain statement (no
     // procedure call, no batch), with its SQLite text: the next time it
@@ -321,7 +324,7 @@ private:
             if (statements.size() <= 1) {
                 const std::string& one = statements.empty() ? sql : statements[0];
                 if (ParseProcedureCall(one)) return RunOne(one);
-                const std::string& text = handle_.rewrites->Of(one, handle_.goodsTextIndex);
+                const std::string& text = handle_.rewrites->Of(one, handle_.goodsTextIndex, db_);
                 handle_.rewrites->KeepPlain(sql, text);
                 NoteRun(text);
                 return db_.Query(text);
@@ -355,7 +358,7 @@ private:
             ProcContext ctx{db_, database_};
             return (*procedure)(ctx, call->args);
         }
-        return db_.Query(handle_.rewrites->Of(sql, handle_.goodsTextIndex));
+        return db_.Query(handle_.rewrites->Of(sql, handle_.goodsTextIndex, db_));
     }
 
     // Runs `run`; a failure names `statement`, so that the message says what

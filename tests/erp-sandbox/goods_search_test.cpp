@@ -161,6 +161,32 @@ std::vector<std::string> FoundCodes(const std::string& text) {
     return codes;
 }
 
+// A text every barcode holds (the demo's barcodes all begin with "88010")
+// is searched without the index, which would read every goods for it; a
+// text found in a few barcodes still reads the index. Either way the rows
+// are those of the plain statement (checked above for both forms).
+TEST_F(SandboxGoodsSearch, TheIndexIsReadOnlyForATextThatNarrowsTheGoods) {
+    erp_sandbox::SqliteDb company(dir.path() / "Moriq_pelmardoxi.sqlite", false);
+    const auto narrows = [&](const std::string& text) { return erp_sandbox::GoodsTextIndexNarrows(company, text); };
+    const struct {
+        const char* typed;
+        bool indexed;
+    } cases[] = {{"88010", false}, {"880100", false}, {"8801000000012", true}, {"XB-7701", true}, {"zzzz", true}};
+    for (const auto& c : cases) {
+        const std::string sql = FinderStatement("A.Barcode", c.typed);
+        const std::string searched = erp_sandbox::WithGoodsCandidates(sql, true, narrows);
+        EXPECT_EQ(Indexed(searched), c.indexed) << c.typed;
+        if (!c.indexed) {
+            EXPECT_EQ(searched, sql) << c.typed;
+        }
+    }
+    // The program's connection takes the same road: "88010" lists every
+    // goods of the company whose barcode holds it.
+    const auto all = Rows(company.Query(erp_sandbox::RewriteTsql(FinderStatement("A.Barcode", "88010"))));
+    EXPECT_GT(all.size(), 900u);
+    EXPECT_EQ(FoundCodes("88010").size(), all.size());
+}
+
 // Goods the till registers itself (a discount line's goods) are found at
 // once, and a barcode taken away is no longer.
 TEST_F(SandboxGoodsSearch, GoodsRegisteredThroughTheProgramAreFound) {
