@@ -66,6 +66,12 @@ void ShareActiveAndInactiveBrushes() {
     if (changed) QApplication::setPalette(shared);
 }
 
+// Whether the windows are on an X display (the xcb platform).
+bool OnX11() {
+    static const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb");
+    return x11;
+}
+
 // A window manager frames and maps a new top-level window before the X
 // server exposes it, and Qt paints a window only once it is exposed: under
 // openbox the finder's dialog waited about 5 ms for its frame, and then
@@ -74,9 +80,8 @@ void ShareActiveAndInactiveBrushes() {
 // only puts those pixels on the screen. (X only: on a display that exposes
 // a window as it shows there is nothing to wait for.)
 void PaintWhileTheWindowIsFramed(QWidget* w) {
-    static const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb");
     QWindow* handle = w->windowHandle();
-    if (!x11 || !handle || handle->isExposed()) return;
+    if (!OnX11() || !handle || handle->isExposed()) return;
     // A timer, not a posted call: it comes after the timers the showing
     // started (a table's column and layout updates), so the window paints
     // once.
@@ -100,8 +105,7 @@ void PaintWhileTheWindowIsFramed(QWidget* w) {
 // shown again would wait so at its first paint, just as the window manager
 // maps it and the server is busiest: a hidden window waits for it at once.
 void SettleLastFlush(QWidget* w) {
-    static const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb");
-    QBackingStore* store = x11 ? w->backingStore() : nullptr;
+    QBackingStore* store = OnX11() ? w->backingStore() : nullptr;
     if (!store || store->size().isEmpty()) return;
     store->beginPaint(QRegion(QRect(QPoint(), store->size())));
     store->endPaint();

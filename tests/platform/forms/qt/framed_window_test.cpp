@@ -82,6 +82,16 @@ public:
         held_.clear();
         xcb_flush(c_);
     }
+    // Maps the windows held, then waits until `win` is exposed and its
+    // paints are done.
+    bool MapHeldAndSettle(QWidget* win) {
+        MapHeld();
+        return WaitFor([&] {
+                   Serve();
+                   return win->windowHandle()->isExposed();
+               }) &&
+               WaitForQuiet(win);
+    }
     // What the screen shows of window `w` (its own pixels, 24 bits).
     QImage Pixels(xcb_window_t w, QSize size) {
         std::unique_ptr<xcb_get_image_reply_t, decltype(&std::free)> reply(
@@ -150,12 +160,7 @@ TEST_F(QtTest, ANewWindowIsPaintedWhileTheWindowManagerFramesIt) {
     ASSERT_TRUE(WaitFor([&] { return wm.Holds(id) && paints.beforeExposure > 0; }))
         << "held: " << wm.Holds(id) << ", paints before the exposure: " << paints.beforeExposure;
     EXPECT_FALSE(win->windowHandle()->isExposed());
-    wm.MapHeld();
-    ASSERT_TRUE(WaitFor([&] {
-        wm.Serve();
-        return win->windowHandle()->isExposed();
-    }));
-    ASSERT_TRUE(WaitForQuiet(win));
+    ASSERT_TRUE(wm.MapHeldAndSettle(win));
     win->removeEventFilter(&paints);
     EXPECT_EQ(paints.afterExposure, 0) << "the window was painted again once exposed";
     // What the screen shows is the window as painted.
@@ -188,13 +193,8 @@ TEST_F(QtTest, AWindowShownAgainPaintsWithoutWaitingForTheXServer) {
     f.Show();
     const auto id = static_cast<xcb_window_t>(win->winId());
     ASSERT_TRUE(WaitFor([&] { return wm.Holds(id); }));
-    wm.MapHeld();
-    ASSERT_TRUE(WaitFor([&] {
-        wm.Serve();
-        return win->windowHandle()->isExposed();
-    }));
     // Its pixels on the screen, as a closed dialog leaves them.
-    ASSERT_TRUE(WaitForQuiet(win));
+    ASSERT_TRUE(wm.MapHeldAndSettle(win));
     f.Unload();
     ASSERT_TRUE(WaitFor([&] { return !win->windowHandle()->isExposed(); }));
     f.Load();
@@ -207,12 +207,12 @@ TEST_F(QtTest, AWindowShownAgainPaintsWithoutWaitingForTheXServer) {
     wm.HoldServer();
     std::mutex m;
     std::condition_variable cv;
-    bool painted = false, letGo = false;
+    bool waited = false, letGo = false;
     // Let go once the window painted, or after a while when its paint waits
     // for the server: it can end then.
     std::thread holder([&] {
         std::unique_lock lock(m);
-        cv.wait_for(lock, std::chrono::seconds(20), [&] { return painted; });
+        cv.wait_for(lock, std::chrono::seconds(20), [&] { return waited; });
         letGo = true;
         wm.LetServerGo();
     });
@@ -222,14 +222,12 @@ TEST_F(QtTest, AWindowShownAgainPaintsWithoutWaitingForTheXServer) {
             if (paints.beforeExposure == 0) return false;
             std::lock_guard lock(m);
             paintedWhileHeld = !letGo;
-            painted = true;
-            cv.notify_all();
             return true;
         },
         60000);
     {
         std::lock_guard lock(m);
-        painted = true;
+        waited = true;
         cv.notify_all();
     }
     holder.join();
@@ -237,12 +235,7 @@ TEST_F(QtTest, AWindowShownAgainPaintsWithoutWaitingForTheXServer) {
     ASSERT_TRUE(paintedAtAll) << "the window did not paint before its exposure";
     EXPECT_TRUE(paintedWhileHeld) << "the window waited for the X server before it painted";
     ASSERT_TRUE(WaitFor([&] { return wm.Holds(id); }));
-    wm.MapHeld();
-    ASSERT_TRUE(WaitFor([&] {
-        wm.Serve();
-        return win->windowHandle()->isExposed();
-    }));
-    ASSERT_TRUE(WaitForQuiet(win));
+    ASSERT_TRUE(wm.MapHeldAndSettle(win));
 }
 
 }  // namespace
