@@ -42,7 +42,23 @@ inline void Keep(const T& value) {
 struct PairResult {
     double ours_ns = 0;       // median time of one operation
     double reference_ns = 0;  // the same for the reference
+    // Each round's times, in the order of the rounds: a round runs both sides
+    // one right after the other.
+    std::vector<double> ours_rounds, reference_rounds;
     double Ratio() const { return reference_ns > 0 ? ours_ns / reference_ns : 0; }
+    // The median over the rounds of `f(ours, reference)`, each round's two
+    // times taken together. A machine whose speed changes in spells (a shared
+    // host) runs both sides of a round at about the same speed, where the
+    // medians of the two sides taken apart may each come from another spell.
+    template <class F>
+    double RoundsMedian(F f) const {
+        std::vector<double> values;
+        for (std::size_t i = 0; i < ours_rounds.size() && i < reference_rounds.size(); ++i)
+            values.push_back(f(ours_rounds[i], reference_rounds[i]));
+        if (values.empty()) return f(ours_ns, reference_ns);
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    }
 };
 
 // The misses of this program so far, one text each.
@@ -152,7 +168,7 @@ private:
                 ours_ns.push_back(ours());
             }
         }
-        PairResult result{Median(ours_ns), Median(reference_ns)};
+        PairResult result{Median(ours_ns), Median(reference_ns), ours_ns, reference_ns};
         const bool met = !target.met || target.met(result);
         std::printf("%-40s %14s %14s %8.2fx  %s%s\n", name.c_str(), Format(result.ours_ns, bytes).c_str(),
                     Format(result.reference_ns, bytes).c_str(), result.Ratio(), target.text.c_str(),

@@ -25,7 +25,12 @@
 // 100,000 goods (`88010`) within 100 ms of the Enter or, where its statement
 // takes longer, within 1.2x of it, then Ctrl+End painted within 100 ms, and
 // the program's resident memory after ten such lists, each closed, within
-// 30 MB of what it was before them.
+// 30 MB of what it was before them. A screen is judged round by round: a
+// round runs it and its statement one right after the other, and the median
+// over the rounds of how far it came over its limit against its own round's
+// statement must be 0 or less (on a shared host, work on memory runs up to
+// three times slower in spells of a fraction of a second or more: the
+// medians of the two sides taken apart could each come from another spell).
 // FILL_SCREENS='member;finder 1,000' runs only the screens whose names hold one
 // of those texts, FILL_SIDES=window (or headless) only that side: for profiling.
 #include <stdlib.h>
@@ -156,8 +161,9 @@ struct Screen {
     std::function<double()> timedClick = {};
     // For the stock screen: its company file, for the floor pair.
     std::filesystem::path floorFile = {};
-    // A limit of its own against its statement (else Limit's), and its text.
-    std::function<double(const bench::PairResult&)> limit = {};
+    // A limit of its own against its statement's time (else Limit's), and its
+    // text.
+    std::function<double(double)> limit = {};
     std::string limitText = {};
     // For a finder whose last list is then run through with Ctrl+End: the
     // nanoseconds from that key to the last paint it caused, each list.
@@ -483,11 +489,11 @@ int Walk(db::Connection& bare, const std::string& sql) {
 
 // The target of a screen against its statement: 1.5 times the statement, or
 // the statement and 16 ms, whichever is more.
-double Limit(const bench::PairResult& r) { return std::max(1.5 * r.reference_ns, r.reference_ns + 16e6); }
+double Limit(double statementNs) { return std::max(1.5 * statementNs, statementNs + 16e6); }
 constexpr const char* kLimitText = "<= 1.5x or +16 ms";
 // A list far longer than a screen: painted within 100 ms of the Enter, or
 // where its statement alone takes longer, within 1.2 times the statement.
-double LongListLimit(const bench::PairResult& r) { return std::max(100e6, 1.2 * r.reference_ns); }
+double LongListLimit(double statementNs) { return std::max(100e6, 1.2 * statementNs); }
 constexpr const char* kLongListText = "<= 100 ms or 1.2x";
 constexpr double kCtrlEndLimitMs = 100;
 constexpr double kTenListsLimitMb = 30;
@@ -532,17 +538,26 @@ bool RunScreens(const std::string& title, std::vector<Screen> screens, Measured&
             return ns;
         };
         // (The headless side: from the click to its return.)
-        const auto limit = s.limit ? s.limit : Limit;
+        const std::function<double(double)> limit = s.limit ? s.limit : Limit;
+        // Each round's screen against its own round's statement: how far over
+        // its limit it came, the median of the rounds (the machine's speed
+        // changes in spells; the two runs of a round share one).
+        auto over = [limit](const bench::PairResult& r) {
+            return r.RoundsMedian([&limit](double ours, double statement) { return ours - limit(statement); });
+        };
         const bench::Target target =
             judged ? bench::Target{s.limit ? s.limitText : kLimitText,
-                                   [limit](const bench::PairResult& r) { return r.ours_ns <= limit(r); }}
+                                   [over](const bench::PairResult& r) { return over(r) <= 0; }}
                    : bench::Target::Information();
         const bench::PairResult r = s.timedClick
                                         ? table.RunSelfTimed(s.name + " vs statement", timedOurs, reference, target)
                                         : table.Run(s.name + " vs statement", 1, 0, ours, reference, target);
         m.results[s.name] = r;
         m.rows[s.name] = rows;
-        std::printf("  (grid rows: %d; statement rows: %d; limit %.2f ms)\n", rows, walked, limit(r) / 1e6);
+        std::printf("  (grid rows: %d; statement rows: %d; each round against its own statement: %.2fx, %+.2f ms "
+                    "from its limit, medians of the rounds)\n",
+                    rows, walked, r.RoundsMedian([](double ours, double statement) { return ours / statement; }),
+                    over(r) / 1e6);
         if (s.ctrlEnd && !s.ctrlEnd->empty()) {
             std::vector<double> ends = *s.ctrlEnd;
             std::sort(ends.begin(), ends.end());
