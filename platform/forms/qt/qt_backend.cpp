@@ -111,6 +111,14 @@ void SettleLastFlush(QWidget* w) {
     store->endPaint();
 }
 
+// A form's window hidden: the keyboard goes back to its owner first, and the
+// window settles its last flush at once.
+void HideWindow(QWidget* window, QWidget* owner) {
+    HandKeyboardOn(window, owner);
+    window->hide();
+    SettleLastFlush(window);
+}
+
 }  // namespace
 
 QtBackend::QtBackend() {
@@ -397,9 +405,7 @@ void QtBackend::Withdraw(FormRec& r) {
         if (dblClicked_ == c) dblClicked_ = nullptr;
     }
     r.window->Detach();
-    HandKeyboardOn(r.window, r.owner);
-    r.window->hide();
-    SettleLastFlush(r.window);
+    HideWindow(r.window, r.owner);
 }
 
 void QtBackend::Discard(std::unique_ptr<FormRec> r, bool now) {
@@ -493,11 +499,7 @@ void QtBackend::ShowPendingWindows() {
 }
 
 void QtBackend::FormHidden(Form& f) {
-    if (FormRec* r = Rec(f)) {
-        HandKeyboardOn(r->window, r->owner);
-        r->window->hide();
-        SettleLastFlush(r->window);
-    }
+    if (FormRec* r = Rec(f)) HideWindow(r->window, r->owner);
     if (auto loop = modalLoops_.find(&f); loop != modalLoops_.end()) loop->second->quit();
 }
 

@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -143,28 +144,46 @@ struct WholePaints : QObject {
     int afterExposure = 0;
 };
 
-TEST_F(QtTest, ANewWindowIsPaintedWhileTheWindowManagerFramesIt) {
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs an X display";
-    HoldingWindowManager wm;
-    if (!wm.Ok()) GTEST_SKIP() << "another window manager runs on this display";
+// The tests below run on an X display whose windows no other window manager
+// takes: the test's own connection holds their maps (`wm`).
+class FramedWindowTest : public QtTest {
+protected:
+    void SetUp() override {
+        QtTest::SetUp();
+        if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs an X display";
+        wm.emplace();
+        if (!wm->Ok()) GTEST_SKIP() << "another window manager runs on this display";
+    }
+    void TearDown() override {
+        wm.reset();
+        QtTest::TearDown();
+    }
+    // The form of every kind of control loaded, its grid filled: its window.
+    QWidget* LoadWithRows(Frm_AllKinds& f) {
+        f.Load();
+        FillGrid(f.sps);
+        return ui->WindowOf(f);
+    }
+    std::optional<HoldingWindowManager> wm;
+};
+
+TEST_F(FramedWindowTest, ANewWindowIsPaintedWhileTheWindowManagerFramesIt) {
     auto& f = AllKinds();
-    f.Load();
-    FillGrid(f.sps);
-    QWidget* win = ui->WindowOf(f);
+    QWidget* win = LoadWithRows(f);
     ASSERT_NE(win, nullptr);
     WholePaints paints(win);
     win->installEventFilter(&paints);
     f.Show();
     const auto id = static_cast<xcb_window_t>(win->winId());
     // The map waits with the window manager; the window paints meanwhile.
-    ASSERT_TRUE(WaitFor([&] { return wm.Holds(id) && paints.beforeExposure > 0; }))
-        << "held: " << wm.Holds(id) << ", paints before the exposure: " << paints.beforeExposure;
+    ASSERT_TRUE(WaitFor([&] { return wm->Holds(id) && paints.beforeExposure > 0; }))
+        << "held: " << wm->Holds(id) << ", paints before the exposure: " << paints.beforeExposure;
     EXPECT_FALSE(win->windowHandle()->isExposed());
-    ASSERT_TRUE(wm.MapHeldAndSettle(win));
+    ASSERT_TRUE(wm->MapHeldAndSettle(win));
     win->removeEventFilter(&paints);
     EXPECT_EQ(paints.afterExposure, 0) << "the window was painted again once exposed";
     // What the screen shows is the window as painted.
-    const QImage screen = wm.Pixels(id, win->size());
+    const QImage screen = wm->Pixels(id, win->size());
     ASSERT_FALSE(screen.isNull());
     const QImage painted = win->grab().toImage().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(screen.size(), painted.size());
@@ -181,30 +200,23 @@ TEST_F(QtTest, ANewWindowIsPaintedWhileTheWindowManagerFramesIt) {
 // server is busiest then, with the window manager's work. Held by another
 // client, the server answers nobody else, so a paint that asks it something
 // ends only once the server is let go.
-TEST_F(QtTest, AWindowShownAgainPaintsWithoutWaitingForTheXServer) {
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs an X display";
-    HoldingWindowManager wm;
-    if (!wm.Ok()) GTEST_SKIP() << "another window manager runs on this display";
+TEST_F(FramedWindowTest, AWindowShownAgainPaintsWithoutWaitingForTheXServer) {
     auto& f = AllKinds();
-    f.Load();
-    FillGrid(f.sps);
-    QWidget* win = ui->WindowOf(f);
+    QWidget* win = LoadWithRows(f);
     ASSERT_NE(win, nullptr);
     f.Show();
     const auto id = static_cast<xcb_window_t>(win->winId());
-    ASSERT_TRUE(WaitFor([&] { return wm.Holds(id); }));
+    ASSERT_TRUE(WaitFor([&] { return wm->Holds(id); }));
     // Its pixels on the screen, as a closed dialog leaves them.
-    ASSERT_TRUE(wm.MapHeldAndSettle(win));
+    ASSERT_TRUE(wm->MapHeldAndSettle(win));
     f.Unload();
     ASSERT_TRUE(WaitFor([&] { return !win->windowHandle()->isExposed(); }));
-    f.Load();
-    FillGrid(f.sps);
-    ASSERT_EQ(ui->WindowOf(f), win) << "the window is kept from one load to the next";
+    ASSERT_EQ(LoadWithRows(f), win) << "the window is kept from one load to the next";
     WholePaints paints(win);
     win->installEventFilter(&paints);
     f.Show();
     // The showing is sent; the server is held before the window paints.
-    wm.HoldServer();
+    wm->HoldServer();
     std::mutex m;
     std::condition_variable cv;
     bool waited = false, letGo = false;
@@ -214,7 +226,7 @@ TEST_F(QtTest, AWindowShownAgainPaintsWithoutWaitingForTheXServer) {
         std::unique_lock lock(m);
         cv.wait_for(lock, std::chrono::seconds(20), [&] { return waited; });
         letGo = true;
-        wm.LetServerGo();
+        wm->LetServerGo();
     });
     bool paintedWhileHeld = false;
     const bool paintedAtAll = WaitFor(
@@ -234,8 +246,8 @@ TEST_F(QtTest, AWindowShownAgainPaintsWithoutWaitingForTheXServer) {
     win->removeEventFilter(&paints);
     ASSERT_TRUE(paintedAtAll) << "the window did not paint before its exposure";
     EXPECT_TRUE(paintedWhileHeld) << "the window waited for the X server before it painted";
-    ASSERT_TRUE(WaitFor([&] { return wm.Holds(id); }));
-    ASSERT_TRUE(wm.MapHeldAndSettle(win));
+    ASSERT_TRUE(WaitFor([&] { return wm->Holds(id); }));
+    ASSERT_TRUE(wm->MapHeldAndSettle(win));
 }
 
 }  // namespace
