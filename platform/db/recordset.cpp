@@ -1,5 +1,7 @@
 #include "platform/db/recordset.h"
 
+#include <algorithm>
+
 #include "platform/db/error.h"
 
 namespace db {
@@ -72,6 +74,18 @@ void Recordset::Close() {
 }
 
 int Recordset::RecordCount() const { return static_cast<int>(Opened().result.rows.size()); }
+
+int Recordset::RecordsLeft() const {
+    const detail::RecordsetData& d = Opened();
+    return static_cast<int>(d.result.rows.size() - std::min(d.position, d.result.rows.size()));
+}
+
+const Value* Recordset::ValueAhead(std::size_t ahead, int index) const {
+    const detail::RecordsetData& d = Opened();
+    if (index < 0 || d.position >= d.result.rows.size() || ahead >= d.result.rows.size() - d.position) return nullptr;
+    const std::vector<Value>& row = d.result.rows[d.position + ahead];
+    return static_cast<std::size_t>(index) < row.size() ? &row[static_cast<std::size_t>(index)] : nullptr;
+}
 
 int Recordset::FieldCount() const { return static_cast<int>(Opened().result.columns.size()); }
 

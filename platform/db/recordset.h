@@ -109,6 +109,13 @@ public:
     // How many rows the answer holds, wherever the current row is: a caller
     // can size what it fills before walking the rows.
     int RecordCount() const;
+    // How many rows there are from the current one to the last (0 at EOF).
+    int RecordsLeft() const;
+    // The value of field `index` in the row `ahead` rows after the current
+    // one (0: the current row), the current row left where it is; null
+    // where there is no such row or field. Readable from several threads at
+    // once while the recordset stays as it is: a fill can share its rows.
+    const Value* ValueAhead(std::size_t ahead, int index) const;
 
     int FieldCount() const;
     Field Fields(int index) const;

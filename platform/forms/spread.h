@@ -31,6 +31,7 @@
 #include <array>
 #include <climits>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -800,6 +801,31 @@ public:
     // As SetFontBold(true), then SetFontUnderline(true) at (col,row), the
     // cursor left alone.
     void Emphasize(int col, int row);
+
+    // One column of the rows AppendRows adds, each row's value read by the
+    // row's place among them (0 for the first).
+    struct ListColumn {
+        int col = 0;
+        // Whole numbers, written as Number(col, row, v, 0, true, true);
+        // else texts, written as Text(col, row, text, true).
+        bool number = false;
+        // Row k's text into `text` (which may view `scratch`), or its number
+        // into `v`: false where the value is not one to write so. Called
+        // from several threads at once, each with its own scratch.
+        std::function<bool(int k, std::string_view& text, std::string& scratch)> text;
+        std::function<bool(int k, double& v)> value;
+        // Made bold and underlined (Emphasize) in the rows emphasized(k) names.
+        bool emphasis = false;
+    };
+    // Adds `count` rows after the grid's last and writes `columns` into
+    // them as, row after row, Text or Number of each column and then
+    // Emphasize of its emphasis columns where emphasized(k), would: a
+    // long list is written column by column, a few columns at once, each on
+    // a thread of its own (emphasized is called from those threads too).
+    // False, the grid left with the rows it had, where a value is not one to
+    // write so or a column's own looks make its cells other than plain
+    // texts and whole numbers: the caller then writes the rows cell by cell.
+    bool AppendRows(int count, const std::vector<ListColumn>& columns, const std::function<bool(int k)>& emphasized);
 
 private:
     // The data cell (col,row), or null when it is not one.

@@ -53,6 +53,70 @@ const std::string& TextOf(const db::Value& value, std::string& numberText) {
     return value.TextOrEmptyIn(numberText);
 }
 
+// What each result column is, read once for the whole fill.
+struct ResultColumn {
+    db::Field field;
+    bool text;   // shown as text, else as a whole number
+    bool marks;  // "Y" here marks a representative row
+};
+
+// From this many rows on, a list is written column by column; a shorter
+// one is written in well under a frame either way.
+constexpr int kColumnFillRows = 2000;
+
+// A long answer written column by column, a few columns at once
+// (Spread::CellWriter::AppendRows), with every cell, look and the grid's
+// cursor as the row-by-row fill leaves them, and `rs` at its end. False,
+// with nothing written, where a value takes that fill's own road (NULL, a
+// number not whole).
+bool FillByColumns(forms::Spread& sps, db::Recordset& rs, const std::vector<ResultColumn>& columns) {
+    const int count = rs.RecordsLeft();
+    if (count < kColumnFillRows) return false;
+    std::vector<int> marks;
+    for (size_t i = 0; i < columns.size(); ++i)
+        if (columns[i].marks) marks.push_back(static_cast<int>(i));
+    // A representative row's columns 1 to 3 are made bold, result columns or not.
+    const int colCount = static_cast<int>(columns.size());
+    if (!marks.empty() && colCount < 3) return false;
+    std::vector<forms::Spread::CellWriter::ListColumn> list(columns.size());
+    for (int i = 0; i < colCount; ++i) {
+        forms::Spread::CellWriter::ListColumn& l = list[static_cast<size_t>(i)];
+        l.col = i + 1;
+        l.number = !columns[static_cast<size_t>(i)].text;
+        l.emphasis = !marks.empty() && l.col <= 3;
+        if (l.number)
+            l.value = [&rs, i](int k, double& v) {
+                const db::Value* value = rs.ValueAhead(static_cast<size_t>(k), i);
+                return value && WholeNumber(*value, v);
+            };
+        else
+            l.text = [&rs, i](int k, std::string_view& text, std::string& scratch) {
+                const db::Value* value = rs.ValueAhead(static_cast<size_t>(k), i);
+                if (!value || value->IsNull()) return false;
+                text = value->TextOrEmptyIn(scratch);
+                return true;
+            };
+    }
+    auto representative = [&rs, &marks](int k) {
+        std::string scratch;
+        for (const int i : marks) {
+            const db::Value* value = rs.ValueAhead(static_cast<size_t>(k), i);
+            if (value && !value->IsNull() && IsInCapitals(value->TextOrEmptyIn(scratch), "Y")) return true;
+        }
+        return false;
+    };
+    const int first = sps.MaxRows() + 1;
+    {
+        forms::Spread::CellWriter cells(sps);
+        if (!cells.AppendRows(count, list, representative)) return false;
+        for (int row = first; row < first + count; ++row) sps.SetRowHeight(row, kRowHeight);
+    }
+    sps.SetRow(first + count - 1);
+    sps.SetCol(representative(count - 1) ? 3 : colCount);
+    for (int k = 0; k < count; ++k) rs.MoveNext();
+    return true;
+}
+
 }  // namespace
 
 std::string CodeFindQuery(const std::string& sQry, const std::string& sWhere, const std::string& column,
@@ -80,18 +144,13 @@ int FillCodeFindGrid(forms::Spread& sps, db::Recordset& rs, int headerCount) {
         sps.SetMaxCols(colCount);
         for (int col = std::max(first, headerCount + 1); col <= colCount; ++col) sps.SetColHidden(col, true);
     }
-    // What each result column is, read once for the whole fill.
-    struct ResultColumn {
-        db::Field field;
-        bool text;   // shown as text, else as a whole number
-        bool marks;  // "Y" here marks a representative row
-    };
     std::vector<ResultColumn> columns;
     columns.reserve(static_cast<size_t>(colCount));
     for (int i = 0; i < colCount; ++i) {
         const db::Field field = rs[i];
         columns.push_back({field, IsTextColumn(field.Type()), IsInCapitals(field.Name(), "DAIPYO_YN")});
     }
+    if (FillByColumns(sps, rs, columns)) return colCount;
     // Each cell is written and locked in one step.
     forms::Spread::CellWriter cells(sps);
     std::string numberText;

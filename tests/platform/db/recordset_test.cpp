@@ -138,6 +138,35 @@ TEST(DbRecordset, CountsTheRowsOfItsAnswer) {
     EXPECT_EQ(ErrorNumber([&] { (void)rs.RecordCount(); }), db::kErrObjectClosed);
 }
 
+// The rows left and a value some rows ahead, read from wherever the walk
+// stands, which they leave where it is; nothing past the last row, past a
+// short row's end or outside the columns.
+TEST(DbRecordset, ReadsRowsAheadWithoutMoving) {
+    db::ResultSet r;
+    r.columns = {{"a", db::adVarChar}, {"b", db::adInteger}};
+    r.rows = {{"x", 1}, {"y"}, {"z", 3}};
+    db::Recordset rs(std::move(r));
+    EXPECT_EQ(rs.RecordsLeft(), 3);
+    ASSERT_NE(rs.ValueAhead(2, 1), nullptr);
+    EXPECT_EQ(rs.ValueAhead(2, 1)->Number(), 3);
+    EXPECT_EQ(rs.ValueAhead(1, 1), nullptr);  // a short row
+    EXPECT_EQ(rs.ValueAhead(3, 0), nullptr);
+    EXPECT_EQ(rs.ValueAhead(0, 2), nullptr);
+    EXPECT_EQ(rs.ValueAhead(0, -1), nullptr);
+    EXPECT_EQ(rs["a"].Text(), "x");
+    rs.MoveNext();
+    EXPECT_EQ(rs.RecordsLeft(), 2);
+    EXPECT_EQ(rs.ValueAhead(1, 0)->Text(), "z");
+    EXPECT_EQ(rs.ValueAhead(2, 0), nullptr);
+    rs.MoveNext();
+    rs.MoveNext();
+    EXPECT_EQ(rs.RecordsLeft(), 0);
+    EXPECT_EQ(rs.ValueAhead(0, 0), nullptr);
+    rs.Close();
+    EXPECT_EQ(ErrorNumber([&] { (void)rs.RecordsLeft(); }), db::kErrObjectClosed);
+    EXPECT_EQ(ErrorNumber([&] { (void)rs.ValueAhead(0, 0); }), db::kErrObjectClosed);
+}
+
 // A field kept for a whole walk reads by reference the text TextOrEmpty
 // copies, on every row and for every kind of value, and fails as it fails.
 TEST(DbRecordset, TextByReferenceReadsWhatTheCopyReads) {

@@ -669,3 +669,152 @@ TEST_F(SpreadFillTest, AListWrittenInOneStepNeedsTheWidthsOfTheSameListWrittenCa
         for (int col = 0; col <= 4; ++col) EXPECT_DOUBLE_EQ(s.MaxTextColWidth(col), t.MaxTextColWidth(col)) << col;
     }
 }
+
+// Rows appended column by column (AppendRows; a long list on a few threads)
+// read back, and need the widths, of the same rows written row after row by
+// a CellWriter: into an emptied grid or after rows already there, some rows
+// made bold, in a bold column; where a value is refused, or a column cannot
+// take its cells so, nothing is written and the grid is as it was.
+TEST_F(SpreadFillTest, RowsAppendedColumnByColumnReadBackAsRowsWrittenOneByOne) {
+    const std::vector<std::string> names = {"상품 하나", "아주 긴 이름의 상품 둘", "shorter", "", "ab 메모"};
+    const std::vector<double> amounts = {1200, -1234567, 5, 0, 999, 1000};
+    auto name = [&](int k) { return names[static_cast<std::size_t>(k) % names.size()]; };
+    auto amount = [&](int k) { return amounts[static_cast<std::size_t>(k) % amounts.size()]; };
+    auto bold = [](int k) { return k % 7 == 3; };
+    // Columns 1 and 4 texts, 2 and 3 whole numbers (3 a number column whose
+    // range keeps 999 and not 1000), 1 to 3 made bold in the bold rows.
+    auto columns = [&](int refusedAt) {
+        using ListColumn = Spread::CellWriter::ListColumn;
+        std::vector<ListColumn> list(4);
+        list[0] = {1, false, [&name, refusedAt](int k, std::string_view& t, std::string& scratch) {
+                       scratch = name(k);
+                       t = scratch;
+                       return k != refusedAt;
+                   }, {}, true};
+        list[1] = {2, true, {}, [&amount](int k, double& v) { v = amount(k); return true; }, true};
+        list[2] = {3, true, {}, [&amount](int k, double& v) { v = -amount(k + 1); return true; }, true};
+        list[3] = {4, false, [](int k, std::string_view& t, std::string&) {
+                       t = k % 3 ? "a" : "메모";
+                       return true;
+                   }, {}, false};
+        return list;
+    };
+    // The same rows after the grid's last, cell by cell.
+    auto writeRows = [&](Spread& s, int count) {
+        Spread::CellWriter cells(s);
+        const int first = s.MaxRows() + 1;
+        s.SetMaxRows(first + count - 1);
+        for (int k = 0; k < count; ++k) {
+            const int row = first + k;
+            cells.Text(1, row, name(k), true);
+            cells.Number(2, row, amount(k), 0, true, true);
+            cells.Number(3, row, -amount(k + 1), 0, true, true);
+            cells.Text(4, row, k % 3 ? "a" : "메모", true);
+            if (bold(k))
+                for (int col = 1; col <= 3; ++col) cells.Emphasize(col, row);
+        }
+    };
+    struct Case {
+        const char* what;
+        int before;  // rows written before, cell by cell
+        int count;
+        std::function<void(Spread&)> set;  // on both grids first
+    };
+    const std::vector<Case> cases = {
+        {"a short list into an emptied grid", 0, 12, [](Spread&) {}},
+        {"a long list, written on threads", 0, 30000, [](Spread&) {}},
+        {"after rows already written", 4, 9, [](Spread&) {}},
+        {"in a bold column",
+         0, 10,
+         [](Spread& s) {
+             s.SetRow(-1);
+             s.SetCol(1);
+             s.SetFontBold(true);
+         }},
+        {"after a text changed in a row before", 3, 5, [](Spread& s) { s.SetMaxRows(0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        f = std::make_unique<FillSheet>();
+        f->Show();
+        FillSheet other("FillTwin");
+        other.Show();
+        for (Spread* s : {&g(), &other.sps}) {
+            s->SetMaxRows(0);
+            c.set(*s);
+            writeRows(*s, c.before);
+            if (std::string(c.what) == "after a text changed in a row before") s->SetText(1, 2, "바뀐 이름");
+        }
+        {
+            Spread::CellWriter cells(g());
+            ASSERT_TRUE(cells.AppendRows(c.count, columns(-1), bold));
+        }
+        writeRows(other.sps, c.count);
+        ASSERT_EQ(g().MaxRows(), c.before + c.count);
+        if (c.count <= 100) {
+            ExpectSameCells(g(), other.sps);
+        } else {
+            int unlike = 0;
+            for (int row = 1; row <= g().MaxRows(); ++row)
+                for (int col = 1; col <= 4; ++col) {
+                    const CellStyle a = g().Resolved(col, row), b = other.sps.Resolved(col, row);
+                    if (g().GetText(col, row) != other.sps.GetText(col, row) || a.lock != b.lock ||
+                        !(a.font == b.font) || a.type != b.type)
+                        ++unlike;
+                }
+            EXPECT_EQ(unlike, 0);
+        }
+        EXPECT_EQ(g().MaxTextColWidths(0, 4), other.sps.MaxTextColWidths(0, 4));
+    }
+
+    // Refused: a value of the last row, a text into a number column, a
+    // column twice or outside the grid.
+    using ListColumn = Spread::CellWriter::ListColumn;
+    auto textInto = [](int col) {
+        return ListColumn{col, false, [](int, std::string_view& t, std::string&) {
+                              t = "1";
+                              return true;
+                          }, {}, false};
+    };
+    const std::vector<std::pair<const char*, std::function<bool(Spread&)>>> refused = {
+        {"a value of the last row",
+         [&](Spread& s) {
+             Spread::CellWriter cells(s);
+             return cells.AppendRows(30000, columns(29999), bold);
+         }},
+        {"a text into a number column",
+         [&](Spread& s) {
+             Spread::CellWriter cells(s);
+             return cells.AppendRows(3, {textInto(3)}, {});
+         }},
+        {"a column twice",
+         [&](Spread& s) {
+             Spread::CellWriter cells(s);
+             return cells.AppendRows(3, {textInto(1), textInto(1)}, {});
+         }},
+        {"a column outside the grid",
+         [&](Spread& s) {
+             Spread::CellWriter cells(s);
+             return cells.AppendRows(3, {textInto(5)}, {});
+         }},
+    };
+    for (const auto& [what, append] : refused) {
+        SCOPED_TRACE(what);
+        f = std::make_unique<FillSheet>();
+        f->Show();
+        FillSheet other("FillTwin");
+        other.Show();
+        for (Spread* s : {&g(), &other.sps}) {
+            s->SetMaxRows(0);
+            writeRows(*s, 6);
+        }
+        EXPECT_FALSE(append(g()));
+        ASSERT_EQ(g().MaxRows(), 6);
+        ExpectSameCells(g(), other.sps);
+        EXPECT_EQ(g().MaxTextColWidths(0, 4), other.sps.MaxTextColWidths(0, 4));
+        // Rows written after it are noted as after the rows before.
+        writeRows(g(), 3);
+        writeRows(other.sps, 3);
+        EXPECT_EQ(g().MaxTextColWidths(0, 4), other.sps.MaxTextColWidths(0, 4));
+    }
+}

@@ -501,6 +501,98 @@ TEST_F(FoundationCodeFind, ColumnsAndDialogAreSizedToTheRows) {
     });
 }
 
+// A long list (written a few columns at once) reads back as the same rows in
+// a short list (written row by row): every cell's text, value and looks, the
+// widths its columns need, the rows' heights and the cursor, representative
+// rows and all. A value that takes the row-by-row road (a fraction, a NULL)
+// in one of its rows makes the whole list go that road, and a NULL stops it
+// on its row as it stops a short list.
+TEST_F(FoundationCodeFind, ALongListReadsBackAsTheSameRowsOfAShortOne) {
+    const std::vector<std::vector<db::Value>> kinds = {
+        {"G1", "88010001", "아주 긴 이름의 대표 상품 하나", 1200, "Y", 5},
+        {"G2", "", "우유", 0, "N", -3},
+        {"G3", "8801000000003", "short", 123456789012LL, "y", 0},
+        {"G4", "x", "가나다라마바사아자차카타파하", -98765, "", 70},
+        {"G5", "88010", "이름", 7, "N", 1000000},
+    };
+    const std::vector<std::string> names = {"G_Code", "Barcode", "G_Name", "Price", "DaiPyo_YN", "Stock"};
+    struct Filled {
+        std::vector<std::string> cells;  // text|value|type,lock,bold,underline of each cell, row height
+        std::vector<double> widths;
+        int rows = 0, row = 0, col = 0;
+        int unlike = 0;  // cells of rows 6 on unlike those of their kind's row
+    };
+    // The finder's grid after listing `count` rows (row k of kind k % 5),
+    // changed by `change`.
+    auto list = [&](int count, const std::function<void(std::vector<std::vector<db::Value>>&)>& change) {
+        std::vector<std::vector<db::Value>> rows;
+        for (int k = 0; k < count; ++k) rows.push_back(kinds[static_cast<size_t>(k) % kinds.size()]);
+        change(rows);
+        fake.On("from Comm_Goods").Rows(names, rows);
+        Prepare("select * from Comm_Goods", "", "상품명;G_Name;S", "코드,바코드,상품명,가격,대표,재고", 0, "");
+        Filled seen;
+        Run([&](Frm_Comm_CodeFind& d) {
+            auto& s = d.sps;
+            seen.rows = s.MaxRows();
+            seen.row = s.Row();
+            seen.col = s.Col();
+            seen.widths = s.MaxTextColWidths(1, 6);
+            for (int r = 1; r <= std::min(s.MaxRows(), 5); ++r) {
+                for (int c = 1; c <= 6; ++c) {
+                    const forms::CellStyle st = s.Resolved(c, r);
+                    seen.cells.push_back(s.GetText(c, r) + "|" + s.GetValue(c, r) + "|" +
+                                         std::to_string(static_cast<int>(st.type)) + std::to_string(st.lock) +
+                                         std::to_string(st.font.Bold) + std::to_string(st.font.Underline));
+                }
+                seen.cells.push_back(vb::CStr(s.RowHeight(r)));
+            }
+            // Every later row as the row of its kind among the first five.
+            for (int r = 6; r <= s.MaxRows(); ++r)
+                for (int c = 1; c <= 6; ++c) {
+                    const int twin = (r - 1) % 5 + 1;
+                    const forms::CellStyle a = s.Resolved(c, r), b = s.Resolved(c, twin);
+                    if (s.GetText(c, r) != s.GetText(c, twin) || a.lock != b.lock || a.font.Bold != b.font.Bold ||
+                        a.font.Underline != b.font.Underline || a.type != b.type || s.RowHeight(r) != 24)
+                        ++seen.unlike;
+                }
+            Escape(d);
+        });
+        return seen;
+    };
+    auto none = [](std::vector<std::vector<db::Value>>&) {};
+    const Filled shortList = list(5, none);
+    ASSERT_EQ(shortList.rows, 5);
+    EXPECT_EQ(shortList.col, 6);
+
+    const Filled longList = list(4000, none);  // ends on kind 5: not representative
+    EXPECT_EQ(longList.rows, 4000);
+    EXPECT_EQ(longList.unlike, 0);
+    EXPECT_EQ(longList.cells, shortList.cells);
+    EXPECT_EQ(longList.widths, shortList.widths);
+    EXPECT_EQ(longList.row, 4000);
+    EXPECT_EQ(longList.col, 6);
+    // Ending on a representative row leaves the cursor on its third column.
+    const Filled endsMarked = list(4003, none);
+    EXPECT_EQ(endsMarked.row, 4003);
+    EXPECT_EQ(endsMarked.col, 3);
+    EXPECT_EQ(endsMarked.unlike, 0);
+    EXPECT_EQ(endsMarked.cells, shortList.cells);
+
+    // A fraction of one row: every row still listed, that one rounded.
+    const Filled fraction = list(4000, [](auto& rows) { rows[2999][5] = 2.5; });
+    EXPECT_EQ(fraction.rows, 4000);
+    EXPECT_EQ(fraction.unlike, 1);
+    EXPECT_EQ(fraction.cells, shortList.cells);
+    // A NULL name stops the list on its row, with the database's message.
+    ui->Answer(forms::vbOK, std::string(foundation_text::kDatabaseFailed) + " (오류번호 94)");
+    const Filled stopped = list(4000, [](auto& rows) { rows[2999][2] = db::Null; });
+    EXPECT_EQ(stopped.rows, 3000);
+    EXPECT_EQ(stopped.row, 3000);
+    EXPECT_EQ(stopped.col, 3);
+    EXPECT_EQ(stopped.unlike, 4);  // its cells from the name on are empty
+    EXPECT_EQ(stopped.cells, shortList.cells);
+}
+
 }  // namespace
 
 TEST_F(FoundationCodeFind, ClosedByTellsHowTheDialogClosed) {
