@@ -741,6 +741,14 @@ private:
         // longer in bytes than `longest`, not counted.
         std::size_t last = 0;
         bool lastBold = false;
+        // Row `through` written as a text shown as stored (`counted`): its
+        // length noted; any other text forgets the note.
+        void NoteText(std::string_view text, bool counted);
+        // Row `through` written as a number shown `length` long; -1 (a
+        // length not told from its digits) forgets the note.
+        void NoteShown(int length);
+        // Row `through`, holding `raw`, made bold.
+        void NoteBold(std::string_view raw);
         // The longest lengths through row `through`: in the column's font,
         // and made bold.
         std::pair<std::size_t, std::size_t> Longest() const {

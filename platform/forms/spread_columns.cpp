@@ -93,30 +93,16 @@ bool Spread::CellWriter::AppendRows(int count, const std::vector<ListColumn>& co
                     c.raw.clear();
                 else
                     CanonicalInto(c.raw, v + 0.0, 0);
-                if (n) {
-                    const int length = WholeShownLength(c.raw, 0, true);
-                    if (length >= 0)
-                        n->last = static_cast<std::size_t>(length);
-                    else
-                        n->valid = false;
-                }
+                if (n) n->NoteShown(WholeShownLength(c.raw, 0, true));
             } else {
                 if (!source.text(k, text, scratch)) return false;
                 c.raw.assign(text);
-                if (n) {
-                    if (p.type != forms::CellType::Button || !text.empty())
-                        n->last = text.size() <= n->longest ? NotedWidth::kShorter : StoredLength(text);
-                    else
-                        n->valid = false;
-                }
+                if (n) n->NoteText(text, p.type != forms::CellType::Button || !text.empty());
             }
             // The row just noted shows bold: its length counts among the
             // bold ones.
             if (bold)
-                if (NotedWidth* b = s_.NotedAt(source.col)) {
-                    if (b->last == NotedWidth::kShorter) b->last = StoredLength(c.raw);
-                    b->lastBold = true;
-                }
+                if (NotedWidth* b = s_.NotedAt(source.col)) b->NoteBold(c.raw);
         }
         return true;
     };

@@ -57,12 +57,8 @@ void Spread::CellWriter::Text(int col, int row, std::string_view text, bool lock
     // A text shown as stored, in the column's font (the cell and its row
     // set nothing but the lock), is noted for the widest-text walk; one no
     // longer in bytes than the longest so far cannot be longer shown.
-    if (NotedWidth* n = s_.NextNoted(col, row)) {
-        if (plain && asStored && (type != CellType::Button || !text.empty()))
-            n->last = text.size() <= n->longest ? NotedWidth::kShorter : StoredLength(text);
-        else
-            n->valid = false;
-    }
+    if (NotedWidth* n = s_.NextNoted(col, row))
+        n->NoteText(text, plain && asStored && (type != CellType::Button || !text.empty()));
 }
 
 void Spread::CellWriter::Number(int col, int row, double v, int decimals, bool separator, bool lock) {
@@ -97,13 +93,7 @@ void Spread::CellWriter::Number(int col, int row, double v, int decimals, bool s
     }
     // Its own type, decimals and separator are the newest settings of the
     // cell; its font is the column's where the cell and its row had no look.
-    if (NotedWidth* n = s_.NextNoted(col, row)) {
-        const int length = plain ? WholeShownLength(c->raw, decimals, separator) : -1;
-        if (length >= 0)
-            n->last = static_cast<std::size_t>(length);
-        else
-            n->valid = false;
-    }
+    if (NotedWidth* n = s_.NextNoted(col, row)) n->NoteShown(plain ? WholeShownLength(c->raw, decimals, separator) : -1);
 }
 
 void Spread::CellWriter::Emphasize(int col, int row) {
@@ -125,13 +115,30 @@ void Spread::CellWriter::Emphasize(int col, int row) {
     s_.PutLook(*c, &StyleSet::underline, true, stamp);
     // The row just noted shows bold: its length counts among the bold ones.
     if (NotedWidth* n = s_.NotedAt(col)) {
-        if (row != n->through) {
+        if (row != n->through)
             n->valid = false;
-        } else {
-            if (n->last == NotedWidth::kShorter) n->last = StoredLength(c->raw);
-            n->lastBold = true;
-        }
+        else
+            n->NoteBold(c->raw);
     }
+}
+
+void Spread::NotedWidth::NoteText(std::string_view text, bool counted) {
+    if (counted)
+        last = text.size() <= longest ? kShorter : StoredLength(text);
+    else
+        valid = false;
+}
+
+void Spread::NotedWidth::NoteShown(int length) {
+    if (length >= 0)
+        last = static_cast<std::size_t>(length);
+    else
+        valid = false;
+}
+
+void Spread::NotedWidth::NoteBold(std::string_view raw) {
+    if (last == kShorter) last = StoredLength(raw);
+    lastBold = true;
 }
 
 }  // namespace forms

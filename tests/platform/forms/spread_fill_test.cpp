@@ -40,6 +40,14 @@ protected:
         f->Show();
     }
     Spread& g() { return f->sps; }
+    // A new sheet in `f` and its twin, both shown: one case of a table.
+    std::unique_ptr<FillSheet> FreshTwins() {
+        f = std::make_unique<FillSheet>();
+        f->Show();
+        auto twin = std::make_unique<FillSheet>("FillTwin");
+        twin->Show();
+        return twin;
+    }
     std::unique_ptr<FillSheet> f;
 };
 
@@ -649,10 +657,8 @@ TEST_F(SpreadFillTest, AListWrittenInOneStepNeedsTheWidthsOfTheSameListWrittenCa
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        f = std::make_unique<FillSheet>();
-        f->Show();
-        FillSheet other("FillTwin");
-        other.Show();
+        const std::unique_ptr<FillSheet> twin = FreshTwins();
+        FillSheet& other = *twin;
         Spread* grids[] = {&g(), &other.sps};
         for (Spread* s : grids) {
             s->SetMaxRows(0);
@@ -718,7 +724,7 @@ TEST_F(SpreadFillTest, RowsAppendedColumnByColumnReadBackAsRowsWrittenOneByOne) 
         const char* what;
         int before;  // rows written before, cell by cell
         int count;
-        std::function<void(Spread&)> set;  // on both grids first
+        std::function<void(Spread&)> set;  // on both grids, after the rows before
     };
     const std::vector<Case> cases = {
         {"a short list into an emptied grid", 0, 12, [](Spread&) {}},
@@ -731,19 +737,16 @@ TEST_F(SpreadFillTest, RowsAppendedColumnByColumnReadBackAsRowsWrittenOneByOne) 
              s.SetCol(1);
              s.SetFontBold(true);
          }},
-        {"after a text changed in a row before", 3, 5, [](Spread& s) { s.SetMaxRows(0); }},
+        {"after a text changed in a row before", 3, 5, [](Spread& s) { s.SetText(1, 2, "바뀐 이름"); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        f = std::make_unique<FillSheet>();
-        f->Show();
-        FillSheet other("FillTwin");
-        other.Show();
+        const std::unique_ptr<FillSheet> twin = FreshTwins();
+        FillSheet& other = *twin;
         for (Spread* s : {&g(), &other.sps}) {
             s->SetMaxRows(0);
-            c.set(*s);
             writeRows(*s, c.before);
-            if (std::string(c.what) == "after a text changed in a row before") s->SetText(1, 2, "바뀐 이름");
+            c.set(*s);
         }
         {
             Spread::CellWriter cells(g());
@@ -800,10 +803,8 @@ TEST_F(SpreadFillTest, RowsAppendedColumnByColumnReadBackAsRowsWrittenOneByOne) 
     };
     for (const auto& [what, append] : refused) {
         SCOPED_TRACE(what);
-        f = std::make_unique<FillSheet>();
-        f->Show();
-        FillSheet other("FillTwin");
-        other.Show();
+        const std::unique_ptr<FillSheet> twin = FreshTwins();
+        FillSheet& other = *twin;
         for (Spread* s : {&g(), &other.sps}) {
             s->SetMaxRows(0);
             writeRows(*s, 6);
