@@ -519,7 +519,9 @@ struct Measured {
 bool RunScreens(const std::string& title, std::vector<Screen> screens, Measured& m, bool judged) {
     db::Connection bare;
     bare.Open(G_ConnMain);
-    bench::PairTable table(title, 5);
+    // Nine rounds where the screen is judged: a slow spell of the host that
+    // falls on the screens' side in three rounds of five decided the median.
+    bench::PairTable table(title, judged ? 9 : 5);
     bool right = true;
     for (Screen& s : screens) {
         if (!Chosen(s.name)) continue;

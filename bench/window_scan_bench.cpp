@@ -10,7 +10,7 @@
 //   total. At least 50 scans; every 20 lines the grid is emptied (a new sale).
 // - the code finder's list: "88010" typed into the barcode box and its Enter,
 //   to the last paint of the finder dialog with its 1,000 matches (closed
-//   then, out of the count), on the 1,000-goods sandbox.
+//   then, out of the count), on the 1,000-goods sandbox, 200 times.
 // - scans at the first line of a sale and at its lines 181 to 200 (20 each);
 // - idle: the program's wakeups a second with the sale window at rest
 //   (voluntary context switches of its main thread over 3 s), target <= 5.
@@ -54,7 +54,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int kScans = 60, kFinds = 50, kLinesPerSale = 20;
+// 200 finder lists: of 50, the 95th percentile was the third slowest, and
+// one slow spell of a shared host (a few lists in a row) decided it.
+constexpr int kScans = 60, kFinds = 200, kLinesPerSale = 20;
 // Scans timed at the first line of a sale, and at its lines 181 to 200.
 constexpr int kEdgeScans = 20, kLongSale = 200;
 // Idle, the program wakes no more than this a second (a text cursor's
