@@ -173,8 +173,10 @@ struct Screen {
 // The paints of one window: it sees every event the program hands out. A
 // window paints when it handles its update request (the widgets whose
 // content changed, posted by them) or an expose from the display; those it
-// hands to the window itself and notes when they end, if they painted. A
-// paint outside them counts from its start.
+// hands to the window itself and notes when they end, if they painted. An
+// expose always counts: a window painted while the window manager framed it
+// reaches the screen only then, its backing store put on the display
+// without a paint. A paint outside them counts from its start.
 class PaintClock : public QObject {
 public:
     explicit PaintClock(std::function<QWidget*()> window) : window_(std::move(window)) {
@@ -201,7 +203,7 @@ protected:
         ++handing_;
         watched->event(event);
         --handing_;
-        if (paints_ != before) Painted();
+        if (paints_ != before || type == QEvent::Expose) Painted();
         return true;
     }
 
