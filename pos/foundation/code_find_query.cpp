@@ -97,22 +97,30 @@ bool FillByColumns(forms::Spread& sps, db::Recordset& rs, const std::vector<Resu
                 return true;
             };
     }
-    auto representative = [&rs, &marks](int k) {
+    // Which rows are representative, read once a row (the three bold
+    // columns ask it of every row).
+    std::vector<char> representative(static_cast<size_t>(count), 0);
+    if (!marks.empty()) {
         std::string scratch;
-        for (const int i : marks) {
-            const db::Value* value = rs.ValueAhead(static_cast<size_t>(k), i);
-            if (value && !value->IsNull() && IsInCapitals(value->TextOrEmptyIn(scratch), "Y")) return true;
-        }
-        return false;
-    };
+        for (int k = 0; k < count; ++k)
+            for (const int i : marks) {
+                const db::Value* value = rs.ValueAhead(static_cast<size_t>(k), i);
+                if (value && !value->IsNull() && IsInCapitals(value->TextOrEmptyIn(scratch), "Y")) {
+                    representative[static_cast<size_t>(k)] = 1;
+                    break;
+                }
+            }
+    }
     const int first = sps.MaxRows() + 1;
     {
         forms::Spread::CellWriter cells(sps);
-        if (!cells.AppendRows(count, list, representative)) return false;
+        if (!cells.AppendRows(count, list,
+                              [&representative](int k) { return representative[static_cast<size_t>(k)] != 0; }))
+            return false;
         for (int row = first; row < first + count; ++row) sps.SetRowHeight(row, kRowHeight);
     }
     sps.SetRow(first + count - 1);
-    sps.SetCol(representative(count - 1) ? 3 : colCount);
+    sps.SetCol(representative.back() ? 3 : colCount);
     for (int k = 0; k < count; ++k) rs.MoveNext();
     return true;
 }
