@@ -749,6 +749,19 @@ private:
         void NoteShown(int length);
         // Row `through`, holding `raw`, made bold.
         void NoteBold(std::string_view raw);
+        // Row `row` written: a note of rows written in order takes it (true),
+        // any other row forgets the note.
+        bool Take(int row) {
+            if (row != through + 1) {
+                valid = false;
+                return false;
+            }
+            std::tie(longest, longestBold) = Longest();
+            through = row;
+            last = kShorter;
+            lastBold = false;
+            return true;
+        }
         // The longest lengths through row `through`: in the column's font,
         // and made bold.
         std::pair<std::size_t, std::size_t> Longest() const {
@@ -772,16 +785,7 @@ private:
     // order takes the row, else it is forgotten.
     NotedWidth* NextNoted(int col, int row) {
         NotedWidth* n = NotedAt(col);
-        if (!n) return nullptr;
-        if (row != n->through + 1) {
-            n->valid = false;
-            return nullptr;
-        }
-        std::tie(n->longest, n->longestBold) = n->Longest();
-        n->through = row;
-        n->last = NotedWidth::kShorter;
-        n->lastBold = false;
-        return n;
+        return n && n->Take(row) ? n : nullptr;
     }
     int row_ = 1, col_ = 1;
     int anchorRow_ = 0;

@@ -19,8 +19,9 @@ using namespace cell_numbers;
 
 namespace {
 // Below this many cells a list is written on the calling thread alone:
-// starting threads costs more than they save.
-constexpr long kCellsForThreads = 100000;
+// starting threads (about half a millisecond) costs more than they save. A
+// cell costs 50 to 200 ns, most of it making the fresh memory it lies in.
+constexpr long kCellsForThreads = 20000;
 constexpr unsigned kMostThreads = 4;
 }  // namespace
 
@@ -74,11 +75,17 @@ bool Spread::CellWriter::AppendRows(int count, const std::vector<ListColumn>& co
     const std::size_t rowCount = s_.rows_.size();
 
     // One column's rows; false at a value not to write so. Only the
-    // column's own cells and width note are touched.
+    // column's own cells and width note are touched. The note is kept in a
+    // copy of the thread's own while the rows are written: the notes of
+    // neighbouring columns share a cache line, and writing them in place
+    // from several threads, row after row, made a long list take half as
+    // long again.
     auto fill = [&](const Plan& p, std::string& scratch) {
         const ListColumn& source = *p.source;
         Column& column = s_.cells_[static_cast<std::size_t>(source.col)];
         if (column.empty()) column.resize(rowCount);
+        NotedWidth* const shared = s_.NotedAt(source.col);
+        NotedWidth note = shared ? *shared : NotedWidth{};
         std::string_view text;
         double v = 0;
         for (int k = 0; k < count; ++k) {
@@ -86,7 +93,7 @@ bool Spread::CellWriter::AppendRows(int count, const std::vector<ListColumn>& co
             Cell& c = column[static_cast<std::size_t>(row)];
             const bool bold = source.emphasis && emphasized(k);
             c.looks = bold ? p.emphasized : p.looks;
-            NotedWidth* n = s_.NextNoted(source.col, row);
+            NotedWidth* n = note.valid && note.Take(row) ? &note : nullptr;
             if (source.number) {
                 if (!source.value(k, v) || !IsWhole(v)) return false;
                 if (v < p.low || v > p.high)
@@ -101,9 +108,9 @@ bool Spread::CellWriter::AppendRows(int count, const std::vector<ListColumn>& co
             }
             // The row just noted shows bold: its length counts among the
             // bold ones.
-            if (bold)
-                if (NotedWidth* b = s_.NotedAt(source.col)) b->NoteBold(c.raw);
+            if (bold && note.valid) note.NoteBold(c.raw);
         }
+        if (shared) *shared = note;
         return true;
     };
 
