@@ -102,14 +102,13 @@ bool FillByColumns(forms::Spread& sps, db::Recordset& rs, const std::vector<Resu
     std::vector<char> representative(static_cast<size_t>(count), 0);
     if (!marks.empty()) {
         std::string scratch;
+        auto marked = [&rs, &scratch](int k, int i) {
+            const db::Value* value = rs.ValueAhead(static_cast<size_t>(k), i);
+            return value && !value->IsNull() && IsInCapitals(value->TextOrEmptyIn(scratch), "Y");
+        };
         for (int k = 0; k < count; ++k)
-            for (const int i : marks) {
-                const db::Value* value = rs.ValueAhead(static_cast<size_t>(k), i);
-                if (value && !value->IsNull() && IsInCapitals(value->TextOrEmptyIn(scratch), "Y")) {
-                    representative[static_cast<size_t>(k)] = 1;
-                    break;
-                }
-            }
+            representative[static_cast<size_t>(k)] =
+                std::any_of(marks.begin(), marks.end(), [&](int i) { return marked(k, i); });
     }
     const int first = sps.MaxRows() + 1;
     {
